@@ -1,0 +1,65 @@
+#pragma once
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+using SystemTime = std::chrono::system_clock::time_point;
+
+// The device clock. Headless runs and tests use a manual clock that the runtime moves
+// with real frame time, so a minute of play is a minute on the device clock.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual SystemTime UtcNow() const = 0;
+    // Called by the runtime with the real seconds of each frame and of a pause.
+    virtual void Advance(double realSeconds) = 0;
+};
+
+class SystemClock final : public Clock {
+  public:
+    SystemTime UtcNow() const override { return std::chrono::system_clock::now(); }
+    void Advance(double) override {}
+};
+
+class ManualClock final : public Clock {
+  public:
+    explicit ManualClock(SystemTime start) : now_(start) {}
+    SystemTime UtcNow() const override { return now_; }
+    void Advance(double realSeconds) override;
+    void Set(SystemTime t) { now_ = t; }
+
+  private:
+    SystemTime now_;
+};
+
+// Access to the runtime's device clock and calendar helpers.
+class DeviceClock {
+  public:
+    static SystemTime UtcNow();
+    // Local broken-down time in the zone of TZ.
+    static std::tm LocalNow();
+    static std::tm ToLocal(SystemTime t);
+    static std::tm ToUtc(SystemTime t);
+    // Seconds east of UTC of the local zone at t.
+    static long UtcOffsetSeconds(SystemTime t);
+
+    static void Install(std::shared_ptr<Clock> clock);
+    static Clock& Current();
+};
+
+// "2026-12-26T02:11:04Z" (whole seconds) or with ".500" when the time has a fraction.
+std::string ToIso8601(SystemTime t);
+// Accepts "YYYY-MM-DDTHH:MM:SS[.fff](Z|+HH:MM|-HH:MM)"; a missing zone means UTC.
+std::optional<SystemTime> ParseIso8601(std::string_view text);
+SystemTime FromUnixSeconds(double seconds);
+double ToUnixSeconds(SystemTime t);
+// Days since 1970-01-01 for a civil date, and back (proleptic Gregorian).
+int64_t DaysFromCivil(int year, unsigned month, unsigned day);
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+}
+
+void Component::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (!awoken_ || destroyed_) return;
+    if (value && owner_->activeInHierarchy()) DoEnable();
+    if (!value) DoDisable();
+}
+
+void Component::DoAwake() {
+    if (awoken_ || destroyed_) return;
+    awoken_ = true;
+    Awake();
+}
+
+void Component::DoEnable() {
+    if (enabledCalled_ || destroyed_ || destroyPending_) return;
+    enabledCalled_ = true;
+    OnEnable();
+}
+
+void Component::DoDisable() {
+    if (!enabledCalled_) return;
+    enabledCalled_ = false;
+    OnDisable();
+}
+
+void Component::DoStart() {
+    started_ = true;
+    Start();
+}
+
+void Component::DoDestroy() {
+    if (destroyed_) return;
+    DoDisable();
+    Runtime& rt = Runtime::Get();
+    rt.StopRoutines(this);
+    rt.CancelInvokes(this, nullptr);
+    if (awoken_) OnDestroy();
+    destroyed_ = true;
+    rt.Unregister(this);
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!owner_->activeInHierarchy() || destroyed_) {
+        Debug::LogWarning("Routine not started: '" + owner_->name() + "' is inactive");
+        return {};
+    }
+    return Runtime::Get().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) {
+    Runtime::Get().StopRoutine(handle);
+}
+void Component::StopAllCoroutines() {
+    Runtime::Get().StopRoutines(this);
+}
+bool Component::IsRunning(RoutineHandle handle) const {
+    return Runtime::Get().IsRunning(handle);
+}
+
+void Component::Invoke(const std::string& name, double delaySeconds, std::function<void()> call) {
+    Runtime::Get().AddInvoke({this, name, Time::time + delaySeconds, -1, Time::frameCount, std::move(call)});
+}
+
+void Component::InvokeRepeating(const std::string& name, double delaySeconds, double rateSeconds,
+                                std::function<void()> call) {
+    if (rateSeconds <= 0) {
+        Debug::LogError("InvokeRepeating '" + name + "': the rate must be above 0");
+        return;
+    }
+    Runtime::Get().AddInvoke(
+        {this, name, Time::time + delaySeconds, rateSeconds, Time::frameCount, std::move(call)});
+}
+
+void Component::CancelInvoke(const std::string& name) {
+    Runtime::Get().CancelInvokes(this, &name);
+}
+void Component::CancelInvoke() {
+    Runtime::Get().CancelInvokes(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return Runtime::Get().HasInvoke(this, name);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// A behaviour attached to a GameObject and driven by the runtime's lifecycle:
+// Awake (first activation), OnEnable, Start (before the first Update), Update, LateUpdate,
+// OnDisable, OnDestroy, and the application's pause and quit signals.
+class Component : public Object {
+  public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool awoken() const { return awoken_; }
+    bool destroyed() const { return destroyed_; }
+
+    // Runs the routine at once up to its first wait; refused (with a warning) when the
+    // object is inactive. Routines end when the object is deactivated or destroyed.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    // Delayed calls by name, in scaled seconds. They survive deactivation, not destruction.
+    void Invoke(const std::string& name, double delaySeconds, std::function<void()> call);
+    void InvokeRepeating(const std::string& name, double delaySeconds, double rateSeconds,
+                         std::function<void()> call);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+  protected:
+    Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+  public:
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+  private:
+    friend class GameObject;
+    friend class Runtime;
+
+    void DoAwake();
+    void DoEnable();
+    void DoDisable();
+    void DoStart();
+    void DoDestroy();
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;
+    bool destroyed_ = false;
+    bool destroyPending_ = false;
+    uint64_t order_ = 0;
+};
+
+}  // namespace engine

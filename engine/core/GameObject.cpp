@@ -1,0 +1,256 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    if (parent) {
+        parent->Adopt(std::move(object));
+        raw->activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        Scene& scene = SceneManager::Get().GetActiveScene();
+        raw->scene_ = &scene;
+        scene.roots_.push_back(std::move(object));
+        raw->activeInHierarchy_ = true;
+    }
+    return raw;
+}
+
+GameObject* GameObject::Instantiate(const Prefab& prefab, GameObject* parent) {
+    Runtime& rt = Runtime::Get();
+    rt.BeginBuild();
+    GameObject* object = Create("Clone", parent);
+    try {
+        if (prefab) prefab(*object);
+    } catch (...) {
+        rt.EndBuild();
+        throw;
+    }
+    rt.EndBuild();
+    return object;
+}
+
+void GameObject::Destroy(GameObject* object, double delaySeconds) {
+    if (object) Runtime::Get().QueueDestroy(object, delaySeconds);
+}
+
+void GameObject::Destroy(Component* component) {
+    if (component) Runtime::Get().QueueDestroy(component);
+}
+
+void GameObject::DestroyImmediate(GameObject* object) {
+    if (object) Runtime::Get().DestroyNow(object);
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object;
+    while (root->parent_) root = root->parent_;
+    Scene& kept = SceneManager::Get().keptScene();
+    if (root->scene_ == &kept) return;
+    std::unique_ptr<GameObject> owned = root->Detach();
+    root->scene_ = &kept;
+    root->ForEachInTree([&](GameObject& o) { o.scene_ = &kept; });
+    kept.roots_.push_back(std::move(owned));
+}
+
+void ForEachLoadedObject(const std::function<void(GameObject&)>& visit) {
+    SceneManager::Get().ForEachScene([&](Scene& scene) {
+        for (GameObject* root : scene.GetRootGameObjects()) root->ForEachInTree(visit);
+    });
+}
+
+GameObject* GameObject::Find(std::string_view path) {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    auto slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    GameObject* found = nullptr;
+    SceneManager::Get().ForEachScene([&](Scene& scene) {
+        for (GameObject* root : scene.GetRootGameObjects()) {
+            if (found || root->destroyPending_ || root->name_ != head) continue;
+            GameObject* candidate =
+                slash == std::string_view::npos ? root : root->FindChild(path.substr(slash + 1));
+            if (candidate && candidate->activeInHierarchy_) found = candidate;
+        }
+    });
+    return found;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    auto all = FindGameObjectsWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    ForEachLoadedObject([&](GameObject& o) {
+        if (o.activeInHierarchy_ && !o.destroyPending_ && o.tag_ == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+// Walks the subtree after a change of activation, calling the lifecycle in the order an
+// engine does: parents before children, components in the order they were added.
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    Runtime& rt = Runtime::Get();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (now) {
+            if (rt.building()) {
+                rt.QueueAwake(c);
+                continue;
+            }
+            c->DoAwake();
+            if (c->enabled_ && activeInHierarchy_) c->DoEnable();
+        } else {
+            c->DoDisable();
+            rt.StopRoutines(c);
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+}
+
+int GameObject::GetSiblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return static_cast<int>(i);
+    return -1;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    int current = GetSiblingIndex();
+    if (current < 0) return;
+    auto owned = std::move(siblings[current]);
+    siblings.erase(siblings.begin() + current);
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, std::move(owned));
+}
+
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
+
+std::unique_ptr<GameObject> GameObject::Detach() {
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    int index = GetSiblingIndex();
+    auto owned = std::move(siblings[index]);
+    siblings.erase(siblings.begin() + index);
+    parent_ = nullptr;
+    return owned;
+}
+
+void GameObject::Adopt(std::unique_ptr<GameObject> child, int index) {
+    child->parent_ = this;
+    child->ForEachInTree([&](GameObject& o) { o.scene_ = scene_; });
+    if (index < 0 || index > static_cast<int>(children_.size())) {
+        children_.push_back(std::move(child));
+    } else {
+        children_.insert(children_.begin() + index, std::move(child));
+    }
+}
+
+void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && (newParent == this || newParent->IsChildOf(this))) {
+        Debug::LogError("SetParent: an object cannot become a child of its own descendant");
+        return;
+    }
+    Vector3 world = transform_.position();
+    float worldRotation = transform_.eulerZ();
+    std::unique_ptr<GameObject> owned = Detach();
+    if (newParent) {
+        newParent->Adopt(std::move(owned));
+    } else {
+        Scene& scene = SceneManager::Get().GetActiveScene();
+        scene_ = &scene;
+        ForEachInTree([&](GameObject& o) { o.scene_ = &scene; });
+        scene.roots_.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        transform_.SetPosition(world);
+        transform_.SetEulerZ(worldRotation);
+    }
+    RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
+}
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        if (o == ancestor) return true;
+    return false;
+}
+
+GameObject* GameObject::FindChild(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view head = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto& child : current->children_)
+            if (!child->destroyPending_ && child->name_ == head) {
+                next = child.get();
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<GameObject*>(current);
+}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+void GameObject::ForEachInTree(const std::function<void(GameObject&)>& visit) {
+    visit(*this);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInTree(visit);
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(component));
+    Runtime& rt = Runtime::Get();
+    rt.Register(raw);
+    if (activeInHierarchy_) {
+        if (rt.building()) {
+            rt.QueueAwake(raw);
+        } else {
+            raw->DoAwake();
+            if (raw->enabled_ && activeInHierarchy_) raw->DoEnable();
+        }
+    }
+    return raw;
+}
+
+void GameObject::ReleaseDestroyed() {
+    std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace engine {
+
+// The one generator behind game rules, so tests can fix the draw.
+class Random {
+  public:
+    // [min, maxExclusive); returns min when the range is empty.
+    static int Range(int min, int maxExclusive);
+    // [min, max] inclusive.
+    static float Range(float min, float max);
+    static double Range(double min, double max);
+    // [0, 1]
+    static float value();
+    static void InitState(uint32_t seed);
+    static std::mt19937& Generator();
+};
+
+}  // namespace engine

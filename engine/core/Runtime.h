@@ -1,0 +1,140 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// A frame-driven service of the runtime (input, animation, drawing) that is not a component.
+class System {
+  public:
+    virtual ~System() = default;
+    virtual void OnInput() {}
+    virtual void OnAnimate() {}
+    virtual void OnEndOfFrame() {}
+};
+
+inline constexpr double kFixedStepSeconds = 1.0 / 60.0;
+
+// The component runtime. One is current at a time; game code reaches it through the static
+// operations of GameObject, Component, SceneManager and Time.
+//
+// A frame: time, input systems, pending Starts, Update, routines and delayed calls,
+// LateUpdate, animation systems, end-of-frame routines, end-of-frame systems, deferred
+// destroys, scene loads. Objects may be created, activated or destroyed from any callback;
+// destruction always waits for the end of the frame.
+class Runtime {
+  public:
+    explicit Runtime(std::shared_ptr<Clock> clock = nullptr);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* Current();
+    static Runtime& Get();
+
+    void Step(double realSeconds);
+    // Plays `seconds` of real time in fixed steps.
+    void Advance(double seconds, double stepSeconds = kFixedStepSeconds);
+    void RunFrames(int frames, double stepSeconds = kFixedStepSeconds);
+
+    // The application leaves and comes back: pause signals, then the device clock and real
+    // time move by secondsAway while no frame runs.
+    void Pause();
+    void Resume(double secondsAway = 0);
+    bool paused() const { return paused_; }
+    // Sends the quit signal at the end of the frame (or now, outside a frame).
+    void RequestQuit();
+    bool quitRequested() const { return quitDone_; }
+
+    SceneManager& scenes() { return *scenes_; }
+    Clock& clock() { return *clock_; }
+
+    void AddSystem(System* system);
+    void RemoveSystem(System* system);
+
+    // Defers lifecycle calls of everything created until the outermost EndBuild.
+    void BeginBuild() { ++buildDepth_; }
+    void EndBuild();
+    bool building() const { return buildDepth_ > 0; }
+
+    size_t liveComponentCount() const;
+    size_t runningRoutineCount() const;
+
+  private:
+    friend class Component;
+    friend class GameObject;
+    friend class SceneManager;
+
+    struct RoutineEntry;
+    struct InvokeEntry {
+        Component* owner;
+        std::string name;
+        double due;
+        double rate;
+        int64_t frameSet;
+        std::function<void()> call;
+        bool cancelled = false;
+    };
+    struct DestroyRequest {
+        Ref<GameObject> object;
+        double due;
+    };
+
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void QueueAwake(Component* c) { pendingAwake_.push_back(c); }
+    void QueueDestroy(GameObject* o, double delay);
+    void QueueDestroy(Component* c);
+
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle h);
+    void StopRoutines(Component* owner);
+    bool IsRunning(RoutineHandle h) const;
+    void TickRoutines(bool endOfFrame);
+    bool StepRoutine(Routine::Handle h, bool endOfFrame);
+    bool Ready(Routine::promise_type& p, bool endOfFrame);
+    void CompactRoutines();
+
+    void AddInvoke(InvokeEntry entry) { invokes_.push_back(std::move(entry)); }
+    void CancelInvokes(Component* owner, const std::string* name);
+    bool HasInvoke(const Component* owner, const std::string& name) const;
+    void TickInvokes();
+
+    void RunStarts();
+    void RunUpdates(bool late);
+    void FlushDestroys();
+    void DestroyNow(GameObject* o);
+    void SendToAll(const std::function<void(Component&)>& signal);
+
+    std::shared_ptr<Clock> clock_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<Component*> components_;
+    std::vector<Component*> pendingAwake_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<DestroyRequest> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<System*> systems_;
+    uint64_t nextRoutineId_ = 1;
+    uint64_t nextComponentOrder_ = 1;
+    int buildDepth_ = 0;
+    bool inFrame_ = false;
+    bool paused_ = false;
+    bool quitPending_ = false;
+    bool quitDone_ = false;
+    bool componentsDirty_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/core/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+SceneManager::SceneManager()
+    : active_(std::make_unique<Scene>("Untitled", -1)),
+      kept_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {}
+
+SceneManager::~SceneManager() = default;
+
+SceneManager& SceneManager::Get() {
+    return Runtime::Get().scenes();
+}
+
+void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
+    builders_[buildIndex] = Entry{std::move(name), std::move(builder)};
+}
+
+std::optional<int> SceneManager::BuildIndexOf(std::string_view name) const {
+    for (auto& [index, entry] : builders_)
+        if (entry.name == name) return index;
+    return {};
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (!IsRegistered(buildIndex)) {
+        Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->progress = 0.9f;
+    pending_.push_back({buildIndex, op});
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    auto index = BuildIndexOf(name);
+    if (!index) {
+        Debug::LogError("Scene '" + std::string(name) + "' is not registered");
+        return;
+    }
+    LoadScene(*index);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!IsRegistered(buildIndex)) {
+        Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return op;
+    }
+    pending_.push_back({buildIndex, op});
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    auto index = BuildIndexOf(name);
+    if (!index) {
+        Debug::LogError("Scene '" + std::string(name) + "' is not registered");
+        return std::make_shared<AsyncOperation>();
+    }
+    return LoadSceneAsync(*index);
+}
+
+Scene& SceneManager::GetActiveScene() {
+    return *active_;
+}
+
+void SceneManager::ForEachScene(const std::function<void(Scene&)>& visit) {
+    visit(*active_);
+    visit(*kept_);
+}
+
+void SceneManager::LoadSceneNow(int buildIndex) {
+    auto it = builders_.find(buildIndex);
+    if (it == builders_.end()) {
+        Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return;
+    }
+    Runtime& rt = Runtime::Get();
+    for (GameObject* root : active_->GetRootGameObjects()) rt.DestroyNow(root);
+    active_ = std::make_unique<Scene>(it->second.name, buildIndex);
+    rt.BeginBuild();
+    try {
+        it->second.builder(*active_);
+    } catch (const std::exception& e) {
+        Debug::LogError("Building scene '" + it->second.name + "' failed: " + e.what());
+    }
+    rt.EndBuild();
+    for (auto& listener : sceneLoaded_) listener(*active_);
+}
+
+void SceneManager::EndOfFrame() {
+    if (pending_.empty()) return;
+    const float step = 0.9f / static_cast<float>(std::max(1, asyncLoadFrames));
+    for (auto& p : pending_) p.operation->progress = std::min(0.9f, p.operation->progress + step);
+    // Loads complete in the order they were asked for; one per frame.
+    Pending& first = pending_.front();
+    if (first.operation->progress < 0.9f || !first.operation->allowSceneActivation) return;
+    Pending done = first;
+    pending_.erase(pending_.begin());
+    LoadSceneNow(done.buildIndex);
+    done.operation->progress = 1;
+    done.operation->isDone = true;
+    if (done.operation->completed) done.operation->completed(*done.operation);
+}
+
+void SceneManager::UnloadAll() {
+    Runtime& rt = Runtime::Get();
+    for (GameObject* root : active_->GetRootGameObjects()) rt.DestroyNow(root);
+    for (GameObject* root : kept_->GetRootGameObjects()) rt.DestroyNow(root);
+    pending_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+// Progress of an asynchronous load: rises over frames to 0.9, then completes at the end of
+// a frame once activation is allowed.
+struct AsyncOperation {
+    float progress = 0;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+    std::function<void(AsyncOperation&)> completed;
+};
+
+class SceneManager {
+  public:
+    using Builder = std::function<void(Scene&)>;
+
+    static SceneManager& Get();
+
+    void Register(int buildIndex, std::string name, Builder builder);
+    bool IsRegistered(int buildIndex) const { return builders_.count(buildIndex) != 0; }
+    std::optional<int> BuildIndexOf(std::string_view name) const;
+    int sceneCountInBuildSettings() const { return static_cast<int>(builders_.size()); }
+
+    // Loads at the end of this frame; an unknown scene is logged and ignored.
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Replaces the active scene now (start of the program, tests).
+    void LoadSceneNow(int buildIndex);
+
+    Scene& GetActiveScene();
+    Scene& keptScene() { return *kept_; }
+    // Frames an asynchronous load takes to reach 0.9.
+    int asyncLoadFrames = 10;
+
+    using Listener = std::function<void(Scene&)>;
+    void AddSceneLoadedListener(Listener listener) { sceneLoaded_.push_back(std::move(listener)); }
+
+    // Called by the runtime at the end of every frame.
+    void EndOfFrame();
+    void ForEachScene(const std::function<void(Scene&)>& visit);
+    void UnloadAll();
+
+    SceneManager();
+    ~SceneManager();
+
+  private:
+    struct Entry {
+        std::string name;
+        Builder builder;
+    };
+    struct Pending {
+        int buildIndex;
+        std::shared_ptr<AsyncOperation> operation;
+    };
+
+    std::map<int, Entry> builders_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> kept_;
+    std::vector<Pending> pending_;
+    std::vector<Listener> sceneLoaded_;
+};
+
+}  // namespace engine
