@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -75,6 +76,7 @@ void Runtime::Step(double realSeconds) {
     Time::realtimeSinceStartup += realSeconds;
     clock_->Advance(realSeconds);
 
+    Input::BeginFrame();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
     RunStarts();
     RunUpdates(false);

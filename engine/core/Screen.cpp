@@ -1,0 +1,23 @@
+#include "engine/core/Screen.h"
+
+#include "engine/core/Statics.h"
+
+namespace engine {
+
+void Screen::SetResolution(int w, int h) {
+    width = w;
+    height = h;
+    safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Screen::Reset() {
+    SetResolution(1080, 1920);
+    dpi = 420;
+    sleepTimeoutNever = false;
+}
+
+namespace {
+StaticReset reset([] { Screen::Reset(); });
+}
+
+}  // namespace engine
