@@ -315,8 +315,13 @@ void Runtime::DestroyNow(GameObject* o) {
     o->destroyPending_ = true;
     // Children first, so a parent's OnDestroy finds its children already gone. A callback may
     // add children or components to the dying object; they go with it.
-    while (!o->children_.empty()) DestroyNow(o->children_.back().get());
-    for (size_t i = 0; i < o->components_.size(); ++i) o->components_[i]->DoDestroy();
+    for (;;) {
+        while (!o->children_.empty()) DestroyNow(o->children_.back().get());
+        auto alive = std::find_if(o->components_.begin(), o->components_.end(),
+                                  [](const std::unique_ptr<Component>& c) { return !c->destroyed_; });
+        if (alive == o->components_.end()) break;
+        (*alive)->DoDestroy();
+    }
     o->activeInHierarchy_ = false;
     o->Expire();
     Bury(o->Detach());
