@@ -563,3 +563,36 @@ TEST(Lifecycle, OnDestroyAddingToTheDyingObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lifecycle, QuitIsSignalledAfterTheFrameAndEndsTheRun) {
+    CallLog log;
+    test::TestWorld world;
+    auto* r = world.Object("A")->AddComponent<Recorder>(log, "a");
+    r->hook = [&](const std::string& callback) {
+        if (callback == "Update" && engine::Time::frameCount == 2) engine::Application::Quit();
+    };
+    world.Frames(5);
+    EXPECT_EQ(engine::Time::frameCount, 2);
+    EXPECT_TRUE(world.runtime().quitRequested());
+    EXPECT_EQ(log.back(), "a.Quit");
+    EXPECT_EQ(log[log.size() - 2], "a.LateUpdate");
+}
+
+TEST(Lifecycle, SteppingFromInsideACallbackIsRefused) {
+    CallLog log;
+    test::TestWorld world;
+    engine::LogCapture capture;
+    auto* r = world.Object("A")->AddComponent<Recorder>(log, "a", false);
+    r->hook = [&](const std::string& callback) {
+        if (callback == "Start" || callback == "OnDisable") world.Frames(3);
+    };
+    world.Frames(2);
+    r->gameObject().SetActive(false);
+    EXPECT_EQ(engine::Time::frameCount, 2);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 6u);  // each refused step
+    EXPECT_TRUE(capture.Contains("Runtime::Step called from inside a callback"));
+}
+
+}  // namespace
