@@ -55,6 +55,7 @@ void Component::DoDestroy() {
     Runtime& rt = Runtime::Get();
     rt.StopRoutines(this);
     rt.CancelInvokes(this, nullptr);
+    // A destroy asked for from inside OnDestroy must not call it again.
     if (awoken_ && !tearingDown_) {
         tearingDown_ = true;
         Runtime::Dispatch(*this, "OnDestroy", [this] { OnDestroy(); });

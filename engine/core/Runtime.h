@@ -34,8 +34,9 @@ inline constexpr double kFixedStepSeconds = 1.0 / 60.0;
 // LateUpdate, animation systems, end-of-frame routines, end-of-frame systems, deferred
 // destroys, scene loads. Objects may be created, activated or destroyed from any callback;
 // destruction waits for the end of the frame (outside a frame: until the outermost engine call
-// returns), and the memory of destroyed objects is kept until the end of the next frame, so a
-// raw pointer held by a running callback stays valid while Ref turns null at once.
+// returns). The memory of a destroyed object is kept until the end of the frame (outside a
+// frame: of the next one), so a raw pointer held by a running callback stays valid while Ref
+// turns null at once.
 // An exception thrown by a component callback, a routine, a delayed call or a system is logged
 // and the frame goes on.
 class Runtime {
@@ -75,7 +76,6 @@ class Runtime {
 
     size_t liveComponentCount() const;
     size_t runningRoutineCount() const;
-    size_t pendingDestroyCount() const { return destroyObjects_.size() + destroyComponents_.size(); }
 
     // Calls f on behalf of component c, logging what it throws.
     template <class F>
