@@ -2,9 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <regex>
 #include <stdexcept>
 
 namespace {
@@ -49,17 +49,52 @@ std::optional<double> ParseSeconds(const std::string& text) {
     return value;
 }
 
+// Consumes text matching pattern at pos: 'd' is a digit, 'T' is 'T' or a space, anything else
+// stands for itself.
+bool Consume(std::string_view text, size_t& pos, std::string_view pattern) {
+    if (text.size() - pos < pattern.size()) return false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char c = text[pos + i], p = pattern[i];
+        bool ok = p == 'd'   ? std::isdigit(static_cast<unsigned char>(c)) != 0
+                  : p == 'T' ? (c == 'T' || c == ' ')
+                             : c == p;
+        if (!ok) return false;
+    }
+    pos += pattern.size();
+    return true;
+}
+
+int Digits(std::string_view text, size_t pos, size_t count) {
+    int value = 0;
+    for (size_t i = 0; i < count; ++i) value = value * 10 + (text[pos + i] - '0');
+    return value;
+}
+
+// "YYYY-MM-DD[THH:MM:SS[.fff][Z|+HH:MM|-HH:MM]]"
+bool HasIsoShape(std::string_view text) {
+    size_t pos = 0;
+    if (!Consume(text, pos, "dddd-dd-dd")) return false;
+    if (pos == text.size()) return true;
+    if (!Consume(text, pos, "Tdd:dd:dd")) return false;
+    if (pos < text.size() && text[pos] == '.') {
+        size_t first = ++pos;
+        while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
+        if (pos == first) return false;
+    }
+    if (pos == text.size() || Consume(text, pos, "Z")) return pos == text.size();
+    size_t zone = pos + 1;
+    if (!Consume(text, pos, "+dd:dd") && !Consume(text, pos, "-dd:dd")) return false;
+    return pos == text.size() && Digits(text, zone, 2) <= 23 && Digits(text, zone + 3, 2) <= 59;
+}
+
 bool IsLeap(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
 // The engine's parser is lenient about day-of-month and zone digits; the command line is not.
 std::optional<engine::SystemTime> ParseStartTime(const std::string& text) {
-    static const std::regex shape(
-        R"((\d{4})-(\d{2})-(\d{2})(?:[T ]\d{2}:\d{2}:\d{2}(?:\.\d+)?(?:Z|[+-]([01]\d|2[0-3]):[0-5]\d)?)?)");
-    std::smatch m;
-    if (!std::regex_match(text, m, shape)) return {};
-    int year = std::stoi(m[1]), month = std::stoi(m[2]), day = std::stoi(m[3]);
+    if (!HasIsoShape(text)) return {};
+    int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return {};
     int monthDays = kDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0);
