@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 
 #include "app/LaunchOptions.h"
@@ -9,5 +10,10 @@ int main(int argc, char** argv) {
         (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message;
         return parsed.exitCode;
     }
-    return Launcher(std::move(parsed.options)).Run();
+    try {
+        return Launcher(std::move(parsed.options)).Run();
+    } catch (const std::exception& e) {
+        std::cerr << "hangar: stopped by an error: " << e.what() << '\n';
+        return 1;
+    }
 }
