@@ -134,7 +134,7 @@ def main():
     report("main game, top vehicle level reached after", player.top_reached,
            list(range(2, 11)) + [15, 20, 25, 30, 35, 40])
     report("main game, player level reached after", player.level_reached,
-           [2, 3, 5, 7, 10, 11, 16, 20, 30, 40])
+           [2, 3, 5, 7, 10, 11, 16, 20, 30])
 
 
 if __name__ == "__main__":
