@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -14,6 +15,24 @@
 
 namespace {
 
+// The migration derives the same key for every catalogue member; one derivation is kept.
+void DeriveKey(std::span<const uint8_t> password, std::span<const uint8_t> salt, DES_cblock& key) {
+    static std::vector<uint8_t> lastInput;
+    static DES_cblock lastKey;
+    std::vector<uint8_t> input(password.begin(), password.end());
+    input.push_back(0);
+    input.insert(input.end(), salt.begin(), salt.end());
+    input.push_back(uint8_t(password.size()));
+    if (input != lastInput) {
+        if (PKCS5_PBKDF2_HMAC_SHA1(reinterpret_cast<const char*>(password.data()), int(password.size()),
+                                   salt.data(), int(salt.size()), FormerPrefsCipher::kIterations,
+                                   sizeof lastKey, lastKey) != 1)
+            throw std::invalid_argument("PBKDF2 key derivation failed");
+        lastInput = std::move(input);
+    }
+    std::memcpy(key, lastKey, sizeof key);
+}
+
 struct DesKey {
     DES_key_schedule schedule;
     DES_cblock iv;
@@ -22,10 +41,7 @@ struct DesKey {
         if (salt.size() < FormerPrefsCipher::kBlockBytes)
             throw std::invalid_argument("the salt is shorter than one DES block");
         DES_cblock key;
-        if (PKCS5_PBKDF2_HMAC_SHA1(reinterpret_cast<const char*>(password.data()), int(password.size()),
-                                   salt.data(), int(salt.size()), FormerPrefsCipher::kIterations, sizeof key,
-                                   key) != 1)
-            throw std::invalid_argument("PBKDF2 key derivation failed");
+        DeriveKey(password, salt, key);
         DES_set_key_unchecked(&key, &schedule);
         OPENSSL_cleanse(key, sizeof key);
         std::memcpy(iv, salt.data(), sizeof iv);
@@ -53,8 +69,8 @@ std::vector<uint8_t> FormerPrefsCipher::Encrypt(std::span<const uint8_t> plain,
                                                 std::span<const uint8_t> salt) {
     DesKey key(password, salt);
     const size_t pad = kBlockBytes - plain.size() % kBlockBytes;
-    std::vector<uint8_t> body(plain.begin(), plain.end());
-    body.insert(body.end(), pad, uint8_t(pad));
+    std::vector<uint8_t> body(plain.size() + pad, uint8_t(pad));
+    std::copy(plain.begin(), plain.end(), body.begin());
     key.Run(body, DES_ENCRYPT);
     std::vector<uint8_t> out(salt.begin(), salt.end());
     out.insert(out.end(), body.begin(), body.end());

@@ -22,10 +22,6 @@ void Preferences::Close() {
     store.reset();
 }
 
-bool Preferences::IsOpen() {
-    return store != nullptr;
-}
-
 PrefsDatabase& Preferences::Store() {
     if (!store) Open(Application::persistentDataPath());
     return *store;

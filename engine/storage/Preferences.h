@@ -16,7 +16,6 @@ class Preferences {
     static void Open(const std::filesystem::path& folder);
     // Drops the store and its unsaved changes, as a crash would.
     static void Close();
-    static bool IsOpen();
     static PrefsDatabase& Store();
 
     static bool HasKey(std::string_view key);
