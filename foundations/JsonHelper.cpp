@@ -20,6 +20,6 @@ std::optional<nlohmann::json> JsonHelper::ReadArray(std::string_view json) {
     return std::move(array);
 }
 
-void JsonHelper::ReportBadRow(const std::exception& error) {
-    LogManager::Error(std::string("JsonHelper: a row does not fit its type: ") + error.what());
+void JsonHelper::ReportBadRow(std::string_view error) {
+    LogManager::Error("JsonHelper: a row does not fit its type: " + std::string(error));
 }

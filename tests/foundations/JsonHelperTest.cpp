@@ -19,6 +19,20 @@ void from_json(const nlohmann::json& j, Row& row) {
     j.at("name").get_to(row.name);
 }
 
+// A row type with its own checked reader, as the data tables have.
+struct CheckedRow {
+    int level = 0;
+    bool operator==(const CheckedRow&) const = default;
+    static bool FromJson(const nlohmann::json& row, CheckedRow& out, std::string& error) {
+        if (!row.is_object() || !row.contains("level") || !row["level"].is_number_integer()) {
+            error = "level missing";
+            return false;
+        }
+        out.level = row["level"].get<int>();
+        return true;
+    }
+};
+
 }  // namespace rows
 
 namespace {
@@ -33,6 +47,16 @@ TEST(JsonHelper, ReadsABareArrayOfRows) {
     EXPECT_EQ(rows, (std::vector<rows::Row>{{1, "a"}, {2, "b"}}));
     EXPECT_EQ(JsonHelper::getJsonArray<int>("[3, 1, 2]"), (std::vector<int>{3, 1, 2}));
     EXPECT_TRUE(JsonHelper::getJsonArray<int>("[]").empty());
+}
+
+TEST(JsonHelper, UsesTheRowTypesCheckedReader) {
+    test::TestWorld world;
+    world.Object("Log")->AddComponent<LogManager>()->IsDevelopmentLoggingEnabled = true;
+    EXPECT_EQ(JsonHelper::getJsonArray<rows::CheckedRow>(R"([{"level": 2}, {"level": 5}])"),
+              (std::vector<rows::CheckedRow>{{2}, {5}}));
+    engine::LogCapture log;
+    EXPECT_TRUE(JsonHelper::getJsonArray<rows::CheckedRow>(R"([{"level": 2}, {"lvl": 5}])").empty());
+    EXPECT_TRUE(log.Contains("level missing"));
 }
 
 TEST(JsonHelper, TextThatIsNotAnArrayOfRowsGivesNoRowsAndALogLine) {
