@@ -33,7 +33,8 @@ void Component::DoAwake() {
 }
 
 void Component::DoEnable() {
-    if (enabledCalled_ || destroyed_ || destroyPending_) return;
+    // A component whose object is about to go (an Awake destroying its copy) is not enabled.
+    if (enabledCalled_ || destroyed_ || destroyPending_ || owner_->Doomed()) return;
     enabledCalled_ = true;
     Runtime::Dispatch(*this, "OnEnable", [this] { OnEnable(); });
 }

@@ -236,6 +236,12 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
 }
 
+bool GameObject::Doomed() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o->destroyRequested_) return true;
+    return false;
+}
+
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
     for (const GameObject* o = parent_; o; o = o->parent_)
         if (o == ancestor) return true;

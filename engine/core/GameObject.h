@@ -99,6 +99,8 @@ class GameObject final : public Object {
     explicit GameObject(std::string name);
     Component* Attach(std::unique_ptr<Component> component);
     void RefreshActive(bool parentActive);
+    // A destroy of this object or of an ancestor has been asked for and not yet carried out.
+    bool Doomed() const;
     void ReleaseDestroyed();
     std::unique_ptr<GameObject> Detach();
     void Adopt(std::unique_ptr<GameObject> child, int index = -1);
@@ -109,6 +111,7 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
+    bool destroyRequested_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

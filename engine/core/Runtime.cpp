@@ -299,6 +299,7 @@ void Runtime::FreeDestroyed() {
 void Runtime::QueueDestroy(GameObject* o, double delay) {
     if (o->destroyPending_) return;
     Scope scope(*this);
+    if (delay <= 0) o->destroyRequested_ = true;
     destroyObjects_.push_back({Ref<GameObject>(o), Time::time + delay});
 }
 
