@@ -108,7 +108,7 @@ Vector2 Canvas::CanvasToScreenPoint(Vector2 canvasPoint) {
 }
 
 bool Canvas::ApplyScreen() {
-    if (!rect_ || !isRootCanvas()) return false;
+    if (!rect_ || !enabled() || !isRootCanvas()) return false;
     auto* scaler = gameObject().GetComponent<CanvasScaler>();
     float s = scaler && scaler->enabled() ? scaler->ComputeScaleFactor() : 1.f;
     if (!(s > 0)) s = 1;

@@ -13,7 +13,7 @@
 
 namespace engine {
 namespace {
-constexpr int kSimulatedPointer = -1000;
+int nextSimulatedPointer = -1000;
 
 std::vector<EventSystem*>& EnabledSystems() {
     static std::vector<EventSystem*> systems;
@@ -64,7 +64,10 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     std::erase(EnabledSystems(), this);
     if (Runtime* rt = Runtime::Current()) rt->RemoveSystem(this);
-    pointers_.clear();
+    if (routing_)
+        clearPending_ = true;
+    else
+        pointers_.clear();
 }
 
 std::vector<RaycastResult> EventSystem::Raycast(Vector2 screenPosition) {
@@ -98,7 +101,24 @@ PointerEventData& EventSystem::Prepare(PointerState& state, Vector2 position, Ga
     return d;
 }
 
+template <class F>
+void EventSystem::Routed(F&& route) {
+    bool outer = !routing_;
+    routing_ = true;
+    route();
+    if (!outer) return;
+    routing_ = false;
+    if (clearPending_) {
+        clearPending_ = false;
+        pointers_.clear();
+    }
+}
+
 void EventSystem::ProcessPointer(PointerEvent& event) {
+    Routed([&] { Route(event); });
+}
+
+void EventSystem::Route(PointerEvent& event) {
     std::vector<RaycastResult> hits = RaycastNow(event.screenPosition);
     event.overUi = !hits.empty();
     GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject;
@@ -205,15 +225,18 @@ ClickResult EventSystem::SimulateClick(GameObject* target) {
     if (ExecuteEvents::GetEventHandler<IPointerClickHandler>(hits.front().gameObject) != handler)
         return ClickResult::Blocked;
     bool interactable = Interactable(*handler);
-    PointerEvent down{PointerPhase::Down, at, kSimulatedPointer};
-    PointerEvent up{PointerPhase::Up, at, kSimulatedPointer};
-    es->ProcessPointer(down);
-    es->ProcessPointer(up);
-    // A tap leaves nothing hovered, as a finger lifted from the screen.
-    if (auto it = es->pointers_.find(kSimulatedPointer); it != es->pointers_.end()) {
-        es->UpdateHover(it->second, nullptr);
-        es->pointers_.erase(it);
-    }
+    // Each tap has a pointer of its own, so a tap made from a handler of another leaves it alone.
+    int pointerId = nextSimulatedPointer--;
+    PointerEvent down{PointerPhase::Down, at, pointerId};
+    PointerEvent up{PointerPhase::Up, at, pointerId};
+    es->Routed([&] {
+        es->Route(down);
+        es->Route(up);
+        // A tap leaves nothing hovered, as a finger lifted from the screen.
+        if (auto it = es->pointers_.find(pointerId); it != es->pointers_.end())
+            es->UpdateHover(it->second, nullptr);
+    });
+    es->pointers_.erase(pointerId);
     return interactable ? ClickResult::Clicked : ClickResult::NotInteractable;
 }
 

@@ -68,6 +68,9 @@ class EventSystem final : public Component, public System {
         Ref<GameObject> drag;
     };
 
+    template <class F>
+    void Routed(F&& route);
+    void Route(PointerEvent& event);
     PointerEventData& Prepare(PointerState& state, Vector2 position, GameObject* hit);
     void UpdateHover(PointerState& state, GameObject* hit);
     void Press(PointerState& state, GameObject* hit);
@@ -76,6 +79,9 @@ class EventSystem final : public Component, public System {
 
     std::map<int, PointerState> pointers_;
     Ref<GameObject> selected_;
+    // A handler may disable the system while an event is being routed.
+    bool routing_ = false;
+    bool clearPending_ = false;
 };
 
 }  // namespace engine

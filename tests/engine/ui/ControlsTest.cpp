@@ -80,10 +80,10 @@ TEST(UiToggle, GroupKeepsOneOn) {
 
 class UiScroll : public ::testing::Test {
   protected:
+    std::vector<engine::Vector2> changes;
     UiWorld ui;
     engine::ScrollRect* scroll = nullptr;
     RectTransform* content = nullptr;
-    std::vector<engine::Vector2> changes;
 
     // A 400 x 400 view over a 400 x 1000 column whose top starts at the view's top.
     void SetUp() override {

@@ -287,6 +287,22 @@ TEST(UiPointer, PressTintsTheButtonUntilRelease) {
     EXPECT_EQ(image->tint, button->colors.normalColor);
 }
 
+TEST(UiPointer, HandlersMayTapOtherButtonsAndTurnInputOff) {
+    UiWorld ui;
+    int a = 0, b = 0;
+    Button* first = MakeButton("A", &ui.root->gameObject(), {0, 0, 100, 100}, &a);
+    Button* second = MakeButton("B", &ui.root->gameObject(), {200, 0, 100, 100}, &b);
+    first->onClick.AddListener(
+        [&] { EXPECT_EQ(EventSystem::SimulateClick(&second->gameObject()), ClickResult::Clicked); });
+    second->onClick.AddListener([&] { ui.events->SetEnabled(false); });
+    ui.Tap({50, 50});
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(EventSystem::current(), nullptr);
+    ui.Tap({50, 50});
+    EXPECT_EQ(a, 1);
+}
+
 TEST(UiSimulateClick, GoesThroughTheSameGates) {
     UiWorld ui;
     GameObject* root = &ui.root->gameObject();

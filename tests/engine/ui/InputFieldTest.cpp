@@ -37,11 +37,12 @@ const FilterCase kFilterCases[] = {
 
 class InputFieldTest : public ::testing::Test {
   protected:
+    // Declared before the world: a field still focused when the world ends reports its end edit.
+    std::vector<std::string> changes;
+    std::vector<std::string> ends;
     uitest::UiWorld ui;
     InputField* field = nullptr;
     engine::Text* label = nullptr;
-    std::vector<std::string> changes;
-    std::vector<std::string> ends;
 
     void SetUp() override {
         auto* image = uitest::UiWorld::ImageBox("Field", &ui.root->gameObject(), {0, 0, 400, 100});
