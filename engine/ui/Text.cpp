@@ -99,17 +99,17 @@ class LineBreaker {
         return i;
     }
 
-    void Add(size_t run, std::string_view piece) {
-        if (piece.empty()) return;
+    void Add(size_t run, std::string_view chunk) {
+        if (chunk.empty()) return;
         if (!lineRuns_.empty() && lineRuns_.back() == run) {
-            line_.runs.back().text += piece;
+            line_.runs.back().text += chunk;
         } else {
             TextRun r = runs_[run];
-            r.text = std::string(piece);
+            r.text = std::string(chunk);
             line_.runs.push_back(std::move(r));
             lineRuns_.push_back(run);
         }
-        lineWidth_ += Width(run, piece);
+        lineWidth_ += Width(run, chunk);
     }
 
     void Wrap() {
