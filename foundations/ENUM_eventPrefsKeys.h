@@ -45,6 +45,7 @@ enum class ENUM_eventPrefsKeys : int {
 };
 
 inline constexpr int kEventPrefsKeysCount = 33;
+static_assert(static_cast<int>(ENUM_eventPrefsKeys::SpeedBoosterSaveTime_e) + 1 == kEventPrefsKeysCount);
 
 struct EventPrefsKeyEntry {
     std::string_view name;

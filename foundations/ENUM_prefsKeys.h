@@ -252,6 +252,7 @@ enum class ENUM_prefsKeys : int {
 };
 
 inline constexpr int kPrefsKeysCount = 241;
+static_assert(static_cast<int>(ENUM_prefsKeys::MemberShipBuyStatus) + 1 == kPrefsKeysCount);
 
 // One catalogue row; `format` is empty for members stored under their bare name.
 struct PrefsKeyEntry {
