@@ -61,22 +61,36 @@ TEST_F(GameHudControllerTest, MessageShowsTwoSecondsAndDropsOthersMeanwhile) {
 }
 
 TEST_F(GameHudControllerTest, TopBarModes) {
+    enum Mode { coinInstead, levelBarInstead, hide, show };
     struct Step {
-        void (GameHudController::*operation)();
+        Mode mode;
         bool statistic, coin, bar;
     };
     const Step steps[] = {
-        {&GameHudController::ShowCoinInsteadOfLevelBar, true, true, false},
-        {&GameHudController::HideTopStatistic, false, true, false},
-        {&GameHudController::ShowCoinInsteadOfLevelBar, true, true, false},  // brings the bar back
-        {&GameHudController::ShowLevelBarInsteadOfCoin, true, false, true},
-        {&GameHudController::HideTopStatistic, false, false, true},
-        {&GameHudController::ShowTopStatistic, true, false, true},
+        {coinInstead, true, true, false},
+        {hide, false, true, false},
+        {coinInstead, true, true, false},  // brings the bar back
+        {levelBarInstead, true, false, true},
+        {hide, false, false, true},
+        {show, true, false, true},
     };
     int n = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(n++);
-        (hud->*step.operation)();
+        switch (step.mode) {
+            case coinInstead:
+                hud->ShowCoinInsteadOfLevelBar();
+                break;
+            case levelBarInstead:
+                hud->ShowLevelBarInsteadOfCoin();
+                break;
+            case hide:
+                hud->HideTopStatistic();
+                break;
+            case show:
+                hud->ShowTopStatistic();
+                break;
+        }
         EXPECT_EQ(statistic->activeSelf(), step.statistic);
         EXPECT_EQ(topCoin->activeSelf(), step.coin);
         EXPECT_EQ(levelBar->activeSelf(), step.bar);
