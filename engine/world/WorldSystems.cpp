@@ -8,6 +8,7 @@
 #include "engine/anim/Tweens.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/world/ColliderPointer.h"
 #include "engine/world/Physics2D.h"
@@ -21,6 +22,9 @@ struct Installation {
 };
 Installation installation;
 StaticReset reset([] { WorldSystems::Uninstall(); });
+// Nothing else refers to Time's own file, so without this its reset would be left out of the
+// link and frame counts would run on from one test world into the next.
+[[gnu::used]] void (*const keepTimeReset)() = &Time::Reset;
 }  // namespace
 
 void WorldSystems::EnsureInstalled() {
