@@ -11,6 +11,7 @@
 #include "engine/world/HandlerDispatch.h"
 #include "engine/world/IMouseHandler.h"
 #include "engine/world/LayerMask.h"
+#include "engine/world/Physics2D.h"
 #include "engine/world/Renderer.h"
 #include "engine/world/SortingLayer.h"
 
@@ -88,6 +89,7 @@ Collider2D* ColliderPointer::Pick(Vector2 worldPoint) {
     Collider2D* best = nullptr;
     for (Collider2D* c : Collider2D::All()) {
         if (!c->isActiveAndEnabled() || c->gameObject().layer() == LayerMask::kIgnoreRaycast) continue;
+        if (c->isTrigger && !Physics2D::queriesHitTriggers) continue;
         if (!c->OverlapPoint(worldPoint)) continue;
         if (!best || OnTop(c, best)) best = c;
     }

@@ -6,6 +6,7 @@
 #include "engine/world/ColliderPointer.h"
 #include "engine/world/IMouseHandler.h"
 #include "engine/world/LayerMask.h"
+#include "engine/world/Physics2D.h"
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/WorldGestures.h"
 #include "tests/engine/world/WorldTestScene.h"
@@ -116,12 +117,14 @@ TEST(ColliderPointer, PicksNearestDepthThenHigherSortingOrder) {
                                 "high.button@2", "high.up@2"}));
 }
 
-TEST(ColliderPointer, DisabledColliderAndInactiveObjectAreNotHit) {
+TEST(ColliderPointer, DisabledInactiveAndUnqueriedTriggerCollidersAreNotHit) {
     test::TestWorld world;
     worldtest::CallLog log;
     worldtest::MakeCamera();
     MakeTarget("off", {0, 0}, -1, &log)->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
     MakeTarget("hidden", {0, 0}, -2, &log)->SetActive(false);
+    MakeTarget("trigger", {0, 0}, -3, &log)->GetComponent<engine::BoxCollider2D>()->isTrigger = true;
+    engine::Physics2D::queriesHitTriggers = false;
     MakeTarget("on", {0, 0}, 0, &log);
     worldtest::Press({0, 0});
     world.Frames(1);

@@ -78,6 +78,14 @@ TEST(Physics2D, TriggersCanBeLeftOutOfQueries) {
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
 }
 
+TEST(Physics2D, DefaultMaskLeavesOutIgnoreRaycast) {
+    test::TestWorld world;
+    Place("hidden", {0, 0}, -1, engine::LayerMask::kIgnoreRaycast)->AddComponent<engine::BoxCollider2D>();
+    Place("slot", {0, 0}, 0)->AddComponent<engine::BoxCollider2D>();
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll({0, 0})), (Lines{"slot"}));
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, Physics2D::kAllLayers)->gameObject().name(), "hidden");
+}
+
 TEST(Physics2D, ShapesFollowScaleRotationAndParents) {
     test::TestWorld world;
     auto* parent = Place("parent", {10, 0}, 0);
