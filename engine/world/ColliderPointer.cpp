@@ -69,11 +69,11 @@ void Press(const PointerEvent& e, Collider2D* hit) {
 
 void Release(Collider2D* hit) {
     state.held = false;
-    Collider2D* pressed = state.pressed.get();
+    Ref<Collider2D> pressed = state.pressed;
     state.pressed = {};
-    if (!pressed) return;
-    if (hit == pressed) Send(*pressed, MouseCall::UpAsButton);
-    if (Collider2D* still = Ref<Collider2D>(pressed).get()) Send(*still, MouseCall::Up);
+    if (pressed && pressed.get() == hit) Send(*pressed, MouseCall::UpAsButton);
+    // The button handler may have destroyed it.
+    if (pressed) Send(*pressed, MouseCall::Up);
 }
 }  // namespace
 
