@@ -14,3 +14,7 @@ void TutorialManager::Awake() {
 void TutorialManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
+
+void TutorialManager::ShouldShowTutorial(int /*level*/) {}
+
+void TutorialManager::DelegateEvent(bool /*isUI*/) {}
