@@ -28,7 +28,6 @@
 #include "playfield/SingleParkLotController.h"
 #include "playfield/VipParkLotController.h"
 #include "session/GameManager.h"
-#include "store/NewOneTimeOfferManager.h"
 #include "ui/ParentsRepository.h"
 
 namespace {
@@ -258,7 +257,6 @@ void ParkingLotManager::RemoveAllInBoxCar() {
         BoxManager::ins->RewardBoxIsInParking = false;
         BoxManager::ins->CrossSellingIsInParking = false;
     }
-    NewOneTimeOfferManager::SetOneTimeOfferBoxNotInParking();
     carInBoxByLotIdex.clear();
 }
 
