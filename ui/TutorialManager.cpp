@@ -14,3 +14,7 @@ void TutorialManager::Awake() {
 void TutorialManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
+
+nlohmann::json TutorialManager::DumpState() const {
+    return {{"currentTutorialId", currentTutorialId}, {"lockObject", lockObject}};
+}
