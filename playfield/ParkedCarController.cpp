@@ -7,11 +7,13 @@
 
 void ParkedCarController::Awake() {
     carDrag = gameObject().GetComponent<CarDrag>();
-    if (auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true)) color = sprite->color;
+    if (auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
+        color = sprite->color;
 }
 
 void ParkedCarController::ApplyColor() {
-    if (auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true)) sprite->color = color;
+    if (auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
+        sprite->color = color;
 }
 
 void ParkedCarController::MakeItTransparent() {
@@ -26,13 +28,26 @@ void ParkedCarController::MakeItOpaque() {
 
 void ParkedCarController::SetBoxKind(ENUM_boxMode mode) {
     switch (mode) {
-        case ENUM_boxMode::_rewardBox: isItReward = true; break;
-        case ENUM_boxMode::_firstCross: isItFirstCross = true; break;
-        case ENUM_boxMode::_secondCross: isItSecondCross = true; break;
-        case ENUM_boxMode::_thirdCross: isItThirdCross = true; break;
-        case ENUM_boxMode::_oneTimeOffer: isItOneTimeOffer = true; break;
-        case ENUM_boxMode::_vip: isItVip = true; break;
-        default: break;
+        case ENUM_boxMode::_rewardBox:
+            isItReward = true;
+            break;
+        case ENUM_boxMode::_firstCross:
+            isItFirstCross = true;
+            break;
+        case ENUM_boxMode::_secondCross:
+            isItSecondCross = true;
+            break;
+        case ENUM_boxMode::_thirdCross:
+            isItThirdCross = true;
+            break;
+        case ENUM_boxMode::_oneTimeOffer:
+            isItOneTimeOffer = true;
+            break;
+        case ENUM_boxMode::_vip:
+            isItVip = true;
+            break;
+        default:
+            break;
     }
 }
 
