@@ -284,7 +284,7 @@ TEST(IncomeEstimate, WholeCoinsPerSecondWithTheBoostersInForce) {
         if (c.speedBoost) StartSpeedBooster();
         board.race().AddToRace(1, 1);
         EXPECT_EQ(board.race().incomePerSec, c.estimate);
-        EXPECT_EQ(GameHudController::ins->coinEstimation, c.text);
+        EXPECT_EQ(GameHudController::ins->coinEstimation->text, c.text);
         board.race().RemoveFromRace(1);
         EXPECT_EQ(board.race().incomePerSec, 0);
     }

@@ -15,6 +15,7 @@
 #include "session/LevelRepository.h"
 #include "session/SpeedBoosterManager.h"
 #include "store/MemberShipManager.h"
+#include "support/TopBarView.h"
 #include "ui/GameHudController.h"
 #include "ui/ParentsRepository.h"
 
@@ -45,7 +46,7 @@ BoardWorld::BoardWorld(const Options& options) : options_(options) {
     world.Object("SpeedBoosterManager")->AddComponent<SpeedBoosterManager>();
     world.Object("EarningBoosterManager")->AddComponent<EarningBoosterManager>();
     world.Object("CoinManager")->AddComponent<CoinManager>();
-    world.Object("GameHudController")->AddComponent<GameHudController>();
+    TopBarWithTexts(world.Object("GameHudController"));
 }
 
 void BoardWorld::Build() {
