@@ -2,6 +2,9 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "session/LevelManager.h"
+#include "session/UIPagePriorityManager.h"
+#include "ui/EventHandleManager.h"
 
 namespace {
 engine::StaticReset reset([] { HudEvenetHandler::ins = nullptr; });
@@ -23,4 +26,36 @@ void HudEvenetHandler::OpenDiamondShop(bool byOther) {
     openWindow = true;
     byOtherPage = byOther;
     if (DiamondShopWindow) DiamondShopWindow->SetActive(true);
+}
+
+void HudEvenetHandler::OpenUnlockCarPage(int /*firstCarIndex*/) {
+    CurUnlockedPageIsOpen = true;
+    openWindow = true;
+    if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
+    if (unlockedCarPage) unlockedCarPage->SetActive(true);
+}
+
+void HudEvenetHandler::CloseUnlockCarPage() {
+    CurUnlockedPageIsOpen = false;
+    if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
+    if (unlockedCarPage) unlockedCarPage->SetActive(false);
+    if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveUnlockedPageState();
+    openWindow = false;
+    if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
+}
+
+void HudEvenetHandler::OpenLevelUpPage(int /*level*/) {
+    levelUpPageIsOpen = true;
+    openWindow = true;
+    if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
+    if (levelUpPage) levelUpPage->SetActive(true);
+}
+
+void HudEvenetHandler::CloseLevelUpPage() {
+    levelUpPageIsOpen = false;
+    if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
+    openWindow = false;
+    if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
+    if (levelUpPage) levelUpPage->SetActive(false);
+    if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveLevelUpState();
 }

@@ -11,9 +11,19 @@ class HudEvenetHandler : public engine::Component {
     bool openWindow = false;
     bool byOtherPage = false;
     engine::Ref<engine::GameObject> DiamondShopWindow;
+    // The two progress pages and the feature-unlocked popup.
+    engine::Ref<engine::GameObject> levelUpPage;
+    engine::Ref<engine::GameObject> unlockedCarPage;
+    engine::Ref<engine::GameObject> unlockTourItemWindow;
+    bool CurUnlockedPageIsOpen = false;
+    bool levelUpPageIsOpen = false;
 
     engine::Routine OpenLoginWarning();
     void OpenDiamondShop(bool byOther);
+    void OpenUnlockCarPage(int firstCarIndex);
+    void CloseUnlockCarPage();
+    void OpenLevelUpPage(int level);
+    void CloseLevelUpPage();
 
   protected:
     void Awake() override;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The x2 speed booster. So far the state that racing vehicles and the income estimate read.
+class SpeedBoosterManager : public engine::Component {
+  public:
+    static inline SpeedBoosterManager* ins = nullptr;
+
+    // Seconds left; 0 or less is idle.
+    int remainingTime = 0;
+    bool isTimerRunning = false;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The tutorial's step runner. So far the current step id and the world-tap lock that other
+// features test.
+class TutorialManager : public engine::Component {
+  public:
+    static inline TutorialManager* ins = nullptr;
+
+    // While set, taps on vehicles, slots and the VIP slot are ignored.
+    bool lockObject = false;
+    int currentTutorialId = 1;
+    // Guide type of the current step; 2 makes the drag use the point probe.
+    int currentGuideType = 0;
+
+    int GetCurrentTutorialId() const { return currentTutorialId; }
+    int GetCurrentTutorialGuideType() const { return currentGuideType; }
+    // Starts the step check for the level; the steps are not built yet.
+    void ShouldShowTutorial(int level);
+    // Reports the action a step waits for; the steps are not built yet.
+    void DelegateEvent(bool isUI);
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
