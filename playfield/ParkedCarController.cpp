@@ -1,17 +1,20 @@
 #include "playfield/ParkedCarController.h"
 
 #include "engine/world/SpriteRenderer.h"
+#include "playfield/BoxController.h"
 #include "playfield/CarDrag.h"
 #include "playfield/ParkingLotManager.h"
 #include "session/GameManager.h"
 
 void ParkedCarController::Awake() {
     carDrag = gameObject().GetComponent<CarDrag>();
-    if (auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true)) color = sprite->color;
+    if (auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
+        color = sprite->color;
 }
 
 void ParkedCarController::ApplyColor() {
-    if (auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true)) sprite->color = color;
+    if (auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
+        sprite->color = color;
 }
 
 void ParkedCarController::MakeItTransparent() {
@@ -26,13 +29,26 @@ void ParkedCarController::MakeItOpaque() {
 
 void ParkedCarController::SetBoxKind(ENUM_boxMode mode) {
     switch (mode) {
-        case ENUM_boxMode::_rewardBox: isItReward = true; break;
-        case ENUM_boxMode::_firstCross: isItFirstCross = true; break;
-        case ENUM_boxMode::_secondCross: isItSecondCross = true; break;
-        case ENUM_boxMode::_thirdCross: isItThirdCross = true; break;
-        case ENUM_boxMode::_oneTimeOffer: isItOneTimeOffer = true; break;
-        case ENUM_boxMode::_vip: isItVip = true; break;
-        default: break;
+        case ENUM_boxMode::_rewardBox:
+            isItReward = true;
+            break;
+        case ENUM_boxMode::_firstCross:
+            isItFirstCross = true;
+            break;
+        case ENUM_boxMode::_secondCross:
+            isItSecondCross = true;
+            break;
+        case ENUM_boxMode::_thirdCross:
+            isItThirdCross = true;
+            break;
+        case ENUM_boxMode::_oneTimeOffer:
+            isItOneTimeOffer = true;
+            break;
+        case ENUM_boxMode::_vip:
+            isItVip = true;
+            break;
+        default:
+            break;
     }
 }
 
@@ -77,4 +93,7 @@ engine::Routine ParkedCarController::Landing(engine::Ref<engine::GameObject> slo
     landed.z = kLandedDepth;
     transform().SetPosition(landed);
     if (carDrag) carDrag->originSlot = slot.get();
+    if (auto* box = giftBox ? giftBox->GetComponentInChildren<BoxController>(true) : nullptr) {
+        box->CollisionParkingAnimation();
+    }
 }

@@ -10,6 +10,12 @@ class SpeedBoosterManager : public engine::Component {
     // Seconds left; 0 or less is idle.
     int remainingTime = 0;
     bool isTimerRunning = false;
+    // A reward just granted the booster; the label shown after some windows close reads it.
+    bool getSpeedx2 = false;
+
+    // The session's load and save of the remaining time; not built yet.
+    void LoadRemainingTime(bool /*isResume*/) {}
+    void SaveRemainingTime() {}
 
   protected:
     void Awake() override;

@@ -18,3 +18,7 @@ void TutorialManager::OnDestroy() {
 void TutorialManager::ShouldShowTutorial(int /*level*/) {}
 
 void TutorialManager::DelegateEvent(bool /*isUI*/) {}
+
+engine::Routine TutorialManager::StartTutorial() {
+    co_return;
+}

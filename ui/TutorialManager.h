@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 // The tutorial's step runner. So far the current step id and the world-tap lock that other
 // features test.
@@ -20,6 +21,11 @@ class TutorialManager : public engine::Component {
     void ShouldShowTutorial(int level);
     // Reports the action a step waits for; the steps are not built yet.
     void DelegateEvent(bool isUI);
+    // The session start's calls; the steps and their state are not built yet.
+    engine::Routine StartTutorial();
+    void LoadTutorialState() {}
+    void SaveTutorialState() {}
+    void CheckBottomPanelActivity() {}
 
   protected:
     void Awake() override;
