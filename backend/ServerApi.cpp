@@ -9,3 +9,7 @@ engine::StaticReset reset([] { ServerApi::deviceReachable = true; });
 bool ServerApi::CheckInternetConnection() {
     return deviceReachable;
 }
+
+engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) {
+    co_return;
+}

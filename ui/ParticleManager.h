@@ -13,6 +13,14 @@ class ParticleManager : public engine::Component {
     engine::Prefab turboParticle;
 
     void CollectDiamonds();
+    // The effects are not built yet; each play is counted.
+    void PlayBoosterLabel(int icon) { lastBoosterLabel = icon; }
+    void PlayFxBehindNewCar(engine::Vector3 /*position*/) { ++newCarFxPlays; }
+    void PlayBoxParticle(engine::Vector3 /*position*/) { ++boxParticlePlays; }
+
+    int lastBoosterLabel = 0;
+    int newCarFxPlays = 0;
+    int boxParticlePlays = 0;
 
   protected:
     void Awake() override;

@@ -22,3 +22,7 @@ void TutorialManager::DelegateEvent(bool /*isUI*/) {}
 nlohmann::json TutorialManager::DumpState() const {
     return {{"currentTutorialId", currentTutorialId}, {"lockObject", lockObject}};
 }
+
+engine::Routine TutorialManager::StartTutorial() {
+    co_return;
+}
