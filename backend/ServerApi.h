@@ -1,15 +1,25 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
 class ServerApi : public engine::Component {
   public:
+    static inline ServerApi* ins = nullptr;
     static inline bool deviceReachable = true;
 
     static bool CheckInternetConnection();
     // Asks the server for the player's name; not built yet, so the callback is never called.
     static engine::Routine LoadUserName(std::function<void(bool)> callBack);
+
+    // Stand-in until the API client is built: sends nothing and, like the real call once its
+    // request is queued, ends one frame later.
+    engine::Routine Authenticate(std::string userName, bool connectionCheckedBefore);
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
 };

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 
-// Daily rewards. So far the start-up flag that the session's late start sets.
+// So far what the session start and the network-time fetch need.
 class DailyRewardsManager : public engine::Component {
   public:
-    static inline DailyRewardsManager* ins = nullptr;
+    static inline DailyRewardsManager* instance = nullptr;
 
     bool dailyStartupHandled = false;
+
+    // Whole seconds from 1970-01-01 00:00 UTC to the calendar fields of `time` read as UTC;
+    // the fraction of a second is dropped.
+    int UnixTimestamp(engine::SystemTime time) const;
 
   protected:
     void Awake() override;
