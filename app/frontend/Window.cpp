@@ -1,0 +1,151 @@
+#include "app/frontend/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/frontend/EventTranslator.h"
+#include "app/frontend/Screenshot.h"
+#include "app/frontend/SdlRenderer.h"
+#include "app/frontend/SdlSession.h"
+#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+
+namespace frontend {
+namespace {
+constexpr int kDefaultFrameRate = 60;
+// Room left for the desktop's title bar and panels when the window must shrink.
+constexpr int kDisplayMargin = 80;
+
+double NowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double FramePeriodSeconds() {
+    int rate =
+        engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : kDefaultFrameRate;
+    return 1.0 / rate;
+}
+
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= kDisplayMargin) return;
+    float k = std::min({1.f, static_cast<float>(usable.w) / static_cast<float>(width),
+                        static_cast<float>(usable.h - kDisplayMargin) / static_cast<float>(height)});
+    width = std::max(1, static_cast<int>(static_cast<float>(width) * k));
+    height = std::max(1, static_cast<int>(static_cast<float>(height) * k));
+}
+
+int Fail(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+    return 1;
+}
+
+struct WindowParts {
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{nullptr, SDL_DestroyRenderer};
+};
+
+// Names the problem in the result; empty when the window and its renderer are open.
+std::string Open(WindowParts& parts, const WindowOptions& options) {
+    int width = options.windowWidth, height = options.windowHeight;
+    FitToDisplay(width, height);
+    parts.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!parts.window) return std::string("cannot open the window: ") + SDL_GetError();
+    parts.renderer.reset(SDL_CreateRenderer(parts.window.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!parts.renderer)
+        parts.renderer.reset(SDL_CreateRenderer(parts.window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!parts.renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
+    return {};
+}
+
+// One frame: events, the engine step, drawing. Returns false once the game has quit.
+class FrameLoop {
+  public:
+    FrameLoop(engine::Runtime& runtime, const WindowOptions& options, WindowParts& parts)
+        : runtime_(runtime),
+          options_(options),
+          parts_(parts),
+          painter_(parts.renderer.get()),
+          input_(runtime, Mapping(parts.window.get()), NowSeconds),
+          last_(NowSeconds() - FramePeriodSeconds()) {}
+
+    void Run() {
+        while (!runtime_.quitRequested()) {
+            double start = NowSeconds();
+            if (!Events()) continue;
+            if (options_.beforeFrame) options_.beforeFrame();
+            runtime_.Step(start - last_);
+            last_ = start;
+            if (options_.seconds >= 0 && engine::Time::unscaledTime >= options_.seconds - 1e-9)
+                engine::Application::Quit();
+            Draw();
+            double wait = start + FramePeriodSeconds() - NowSeconds();
+            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        }
+    }
+
+    const DrawList& lastFrame() const { return list_; }
+
+  private:
+    ScreenMapping Mapping(SDL_Window* window) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return ScreenMapping(options_.logicalWidth, options_.logicalHeight, w, h);
+    }
+
+    // Hands the window's events on; false when no frame is to run now.
+    bool Events() {
+        input_.SetWindowMapping(Mapping(parts_.window.get()));
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) input_.Handle(event);
+        if (runtime_.quitRequested()) return false;
+        if (!runtime_.paused()) return true;
+        SDL_WaitEventTimeout(nullptr, 100);
+        last_ = NowSeconds();
+        return false;
+    }
+
+    void Draw() {
+        list_.Clear();
+        if (options_.drawFrame) options_.drawFrame(list_);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(parts_.renderer.get(), &w, &h);
+        painter_.Draw(list_, ScreenMapping(options_.logicalWidth, options_.logicalHeight, w, h));
+        SDL_RenderPresent(parts_.renderer.get());
+    }
+
+    engine::Runtime& runtime_;
+    const WindowOptions& options_;
+    WindowParts& parts_;
+    SdlRenderer painter_;
+    EventTranslator input_;
+    DrawList list_;
+    double last_;
+};
+}  // namespace
+
+int RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::string* error) {
+    SdlSession session(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!session.ok()) return Fail(error, session.error());
+    engine::Screen::SetResolution(options.logicalWidth, options.logicalHeight);
+    WindowParts parts;
+    if (std::string problem = Open(parts, options); !problem.empty()) return Fail(error, problem);
+    DrawList finalFrame;
+    {
+        FrameLoop loop(runtime, options, parts);
+        loop.Run();
+        finalFrame = loop.lastFrame();
+    }
+    if (!options.screenshotPath.empty() &&
+        !Screenshot::SaveList(finalFrame, options.logicalWidth, options.logicalHeight, options.screenshotPath,
+                              error))
+        return 1;
+    return 0;
+}
+
+}  // namespace frontend
