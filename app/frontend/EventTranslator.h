@@ -23,6 +23,8 @@ class EventTranslator {
     void SetWindowMapping(const ScreenMapping& mapping) { mapping_ = mapping; }
     const ScreenMapping& windowMapping() const { return mapping_; }
     void Handle(const SDL_Event& event);
+    // Paused because the window was minimised (or the system sent the game away).
+    bool pausedByWindow() const { return pausedHere_; }
 
   private:
     void HandleWindow(const SDL_WindowEvent& event);

@@ -6,12 +6,10 @@
 #include <memory>
 
 #include "app/frontend/EventTranslator.h"
-#include "app/frontend/Screenshot.h"
 #include "app/frontend/SdlRenderer.h"
 #include "app/frontend/SdlSession.h"
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 
 namespace frontend {
 namespace {
@@ -37,11 +35,6 @@ void FitToDisplay(int& width, int& height) {
                         static_cast<float>(usable.h - kDisplayMargin) / static_cast<float>(height)});
     width = std::max(1, static_cast<int>(static_cast<float>(width) * k));
     height = std::max(1, static_cast<int>(static_cast<float>(height) * k));
-}
-
-int Fail(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-    return 1;
 }
 
 struct WindowParts {
@@ -78,18 +71,16 @@ class FrameLoop {
         while (!runtime_.quitRequested()) {
             double start = NowSeconds();
             if (!Events()) continue;
-            if (options_.beforeFrame) options_.beforeFrame();
-            runtime_.Step(start - last_);
+            if (options_.step)
+                options_.step(start - last_);
+            else
+                runtime_.Step(start - last_);
             last_ = start;
-            if (options_.seconds >= 0 && engine::Time::unscaledTime >= options_.seconds - 1e-9)
-                engine::Application::Quit();
             Draw();
             double wait = start + FramePeriodSeconds() - NowSeconds();
             if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         }
     }
-
-    const DrawList& lastFrame() const { return list_; }
 
   private:
     ScreenMapping Mapping(SDL_Window* window) const {
@@ -98,13 +89,14 @@ class FrameLoop {
         return ScreenMapping(options_.logicalWidth, options_.logicalHeight, w, h);
     }
 
-    // Hands the window's events on; false when no frame is to run now.
+    // Hands the window's events on; false when no frame is to run now. Only a pause of the
+    // window's own (minimised) stops the frames: the game's step knows other pauses.
     bool Events() {
         input_.SetWindowMapping(Mapping(parts_.window.get()));
         SDL_Event event;
         while (SDL_PollEvent(&event)) input_.Handle(event);
         if (runtime_.quitRequested()) return false;
-        if (!runtime_.paused()) return true;
+        if (!input_.pausedByWindow()) return true;
         SDL_WaitEventTimeout(nullptr, 100);
         last_ = NowSeconds();
         return false;
@@ -129,23 +121,18 @@ class FrameLoop {
 };
 }  // namespace
 
-int RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::string* error) {
+bool RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::string& error) {
     SdlSession session(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (!session.ok()) return Fail(error, session.error());
+    if (!session.ok()) {
+        error = session.error();
+        return false;
+    }
     engine::Screen::SetResolution(options.logicalWidth, options.logicalHeight);
     WindowParts parts;
-    if (std::string problem = Open(parts, options); !problem.empty()) return Fail(error, problem);
-    DrawList finalFrame;
-    {
-        FrameLoop loop(runtime, options, parts);
-        loop.Run();
-        finalFrame = loop.lastFrame();
-    }
-    if (!options.screenshotPath.empty() &&
-        !Screenshot::SaveList(finalFrame, options.logicalWidth, options.logicalHeight, options.screenshotPath,
-                              error))
-        return 1;
-    return 0;
+    error = Open(parts, options);
+    if (!error.empty()) return false;
+    FrameLoop(runtime, options, parts).Run();
+    return true;
 }
 
 }  // namespace frontend

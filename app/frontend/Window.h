@@ -15,18 +15,14 @@ struct WindowOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string title = "Hangar";
-    // Leave through the normal quit path after this many seconds of play; below 0: until closed.
-    double seconds = -1;
-    // Written from the last frame when not empty.
-    std::string screenshotPath;
+    // Plays one frame of the given real seconds; the runtime's own Step when empty.
+    std::function<void(double)> step;
     // Fills a frame's drawing.
     std::function<void(DrawList&)> drawFrame;
-    // Runs before every frame (timed scripts and the like).
-    std::function<void()> beforeFrame;
 };
 
-// Shows the running scene in a window until the game quits or the window is closed; returns
-// the exit status and names the problem in *error when the window cannot be made.
-int RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::string* error);
+// Shows the running game in a window, paced to the target frame rate, until it quits (the
+// window's close button quits it); false with the problem in error when no window opens.
+bool RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::string& error);
 
 }  // namespace frontend
