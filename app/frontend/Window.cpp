@@ -77,8 +77,7 @@ class FrameLoop {
                 runtime_.Step(start - last_);
             last_ = start;
             Draw();
-            double wait = start + FramePeriodSeconds() - NowSeconds();
-            if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+            Pace();
         }
     }
 
@@ -87,6 +86,17 @@ class FrameLoop {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
         return ScreenMapping(options_.logicalWidth, options_.logicalHeight, w, h);
+    }
+
+    // Sleeps to the next frame's deadline; deadlines advance by whole periods so the average
+    // rate holds, and a late frame starts the count again instead of rushing to catch up.
+    void Pace() {
+        double now = NowSeconds();
+        deadline_ = std::max(deadline_ + FramePeriodSeconds(), now);
+        double wait = deadline_ - now;
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        while (NowSeconds() < deadline_) {
+        }
     }
 
     // Hands the window's events on; false when no frame is to run now. Only a pause of the
@@ -118,6 +128,7 @@ class FrameLoop {
     EventTranslator input_;
     DrawList list_;
     double last_;
+    double deadline_ = NowSeconds();
 };
 }  // namespace
 
