@@ -28,7 +28,7 @@ engine::Rect Inset(engine::Rect r, float by) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer, fonts_) {}
 
 SDL_Color SdlRenderer::ToSdl(Color c) {
     return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
@@ -106,7 +106,7 @@ void SdlRenderer::DrawOutline(const RectShape& shape, const ScreenMapping& mappi
 void SdlRenderer::DrawLabel(const RectShape& shape, const ScreenMapping& mapping) {
     engine::Rect box = mapping.ToOutput(shape.rect);
     int size = TextLayout::PixelSize(shape.rect.height * kLabelHeightShare, mapping.scale());
-    float width = texts_.Measure(shape.label, size, true).width;
+    float width = fonts_.Measure(shape.label, size, true).width;
     float room = box.width * kLabelWidthShare;
     if (width > room && width > 0) size = static_cast<int>(static_cast<float>(size) * room / width);
     if (size < kMinLabelPixels) return;
@@ -119,7 +119,7 @@ void SdlRenderer::DrawLabel(const RectShape& shape, const ScreenMapping& mapping
 
 void SdlRenderer::DrawText(const TextBlock& text, const ScreenMapping& mapping) {
     auto measure = [this](const std::string& s, int size, bool bold) {
-        return texts_.Measure(s, size, bold);
+        return fonts_.Measure(s, size, bold);
     };
     for (const TextPiece& piece :
          TextLayout::Layout(text, mapping.ToOutput(text.rect), mapping.scale(), measure)) {

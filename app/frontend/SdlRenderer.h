@@ -10,7 +10,7 @@
 namespace frontend {
 
 // Draws a DrawList with an SDL renderer: shapes as triangles with a one-pixel soft edge,
-// texts through the text cache.
+// texts through the text cache. The font engine must be running (SdlSession).
 class SdlRenderer {
   public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -18,6 +18,7 @@ class SdlRenderer {
     // Clears the output, fills the logical screen with the list's background and draws it.
     void Draw(const DrawList& list, const ScreenMapping& mapping);
     TextCache& texts() { return texts_; }
+    FontBook& fonts() { return fonts_; }
 
     static SDL_Color ToSdl(engine::Color c);
 
@@ -34,6 +35,7 @@ class SdlRenderer {
     Polygon ToOutput(const Polygon& logical, const ScreenMapping& mapping) const;
 
     SDL_Renderer* renderer_;
+    FontBook fonts_;
     TextCache texts_;
     std::vector<SDL_Vertex> vertices_;
 };

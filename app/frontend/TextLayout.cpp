@@ -111,7 +111,7 @@ std::vector<TextPiece> TextLayout::Layout(const TextBlock& block, engine::Rect b
         for (auto& [run, text] : MergeByRun(parts)) {
             const TextRun& r = block.runs[run];
             int size = PixelSize(r.size, scale);
-            TextMetrics m = measure(text, size, r.bold);
+            TextExtent m = measure(text, size, r.bold);
             p.pieces.push_back({text, r.color, size, r.bold, p.width, m.ascent, m.width});
             p.width += m.width;
             p.height = std::max(p.height, m.lineHeight);
@@ -119,7 +119,7 @@ std::vector<TextPiece> TextLayout::Layout(const TextBlock& block, engine::Rect b
         }
         if (p.pieces.empty() && !block.runs.empty()) {
             const TextRun& r = block.runs[std::min(line.emptyRun, block.runs.size() - 1)];
-            TextMetrics m = measure(" ", PixelSize(r.size, scale), r.bold);
+            TextExtent m = measure(" ", PixelSize(r.size, scale), r.bold);
             p.height = m.lineHeight;
         }
         p.height *= block.lineSpacing;

@@ -18,7 +18,7 @@ struct TextPiece {
     float width;
 };
 
-struct TextMetrics {
+struct TextExtent {
     float width = 0;
     float lineHeight = 0;
     float ascent = 0;
@@ -28,7 +28,7 @@ struct TextMetrics {
 // whatever renderer draws the pieces.
 class TextLayout {
   public:
-    using Measure = std::function<TextMetrics(const std::string& text, int sizePixels, bool bold)>;
+    using Measure = std::function<TextExtent(const std::string& text, int sizePixels, bool bold)>;
 
     // box and the result are in output pixels, y down; scale turns logical sizes into pixels.
     static std::vector<TextPiece> Layout(const TextBlock& block, engine::Rect box, float scale,

@@ -163,13 +163,14 @@ TEST_F(ScreenshotTest, TextCacheStaysWithinItsBound) {
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
     ASSERT_NE(renderer, nullptr);
     {
-        TextCache cache(renderer, 3, 2);
+        FontBook fonts(2);
+        TextCache cache(renderer, fonts, 3);
         for (std::string text : {"one", "two", "three", "four", "five"})
             ASSERT_NE(cache.Get(text, 20, false), nullptr);
         ASSERT_NE(cache.Get("five", 30, true), nullptr);
         ASSERT_NE(cache.Get("five", 40, false), nullptr);
         EXPECT_EQ(cache.textureCount(), 3u);
-        EXPECT_EQ(cache.fontCount(), 2u);
+        EXPECT_EQ(fonts.fontCount(), 2u);
         // An evicted text is drawn again on demand.
         const TextCache::Glyphs* again = cache.Get("one", 20, false);
         ASSERT_NE(again, nullptr);

@@ -1,0 +1,36 @@
+#include "app/frontend/FontBook.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+
+namespace frontend {
+namespace {
+constexpr int kMinPixels = 4;
+constexpr int kMaxPixels = 512;
+}  // namespace
+
+TTF_Font* FontBook::Font(int sizePixels, bool bold) {
+    int size = std::clamp(sizePixels, kMinPixels, kMaxPixels);
+    int key = bold ? -size : size;
+    if (auto* font = fonts_.Find(key)) return font->get();
+    TTF_Font* font = TTF_OpenFont((bold ? boldFontPath : regularFontPath).c_str(), size);
+    if (!font) {
+        if (!warned_)
+            engine::Debug::LogError(std::string("Cannot open the user interface font: ") + TTF_GetError());
+        warned_ = true;
+        return nullptr;
+    }
+    return fonts_.Insert(key, std::shared_ptr<TTF_Font>(font, TTF_CloseFont)).get();
+}
+
+TextExtent FontBook::Measure(const std::string& text, int sizePixels, bool bold) {
+    TTF_Font* font = Font(sizePixels, bold);
+    if (!font) return {};
+    int w = 0, h = 0;
+    if (!text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(font)),
+            static_cast<float>(TTF_FontAscent(font))};
+}
+
+}  // namespace frontend

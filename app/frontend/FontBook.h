@@ -1,0 +1,32 @@
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <string>
+
+#include "app/frontend/LruCache.h"
+#include "app/frontend/TextLayout.h"
+
+namespace frontend {
+
+// The user interface font by pixel size, regular and bold, with a bounded number open at a
+// time. The font engine must be running (SdlSession) while it lives.
+class FontBook {
+  public:
+    static inline std::string regularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static inline std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    explicit FontBook(size_t maxFonts = 32) : fonts_(maxFonts) {}
+
+    // Null when the font file cannot be opened (logged once).
+    TTF_Font* Font(int sizePixels, bool bold);
+    TextExtent Measure(const std::string& text, int sizePixels, bool bold);
+    size_t fontCount() const { return fonts_.size(); }
+
+  private:
+    LruCache<int, std::shared_ptr<TTF_Font>> fonts_;
+    bool warned_ = false;
+};
+
+}  // namespace frontend
