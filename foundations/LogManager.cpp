@@ -32,3 +32,7 @@ void LogManager::Warning(std::string_view message) {
 void LogManager::Error(std::string_view message) {
     if (Enabled()) engine::Debug::LogError(message);
 }
+
+nlohmann::json LogManager::DumpState() const {
+    return {{"IsDevelopmentLoggingEnabled", IsDevelopmentLoggingEnabled}};
+}

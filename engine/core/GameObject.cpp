@@ -242,8 +242,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
         if (rt.building()) {
             rt.QueueAwake(raw);
         } else {
+            Ref<Component> alive(raw);
             raw->DoAwake();
-            if (raw->enabled_ && activeInHierarchy_) raw->DoEnable();
+            // Outside a frame an Awake that destroys its own object takes it down at once.
+            if (alive && raw->enabled_ && activeInHierarchy_) raw->DoEnable();
         }
     }
     return raw;

@@ -156,7 +156,8 @@ void Runtime::EndBuild() {
         Component* c = ref.get();
         if (!c || !c->owner_->activeInHierarchy()) continue;
         c->DoAwake();
-        if (c->enabled_ && c->owner_->activeInHierarchy()) c->DoEnable();
+        // Outside a frame an Awake that destroys its own object takes it down at once.
+        if (ref && c->enabled_ && c->owner_->activeInHierarchy()) c->DoEnable();
     }
 }
 

@@ -1,0 +1,161 @@
+#include "app/InputScript.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+// A problem on the line being read; Parse adds the line number.
+struct LineError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> Tokenize(std::string_view line) {
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == '#') break;
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) throw LineError("a quote is not closed");
+            tokens.emplace_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        size_t end = line.find_first_of(" \t\r#", i);
+        if (end == std::string_view::npos) end = line.size();
+        tokens.emplace_back(line.substr(i, end - i));
+        i = end;
+    }
+    return tokens;
+}
+
+std::optional<double> ToNumber(const std::string& text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return {};
+    return value;
+}
+
+double ToSeconds(const std::string& text, const char* what) {
+    auto value = ToNumber(text);
+    if (!value || *value < 0)
+        throw LineError(std::string(what) + " must be a number of seconds >= 0, not '" + text + "'");
+    return *value;
+}
+
+void ExpectArgs(const std::vector<std::string>& tokens, size_t count, const char* usage) {
+    if (tokens.size() != count + 2) throw LineError(std::string("usage: <seconds> ") + usage);
+}
+
+void ReadDrag(const std::vector<std::string>& tokens, ScriptCommand& command) {
+    const char* usage = "drag <object path> <x> <y>  or  <seconds> drag <object path> <target path>";
+    if (tokens.size() == 4) {
+        if (ToNumber(tokens[3]))
+            throw LineError("drag target '" + tokens[3] + "' is one number; give x and y, or an object path");
+        command.action = ScriptAction::DragToObject;
+        command.objectPath = tokens[2];
+        command.targetPath = tokens[3];
+        return;
+    }
+    if (tokens.size() != 5) throw LineError(std::string("usage: <seconds> ") + usage);
+    auto x = ToNumber(tokens[3]), y = ToNumber(tokens[4]);
+    if (!x || !y) throw LineError("drag target '" + tokens[3] + " " + tokens[4] + "' is not two numbers");
+    command.action = ScriptAction::DragToPoint;
+    command.objectPath = tokens[2];
+    command.targetPoint = {static_cast<float>(*x), static_cast<float>(*y)};
+}
+
+ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
+    ScriptCommand command;
+    command.atSeconds = ToSeconds(tokens[0], "the time");
+    if (tokens.size() < 2) throw LineError("a command must follow the time");
+    const std::string& name = tokens[1];
+    if (name == "tap") {
+        ExpectArgs(tokens, 1, "tap <object path>");
+        command.action = ScriptAction::Tap;
+        command.objectPath = tokens[2];
+    } else if (name == "drag") {
+        ReadDrag(tokens, command);
+    } else if (name == "back" || name == "pause" || name == "quit") {
+        ExpectArgs(tokens, 0, name.c_str());
+        command.action = name == "back"    ? ScriptAction::Back
+                         : name == "pause" ? ScriptAction::Pause
+                                           : ScriptAction::Quit;
+    } else if (name == "resume") {
+        ExpectArgs(tokens, 1, "resume <seconds away>");
+        command.action = ScriptAction::Resume;
+        command.secondsAway = ToSeconds(tokens[2], "the time away");
+    } else {
+        throw LineError("unknown command '" + name + "' (tap, drag, back, pause, resume, quit)");
+    }
+    return command;
+}
+
+// Order and pairing rules that hold across lines.
+struct Sequence {
+    double lastSeconds = 0;
+    bool paused = false;
+    bool quit = false;
+
+    void Check(const ScriptCommand& command) {
+        if (quit) throw LineError("nothing can follow quit");
+        if (command.atSeconds < lastSeconds)
+            throw LineError("times must not go backwards (this line is earlier than the one before)");
+        lastSeconds = command.atSeconds;
+        if (command.action == ScriptAction::Pause && paused) throw LineError("pause while already paused");
+        if (command.action == ScriptAction::Resume && !paused)
+            throw LineError("resume without a pause before it");
+        if (command.action == ScriptAction::Pause) paused = true;
+        if (command.action == ScriptAction::Resume) paused = false;
+        if (command.action == ScriptAction::Quit) quit = true;
+    }
+};
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
+    InputScript script;
+    Sequence sequence;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        try {
+            auto tokens = Tokenize(line);
+            if (tokens.empty()) continue;
+            ScriptCommand command = ReadCommand(tokens);
+            command.line = number;
+            sequence.Check(command);
+            script.commands_.push_back(std::move(command));
+        } catch (const LineError& e) {
+            error = "line " + std::to_string(number) + ": " + e.what();
+            return {};
+        }
+    }
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(file, ec)) {
+        error =
+            "cannot read script '" + file.string() + "': " + (in ? "it is a folder" : std::strerror(errno));
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto script = Parse(text.str(), error);
+    if (!script) error = "script '" + file.string() + "', " + error;
+    return script;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ScriptCommand.h"
+
+// A timed list of input commands, one per line: "<seconds> <command> [args]".
+// Blank lines and text after '#' are ignored; arguments with spaces go in double quotes.
+class InputScript {
+  public:
+    // Null with a message naming the line and the problem.
+    static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
+
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+
+  private:
+    std::vector<ScriptCommand> commands_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+
+// Everything the command line asked for, checked for form (files are checked by the launcher).
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<double> seconds;
+    // Empty: the application's default data folder.
+    std::filesystem::path dataDir;
+    std::optional<engine::SystemTime> now;
+    std::filesystem::path scriptFile;
+    std::filesystem::path dumpStateFile;
+    std::filesystem::path screenshotFile;
+    std::string apiUrl;
+    std::string ntpHost;
+    int ntpPort = 123;
+    bool offline = false;
+    std::filesystem::path resourcesDir;
+
+    struct ParseResult;
+    // args without the program name.
+    static ParseResult Parse(const std::vector<std::string>& args);
+};
+
+struct LaunchOptions::ParseResult {
+    // False: leave with exitCode after printing message (help on stdout, errors on stderr).
+    bool run = false;
+    int exitCode = 0;
+    std::string message;
+    LaunchOptions options;
+};

@@ -1,0 +1,130 @@
+#include "app/Launcher.h"
+
+#include <iostream>
+
+#include "app/HeadlessRunner.h"
+#include "app/StateReport.h"
+#include "app/scenes/SceneCatalog.h"
+#include "engine/core/Application.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "platform/LaunchSettings.h"
+
+namespace {
+constexpr int kFailedExitCode = 1;
+constexpr int kRefusedExitCode = 2;
+
+int Report(const std::string& problem, int exitCode) {
+    std::cerr << "hangar: " << problem << '\n';
+    return exitCode;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+}  // namespace
+
+Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {}
+
+int Launcher::Run() {
+    InstallHooks();
+    std::string problem;
+    if (!CheckInputs(problem) || !CheckRunMode(problem)) return Report(problem, kRefusedExitCode);
+    if (!PrepareDataFolder(problem)) return Report(problem, kFailedExitCode);
+    ApplySettings();
+    engine::Runtime runtime(MakeClock());
+    SceneCatalog::RegisterAll(runtime.scenes());
+    runtime.scenes().LoadSceneNow(SceneCatalog::kStartScene);
+    if (!Play(runtime, problem) || !WriteOutputs(runtime, problem)) return Report(problem, kFailedExitCode);
+    return 0;
+}
+
+// The one place where the other sides of the app plug in: the window frontend, script input
+// through the UI event system, and describers that add component fields to the state dump.
+void Launcher::InstallHooks() {
+    scriptInput_ = std::make_unique<ScriptInput>();
+    frontend_ = nullptr;
+}
+
+bool Launcher::CheckInputs(std::string& problem) {
+    if (!options_.scriptFile.empty()) {
+        script_ = InputScript::Load(options_.scriptFile, problem);
+        if (!script_) return false;
+    }
+    if (!options_.resourcesDir.empty() && !IsFolder(options_.resourcesDir)) {
+        problem = "--resources: '" + options_.resourcesDir.string() + "' is not a folder";
+        return false;
+    }
+    if (!options_.dumpStateFile.empty()) {
+        std::filesystem::path folder = options_.dumpStateFile.parent_path();
+        if (IsFolder(options_.dumpStateFile) || (!folder.empty() && !IsFolder(folder))) {
+            problem = "--dump-state: cannot write '" + options_.dumpStateFile.string() +
+                      "' (it is a folder, or its folder does not exist)";
+            return false;
+        }
+    }
+    if (!options_.screenshotFile.empty() && !frontend_) {
+        problem = "--screenshot is not available in this build: the window frontend is not built yet";
+        return false;
+    }
+    return true;
+}
+
+bool Launcher::CheckRunMode(std::string& problem) {
+    windowed_ = !options_.headless && frontend_;
+    if (options_.headless || frontend_) return true;
+    if (!options_.seconds) {
+        problem =
+            "the window frontend is not built yet; use --headless, or give --seconds N to play without a "
+            "window";
+        return false;
+    }
+    std::cerr << "hangar: the window frontend is not built yet; playing without a window\n";
+    return true;
+}
+
+bool Launcher::PrepareDataFolder(std::string& problem) const {
+    std::filesystem::path folder =
+        options_.dataDir.empty() ? engine::Application::persistentDataPath() : options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !IsFolder(folder)) {
+        problem = "cannot use data folder '" + folder.string() +
+                  "': " + (ec ? ec.message() : std::string("not a folder"));
+        return false;
+    }
+    engine::Application::SetPersistentDataPath(folder);
+    return true;
+}
+
+void Launcher::ApplySettings() const {
+    if (!options_.resourcesDir.empty()) engine::Resources::SetRoot(options_.resourcesDir);
+    platform::LaunchSettings settings;
+    settings.apiUrl = options_.apiUrl;
+    settings.ntpHost = options_.ntpHost;
+    settings.ntpPort = options_.ntpPort;
+    settings.offline = options_.offline;
+    platform::LaunchSettings::Set(std::move(settings));
+}
+
+// Headless runs go faster than the wall clock, so their device clock moves with frame time.
+std::shared_ptr<engine::Clock> Launcher::MakeClock() const {
+    if (options_.now) return std::make_shared<engine::ManualClock>(*options_.now);
+    if (windowed_) return std::make_shared<engine::SystemClock>();
+    return std::make_shared<engine::ManualClock>(std::chrono::system_clock::now());
+}
+
+bool Launcher::Play(engine::Runtime& runtime, std::string& problem) {
+    PlaySession session(runtime, *scriptInput_, script_ ? &*script_ : nullptr, options_.seconds);
+    if (windowed_) return frontend_->RunWindow(session, problem);
+    HeadlessRunner(session).Run();
+    return true;
+}
+
+bool Launcher::WriteOutputs(engine::Runtime& runtime, std::string& problem) {
+    if (!options_.screenshotFile.empty() && !frontend_->SaveScreenshot(options_.screenshotFile, problem))
+        return false;
+    if (options_.dumpStateFile.empty()) return true;
+    return StateReport::Write(options_.dumpStateFile, StateReport::Build(runtime, treeDump_), problem);
+}

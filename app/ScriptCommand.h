@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+
+enum class ScriptAction { Tap, DragToPoint, DragToObject, Back, Pause, Resume, Quit };
+
+// One line of an input script.
+struct ScriptCommand {
+    // Seconds of play (frames run, not time away) at which the command runs.
+    double atSeconds = 0;
+    ScriptAction action = ScriptAction::Quit;
+    std::string objectPath;
+    std::string targetPath;
+    // World units.
+    engine::Vector2 targetPoint{};
+    double secondsAway = 0;
+    int line = 0;
+};

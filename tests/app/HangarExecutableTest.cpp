@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/HangarProcess.h"
+#include "engine/core/Clock.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class HangarExecutableTest : public ::testing::Test {
+  protected:
+    test::TempDir dir;
+    std::string data = (dir.path() / "data").string();
+    std::string dump = (dir.path() / "s.json").string();
+
+    nlohmann::json ReadDump() const {
+        auto parsed = nlohmann::json::parse(test::ReadFile(dump), nullptr, false);
+        EXPECT_FALSE(parsed.is_discarded()) << "not JSON: " << test::ReadFile(dump);
+        return parsed;
+    }
+    void WriteScript(const std::string& text) const { std::ofstream(dir.path() / "script.txt") << text; }
+    // Seconds from the start time of --now to the dump's device clock.
+    static double ClockSeconds(const nlohmann::json& report, const char* start) {
+        auto now = engine::ParseIso8601(report.value("now", ""));
+        EXPECT_TRUE(now) << report.value("now", "");
+        return now ? engine::ToUnixSeconds(*now) - engine::ToUnixSeconds(*engine::ParseIso8601(start)) : -1;
+    }
+};
+
+TEST_F(HangarExecutableTest, HeadlessHourEndsInTheMainSceneAndDumpsItsState) {
+    auto run = test::RunHangar({"--headless", "--seconds", "3600", "--data-dir", data, "--dump-state", dump,
+                                "--now", "2026-03-01T10:00:00Z"},
+                               dir.path(), 60);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_directory(data));
+    nlohmann::json report = ReadDump();
+    EXPECT_EQ(report["scene"], "mainScene");
+    ASSERT_EQ(report["tree"].size(), 1u) << report["tree"];
+    EXPECT_EQ(report["tree"][0]["name"], "DemoCounter");
+    EXPECT_EQ(report["tree"][0]["activeInHierarchy"], true);
+    const auto& demo = report["state"]["DemoCounter"];
+    EXPECT_GE(demo["seconds"].get<int>(), 3595);
+    EXPECT_LE(demo["seconds"].get<int>(), 3600);
+    EXPECT_EQ(demo["quitReceived"], true);
+    EXPECT_NEAR(ClockSeconds(report, "2026-03-01T10:00:00Z"), 3600, 1);
+}
+
+TEST_F(HangarExecutableTest, ScriptPauseResumeAndQuitAreObeyed) {
+    WriteScript(
+        "# an hour away in the middle\n"
+        "1 tap Canvas/Play\n"
+        "2 pause\n"
+        "2 resume 3600\n"
+        "5 quit\n");
+    auto run = test::RunHangar({"--headless", "--seconds", "60", "--script", "script.txt", "--data-dir", data,
+                                "--dump-state", dump, "--now", "2026-03-01T10:00:00Z"},
+                               dir.path(), 60);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("tap Canvas/Play: not available"), std::string::npos) << run.err;
+    nlohmann::json report = ReadDump();
+    const auto& demo = report["state"]["DemoCounter"];
+    EXPECT_GE(demo["seconds"].get<int>(), 4);
+    EXPECT_LE(demo["seconds"].get<int>(), 5);
+    EXPECT_EQ(demo["quitReceived"], true);
+    EXPECT_NEAR(ClockSeconds(report, "2026-03-01T10:00:00Z"), 3605, 1);
+}
+
+TEST_F(HangarExecutableTest, WithoutAWindowFrontendPlaysHeadlessOnlyWhenSecondsAreGiven) {
+    auto refused = test::RunHangar({"--data-dir", data}, dir.path());
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("window frontend is not built yet"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(data));
+
+    auto played = test::RunHangar({"--seconds", "2", "--data-dir", data, "--dump-state", dump}, dir.path());
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_NE(played.err.find("playing without a window"), std::string::npos) << played.err;
+    EXPECT_EQ(ReadDump()["state"]["DemoCounter"]["quitReceived"], true);
+}
+
+struct Refusal {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST_F(HangarExecutableTest, RefusalsNameTheProblemAndWriteNothing) {
+    WriteScript("1 tap A\n2 hop\n");
+    const Refusal cases[] = {
+        {{"--turbo"}, "--turbo"},
+        {{"--seconds", "-5"}, "--seconds needs a number of seconds >= 0"},
+        {{"--now", "2026-13-01T00:00:00Z"}, "--now needs an ISO-8601 time"},
+        {{"--script", "absent.txt"}, "cannot read script 'absent.txt'"},
+        {{"--script", "script.txt"}, "script 'script.txt', line 2: unknown command 'hop'"},
+        {{"--resources", "no-such-folder"}, "--resources: 'no-such-folder' is not a folder"},
+        {{"--dump-state", "no-such-folder/s.json"}, "--dump-state: cannot write 'no-such-folder/s.json'"},
+        {{"--screenshot", "shot.png"}, "--screenshot is not available in this build"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data-dir", data};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (c.args[0] != "--seconds") args.insert(args.end(), {"--seconds", "1"});
+        if (c.args[0] != "--dump-state") args.insert(args.end(), {"--dump-state", dump});
+        auto run = test::RunHangar(args, dir.path());
+        EXPECT_NE(run.exitCode, 0) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << "stderr: " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(data)) << c.message;
+        EXPECT_FALSE(std::filesystem::exists(dump)) << c.message;
+    }
+}
+
+}  // namespace

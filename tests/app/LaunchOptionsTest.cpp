@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/LaunchOptions.h"
+
+namespace {
+
+// Every field in one line, so a table row states the whole parse.
+std::string Summary(const LaunchOptions& o) {
+    std::ostringstream s;
+    s << "headless=" << o.headless << " seconds=" << (o.seconds ? std::to_string(*o.seconds) : "-")
+      << " data=" << o.dataDir.string() << " now=" << (o.now ? engine::ToIso8601(*o.now) : "-")
+      << " script=" << o.scriptFile.string() << " dump=" << o.dumpStateFile.string()
+      << " shot=" << o.screenshotFile.string() << " api=" << o.apiUrl << " ntp=" << o.ntpHost << ":"
+      << o.ntpPort << " offline=" << o.offline << " res=" << o.resourcesDir.string();
+    return s.str();
+}
+
+const std::string kDefaults =
+    "headless=0 seconds=- data= now=- script= dump= shot= api= ntp=:123 offline=0 res=";
+
+struct GoodCase {
+    std::vector<std::string> args;
+    std::string expected;
+};
+
+TEST(LaunchOptions, ParsesEveryOption) {
+    const GoodCase cases[] = {
+        {{}, kDefaults},
+        {{"--headless", "--seconds", "3600", "--data-dir", "/tmp/d", "--dump-state", "s.json"},
+         "headless=1 seconds=3600.000000 data=/tmp/d now=- script= dump=s.json shot= api= ntp=:123 offline=0 "
+         "res="},
+        {{"--seconds=0.5", "--now", "2026-01-15T12:00:00+02:00", "--script", "a b.txt", "--screenshot",
+          "f.png"},
+         "headless=0 seconds=0.500000 data= now=2026-01-15T10:00:00Z script=a b.txt dump= shot=f.png api= "
+         "ntp=:123 offline=0 res="},
+        {{"--api-url", "https://api.example.test/v1", "--ntp", "time.example.test:1123", "--offline",
+          "--resources", "res"},
+         "headless=0 seconds=- data= now=- script= dump= shot= api=https://api.example.test/v1 "
+         "ntp=time.example.test:1123 offline=1 res=res"},
+        {{"--ntp", "time.example.test"},
+         "headless=0 seconds=- data= now=- script= dump= shot= api= "
+         "ntp=time.example.test:123 offline=0 res="},
+        {{"--ntp", "[::1]:9123", "--now", "2024-02-29"},
+         "headless=0 seconds=- data= now=2024-02-29T00:00:00Z script= dump= shot= api= ntp=::1:9123 "
+         "offline=0 "
+         "res="},
+        {{"--ntp", "::1"},
+         "headless=0 seconds=- data= now=- script= dump= shot= api= ntp=::1:123 offline=0 res="},
+    };
+    for (const auto& c : cases) {
+        auto result = LaunchOptions::Parse(c.args);
+        ASSERT_TRUE(result.run) << result.message;
+        EXPECT_EQ(Summary(result.options), c.expected);
+    }
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string problem;
+};
+
+TEST(LaunchOptions, RefusesBadArgumentsNamingTheProblem) {
+    const BadCase cases[] = {
+        {{"--fast"}, "--fast"},
+        {{"level3"}, "level3"},
+        {{"--seconds", "-1"}, "--seconds needs a number of seconds >= 0, not '-1'"},
+        {{"--seconds", "ten"}, "not 'ten'"},
+        {{"--seconds", "inf"}, "not 'inf'"},
+        {{"--seconds", "5s"}, "not '5s'"},
+        {{"--seconds"}, "--seconds"},
+        {{"--seconds", "1", "--seconds", "2"}, "--seconds"},
+        {{"--now", "yesterday"}, "--now needs an ISO-8601 time"},
+        {{"--now", "2026-02-29T00:00:00Z"}, "not '2026-02-29T00:00:00Z'"},
+        {{"--now", "2026-01-15T12:00:00+ab:cd"}, "--now"},
+        {{"--now", "2026-01-15T25:00:00Z"}, "--now"},
+        {{"--now", "2026-01-15T12:00:00+24:00"}, "--now"},
+        {{"--now", "2026-01-15T12:00"}, "--now"},
+        {{"--now", "2026-01-15T12:00:00.Z"}, "--now"},
+        {{"--ntp", "host:0"}, "--ntp needs HOST or HOST:PORT"},
+        {{"--ntp", "host:70000"}, "--ntp"},
+        {{"--ntp", ":123"}, "--ntp"},
+        {{"--ntp", "[::1"}, "--ntp"},
+        {{"--api-url", "ftp://x"}, "--api-url needs an http:// or https:// address"},
+        {{"--api-url", "https://"}, "--api-url"},
+        {{"--data-dir", ""}, "--data-dir needs a non-empty value"},
+        {{"--offline=maybe"}, "--offline"},
+    };
+    for (const auto& c : cases) {
+        auto result = LaunchOptions::Parse(c.args);
+        EXPECT_FALSE(result.run) << c.problem;
+        EXPECT_EQ(result.exitCode, 2) << c.problem;
+        EXPECT_NE(result.message.find(c.problem), std::string::npos) << result.message;
+    }
+}
+
+TEST(LaunchOptions, HelpListsTheOptionsAndLeavesWithZero) {
+    auto result = LaunchOptions::Parse({"--help"});
+    EXPECT_FALSE(result.run);
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* option : {"--headless", "--seconds", "--data-dir", "--now", "--script", "--dump-state",
+                               "--screenshot", "--api-url", "--ntp", "--offline", "--resources"})
+        EXPECT_NE(result.message.find(option), std::string::npos) << option;
+}
+
+}  // namespace

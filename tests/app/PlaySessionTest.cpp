@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "app/HeadlessRunner.h"
+#include "app/PlaySession.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+// Records what the game sees, with the game time and the device clock of each signal. Times
+// count from the probe's creation, so the test does not depend on a fresh Time.
+struct Probe : engine::Component {
+    std::vector<std::string> events;
+    double startTime = engine::Time::time;
+    double startClock = engine::ToUnixSeconds(engine::DeviceClock::UtcNow());
+    void Note(const std::string& what) {
+        char at[96];
+        std::snprintf(at, sizeof at, "@%.3f clock+%.3f", engine::Time::time - startTime,
+                      engine::ToUnixSeconds(engine::DeviceClock::UtcNow()) - startClock);
+        events.push_back(what + at);
+    }
+    void Update() override {
+        if (engine::Input::backKeyDown()) Note("back");
+    }
+    void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { Note("quit"); }
+};
+
+struct RecordingInput : ScriptInput {
+    std::vector<std::string> calls;
+    int64_t startFrame = engine::Time::frameCount;
+    void Tap(const std::string& path) override { calls.push_back("tap " + path + At()); }
+    void Drag(const std::string& path, engine::Vector2 to) override {
+        calls.push_back("drag " + path + " " + std::to_string(to.x) + "," + std::to_string(to.y) + At());
+    }
+    void Drag(const std::string& path, const std::string& target) override {
+        calls.push_back("drag " + path + " " + target + At());
+    }
+    std::string At() const { return " @" + std::to_string(engine::Time::frameCount - startFrame); }
+};
+
+InputScript Script(const char* text) {
+    std::string error;
+    auto script = InputScript::Parse(text, error);
+    EXPECT_TRUE(script) << error;
+    return script.value_or(InputScript{});
+}
+
+class PlaySessionTest : public ::testing::Test {
+  protected:
+    test::TestWorld world{"2026-03-01T10:00:00Z"};
+    Probe* probe = world.Object("Probe")->AddComponent<Probe>();
+    RecordingInput input;
+};
+
+TEST_F(PlaySessionTest, ScriptCommandsRunAtTheirTimesOfPlay) {
+    InputScript script = Script(
+        "1 tap Canvas/Play\n"
+        "1.5 drag Board/Slot4 Board/Slot1\n"
+        "1.5 drag Board/Slot4 2 -3\n"
+        "2 back\n"
+        "2 pause\n"
+        "2 resume 3600\n"
+        "5 quit\n");
+    PlaySession session(world.runtime(), input, &script, std::nullopt);
+    HeadlessRunner(session).Run();
+
+    // Frame n ends at n/60 s of play; a command due at t runs before frame 60t + 1.
+    EXPECT_EQ(input.calls,
+              (std::vector<std::string>{"tap Canvas/Play @60", "drag Board/Slot4 Board/Slot1 @90",
+                                        "drag Board/Slot4 2.000000,-3.000000 @90"}));
+    EXPECT_EQ(probe->events, (std::vector<std::string>{
+                                 "pause@2.000 clock+2.000",
+                                 "resume@2.000 clock+3602.000",
+                                 "back@2.017 clock+3602.017",
+                                 "quit@5.000 clock+3605.000",
+                             }));
+    EXPECT_NEAR(session.playSeconds(), 5.0, 1e-6);
+    EXPECT_TRUE(session.finished());
+}
+
+TEST_F(PlaySessionTest, PlayLimitEndsThroughTheQuitSignal) {
+    PlaySession session(world.runtime(), input, nullptr, 10.0);
+    HeadlessRunner(session).Run();
+    EXPECT_EQ(engine::Time::frameCount - input.startFrame, 600);
+    ASSERT_EQ(probe->events.size(), 1u);
+    EXPECT_EQ(probe->events[0].rfind("quit@10.000", 0), 0u) << probe->events[0];
+}
+
+TEST_F(PlaySessionTest, ScriptQuitBeforeTheLimitWinsAndCommandsAfterTheLimitNeverRun) {
+    InputScript early = Script("3 quit\n");
+    PlaySession first(world.runtime(), input, &early, 10.0);
+    HeadlessRunner(first).Run();
+    EXPECT_NEAR(first.playSeconds(), 3.0, 1e-6);
+
+    test::TestWorld again;
+    InputScript late = Script("20 tap Never\n");
+    PlaySession second(again.runtime(), input, &late, 10.0);
+    HeadlessRunner(second).Run();
+    EXPECT_NEAR(second.playSeconds(), 10.0, 1e-6);
+    EXPECT_TRUE(input.calls.empty());
+}
+
+TEST_F(PlaySessionTest, ScriptEndingPausedQuitsInsteadOfWaitingForever) {
+    engine::LogCapture log;
+    InputScript script = Script("1 pause\n");
+    PlaySession session(world.runtime(), input, &script, std::nullopt);
+    HeadlessRunner(session).Run();
+    EXPECT_TRUE(session.finished());
+    EXPECT_NEAR(session.playSeconds(), 1.0, 1e-6);
+    EXPECT_TRUE(log.Contains("ends while the game is paused"));
+    EXPECT_EQ(probe->events.back().rfind("quit", 0), 0u);
+}
+
+// A window loop pauses the runtime itself when the window is hidden; the session waits.
+TEST_F(PlaySessionTest, PauseFromOutsideTheScriptHoldsPlayTime) {
+    InputScript script = Script("1 tap Later\n");
+    PlaySession session(world.runtime(), input, &script, 5.0);
+    world.runtime().Pause();
+    for (int i = 0; i < 600; ++i) session.Frame(engine::kFixedStepSeconds);
+    EXPECT_FALSE(session.finished());
+    EXPECT_EQ(session.playSeconds(), 0);
+    EXPECT_TRUE(input.calls.empty());
+    world.runtime().Resume();
+    HeadlessRunner(session).Run();
+    EXPECT_EQ(input.calls.size(), 1u);
+    EXPECT_NEAR(session.playSeconds(), 5.0, 1e-6);
+}
+
+}  // namespace

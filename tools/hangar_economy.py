@@ -1,0 +1,261 @@
+"""Formulas behind Hangar's vehicle, vehicle-order and level tables.
+
+Every number a table ships comes from a function here, so the generator and
+the economy simulation read the same rows.
+
+The loop they balance: boxes drop a vehicle of the order table's gift level
+every 20 s, the quick-buy button sells the order table's button level at the
+price rule (initialCost x 1.07 per earlier purchase), two vehicles of level n
+merge into one of level n + 1, and a racing vehicle earns its coinEarning
+once a lap of 60 / movementSpeed seconds. Only `signs` vehicles race at once,
+so a merge that doubles one vehicle's earning doubles what a race place pays.
+"""
+
+import math
+from dataclasses import dataclass
+
+
+def nice(amount):
+    """Three significant digits: shop prices and rewards read as round numbers."""
+    value = float(f"{amount:.3g}")
+    return int(value) if value < 1e15 else value
+
+
+@dataclass(frozen=True)
+class Catalogue:
+    """One vehicle table and its order table."""
+
+    levels: int
+    # Coins one level-1 lap pays. 60 at speed 1 is one coin a second, so even
+    # the first vehicle shows a non-zero "/sec" income (the shop floors it).
+    first_earning: float
+    # Earnings double per level: a merge turns two vehicles into one that
+    # earns as much as both, and frees a slot and a race place on top.
+    earning_growth: float
+    # Price of the first level-1 vehicle. The starting coins buy six or seven
+    # of them (the price rises 7 % a purchase), enough for a first level 3 or
+    # 4 but not for a rush through the early levels.
+    first_cost: float
+    # Prices grow 5 % a level faster than earnings, so the pay-back time of a
+    # purchase lengthens level by level: early buys pay for themselves within
+    # a session, late ones are a real choice against waiting for boxes.
+    cost_growth: float
+    # Speeds run from 1 to 3 on a square-root curve: the first levels feel
+    # faster at once, the last ones still gain a little.
+    first_speed: float
+    last_speed: float
+    # Gift gap: boxes hold a vehicle this many levels below the top one, one
+    # level more every `gift_gap_step` levels. Without the growth, boxes
+    # alone would bring a new level every 20 s x 2^(gap + 1) whatever the
+    # level, and late levels would come as fast as early ones.
+    gift_gap: int
+    gift_gap_step: int
+    name_families: tuple
+
+
+MAIN = Catalogue(
+    levels=135,
+    first_earning=60,
+    earning_growth=2.0,
+    first_cost=2000,
+    cost_growth=2.1,
+    first_speed=1.0,
+    last_speed=3.0,
+    gift_gap=5,
+    gift_gap_step=10,
+    name_families=(
+        "Paper Dart", "Puddle Hopper", "Crop Duster", "Cloud Nibbler", "Sky Pony",
+        "Rotor Bee", "Whirly Bird", "Spin Top", "Gale Rotor", "Dust Devil",
+        "Quad Bug", "Hover Beetle", "Drone Moth", "Buzz Kite", "Prop Falcon",
+        "Jet Gull", "Vapor Trail", "Sonic Finch", "Mach Swift", "Stratos Ray",
+        "Sun Chaser", "Star Skipper", "Orbit Glider", "Comet Tail", "Nova Wing",
+        "Void Drifter", "Star Saucer",
+    ),
+)
+
+# The event race: 20 levels and a tenth of the starting coins (2000, four
+# level-1 vehicles at this price). Prices grow 25 % a level faster than
+# earnings and the gift gap widens every 4 levels, so the short table still
+# stretches over several sessions instead of one sitting.
+EVENT = Catalogue(
+    levels=20,
+    first_earning=60,
+    earning_growth=2.0,
+    first_cost=500,
+    cost_growth=2.5,
+    first_speed=1.0,
+    last_speed=3.0,
+    gift_gap=5,
+    gift_gap_step=4,
+    name_families=("Mud Kart", "Dune Buggy", "Rally Bolt", "Thunder Racer"),
+)
+
+MARKS = ("", " II", " III", " IV", " V")
+
+
+def earning(cat, level):
+    return nice(cat.first_earning * cat.earning_growth ** (level - 1))
+
+
+def cost(cat, level):
+    return nice(cat.first_cost * cat.cost_growth ** (level - 1))
+
+
+def speed(cat, level):
+    share = math.sqrt((level - 1) / (cat.levels - 1))
+    return round(cat.first_speed + (cat.last_speed - cat.first_speed) * share, 2)
+
+
+def xp_earning(level):
+    # Linear, not geometric: merges per new level stay in the same range all
+    # game, so linear experience keeps player levels coming at a steady pace
+    # and the levels past the level table (needing 2x, 3x, ... the last row)
+    # are reached one at a time instead of dozens per merge.
+    return 5 * level
+
+
+def diamond_cost(level):
+    # Diamonds buy the two levels just below the top (item state byDiamond);
+    # the price follows the level slowly because diamond income does not
+    # grow with the economy.
+    return 5 * math.ceil((10 + 2.5 * (level - 1)) / 5)
+
+
+def name(cat, level):
+    family, mark = divmod(level - 1, len(MARKS))
+    return cat.name_families[family] + MARKS[mark]
+
+
+def hex_color(cat, level):
+    family, mark = divmod(level - 1, len(MARKS))
+    hue = (family * 0.381966) % 1.0  # golden-angle steps keep neighbours apart
+    value = 0.6 + 0.08 * mark
+    return "%02X%02X%02X" % tuple(round(255 * c) for c in _hsv(hue, 0.8, value))
+
+
+def _hsv(h, s, v):
+    i = int(h * 6) % 6
+    f = h * 6 - int(h * 6)
+    p, q, t = v * (1 - s), v * (1 - f * s), v * (1 - (1 - f) * s)
+    return [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i]
+
+
+def car_row(cat, level):
+    row_speed = speed(cat, level)
+    row_earning = earning(cat, level)
+    return {
+        "index": level - 1,
+        "name": name(cat, level),
+        "initialSpeed": row_speed,
+        "movementSpeed": row_speed,
+        "initialCoinEarning": row_earning,
+        "coinEarning": row_earning,
+        "xpEarning": xp_earning(level),
+        "initialCost": cost(cat, level),
+        "beingBoughtQuantity": 0,
+        "diamondCost": diamond_cost(level),
+        "hexColor": hex_color(cat, level),
+        "enumItemState": 5,  # lockedUnknown; the catalogue recomputes it at load
+        "ShadowFromSprite": 1,
+        "xOffsetShadowSize": 0.0,
+        "yOffsetShadowSize": 0.0,
+        "xOffsetShadowAnchor": 0.05,
+        "yOffsetShadowAnchor": -0.12,
+    }
+
+
+def button(top):
+    """Quick-buy level for the top unlocked level `top`.
+
+    It is the highest level the shop sells for coins at that top level:
+    up to top level 4 only level 1 is on coins, from 5 to 7 the top four
+    levels are locked or diamond-only, from 8 on the top five are.
+    """
+    if top <= 4:
+        return 1
+    if top <= 7:
+        return top - 4
+    return top - 5
+
+
+def gift(cat, top):
+    gap = cat.gift_gap + top // cat.gift_gap_step
+    # The ultimate box holds gift + 4, so the gift stays four below the end.
+    return max(1, min(top - gap, cat.levels - 4))
+
+
+def order_row(cat, top):
+    # `percentage` is carried by the table and read by nothing.
+    return {"gift": gift(cat, top), "percentage": 0, "button": button(top)}
+
+
+def cars_table(cat):
+    return [car_row(cat, level) for level in range(1, cat.levels + 1)]
+
+
+def order_table(cat):
+    # One row per possible top level: row L - 1 serves lastFreeCar = L.
+    return [order_row(cat, top) for top in range(1, cat.levels + 1)]
+
+
+# Level table. Levels past the last row are derived by the level manager
+# (2x, 3x, ... the last row's experience and coins, no diamonds), so the
+# table runs long enough that the steep part of the game is authored.
+LEVEL_ROWS = 60
+
+# The lot of a level holds level + 3 slots up to the level-8 lot, which
+# non-members keep from then on (the lot lookup caps them at 8); members get
+# two more slots and the level + 2 lot, capped at 10.
+LOT_CAP_LEVEL = 8
+MAX_SIGNS = 8
+
+
+def parking_slots(level):
+    return min(level, LOT_CAP_LEVEL) + 3
+
+
+def signs(level):
+    # One more race place a level until eight; at level 1 two places let the
+    # tutorial's vehicle race beside a second one.
+    return min(level + 1, MAX_SIGNS)
+
+
+def reward_diamond(level):
+    # Every fifth level; the level-up page's milestone bar shows one marker
+    # per diamond level, so they stay sparse.
+    return 10 + 2 * level if level % 5 == 0 else 0
+
+
+def reward_coin(level):
+    # About three quick-buy vehicles of the stage where players reach this
+    # level (player level runs close to the top vehicle level).
+    return nice(3 * cost(MAIN, button(level)))
+
+
+def xp_needed(level):
+    return nice(40 * level ** 1.7)
+
+
+def level_row(level):
+    return {
+        "index": level,
+        "parking_slots": parking_slots(level),
+        "signs": signs(level),
+        "reward_diamond": reward_diamond(level),
+        "reward_coin": reward_coin(level),
+        "xpNeededToNewLevel": xp_needed(level),
+    }
+
+
+def level_table():
+    return [level_row(level) for level in range(1, LEVEL_ROWS + 1)]
+
+
+def level_by_index(table, index):
+    """The level manager's lookup, past the table included."""
+    if index <= len(table):
+        return table[index - 1]
+    last, factor = table[-1], index - len(table) + 1
+    return dict(last, index=index, reward_diamond=0,
+                reward_coin=last["reward_coin"] * factor,
+                xpNeededToNewLevel=last["xpNeededToNewLevel"] * factor)
