@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "app/frontend/EventTranslator.h"
@@ -26,6 +27,16 @@ double FramePeriodSeconds() {
     int rate =
         engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : kDefaultFrameRate;
     return 1.0 / rate;
+}
+
+// SDL falls back to drivers that show nothing when there is no display; a window run only
+// uses them when asked to by name (SDL_VIDEODRIVER), as tests do.
+bool ShowsOnADisplay() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    return name != "offscreen" && name != "dummy";
 }
 
 void FitToDisplay(int& width, int& height) {
@@ -136,6 +147,10 @@ bool RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::stri
     SdlSession session(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!session.ok()) {
         error = session.error();
+        return false;
+    }
+    if (!ShowsOnADisplay()) {
+        error = "cannot open the window: no display (play with --headless, or under xvfb-run)";
         return false;
     }
     engine::Screen::SetResolution(options.logicalWidth, options.logicalHeight);
