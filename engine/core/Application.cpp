@@ -16,8 +16,15 @@ std::filesystem::path DefaultDataPath() {
 }
 
 std::filesystem::path dataPath = DefaultDataPath();
-StaticReset reset([] { Application::targetFrameRate = -1; });
+StaticReset reset([] {
+    Application::targetFrameRate = -1;
+    Application::runInBackground = false;
+});
 }  // namespace
+
+int Application::targetFrameRate = -1;
+std::string Application::version = "1.0.0";
+bool Application::runInBackground = false;
 
 const std::filesystem::path& Application::persistentDataPath() {
     return dataPath;

@@ -12,9 +12,10 @@ class Application {
     static void SetPersistentDataPath(std::filesystem::path path);
     // Leaves through the normal quit path at the end of the frame.
     static void Quit();
-    static inline int targetFrameRate = -1;
-    static inline std::string version = "1.0.0";
-    static inline bool runInBackground = false;
+    // Defined in Application.cpp, next to their reset.
+    static int targetFrameRate;
+    static std::string version;
+    static bool runInBackground;
 };
 
 }  // namespace engine

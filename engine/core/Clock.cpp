@@ -26,6 +26,8 @@ std::tm DeviceClock::LocalNow() {
 std::tm DeviceClock::ToLocal(SystemTime t) {
     std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm out{};
+    // localtime_r need not look at TZ again; the zone may have changed since the last call.
+    tzset();
     localtime_r(&tt, &out);
     return out;
 }
@@ -49,6 +51,10 @@ Clock& DeviceClock::Current() {
     return *Installed();
 }
 
+std::shared_ptr<Clock> DeviceClock::Shared() {
+    return Installed();
+}
+
 int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -60,7 +66,7 @@ int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
 
 std::string ToIso8601(SystemTime t) {
     using namespace std::chrono;
-    auto ms = duration_cast<milliseconds>(t.time_since_epoch()).count();
+    auto ms = floor<milliseconds>(t.time_since_epoch()).count();
     int64_t secs = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
     int millis = static_cast<int>(ms - secs * 1000);
     std::tm tm = DeviceClock::ToUtc(SystemTime(seconds(secs)));
@@ -75,41 +81,72 @@ std::string ToIso8601(SystemTime t) {
     return buf;
 }
 
-std::optional<SystemTime> ParseIso8601(std::string_view text) {
-    std::string s(text);
-    int y, mo, d, h = 0, mi = 0, sec = 0, consumed = 0;
-    if (std::sscanf(s.c_str(), "%4d-%2d-%2d%n", &y, &mo, &d, &consumed) != 3 || consumed != 10) return {};
-    size_t pos = 10;
-    double fraction = 0;
-    long offset = 0;
-    if (pos < s.size() && (s[pos] == 'T' || s[pos] == ' ')) {
-        if (std::sscanf(s.c_str() + pos + 1, "%2d:%2d:%2d%n", &h, &mi, &sec, &consumed) != 3 || consumed != 8)
-            return {};
-        pos += 9;
-        if (pos < s.size() && s[pos] == '.') {
-            size_t start = pos;
-            ++pos;
-            while (pos < s.size() && std::isdigit(static_cast<unsigned char>(s[pos]))) ++pos;
-            if (pos == start + 1) return {};
-            fraction = std::stod("0" + s.substr(start, pos - start));
-        }
-        if (pos < s.size()) {
-            if (s[pos] == 'Z' && pos + 1 == s.size()) {
-                ++pos;
-            } else if ((s[pos] == '+' || s[pos] == '-') && s.size() - pos == 6 && s[pos + 3] == ':') {
-                int oh = std::stoi(s.substr(pos + 1, 2)), om = std::stoi(s.substr(pos + 4, 2));
-                offset = (oh * 3600 + om * 60) * (s[pos] == '-' ? -1 : 1);
-                pos = s.size();
-            } else {
-                return {};
-            }
-        }
+namespace {
+bool Digits(std::string_view s, size_t pos, size_t count, int& out) {
+    if (pos + count > s.size()) return false;
+    int value = 0;
+    for (size_t i = pos; i < pos + count; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        value = value * 10 + (s[i] - '0');
     }
-    if (pos != s.size()) return {};
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60) return {};
+    out = value;
+    return true;
+}
+
+bool At(std::string_view s, size_t pos, char c) {
+    return pos < s.size() && s[pos] == c;
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// "HH:MM:SS[.fff](Z|+HH:MM|-HH:MM)?" from pos to the end; the fraction in nanoseconds.
+bool ParseTimeOfDay(std::string_view s, size_t pos, int64_t& seconds, int64_t& nanos) {
+    int h, mi, sec;
+    if (!Digits(s, pos, 2, h) || !At(s, pos + 2, ':') || !Digits(s, pos + 3, 2, mi) || !At(s, pos + 5, ':') ||
+        !Digits(s, pos + 6, 2, sec) || h > 23 || mi > 59 || sec > 59)
+        return false;
+    pos += 8;
+    nanos = 0;
+    if (At(s, pos, '.')) {
+        size_t first = ++pos;
+        int64_t scale = 100000000;
+        for (; pos < s.size() && std::isdigit(static_cast<unsigned char>(s[pos])); ++pos, scale /= 10)
+            nanos += (s[pos] - '0') * scale;
+        if (pos == first) return false;
+    }
+    int offset = 0;
+    if (At(s, pos, 'Z')) {
+        ++pos;
+    } else if (At(s, pos, '+') || At(s, pos, '-')) {
+        int oh, om;
+        if (!Digits(s, pos + 1, 2, oh) || !At(s, pos + 3, ':') || !Digits(s, pos + 4, 2, om) || oh > 23 ||
+            om > 59)
+            return false;
+        offset = (oh * 3600 + om * 60) * (s[pos] == '-' ? -1 : 1);
+        pos += 6;
+    }
+    seconds = h * 3600 + mi * 60 + sec - offset;
+    return pos == s.size();
+}
+}  // namespace
+
+std::optional<SystemTime> ParseIso8601(std::string_view text) {
+    int y, mo, d;
+    if (!Digits(text, 0, 4, y) || !At(text, 4, '-') || !Digits(text, 5, 2, mo) || !At(text, 7, '-') ||
+        !Digits(text, 8, 2, d) || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo))
+        return {};
+    int64_t seconds = 0, nanos = 0;
+    if (text.size() > 10 &&
+        !((At(text, 10, 'T') || At(text, 10, ' ')) && ParseTimeOfDay(text, 11, seconds, nanos)))
+        return {};
     int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-    double total = static_cast<double>(days) * 86400 + h * 3600 + mi * 60 + sec - offset + fraction;
-    return FromUnixSeconds(total);
+    using namespace std::chrono;
+    return SystemTime(duration_cast<system_clock::duration>(std::chrono::seconds(days * 86400 + seconds) +
+                                                            nanoseconds(nanos)));
 }
 
 SystemTime FromUnixSeconds(double seconds) {

@@ -51,6 +51,7 @@ class DeviceClock {
 
     static void Install(std::shared_ptr<Clock> clock);
     static Clock& Current();
+    static std::shared_ptr<Clock> Shared();
 };
 
 // "2026-12-26T02:11:04Z" (whole seconds) or with ".500" when the time has a fraction.

@@ -21,6 +21,7 @@ void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     if (!awoken_ || destroyed_) return;
+    Runtime::Scope scope(Runtime::Get());
     if (value && owner_->activeInHierarchy()) DoEnable();
     if (!value) DoDisable();
 }
@@ -28,24 +29,25 @@ void Component::SetEnabled(bool value) {
 void Component::DoAwake() {
     if (awoken_ || destroyed_) return;
     awoken_ = true;
-    Awake();
+    Runtime::Dispatch(*this, "Awake", [this] { Awake(); });
 }
 
 void Component::DoEnable() {
-    if (enabledCalled_ || destroyed_ || destroyPending_) return;
+    // A component whose object is about to go (an Awake destroying its copy) is not enabled.
+    if (enabledCalled_ || destroyed_ || destroyPending_ || owner_->Doomed()) return;
     enabledCalled_ = true;
-    OnEnable();
+    Runtime::Dispatch(*this, "OnEnable", [this] { OnEnable(); });
 }
 
 void Component::DoDisable() {
     if (!enabledCalled_) return;
     enabledCalled_ = false;
-    OnDisable();
+    Runtime::Dispatch(*this, "OnDisable", [this] { OnDisable(); });
 }
 
 void Component::DoStart() {
     started_ = true;
-    Start();
+    Runtime::Dispatch(*this, "Start", [this] { Start(); });
 }
 
 void Component::DoDestroy() {
@@ -54,13 +56,21 @@ void Component::DoDestroy() {
     Runtime& rt = Runtime::Get();
     rt.StopRoutines(this);
     rt.CancelInvokes(this, nullptr);
-    if (awoken_) OnDestroy();
+    // A destroy asked for from inside OnDestroy must not call it again.
+    if (awoken_ && !tearingDown_) {
+        tearingDown_ = true;
+        Runtime::Dispatch(*this, "OnDestroy", [this] { OnDestroy(); });
+    }
+    // Whatever OnDisable or OnDestroy started on this component dies with it.
+    rt.StopRoutines(this);
+    rt.CancelInvokes(this, nullptr);
     destroyed_ = true;
+    Expire();
     rt.Unregister(this);
 }
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
-    if (!owner_->activeInHierarchy() || destroyed_) {
+    if (destroyed_ || !owner_->activeInHierarchy()) {
         Debug::LogWarning("Routine not started: '" + owner_->name() + "' is inactive");
         return {};
     }
@@ -78,6 +88,7 @@ bool Component::IsRunning(RoutineHandle handle) const {
 }
 
 void Component::Invoke(const std::string& name, double delaySeconds, std::function<void()> call) {
+    if (destroyed_) return;
     Runtime::Get().AddInvoke({this, name, Time::time + delaySeconds, -1, Time::frameCount, std::move(call)});
 }
 
@@ -87,6 +98,7 @@ void Component::InvokeRepeating(const std::string& name, double delaySeconds, do
         Debug::LogError("InvokeRepeating '" + name + "': the rate must be above 0");
         return;
     }
+    if (destroyed_) return;
     Runtime::Get().AddInvoke(
         {this, name, Time::time + delaySeconds, rateSeconds, Time::frameCount, std::move(call)});
 }

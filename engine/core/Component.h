@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -75,6 +76,7 @@ class Component : public Object {
     bool enabledCalled_ = false;
     bool destroyed_ = false;
     bool destroyPending_ = false;
+    bool tearingDown_ = false;
     uint64_t order_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
@@ -72,18 +73,45 @@ void ForEachLoadedObject(const std::function<void(GameObject&)>& visit) {
     });
 }
 
+namespace {
+std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    while (true) {
+        auto slash = path.find('/');
+        parts.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) return parts;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+// Whether o ends the chain of names in parts (and, when anchored, that chain starts at a root).
+bool EndsPath(const GameObject& o, const std::vector<std::string_view>& parts, bool anchored) {
+    const GameObject* at = &o;
+    for (size_t i = parts.size(); i-- > 0;) {
+        if (!at || at->name() != parts[i]) return false;
+        at = at->parent();
+    }
+    return !anchored || at == nullptr;
+}
+
+GameObject* FindActive(GameObject& o, const std::vector<std::string_view>& parts, bool anchored) {
+    if (!o.activeInHierarchy() || o.destroyed()) return nullptr;
+    if (EndsPath(o, parts, anchored)) return &o;
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (GameObject* found = FindActive(*o.GetChild(i), parts, anchored)) return found;
+    return nullptr;
+}
+}  // namespace
+
 GameObject* GameObject::Find(std::string_view path) {
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    auto slash = path.find('/');
-    std::string_view head = path.substr(0, slash);
+    bool anchored = !path.empty() && path.front() == '/';
+    if (anchored) path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    auto parts = SplitPath(path);
     GameObject* found = nullptr;
     SceneManager::Get().ForEachScene([&](Scene& scene) {
-        for (GameObject* root : scene.GetRootGameObjects()) {
-            if (found || root->destroyPending_ || root->name_ != head) continue;
-            GameObject* candidate =
-                slash == std::string_view::npos ? root : root->FindChild(path.substr(slash + 1));
-            if (candidate && candidate->activeInHierarchy_) found = candidate;
-        }
+        for (GameObject* root : scene.GetRootGameObjects())
+            if (!found) found = FindActive(*root, parts, anchored);
     });
     return found;
 }
@@ -103,18 +131,20 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    Runtime::Scope scope(Runtime::Get());
     activeSelf_ = active;
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
 // Walks the subtree after a change of activation, calling the lifecycle in the order an
-// engine does: parents before children, components in the order they were added.
+// engine does: parents before children, components in the order they were added. A callback
+// may flip the activation again; that inner walk then has the last word.
 void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
-    if (now == activeInHierarchy_) return;
+    if (now == activeInHierarchy_ || destroyPending_) return;
     activeInHierarchy_ = now;
     Runtime& rt = Runtime::Get();
-    for (size_t i = 0; i < components_.size(); ++i) {
+    for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
         Component* c = components_[i].get();
         if (c->destroyed_) continue;
         if (now) {
@@ -129,7 +159,10 @@ void GameObject::RefreshActive(bool parentActive) {
             rt.StopRoutines(c);
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActive(activeInHierarchy_);
+    std::vector<GameObject*> children;
+    for (auto& child : children_) children.push_back(child.get());
+    for (GameObject* child : children)
+        if (activeInHierarchy_ == now && child->parent_ == this) child->RefreshActive(now);
 }
 
 int GameObject::GetSiblingIndex() const {
@@ -159,6 +192,7 @@ void GameObject::SetAsFirstSibling() {
 std::unique_ptr<GameObject> GameObject::Detach() {
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     int index = GetSiblingIndex();
+    if (index < 0) throw std::logic_error("CUSTOM ERROR! '" + name_ + "' is missing from its parent");
     auto owned = std::move(siblings[index]);
     siblings.erase(siblings.begin() + index);
     parent_ = nullptr;
@@ -176,27 +210,36 @@ void GameObject::Adopt(std::unique_ptr<GameObject> child, int index) {
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
+    if (newParent == parent_ || destroyPending_) return;
     if (newParent && (newParent == this || newParent->IsChildOf(this))) {
         Debug::LogError("SetParent: an object cannot become a child of its own descendant");
         return;
     }
+    if (newParent && newParent->destroyPending_) {
+        Debug::LogError("SetParent: '" + newParent->name_ + "' has been destroyed");
+        return;
+    }
+    Runtime::Scope scope(Runtime::Get());
     Vector3 world = transform_.position();
     float worldRotation = transform_.eulerZ();
     std::unique_ptr<GameObject> owned = Detach();
     if (newParent) {
         newParent->Adopt(std::move(owned));
     } else {
-        Scene& scene = SceneManager::Get().GetActiveScene();
-        scene_ = &scene;
-        ForEachInTree([&](GameObject& o) { o.scene_ = &scene; });
-        scene.roots_.push_back(std::move(owned));
+        // A root stays in the scene it was in (a kept object stays kept).
+        scene_->roots_.push_back(std::move(owned));
     }
     if (worldPositionStays) {
         transform_.SetPosition(world);
         transform_.SetEulerZ(worldRotation);
     }
     RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
+}
+
+bool GameObject::Doomed() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o->destroyRequested_) return true;
+    return false;
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
@@ -237,22 +280,25 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     raw->owner_ = this;
     components_.push_back(std::move(component));
     Runtime& rt = Runtime::Get();
+    Runtime::Scope scope(rt);
     rt.Register(raw);
-    if (activeInHierarchy_) {
+    if (activeInHierarchy_ && !destroyPending_) {
         if (rt.building()) {
             rt.QueueAwake(raw);
         } else {
-            Ref<Component> alive(raw);
             raw->DoAwake();
-            // Outside a frame an Awake that destroys its own object takes it down at once.
-            if (alive && raw->enabled_ && activeInHierarchy_) raw->DoEnable();
+            if (raw->enabled_ && activeInHierarchy_) raw->DoEnable();
         }
     }
     return raw;
 }
 
 void GameObject::ReleaseDestroyed() {
-    std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+    Runtime& rt = Runtime::Get();
+    auto dead = std::stable_partition(components_.begin(), components_.end(),
+                                      [](const std::unique_ptr<Component>& c) { return !c->destroyed_; });
+    for (auto it = dead; it != components_.end(); ++it) rt.Bury(std::move(*it));
+    components_.erase(dead, components_.end());
 }
 
 }  // namespace engine

@@ -26,13 +26,17 @@ class GameObject final : public Object {
     // Creates an object under parent, or at the root of the active scene.
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     static GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
-    // Destroyed at the end of the frame (after delaySeconds of scaled time, when given).
+    // Destroyed at the end of the frame (after delaySeconds of scaled time, when given);
+    // asked for outside a frame, once the outermost engine call has returned.
     static void Destroy(GameObject* object, double delaySeconds = 0);
     static void Destroy(Component* component);
+    // At once, callbacks included. Refs turn null now; the memory is kept until the end of the
+    // frame, so whatever callback is running may still read the object.
     static void DestroyImmediate(GameObject* object);
     static void DontDestroyOnLoad(GameObject* object);
 
-    // "Canvas/Top/Coins": an active object by path from a root of any loaded scene.
+    // An active object by name or path ("Top/Coins" ends at any object whose parent is "Top";
+    // "/Canvas/Top/Coins" must start at a root). Loaded scenes in order, parents first.
     static GameObject* Find(std::string_view path);
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
@@ -95,6 +99,8 @@ class GameObject final : public Object {
     explicit GameObject(std::string name);
     Component* Attach(std::unique_ptr<Component> component);
     void RefreshActive(bool parentActive);
+    // A destroy of this object or of an ancestor has been asked for and not yet carried out.
+    bool Doomed() const;
     void ReleaseDestroyed();
     std::unique_ptr<GameObject> Detach();
     void Adopt(std::unique_ptr<GameObject> child, int index = -1);
@@ -105,6 +111,7 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
+    bool destroyRequested_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;

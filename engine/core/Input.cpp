@@ -70,6 +70,7 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
     state = State{};
+    multiTouchEnabled = true;
 }
 
 }  // namespace engine

@@ -15,6 +15,10 @@ class Object {
 
     std::weak_ptr<void> lifetime() const { return life_; }
 
+  protected:
+    // Turns every Ref to this object null; the memory may live a little longer.
+    void Expire() { life_.reset(); }
+
   private:
     std::shared_ptr<void> life_ = std::make_shared<char>();
 };

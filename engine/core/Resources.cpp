@@ -20,7 +20,10 @@ const std::filesystem::path& Resources::Root() {
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view resourcePath) {
-    if (resourcePath.find("..") != std::string_view::npos) return {};
+    // Only paths inside the root: no parent steps, no absolute paths (which would replace it).
+    if (resourcePath.empty() || resourcePath.find("..") != std::string_view::npos ||
+        std::filesystem::path(resourcePath).has_root_path())
+        return {};
     for (const char* ext : {".json", ".txt", ""}) {
         std::filesystem::path p = root / (std::string(resourcePath) + ext);
         std::error_code ec;

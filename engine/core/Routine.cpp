@@ -10,17 +10,23 @@ void Routine::promise_type::SetWait(WaitKind kind) {
 }
 
 bool Routine::await_suspend(Handle parent) {
+    awaiting_ = parent;
     Handle child = release();
     child.resume();
     if (child.done()) {
-        std::exception_ptr error = child.promise().error;
+        parent.promise().childError = child.promise().error;
         child.destroy();
-        if (error) std::rethrow_exception(error);
         return false;
     }
     parent.promise().child = child;
     parent.promise().SetWait(WaitKind::Child);
     return true;
+}
+
+void Routine::await_resume() {
+    if (!awaiting_) return;
+    if (std::exception_ptr error = std::exchange(awaiting_.promise().childError, nullptr))
+        std::rethrow_exception(error);
 }
 
 void detail::SimpleWait::await_suspend(Routine::Handle h) const {

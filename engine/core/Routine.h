@@ -27,6 +27,8 @@ class Routine {
         Handle child;
         uint64_t awaitedId = 0;
         std::exception_ptr error;
+        // What the nested routine being awaited threw; rethrown where it was awaited.
+        std::exception_ptr childError;
 
         ~promise_type() {
             if (child) child.destroy();
@@ -58,10 +60,10 @@ class Routine {
     Handle release() { return std::exchange(handle_, {}); }
 
     // Awaiting a routine runs it nested: it starts at once and the awaiting routine goes on
-    // when it has finished.
+    // when it has finished. What the nested routine throws is rethrown in the awaiting one.
     bool await_ready() const noexcept { return !handle_; }
     bool await_suspend(Handle parent);
-    void await_resume() const noexcept {}
+    void await_resume();
 
   private:
     void Reset() {
@@ -69,6 +71,7 @@ class Routine {
         handle_ = {};
     }
     Handle handle_;
+    Handle awaiting_;
 };
 
 // Identifies a started routine; invalid when id is 0.

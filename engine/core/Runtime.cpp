@@ -1,8 +1,12 @@
 #include "engine/core/Runtime.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
@@ -17,14 +21,26 @@ Runtime* current = nullptr;
 // Sums of frame steps drift below exact multiples; a wait of 1 s must end on frame 60.
 constexpr double kTimeEpsilon = 1e-7;
 
-void LogRoutineFailure(const std::exception_ptr& error) {
+std::string Describe(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("Routine failed: ") + e.what());
+        return e.what();
     } catch (...) {
-        Debug::LogError("Routine failed with an unknown exception");
+        return "unknown exception";
     }
+}
+
+void LogRoutineFailure(const std::exception_ptr& error) {
+    Debug::LogError("Routine failed: " + Describe(error));
+}
+
+std::string TypeName(const Component& c) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : typeid(c).name();
+    std::free(name);
+    return out;
 }
 }  // namespace
 
@@ -40,18 +56,37 @@ struct Runtime::RoutineEntry {
     }
 };
 
+Runtime::Scope::Scope(Runtime& rt) : rt_(rt), uncaught_(std::uncaught_exceptions()) {
+    ++rt_.scopeDepth_;
+}
+
+Runtime::Scope::~Scope() {
+    if (--rt_.scopeDepth_ > 0 || rt_.inFrame_ || std::uncaught_exceptions() > uncaught_) return;
+    rt_.FlushDestroys();
+}
+
+void Runtime::LogCallbackFailure(const Component* c, const char* callback, const char* what) {
+    std::string where = c && c->owner_ ? " on '" + c->owner_->Path() + "'" : "";
+    std::string type = c ? TypeName(*c) + "." : "";
+    Debug::LogError(type + callback + where + " failed: " + what);
+}
+
 Runtime::Runtime(std::shared_ptr<Clock> clock) : previous_(current) {
     current = this;
     if (clock) DeviceClock::Install(clock);
-    clock_ = clock ? std::move(clock) : std::shared_ptr<Clock>(&DeviceClock::Current(), [](Clock*) {});
+    clock_ = clock ? std::move(clock) : DeviceClock::Shared();
     scenes_ = std::make_unique<SceneManager>();
 }
 
 Runtime::~Runtime() {
-    scenes_->UnloadAll();
+    {
+        Scope scope(*this);
+        scenes_->UnloadAll();
+    }
     FlushDestroys();
     routines_.clear();
     invokes_.clear();
+    FreeDestroyed();
     scenes_.reset();
     current = previous_;
 }
@@ -65,8 +100,26 @@ Runtime& Runtime::Get() {
     return *current;
 }
 
+template <class F>
+void Runtime::ForEachSystem(const char* phase, F&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        try {
+            f(*systems_[i]);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("System ") + phase + " failed: " + e.what());
+        } catch (...) {
+            Debug::LogError(std::string("System ") + phase + " failed: unknown exception");
+        }
+    }
+}
+
 void Runtime::Step(double realSeconds) {
     if (paused_ || quitDone_) return;
+    if (inFrame_ || scopeDepth_ > 0) {
+        Debug::LogError("Runtime::Step called from inside a callback; ignored");
+        return;
+    }
+    Scope scope(*this);
     inFrame_ = true;
     ++Time::frameCount;
     Time::unscaledDeltaTime = std::min(realSeconds, Time::maximumDeltaTime);
@@ -77,15 +130,15 @@ void Runtime::Step(double realSeconds) {
     clock_->Advance(realSeconds);
 
     Input::BeginFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput();
+    ForEachSystem("input", [](System& s) { s.OnInput(); });
     RunStarts();
     RunUpdates(false);
     TickRoutines(false);
     TickInvokes();
     RunUpdates(true);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate();
+    ForEachSystem("animation", [](System& s) { s.OnAnimate(); });
     TickRoutines(true);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame();
+    ForEachSystem("end of frame", [](System& s) { s.OnEndOfFrame(); });
     FlushDestroys();
     scenes_->EndOfFrame();
     CompactRoutines();
@@ -93,6 +146,7 @@ void Runtime::Step(double realSeconds) {
         std::erase(components_, nullptr);
         componentsDirty_ = false;
     }
+    FreeDestroyed();
     inFrame_ = false;
     if (quitPending_) RequestQuit();
 }
@@ -106,17 +160,18 @@ void Runtime::RunFrames(int frames, double stepSeconds) {
     for (int i = 0; i < frames && !quitDone_; ++i) Step(stepSeconds);
 }
 
-void Runtime::SendToAll(const std::function<void(Component&)>& signal) {
+void Runtime::SendToAll(const char* signal, const std::function<void(Component&)>& call) {
+    Scope scope(*this);
     std::vector<Ref<Component>> targets;
     for (Component* c : components_)
         if (c && c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy()) targets.emplace_back(c);
     for (auto& ref : targets)
-        if (Component* c = ref.get()) signal(*c);
+        if (Component* c = ref.get()) Dispatch(*c, signal, [&] { call(*c); });
 }
 
 void Runtime::Pause() {
     if (paused_) return;
-    SendToAll([](Component& c) { c.OnApplicationPause(true); });
+    SendToAll("OnApplicationPause", [](Component& c) { c.OnApplicationPause(true); });
     paused_ = true;
 }
 
@@ -125,7 +180,7 @@ void Runtime::Resume(double secondsAway) {
     Time::realtimeSinceStartup += secondsAway;
     clock_->Advance(secondsAway);
     paused_ = false;
-    SendToAll([](Component& c) { c.OnApplicationPause(false); });
+    SendToAll("OnApplicationPause", [](Component& c) { c.OnApplicationPause(false); });
 }
 
 void Runtime::RequestQuit() {
@@ -134,7 +189,8 @@ void Runtime::RequestQuit() {
         quitPending_ = true;
         return;
     }
-    SendToAll([](Component& c) { c.OnApplicationQuit(); });
+    quitPending_ = false;
+    SendToAll("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
     quitDone_ = true;
 }
 
@@ -146,18 +202,39 @@ void Runtime::RemoveSystem(System* system) {
     std::erase(systems_, system);
 }
 
+namespace {
+// Position in the scene tree as sibling indices from the root, for parent-first ordering.
+std::vector<int> TreeKey(const GameObject& o) {
+    std::vector<int> key;
+    for (const GameObject* p = &o; p; p = p->parent()) key.push_back(p->GetSiblingIndex());
+    key.push_back(o.scene() == &SceneManager::Get().keptScene() ? 1 : 0);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+}  // namespace
+
 void Runtime::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-    // Awake for everything first, as a loaded scene would, then OnEnable.
-    std::vector<Ref<Component>> queued;
-    for (Component* c : pendingAwake_) queued.emplace_back(c);
+    Scope scope(*this);
+    // As on activation: parents before children, components in the order they were added.
+    // Each component gets Awake and then OnEnable before the next one is woken.
+    struct Queued {
+        Ref<Component> ref;
+        std::vector<int> key;
+        uint64_t order;
+    };
+    std::vector<Queued> queued;
+    for (Component* c : pendingAwake_)
+        if (!c->awoken_) queued.push_back({Ref<Component>(c), TreeKey(*c->owner_), c->order_});
     pendingAwake_.clear();
-    for (auto& ref : queued) {
-        Component* c = ref.get();
-        if (!c || !c->owner_->activeInHierarchy()) continue;
+    std::stable_sort(queued.begin(), queued.end(), [](const Queued& a, const Queued& b) {
+        return a.key != b.key ? a.key < b.key : a.order < b.order;
+    });
+    for (auto& q : queued) {
+        Component* c = q.ref.get();
+        if (!c || c->awoken_ || !c->owner_->activeInHierarchy()) continue;
         c->DoAwake();
-        // Outside a frame an Awake that destroys its own object takes it down at once.
-        if (ref && c->enabled_ && c->owner_->activeInHierarchy()) c->DoEnable();
+        if (c->enabled_ && c->owner_->activeInHierarchy()) c->DoEnable();
     }
 }
 
@@ -182,7 +259,7 @@ size_t Runtime::liveComponentCount() const {
 void Runtime::RunStarts() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->awoken_ && !c->started_ && c->isActiveAndEnabled()) c->DoStart();
+        if (c && c->awoken_ && !c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->DoStart();
     }
 }
 
@@ -192,42 +269,84 @@ void Runtime::RunUpdates(bool late) {
         Component* c = components_[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         if (late) {
-            c->LateUpdate();
+            Dispatch(*c, "LateUpdate", [c] { c->LateUpdate(); });
         } else {
-            c->Update();
+            Dispatch(*c, "Update", [c] { c->Update(); });
         }
     }
 }
 
 // ---- destruction ----
 
+void Runtime::Bury(std::unique_ptr<GameObject> o) {
+    deadObjects_.push_back(std::move(o));
+}
+
+void Runtime::Bury(std::unique_ptr<Component> c) {
+    deadComponents_.push_back(std::move(c));
+}
+
+void Runtime::FreeDestroyed() {
+    // Freeing may run destructors that bury more.
+    while (!deadObjects_.empty() || !deadComponents_.empty()) {
+        auto objects = std::move(deadObjects_);
+        auto components = std::move(deadComponents_);
+        deadObjects_.clear();
+        deadComponents_.clear();
+    }
+}
+
 void Runtime::QueueDestroy(GameObject* o, double delay) {
     if (o->destroyPending_) return;
+    Scope scope(*this);
+    if (delay <= 0) o->destroyRequested_ = true;
     destroyObjects_.push_back({Ref<GameObject>(o), Time::time + delay});
-    if (!inFrame_ && delay <= 0) FlushDestroys();
 }
 
 void Runtime::QueueDestroy(Component* c) {
-    if (c->destroyPending_) return;
+    if (c->destroyPending_ || c->destroyed_) return;
+    Scope scope(*this);
     c->destroyPending_ = true;
     destroyComponents_.emplace_back(c);
-    if (!inFrame_) FlushDestroys();
 }
 
 void Runtime::DestroyNow(GameObject* o) {
     if (o->destroyPending_) return;
-    // Children first, so a parent's OnDestroy finds its children already gone.
+    Scope scope(*this);
     o->destroyPending_ = true;
-    for (size_t i = o->children_.size(); i-- > 0;) {
-        GameObject* child = o->children_[i].get();
-        DestroyNow(child);
+    // Children first, so a parent's OnDestroy finds its children already gone. A callback may
+    // add children or components to the dying object; they go with it.
+    for (;;) {
+        while (!o->children_.empty()) DestroyNow(o->children_.back().get());
+        auto alive = std::find_if(o->components_.begin(), o->components_.end(),
+                                  [](const std::unique_ptr<Component>& c) { return !c->destroyed_; });
+        if (alive == o->components_.end()) break;
+        (*alive)->DoDestroy();
     }
-    for (auto& c : o->components_) c->DoDestroy();
     o->activeInHierarchy_ = false;
-    std::unique_ptr<GameObject> owned = o->Detach();
+    o->Expire();
+    Bury(o->Detach());
+}
+
+void Runtime::DestroyRoots(Scene& scene) {
+    Scope scope(*this);
+    while (!scene.roots_.empty()) DestroyNow(scene.roots_.front().get());
 }
 
 void Runtime::FlushDestroys() {
+    if (flushing_) return;
+    // Holds the depth without a Scope: leaving it must not start another flush.
+    struct Flushing {
+        Runtime& rt;
+        explicit Flushing(Runtime& r) : rt(r) {
+            rt.flushing_ = true;
+            ++rt.scopeDepth_;
+        }
+        ~Flushing() {
+            --rt.scopeDepth_;
+            rt.flushing_ = false;
+        }
+    } flushing(*this);
     for (int guard = 0; guard < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++guard) {
         auto components = std::move(destroyComponents_);
         destroyComponents_.clear();
@@ -243,7 +362,7 @@ void Runtime::FlushDestroys() {
         for (auto& request : objects) {
             GameObject* o = request.object.get();
             if (!o) continue;
-            if (request.due > Time::time) {
+            if (request.due > Time::time + kTimeEpsilon) {
                 later.push_back(request);
                 continue;
             }
@@ -259,6 +378,7 @@ void Runtime::FlushDestroys() {
 
 RoutineHandle Runtime::StartRoutine(Component* owner, Routine routine) {
     if (!routine.valid()) return {};
+    Scope scope(*this);
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = nextRoutineId_++;
     entry->owner = owner;
@@ -327,10 +447,10 @@ bool Runtime::StepRoutine(Routine::Handle h, bool endOfFrame) {
     auto& p = h.promise();
     if (!Ready(p, endOfFrame)) return false;
     if (p.wait == WaitKind::Child) {
-        std::exception_ptr childError = p.child.promise().error;
+        // The awaiting routine sees the nested one's failure where it awaited it.
+        p.childError = p.child.promise().error;
         p.child.destroy();
         p.child = {};
-        if (childError) LogRoutineFailure(childError);
     }
     p.wait = WaitKind::None;
     p.predicate = nullptr;
@@ -345,10 +465,18 @@ void Runtime::TickRoutines(bool endOfFrame) {
         RoutineEntry* e = routines_[i].get();
         if (e->stopped) continue;
         e->running = true;
-        bool finished = StepRoutine(e->handle, endOfFrame);
+        bool finished = true;
+        std::exception_ptr error;
+        try {
+            finished = StepRoutine(e->handle, endOfFrame);
+            error = finished ? e->handle.promise().error : nullptr;
+        } catch (...) {
+            // A wait condition threw.
+            error = std::current_exception();
+        }
         e->running = false;
         if (finished) {
-            if (e->handle.promise().error) LogRoutineFailure(e->handle.promise().error);
+            if (error) LogRoutineFailure(error);
             e->stopped = true;
         }
     }
@@ -375,16 +503,18 @@ bool Runtime::HasInvoke(const Component* owner, const std::string& name) const {
 void Runtime::TickInvokes() {
     size_t count = invokes_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (invokes_[i].cancelled || invokes_[i].frameSet >= Time::frameCount ||
-            invokes_[i].due > Time::time + kTimeEpsilon)
+        InvokeEntry& inv = invokes_[i];
+        if (inv.cancelled || inv.frameSet >= Time::frameCount || inv.due > Time::time + kTimeEpsilon)
             continue;
-        std::function<void()> call = invokes_[i].call;
-        if (invokes_[i].rate > 0) {
-            invokes_[i].due += invokes_[i].rate;
+        // The call may add entries (moving this one) or cancel itself.
+        std::function<void()> call = inv.call;
+        Component* owner = inv.owner;
+        if (inv.rate > 0) {
+            inv.due += inv.rate;
         } else {
-            invokes_[i].cancelled = true;
+            inv.cancelled = true;
         }
-        call();
+        Dispatch(*owner, "Invoke", call);
     }
     std::erase_if(invokes_, [](const InvokeEntry& inv) { return inv.cancelled; });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,7 +33,12 @@ inline constexpr double kFixedStepSeconds = 1.0 / 60.0;
 // A frame: time, input systems, pending Starts, Update, routines and delayed calls,
 // LateUpdate, animation systems, end-of-frame routines, end-of-frame systems, deferred
 // destroys, scene loads. Objects may be created, activated or destroyed from any callback;
-// destruction always waits for the end of the frame.
+// destruction waits for the end of the frame (outside a frame: until the outermost engine call
+// returns). The memory of a destroyed object is kept until the end of the frame (outside a
+// frame: of the next one), so a raw pointer held by a running callback stays valid while Ref
+// turns null at once.
+// An exception thrown by a component callback, a routine, a delayed call or a system is logged
+// and the frame goes on.
 class Runtime {
   public:
     explicit Runtime(std::shared_ptr<Clock> clock = nullptr);
@@ -71,6 +77,18 @@ class Runtime {
     size_t liveComponentCount() const;
     size_t runningRoutineCount() const;
 
+    // Calls f on behalf of component c, logging what it throws.
+    template <class F>
+    static void Dispatch(const Component& c, const char* callback, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            LogCallbackFailure(&c, callback, e.what());
+        } catch (...) {
+            LogCallbackFailure(&c, callback, "unknown exception");
+        }
+    }
+
   private:
     friend class Component;
     friend class GameObject;
@@ -90,6 +108,21 @@ class Runtime {
         Ref<GameObject> object;
         double due;
     };
+    // Held by every engine call that runs callbacks; the outermost one outside a frame
+    // carries out the destroys asked for meanwhile.
+    class Scope {
+      public:
+        explicit Scope(Runtime& rt);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        Runtime& rt_;
+        int uncaught_;
+    };
+
+    static void LogCallbackFailure(const Component* c, const char* callback, const char* what);
 
     void Register(Component* c);
     void Unregister(Component* c);
@@ -115,7 +148,13 @@ class Runtime {
     void RunUpdates(bool late);
     void FlushDestroys();
     void DestroyNow(GameObject* o);
-    void SendToAll(const std::function<void(Component&)>& signal);
+    void DestroyRoots(Scene& scene);
+    void Bury(std::unique_ptr<GameObject> o);
+    void Bury(std::unique_ptr<Component> c);
+    void FreeDestroyed();
+    void SendToAll(const char* signal, const std::function<void(Component&)>& call);
+    template <class F>
+    void ForEachSystem(const char* phase, F&& f);
 
     std::shared_ptr<Clock> clock_;
     std::unique_ptr<SceneManager> scenes_;
@@ -126,9 +165,13 @@ class Runtime {
     std::vector<DestroyRequest> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<System*> systems_;
+    std::vector<std::unique_ptr<GameObject>> deadObjects_;
+    std::vector<std::unique_ptr<Component>> deadComponents_;
     uint64_t nextRoutineId_ = 1;
     uint64_t nextComponentOrder_ = 1;
     int buildDepth_ = 0;
+    int scopeDepth_ = 0;
+    bool flushing_ = false;
     bool inFrame_ = false;
     bool paused_ = false;
     bool quitPending_ = false;

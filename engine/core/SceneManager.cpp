@@ -36,7 +36,7 @@ void SceneManager::LoadScene(int buildIndex) {
     }
     auto op = std::make_shared<AsyncOperation>();
     op->progress = 0.9f;
-    pending_.push_back({buildIndex, op});
+    pending_.push_back({buildIndex, op, 0, 0});
 }
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -54,7 +54,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
         return op;
     }
-    pending_.push_back({buildIndex, op});
+    pending_.push_back({buildIndex, op, std::max(1, asyncLoadFrames), 0});
     return op;
 }
 
@@ -83,7 +83,8 @@ void SceneManager::LoadSceneNow(int buildIndex) {
         return;
     }
     Runtime& rt = Runtime::Get();
-    for (GameObject* root : active_->GetRootGameObjects()) rt.DestroyNow(root);
+    Runtime::Scope scope(rt);
+    rt.DestroyRoots(*active_);
     active_ = std::make_unique<Scene>(it->second.name, buildIndex);
     rt.BeginBuild();
     try {
@@ -92,28 +93,43 @@ void SceneManager::LoadSceneNow(int buildIndex) {
         Debug::LogError("Building scene '" + it->second.name + "' failed: " + e.what());
     }
     rt.EndBuild();
-    for (auto& listener : sceneLoaded_) listener(*active_);
+    for (size_t i = 0; i < sceneLoaded_.size(); ++i) {
+        try {
+            sceneLoaded_[i](*active_);
+        } catch (const std::exception& e) {
+            Debug::LogError("A scene-loaded listener of '" + active_->name() + "' failed: " + e.what());
+        }
+    }
 }
 
 void SceneManager::EndOfFrame() {
     if (pending_.empty()) return;
-    const float step = 0.9f / static_cast<float>(std::max(1, asyncLoadFrames));
-    for (auto& p : pending_) p.operation->progress = std::min(0.9f, p.operation->progress + step);
+    for (auto& p : pending_) {
+        p.frames = std::min(p.frames + 1, p.framesNeeded);
+        if (p.framesNeeded > 0)
+            p.operation->progress = 0.9f * static_cast<float>(p.frames) / static_cast<float>(p.framesNeeded);
+    }
     // Loads complete in the order they were asked for; one per frame.
     Pending& first = pending_.front();
-    if (first.operation->progress < 0.9f || !first.operation->allowSceneActivation) return;
+    if (first.frames < first.framesNeeded || !first.operation->allowSceneActivation) return;
     Pending done = first;
     pending_.erase(pending_.begin());
     LoadSceneNow(done.buildIndex);
     done.operation->progress = 1;
     done.operation->isDone = true;
-    if (done.operation->completed) done.operation->completed(*done.operation);
+    if (!done.operation->completed) return;
+    try {
+        done.operation->completed(*done.operation);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("A scene load's completion call failed: ") + e.what());
+    }
 }
 
 void SceneManager::UnloadAll() {
     Runtime& rt = Runtime::Get();
-    for (GameObject* root : active_->GetRootGameObjects()) rt.DestroyNow(root);
-    for (GameObject* root : kept_->GetRootGameObjects()) rt.DestroyNow(root);
+    Runtime::Scope scope(rt);
+    rt.DestroyRoots(*active_);
+    rt.DestroyRoots(*kept_);
     pending_.clear();
 }
 

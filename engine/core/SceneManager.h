@@ -64,6 +64,9 @@ class SceneManager {
     struct Pending {
         int buildIndex;
         std::shared_ptr<AsyncOperation> operation;
+        // Frames this load needs to reach 0.9 (0: it is there already) and frames it has had.
+        int framesNeeded = 0;
+        int frames = 0;
     };
 
     std::map<int, Entry> builders_;

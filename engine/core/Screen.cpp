@@ -4,6 +4,12 @@
 
 namespace engine {
 
+int Screen::width = 1080;
+int Screen::height = 1920;
+float Screen::dpi = 420;
+Rect Screen::safeArea{0, 0, 1080, 1920};
+bool Screen::sleepTimeoutNever = false;
+
 void Screen::SetResolution(int w, int h) {
     width = w;
     height = h;

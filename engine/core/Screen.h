@@ -4,13 +4,14 @@
 
 namespace engine {
 
-// The device screen in pixels; set by the frontend or by tests.
+// The device screen in pixels; set by the frontend or by tests. Defined in Screen.cpp, next
+// to its reset.
 struct Screen {
-    static inline int width = 1080;
-    static inline int height = 1920;
-    static inline float dpi = 420;
-    static inline Rect safeArea{0, 0, 1080, 1920};
-    static inline bool sleepTimeoutNever = false;
+    static int width;
+    static int height;
+    static float dpi;
+    static Rect safeArea;
+    static bool sleepTimeoutNever;
 
     // Sets the size and a safe area covering the whole screen.
     static void SetResolution(int w, int h);

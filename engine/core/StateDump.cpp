@@ -17,6 +17,10 @@ void StateDump::Register(const std::string& name, Writer writer) {
     Writers()[name] = std::move(writer);
 }
 
+void StateDump::Unregister(const std::string& name) {
+    Writers().erase(name);
+}
+
 nlohmann::json StateDump::Collect() {
     nlohmann::json out = nlohmann::json::object();
     for (auto& [name, writer] : Writers()) out[name] = writer();

@@ -20,6 +20,7 @@ class StateDump {
   public:
     using Writer = std::function<nlohmann::json()>;
     static void Register(const std::string& name, Writer writer);
+    static void Unregister(const std::string& name);
     // Every live StateSource and every registered writer, by name.
     static nlohmann::json Collect();
 };

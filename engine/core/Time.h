@@ -5,15 +5,16 @@
 namespace engine {
 
 // Frame time, maintained by the runtime at the start of every frame. Seconds throughout.
+// Defined in Time.cpp, which also registers the reset; the definitions keep that file linked.
 struct Time {
-    static inline double deltaTime = 0;
-    static inline double unscaledDeltaTime = 0;
-    static inline double time = 0;
-    static inline double unscaledTime = 0;
-    static inline double realtimeSinceStartup = 0;
-    static inline double timeScale = 1;
-    static inline double maximumDeltaTime = 1.0 / 3.0;
-    static inline int64_t frameCount = 0;
+    static double deltaTime;
+    static double unscaledDeltaTime;
+    static double time;
+    static double unscaledTime;
+    static double realtimeSinceStartup;
+    static double timeScale;
+    static double maximumDeltaTime;
+    static int64_t frameCount;
 
     static void Reset();
 };
