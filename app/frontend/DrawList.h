@@ -45,6 +45,7 @@ struct TextRun {
     // Logical pixels.
     float size = 32;
     bool bold = false;
+    bool italic = false;
 };
 
 // Runs laid out in reading order inside rect; a run may hold line breaks.

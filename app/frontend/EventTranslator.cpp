@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/ui/InputField.h"
 
 namespace frontend {
 
@@ -25,8 +26,10 @@ void EventTranslator::Handle(const SDL_Event& e) {
             Resume();
             break;
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                engine::Input::QueueBackKey();
+            HandleKey(e.key);
+            break;
+        case SDL_TEXTINPUT:
+            if (engine::InputField* field = engine::InputField::Focused()) field->AppendText(e.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -47,6 +50,16 @@ void EventTranslator::Handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void EventTranslator::HandleKey(const SDL_KeyboardEvent& e) {
+    SDL_Keycode key = e.keysym.sym;
+    if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && !e.repeat) engine::Input::QueueBackKey();
+    engine::InputField* field = engine::InputField::Focused();
+    if (!field) return;
+    if (key == SDLK_BACKSPACE) field->ProcessKey(engine::InputKey::Backspace);
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !e.repeat)
+        field->ProcessKey(engine::InputKey::Return);
 }
 
 void EventTranslator::HandleWindow(const SDL_WindowEvent& e) {

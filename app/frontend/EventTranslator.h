@@ -13,7 +13,8 @@ namespace frontend {
 
 // Turns window events into the engine's input and application signals: the left mouse
 // button and fingers into pointer events in logical pixels (origin bottom-left), Escape and
-// the back key into the back key, closing into the normal quit path, minimising into a pause.
+// the back key into the back key, typing into the focused input field, closing into the
+// normal quit path, minimising into a pause.
 class EventTranslator {
   public:
     using Seconds = std::function<double()>;
@@ -27,6 +28,7 @@ class EventTranslator {
     bool pausedByWindow() const { return pausedHere_; }
 
   private:
+    void HandleKey(const SDL_KeyboardEvent& event);
     void HandleWindow(const SDL_WindowEvent& event);
     void HandleFinger(const SDL_TouchFingerEvent& event);
     void Pause();

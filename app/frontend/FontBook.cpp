@@ -10,11 +10,13 @@ constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 512;
 }  // namespace
 
-TTF_Font* FontBook::Font(int sizePixels, bool bold) {
+TTF_Font* FontBook::Font(int sizePixels, bool bold, bool italic) {
     int size = std::clamp(sizePixels, kMinPixels, kMaxPixels);
-    int key = bold ? -size : size;
+    int style = (bold ? 1 : 0) + (italic ? 2 : 0);
+    int key = size * 4 + style;
     if (auto* font = fonts_.Find(key)) return font->get();
-    TTF_Font* font = TTF_OpenFont((bold ? boldFontPath : regularFontPath).c_str(), size);
+    const std::string* paths[] = {&regularFontPath, &boldFontPath, &italicFontPath, &boldItalicFontPath};
+    TTF_Font* font = TTF_OpenFont(paths[style]->c_str(), size);
     if (!font) {
         if (!warned_)
             engine::Debug::LogError(std::string("Cannot open the user interface font: ") + TTF_GetError());
@@ -24,8 +26,8 @@ TTF_Font* FontBook::Font(int sizePixels, bool bold) {
     return fonts_.Insert(key, std::shared_ptr<TTF_Font>(font, TTF_CloseFont)).get();
 }
 
-TextExtent FontBook::Measure(const std::string& text, int sizePixels, bool bold) {
-    TTF_Font* font = Font(sizePixels, bold);
+TextExtent FontBook::Measure(const std::string& text, int sizePixels, bool bold, bool italic) {
+    TTF_Font* font = Font(sizePixels, bold, italic);
     if (!font) return {};
     int w = 0, h = 0;
     if (!text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);

@@ -16,12 +16,15 @@ class FontBook {
   public:
     static inline std::string regularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static inline std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static inline std::string italicFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
+    static inline std::string boldItalicFontPath =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
 
     explicit FontBook(size_t maxFonts = 32) : fonts_(maxFonts) {}
 
     // Null when the font file cannot be opened (logged once).
-    TTF_Font* Font(int sizePixels, bool bold);
-    TextExtent Measure(const std::string& text, int sizePixels, bool bold);
+    TTF_Font* Font(int sizePixels, bool bold, bool italic = false);
+    TextExtent Measure(const std::string& text, int sizePixels, bool bold, bool italic = false);
     size_t fontCount() const { return fonts_.size(); }
 
   private:

@@ -118,12 +118,13 @@ void SdlRenderer::DrawLabel(const RectShape& shape, const ScreenMapping& mapping
 }
 
 void SdlRenderer::DrawText(const TextBlock& text, const ScreenMapping& mapping) {
-    auto measure = [this](const std::string& s, int size, bool bold) {
-        return fonts_.Measure(s, size, bold);
+    auto measure = [this](const std::string& s, int size, bool bold, bool italic) {
+        return fonts_.Measure(s, size, bold, italic);
     };
     for (const TextPiece& piece :
          TextLayout::Layout(text, mapping.ToOutput(text.rect), mapping.scale(), measure)) {
-        if (const TextCache::Glyphs* glyphs = texts_.Get(piece.text, piece.sizePixels, piece.bold)) {
+        if (const TextCache::Glyphs* glyphs =
+                texts_.Get(piece.text, piece.sizePixels, piece.bold, piece.italic)) {
             SDL_FRect where{piece.x, piece.y, static_cast<float>(glyphs->width),
                             static_cast<float>(glyphs->height)};
             DrawGlyphs(*glyphs, piece.color, where);

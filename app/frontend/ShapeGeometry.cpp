@@ -158,7 +158,8 @@ float ShapeGeometry::Area(const Polygon& polygon) {
 }
 
 int ShapeGeometry::SegmentsForRadius(float radiusPixels) {
-    return std::clamp(static_cast<int>(radiusPixels / 3), 1, 12);
+    if (radiusPixels <= 0.5f) return 1;
+    return std::clamp(static_cast<int>(radiusPixels / 2) + 2, 3, 16);
 }
 
 }  // namespace frontend

@@ -22,7 +22,7 @@ class TextCache {
     TextCache(SDL_Renderer* renderer, FontBook& fonts, size_t maxTextures = 512);
 
     // The white texture of text; null when it cannot be rendered (no font, nothing to show).
-    const Glyphs* Get(const std::string& text, int sizePixels, bool bold);
+    const Glyphs* Get(const std::string& text, int sizePixels, bool bold, bool italic = false);
     size_t textureCount() const { return textures_.size(); }
 
   private:
@@ -30,6 +30,7 @@ class TextCache {
         std::string text;
         int size;
         bool bold;
+        bool italic;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {

@@ -83,7 +83,7 @@ std::vector<TextLayout::Line> TextLayout::BreakLines(const std::vector<Token>& t
         }
         if (t.kind == TokenKind::Space && wrapped && !lineHasWord) continue;
         const TextRun& run = block.runs[t.run];
-        float w = measure(t.text, PixelSize(run.size, scale), run.bold).width;
+        float w = measure(t.text, PixelSize(run.size, scale), run.bold, run.italic).width;
         if (t.kind == TokenKind::Word && block.wrap && lineHasWord && lineWidth + w > width + 0.5f)
             endLine(true);
         lines.back().tokens.push_back(t);
@@ -111,15 +111,15 @@ std::vector<TextPiece> TextLayout::Layout(const TextBlock& block, engine::Rect b
         for (auto& [run, text] : MergeByRun(parts)) {
             const TextRun& r = block.runs[run];
             int size = PixelSize(r.size, scale);
-            TextExtent m = measure(text, size, r.bold);
-            p.pieces.push_back({text, r.color, size, r.bold, p.width, m.ascent, m.width});
+            TextExtent m = measure(text, size, r.bold, r.italic);
+            p.pieces.push_back({text, r.color, size, r.bold, r.italic, p.width, m.ascent, m.width});
             p.width += m.width;
             p.height = std::max(p.height, m.lineHeight);
             p.ascent = std::max(p.ascent, m.ascent);
         }
         if (p.pieces.empty() && !block.runs.empty()) {
             const TextRun& r = block.runs[std::min(line.emptyRun, block.runs.size() - 1)];
-            TextExtent m = measure(" ", PixelSize(r.size, scale), r.bold);
+            TextExtent m = measure(" ", PixelSize(r.size, scale), r.bold, r.italic);
             p.height = m.lineHeight;
         }
         p.height *= block.lineSpacing;

@@ -14,6 +14,7 @@ struct TextPiece {
     engine::Color color;
     int sizePixels;
     bool bold;
+    bool italic;
     float x, y;
     float width;
 };
@@ -28,7 +29,8 @@ struct TextExtent {
 // whatever renderer draws the pieces.
 class TextLayout {
   public:
-    using Measure = std::function<TextExtent(const std::string& text, int sizePixels, bool bold)>;
+    using Measure =
+        std::function<TextExtent(const std::string& text, int sizePixels, bool bold, bool italic)>;
 
     // box and the result are in output pixels, y down; scale turns logical sizes into pixels.
     static std::vector<TextPiece> Layout(const TextBlock& block, engine::Rect box, float scale,

@@ -11,6 +11,7 @@
 #include "app/frontend/SdlSession.h"
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace frontend {
 namespace {
@@ -76,7 +77,16 @@ class FrameLoop {
           parts_(parts),
           painter_(parts.renderer.get()),
           input_(runtime, Mapping(parts.window.get()), NowSeconds),
-          last_(NowSeconds() - FramePeriodSeconds()) {}
+          last_(NowSeconds() - FramePeriodSeconds()) {
+        FontBook& fonts = painter_.fonts();
+        engine::TextMetrics::Install(
+            [&fonts](std::string_view line, int size, bool bold) {
+                return fonts.Measure(std::string(line), size, bold).width;
+            },
+            [&fonts](int size) { return fonts.Measure(" ", size, false).lineHeight; });
+    }
+    // The UI lays texts out with the font it is drawn in only while the window shows them.
+    ~FrameLoop() { engine::TextMetrics::UseEstimate(); }
 
     void Run() {
         while (!runtime_.quitRequested()) {

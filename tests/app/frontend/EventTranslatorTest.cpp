@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 namespace frontend {
@@ -116,6 +118,28 @@ TEST_F(EventTranslatorTest, EscapeAndBackKeyPressTheBackKeyOnce) {
     input.Handle(Key(SDLK_AC_BACK));
     Frame();
     EXPECT_TRUE(engine::Input::backKeyDown());
+}
+
+TEST_F(EventTranslatorTest, TypingGoesToTheFocusedFieldOnly) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    SDL_strlcpy(typed.text.text, "h\xC3\xA9y", sizeof(typed.text.text));
+    input.Handle(typed);  // nothing has focus: dropped
+    auto* field = engine::RectTransform::Create("Name")->gameObject().AddComponent<engine::InputField>();
+    std::vector<std::string> ended;
+    field->onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
+    Frame();
+    field->ActivateInputField();
+    input.Handle(typed);
+    input.Handle(typed);
+    input.Handle(Key(SDLK_BACKSPACE));
+    input.Handle(Key(SDLK_BACKSPACE));
+    EXPECT_EQ(field->text(), "h\xC3\xA9yh");
+    input.Handle(Key(SDLK_RETURN));
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"h\xC3\xA9yh"}));
+    input.Handle(typed);
+    EXPECT_EQ(field->text(), "h\xC3\xA9yh");
 }
 
 struct PauseProbe : engine::Component {

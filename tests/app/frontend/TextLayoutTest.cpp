@@ -6,7 +6,7 @@ namespace frontend {
 namespace {
 
 // Every character is as wide as the font is big; lines are 1.25 sizes, ascent 1 size.
-TextExtent FixedWidth(const std::string& text, int size, bool) {
+TextExtent FixedWidth(const std::string& text, int size, bool, bool) {
     return {static_cast<float>(text.size() * size), size * 1.25f, static_cast<float>(size)};
 }
 
