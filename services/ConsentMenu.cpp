@@ -1,0 +1,7 @@
+#include "services/ConsentMenu.h"
+
+#include "engine/core/Statics.h"
+
+namespace {
+engine::StaticReset reset([] { ConsentMenu::staticMenu = {}; });
+}  // namespace

@@ -1,0 +1,20 @@
+#include "session/FreeDeliveryManager.h"
+
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Statics.h"
+
+namespace {
+engine::StaticReset reset([] { FreeDeliveryManager::ins = nullptr; });
+}  // namespace
+
+void FreeDeliveryManager::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void FreeDeliveryManager::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}
+
+void FreeDeliveryManager::AddToCoin(double coin) {
+    deliveryCoin += coin;
+}

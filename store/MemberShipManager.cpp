@@ -1,0 +1,16 @@
+#include "store/MemberShipManager.h"
+
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Statics.h"
+
+namespace {
+engine::StaticReset reset([] { MemberShipManager::ins = nullptr; });
+}  // namespace
+
+void MemberShipManager::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void MemberShipManager::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+class NewOneTimeOfferManager : public engine::Component {
+  public:
+    static inline NewOneTimeOfferManager* Instance = nullptr;
+
+    bool popupCalled = false;
+
+    engine::Routine CheckAndShowPopupCoroutine();
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

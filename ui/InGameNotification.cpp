@@ -1,0 +1,20 @@
+#include "ui/InGameNotification.h"
+
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Statics.h"
+
+namespace {
+engine::StaticReset reset([] { InGameNotification::ins = nullptr; });
+}  // namespace
+
+void InGameNotification::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void InGameNotification::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}
+
+void InGameNotification::ShowShopFreeTag() {
+    if (shopFreeTag) shopFreeTag->SetActive(true);
+}
