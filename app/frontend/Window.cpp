@@ -126,6 +126,10 @@ class FrameLoop {
         input_.SetWindowMapping(Mapping(parts_.window.get()));
         SDL_Event event;
         while (SDL_PollEvent(&event)) input_.Handle(event);
+        if (input_.pausedByWindow() != away_) {
+            away_ = input_.pausedByWindow();
+            if (options_.awayChanged) options_.awayChanged(away_);
+        }
         if (runtime_.quitRequested()) return false;
         if (!input_.pausedByWindow()) return true;
         SDL_WaitEventTimeout(nullptr, 100);
@@ -150,6 +154,7 @@ class FrameLoop {
     DrawList list_;
     double last_;
     double deadline_ = NowSeconds();
+    bool away_ = false;
 };
 }  // namespace
 

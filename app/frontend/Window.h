@@ -19,6 +19,8 @@ struct WindowOptions {
     std::function<void(double)> step;
     // Fills a frame's drawing.
     std::function<void(DrawList&)> drawFrame;
+    // Told when the window is minimised (true) and when it is back (false).
+    std::function<void(bool)> awayChanged;
 };
 
 // Shows the running game in a window, paced to the target frame rate, until it quits (the
