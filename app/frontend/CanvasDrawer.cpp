@@ -51,6 +51,15 @@ HorizontalAlign HorizontalOf(engine::TextAnchor anchor) {
     return f < 0.25f ? HorizontalAlign::Left : (f > 0.75f ? HorizontalAlign::Right : HorizontalAlign::Center);
 }
 
+// A button or badge whose own text names it shows that text, not its picture's label.
+bool HasTextChild(const engine::GameObject& object) {
+    for (size_t i = 0; i < object.childCount(); ++i) {
+        auto* text = object.GetChild(i)->GetComponent<engine::Text>();
+        if (text && text->isActiveAndEnabled() && !text->text.empty()) return true;
+    }
+    return false;
+}
+
 // Runs the clip (if any) around one graphic's commands.
 template <class F>
 void Clipped(DrawList& list, const engine::Graphic& graphic, F&& draw) {
@@ -86,7 +95,7 @@ void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
     shape.fill = FillOf(image);
     if (image.sprite) {
         shape.cornerRadius = std::min(kCornerShare * std::min(rect.width, rect.height), kMaxCornerPixels);
-        shape.label = image.sprite->label;
+        if (!HasTextChild(image.gameObject())) shape.label = image.sprite->label;
         shape.labelColor = ContrastingLabelColor(color).WithAlpha(color.a);
     }
     list.AddRect(std::move(shape), image.gameObject().name());

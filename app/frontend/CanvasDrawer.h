@@ -12,9 +12,9 @@ class Text;
 namespace frontend {
 
 // Adds every canvas's graphics, canvases by sort order and each in hierarchy order: images as
-// rounded rectangles in their colour with their sprite's label (plain rectangles without a
-// sprite), texts line by line as the UI laid them out. Canvas-group alpha and rect masks are
-// applied; inactive objects and disabled graphics are not drawn.
+// rounded rectangles in their colour with their sprite's label unless a text of their own
+// names them (plain rectangles without a sprite), texts line by line as the UI laid them out. Canvas-group
+// alpha and rect masks are applied; inactive objects and disabled graphics are not drawn.
 class CanvasDrawer {
   public:
     static void Draw(DrawList& list);

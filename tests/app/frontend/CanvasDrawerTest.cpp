@@ -42,6 +42,11 @@ TEST_F(CanvasDrawerTest, ImagesBecomeShapesInScreenPixels) {
     ImageBox("Plain", canvas, {100, 200, 300, 400}, Color{0.1f, 0.2f, 0.3f, 1});
     auto* icon = ImageBox("Icon", canvas, {0, 0, 200, 100}, Color{1, 1, 1, 0.5f});
     icon->sprite = engine::Sprite{"coin", {64, 64}, Color{1, 0.8f, 0, 1}, "C"};
+    auto* button = ImageBox("Button", canvas, {0, 0, 200, 100});
+    button->sprite = engine::Sprite{"button_green", {64, 64}, Color{0, 1, 0, 1}, "button_green"};
+    auto* caption =
+        Box("Caption", &button->rectTransform(), {0, 0, 200, 100})->gameObject().AddComponent<engine::Text>();
+    caption->text = "Play";
     auto* bar = ImageBox("Bar", canvas, {0, 0, 400, 40});
     bar->type = engine::ImageType::Filled;
     bar->fillMethod = engine::FillMethod::Horizontal;
@@ -62,6 +67,9 @@ TEST_F(CanvasDrawerTest, ImagesBecomeShapesInScreenPixels) {
     EXPECT_EQ(coin->label, "C");
     EXPECT_GT(coin->cornerRadius, 0);
     EXPECT_FLOAT_EQ(coin->labelColor.a, 0.5f);
+
+    // The button's own text names it; the picture's label would only cover it.
+    EXPECT_TRUE(Find(list, "Button")->shape()->label.empty());
 
     const RectShape* fill = Find(list, "Bar")->shape();
     EXPECT_EQ(fill->fill.method, FillMethod::Horizontal);
