@@ -8,6 +8,7 @@ namespace frontend {
 namespace {
 constexpr int kMinPixels = 4;
 constexpr int kMaxPixels = 512;
+constexpr int kReferencePixels = 64;
 }  // namespace
 
 TTF_Font* FontBook::Font(int sizePixels, bool bold, bool italic) {
@@ -33,6 +34,12 @@ TextExtent FontBook::Measure(const std::string& text, int sizePixels, bool bold,
     if (!text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);
     return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(font)),
             static_cast<float>(TTF_FontAscent(font))};
+}
+
+TextExtent FontBook::LayoutExtent(const std::string& text, float size, bool bold) {
+    TextExtent e = Measure(text, kReferencePixels, bold);
+    float k = size / static_cast<float>(kReferencePixels);
+    return {e.width * k, e.lineHeight * k, e.ascent * k};
 }
 
 }  // namespace frontend

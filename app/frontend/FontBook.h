@@ -25,6 +25,9 @@ class FontBook {
     // Null when the font file cannot be opened (logged once).
     TTF_Font* Font(int sizePixels, bool bold, bool italic = false);
     TextExtent Measure(const std::string& text, int sizePixels, bool bold, bool italic = false);
+    // Measured at one reference size and scaled, so layouts that try many sizes (best fit)
+    // open no font per size.
+    TextExtent LayoutExtent(const std::string& text, float size, bool bold);
     size_t fontCount() const { return fonts_.size(); }
 
   private:

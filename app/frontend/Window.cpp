@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/frontend/EventTranslator.h"
 #include "app/frontend/SdlRenderer.h"
@@ -68,7 +69,7 @@ std::string Open(WindowParts& parts, const WindowOptions& options) {
     return {};
 }
 
-// One frame: events, the engine step, drawing. Returns false once the game has quit.
+// Runs frames until the game has quit: events, the game's step, drawing, pacing.
 class FrameLoop {
   public:
     FrameLoop(engine::Runtime& runtime, const WindowOptions& options, WindowParts& parts)
@@ -81,9 +82,9 @@ class FrameLoop {
         FontBook& fonts = painter_.fonts();
         engine::TextMetrics::Install(
             [&fonts](std::string_view line, int size, bool bold) {
-                return fonts.Measure(std::string(line), size, bold).width;
+                return fonts.LayoutExtent(std::string(line), size, bold).width;
             },
-            [&fonts](int size) { return fonts.Measure(" ", size, false).lineHeight; });
+            [&fonts](int size) { return fonts.LayoutExtent(" ", size, false).lineHeight; });
     }
     // The UI lays texts out with the font it is drawn in only while the window shows them.
     ~FrameLoop() { engine::TextMetrics::UseEstimate(); }

@@ -156,6 +156,20 @@ TEST_F(ScreenshotTest, FailedWriteNamesThePathAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(ScreenshotTest, LayoutMetricsScaleOneFontInsteadOfOpeningOneASize) {
+    SdlSession session(0);
+    FontBook fonts;
+    float previous = 0;
+    for (int size = 10; size <= 40; ++size) {
+        float width = fonts.LayoutExtent("Hangar 42", static_cast<float>(size), false).width;
+        EXPECT_GT(width, previous);
+        previous = width;
+    }
+    EXPECT_EQ(fonts.fontCount(), 1u);
+    float exact = fonts.Measure("Hangar 42", 32, false).width;
+    EXPECT_NEAR(fonts.LayoutExtent("Hangar 42", 32, false).width, exact, exact * 0.08f);
+}
+
 TEST_F(ScreenshotTest, TextCacheStaysWithinItsBound) {
     SdlSession session(0);
     SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888),
