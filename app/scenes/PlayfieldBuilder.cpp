@@ -174,9 +174,9 @@ void BuildStartPoint(GameObject& root) {
     GameObject* probe = Child(*handler, "StartPointProbe");
     probe->SetTag("StartPoint");
     probe->SetLayer(CarTemplates::kParkedCarLayer);
-    AddSprite(*probe, Sprite("raceStart", {0.7f, 0.7f}, {0.2f, 0.55f, 0.3f, 0.8f}, "GO"), 4);
+    AddSprite(*probe, Sprite("raceStart", {kTrackWidth, kTrackWidth}, {0.2f, 0.55f, 0.3f, 0.8f}, "GO"), 4);
     auto* area = probe->AddComponent<engine::BoxCollider2D>();
-    area->size = {0.7f, 0.7f};
+    area->size = {kTrackWidth, kTrackWidth};
     area->isTrigger = true;
 }
 

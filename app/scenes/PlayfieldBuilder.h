@@ -23,6 +23,6 @@ inline constexpr float kPathHalfHeight = 3.45f;
 inline constexpr float kPathCornerRadius = 0.8f;
 inline constexpr engine::Vector3 kRaceStartPoint{-2.5f, 0.15f, -0.5f};
 inline constexpr engine::Vector3 kTrash{0, -4.3f, 0};
-inline constexpr engine::Vector3 kSignsAnchor{-2.1f, 2.6f, -0.2f};
+inline constexpr engine::Vector3 kSignsAnchor{-2.05f, 3.3f, -0.2f};
 inline constexpr engine::Vector3 kBoxStart{0, 5.6f, 0};
 }  // namespace playfield_layout

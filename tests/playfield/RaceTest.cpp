@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/StateDump.h"
 #include "engine/world/WorldText.h"
 #include "playfield/CarController.h"
 #include "playfield/EndpointController.h"
@@ -131,6 +132,21 @@ TEST(Racing, TheFirstPassComesAfterOneFullLap) {
     EXPECT_GE(car->LapPosition(), 1);
     EXPECT_EQ(CoinManager::quantity, 10);
     EXPECT_FLOAT_EQ(car->AnimatorSpeed(), 1);
+}
+
+TEST(Racing, EventRaceHasNoLaunchBoost) {
+    BoardWorld::Options options = WithCars({TestCar{10, 1.5f}});
+    options.race = ENUM_raceType::thunder;
+    BoardWorld board(options);
+    board.Build();
+    board.StartUp();
+    CoinManager::quantity = 0;
+    board.race().AddToRace(1, 1);
+    board.world.Advance(39.8);
+    EXPECT_EQ(CoinManager::quantity, 0);
+    EXPECT_FLOAT_EQ(board.race().GetCarInSlot(1)->AnimatorSpeed(), 1.5f);
+    board.world.Advance(0.4);
+    EXPECT_EQ(CoinManager::quantity, 10);
 }
 
 TEST(Racing, AVehicleStandingOnTheLineIsNotPaid) {
@@ -372,6 +388,28 @@ TEST(RacePath, CountsRacersOfALevelAndKeepsOneVehiclePerSlot) {
     EXPECT_EQ(race.GetCarInRace(), 3);
     EXPECT_EQ(race.GetCarInSlot(3)->carIndex, 7);
     EXPECT_EQ(ParentsRepository::ins->instantiatedCardInRace->childCount(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoardState, DumpShowsSlotsRacersPlacesAndEstimate) {
+    BoardWorld board(WithCars({TestCar{100, 1.5f}}, 1));
+    board.Build();
+    board.StartUp();
+    board.lot().InstantiateAndAddToUsed(2, 1);
+    board.lot().AddUndraggableCar(2, true);
+    board.race().AddToRace(1, 2);
+    const nlohmann::json state = engine::StateDump::Collect();
+    EXPECT_EQ(state["ParkingLotManager"]["usedParkingLot"], nlohmann::json::parse(R"({"2":1})"));
+    EXPECT_EQ(state["ParkingLotManager"]["undraggableCarsByLotIndex"],
+              nlohmann::json::parse(R"({"2":true})"));
+    EXPECT_EQ(state["ParkingLotManager"]["freeParkingLotIndexes"], nlohmann::json::parse("[1,3,4]"));
+    EXPECT_EQ(state["RacePathManager"]["carsInRace"][0]["slot"], 2);
+    EXPECT_EQ(state["RacePathManager"]["incomePerSec"], 2);
+    EXPECT_EQ(state["RacePathLimitationManager"]["statistic"], "(1/2)");
+    EXPECT_EQ(state["RacePathLimitationManager"]["capacity"], 1);
 }
 
 }  // namespace
