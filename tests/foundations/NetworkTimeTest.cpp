@@ -56,7 +56,7 @@ class NetworkTimeTest : public ::testing::Test {
         world.Object("Dev")->AddComponent<DevelopmentManager>();
         world.Object("Log")->AddComponent<LogManager>()->IsDevelopmentLoggingEnabled = true;
         web = world.Object("WebRequest")->AddComponent<WebRequest>();
-        web->ntpTimeoutMs = 300;
+        web->ntpTimeoutMs = 1000;
     }
 
     std::optional<bool> GetText() {

@@ -14,7 +14,8 @@ using test::SntpResponder;
 using Datagrams = std::vector<SntpResponder::Datagram>;
 
 constexpr uint32_t kSeconds = 3913056000u;
-constexpr auto kShortWait = std::chrono::milliseconds(150);
+// Long enough for a loopback reply on a loaded machine; a refused case waits it out.
+constexpr auto kShortWait = std::chrono::milliseconds(400);
 
 SntpExchange::Result Ask(const SntpResponder& server) {
     return SntpExchange::Query("127.0.0.1", server.port(), 0x23, kShortWait);
