@@ -162,7 +162,8 @@ engine::Routine WebRequest::CheckInternet(StatusCallback connectionStatus, bool 
         probe->done = true;
     });
     // The transfer's own time-out bounds this wait; an early answer ends it early.
-    co_await engine::WaitUntil([probe] { return probe->done; });
+    const Probe* answer = probe.get();
+    co_await engine::WaitUntil([answer] { return answer->done; });
     _lastInternetConnectivityCheckResult = probe->online;
     if (probe->online) _lastInternetConnectivityCheckTime = engine::Time::time;
     if (probe->online && checkAndGetToken && UplayerPrefs::GetString("Token", "-1") == "-1")

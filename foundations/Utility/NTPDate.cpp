@@ -1,6 +1,7 @@
 #include "foundations/Utility/NTPDate.h"
 
 #include <chrono>
+#include <thread>
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -21,10 +22,6 @@ engine::SystemTime FromNtp(const engine::net::SntpTimestamp& t) {
 }
 }  // namespace
 
-NTPDate::~NTPDate() {
-    StopWorker();
-}
-
 void NTPDate::Awake() {
     // A second clock drops itself before it asks for anything.
     if (!engine::ClaimFirstInstance(Instance, this, engine::DuplicateRule::DestroyComponent)) return;
@@ -37,40 +34,40 @@ void NTPDate::OnDestroy() {
 }
 
 void NTPDate::RefreshNetworkTimeAsync() {
-    if (threadRunning.load()) return;
-    StopWorker();
+    if (ThreadRunning()) return;
     StopCoroutine(waitForRequest);
     processing = true;
-    recivedTimeData.reset();
-    udpClientClosed.store(false);
+    timeRequest = std::make_shared<Exchange>();
     const platform::LaunchSettings& settings = platform::LaunchSettings::Current();
-    bool online = platform::Reachability::Current() != platform::NetworkReachability::NotReachable;
-    threadRunning.store(online);
-    if (online) {
+    if (platform::Reachability::Current() == platform::NetworkReachability::NotReachable) {
+        timeRequest->threadRunning.store(false);
+    } else {
         std::string host = settings.ntpHost.empty() ? NTP_SERVER0 : settings.ntpHost;
-        timeRequestThread = std::thread(&NTPDate::Request, this, std::move(host), settings.ntpPort);
+        std::thread(&NTPDate::Request, timeRequest, std::move(host), settings.ntpPort).detach();
     }
     waitForRequest = StartCoroutine(WaitForRequest());
 }
 
-// Worker thread: touches only recivedTimeData, udpClientClosed and threadRunning.
-void NTPDate::Request(std::string host, int port) {
+// Worker thread: touches nothing but its Exchange.
+void NTPDate::Request(std::shared_ptr<Exchange> exchange, std::string host, int port) {
     auto timeout = std::chrono::milliseconds(static_cast<int>(NTP_TIMEOUT * 1000));
-    auto result = engine::net::SntpExchange::Query(host, port, NTP_HEADER, timeout, &udpClientClosed);
-    recivedTimeData = result.time;
-    threadRunning.store(false);
+    auto result =
+        engine::net::SntpExchange::Query(host, port, NTP_HEADER, timeout, &exchange->udpClientClosed);
+    exchange->recivedTimeData = result.time;
+    exchange->threadRunning.store(false);
 }
 
 engine::Routine NTPDate::WaitForRequest() {
+    std::shared_ptr<Exchange> exchange = timeRequest;
     // Bounded on the wall clock like the worker's own receive, not on frames.
     auto begin = std::chrono::steady_clock::now();
     auto limit = std::chrono::duration<double>(NTP_TIMEOUT);
-    while (threadRunning.load() && std::chrono::steady_clock::now() - begin < limit)
+    while (exchange->threadRunning.load() && std::chrono::steady_clock::now() - begin < limit)
         co_await engine::NextFrame();
-    if (!threadRunning.load() && recivedTimeData) {
+    if (!exchange->threadRunning.load() && exchange->recivedTimeData) {
         fromServer = true;
         LogManager::Warning("NTP, Yes. NTP is using server time.");
-        SetTime(FromNtp(*recivedTimeData));
+        SetTime(FromNtp(*exchange->recivedTimeData));
     } else {
         SetTime(engine::DeviceClock::UtcNow());
         fromServer = false;
@@ -100,23 +97,24 @@ engine::SystemTime NTPDate::Date() {
 }
 
 void NTPDate::OnApplicationPause(bool paused) {
-    if (paused || !isTimeInitialized || processing || threadRunning.load()) return;
+    if (paused || !isTimeInitialized || processing || ThreadRunning()) return;
     if (GetSystemUptime() < lastSytemUptime) RefreshNetworkTimeAsync();
 }
 
+// A worker still waiting is let go; the new request does not wait for it.
 void NTPDate::Reset() {
     isTimeInitialized = false;
-    StopWorker();
+    CloseClient();
+    timeRequest.reset();
     RefreshNetworkTimeAsync();
 }
 
 void NTPDate::Dispose() {
-    StopWorker();
+    CloseClient();
 }
 
-void NTPDate::StopWorker() {
-    udpClientClosed.store(true);
-    if (timeRequestThread.joinable()) timeRequestThread.join();
+void NTPDate::CloseClient() {
+    if (timeRequest) timeRequest->udpClientClosed.store(true);
 }
 
 double NTPDate::GetSystemUptime() {

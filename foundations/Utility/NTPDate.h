@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,8 +35,6 @@ class NTPDate : public engine::Component {
 
     static inline NTPDate* Instance = nullptr;
 
-    ~NTPDate() override;
-
     // The clock's now: the last time set plus the real seconds since.
     engine::SystemTime Date();
     bool IsTimeInitialized() const { return isTimeInitialized; }
@@ -64,23 +62,29 @@ class NTPDate : public engine::Component {
     void OnDestroy() override;
 
   private:
+    // What the main thread and one worker share. The worker holds it too, so a clock that goes
+    // away while its worker still waits (on a slow name lookup) leaves nothing dangling.
+    struct Exchange {
+        std::atomic<bool> threadRunning{true};
+        // Closing the client: the worker's wait ends within a few milliseconds.
+        std::atomic<bool> udpClientClosed{false};
+        // Written by the worker before it clears threadRunning.
+        std::optional<engine::net::SntpTimestamp> recivedTimeData;
+    };
+
     using Handlers = std::vector<std::pair<int, std::function<void()>>>;
 
-    void Request(std::string host, int port);
+    static void Request(std::shared_ptr<Exchange> exchange, std::string host, int port);
     engine::Routine WaitForRequest();
-    void StopWorker();
+    bool ThreadRunning() const { return timeRequest && timeRequest->threadRunning.load(); }
+    void CloseClient();
     static void Raise(const Handlers& handlers);
 
     engine::SystemTime ntpDate{};
     double updateTime = 0;
     double lastSytemUptime = 0;
     bool isTimeInitialized = false;
-    std::thread timeRequestThread;
-    std::atomic<bool> threadRunning{false};
-    // Closing the client: the worker's wait ends at once.
-    std::atomic<bool> udpClientClosed{false};
-    // Written by the worker before it clears threadRunning.
-    std::optional<engine::net::SntpTimestamp> recivedTimeData;
+    std::shared_ptr<Exchange> timeRequest;
     engine::RoutineHandle waitForRequest;
     Handlers onTimeInitialized;
     Handlers onTimeRequestError;
