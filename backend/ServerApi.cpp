@@ -29,3 +29,11 @@ engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) 
 engine::Routine ServerApi::Authenticate(std::string /*userName*/, bool /*connectionCheckedBefore*/) {
     co_await engine::NextFrame();
 }
+
+engine::Routine ServerApi::ConfigGame() {
+    co_return;
+}
+
+engine::Routine ServerApi::RefreshToken() {
+    co_return;
+}

@@ -18,6 +18,9 @@ class ServerApi : public engine::Component {
     // Stand-in until the API client is built: sends nothing and, like the real call once its
     // request is queued, ends one frame later.
     engine::Routine Authenticate(std::string userName, bool connectionCheckedBefore);
+    // Stand-ins until the API client is built: they send nothing. Virtual so a test can stand in.
+    virtual engine::Routine ConfigGame();
+    virtual engine::Routine RefreshToken();
 
   protected:
     void Awake() override;

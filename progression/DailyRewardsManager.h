@@ -9,6 +9,8 @@ class DailyRewardsManager : public engine::Component {
     static inline DailyRewardsManager* instance = nullptr;
 
     bool dailyStartupHandled = false;
+    // Keeps the daily-reward badge off.
+    bool dontTurnItOn = false;
 
     // Whole seconds from 1970-01-01 00:00 UTC to the calendar fields of `time` read as UTC;
     // the fraction of a second is dropped.

@@ -2,6 +2,7 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "foundations/TimeManager.h"
 #include "session/LevelManager.h"
 #include "session/UIPagePriorityManager.h"
 #include "ui/EventHandleManager.h"
@@ -79,4 +80,18 @@ void HudEvenetHandler::OpenCrossPage(int page) {
 void HudEvenetHandler::OpenShop() {
     openWindow = true;
     if (shopWindow) shopWindow->SetActive(true);
+}
+
+void HudEvenetHandler::LockUiGame() {
+    if (lockBackground) lockBackground->SetActive(true);
+}
+
+void HudEvenetHandler::UnlockUiGame() {
+    if (lockBackground) lockBackground->SetActive(false);
+}
+
+void HudEvenetHandler::OpenDailyRewardsWindow() {
+    TimeManager::openedDaily = true;
+    openWindow = true;
+    if (dailyRewardsWindow) dailyRewardsWindow->SetActive(true);
 }
