@@ -197,12 +197,11 @@ STRUCT_car CarRepository::GetLastByDiamondCar() {
 }
 
 void CarRepository::AddToBeingBought(int carIndex) {
-    if (carIndex <= 0 || carIndex > carsLength) {
-        engine::Debug::LogWarning("No vehicle level " + std::to_string(carIndex) +
-                                  " to count a purchase for");
-        return;
-    }
-    ++cars[carIndex - 1].beingBoughtQuantity;
+    if (cars.empty()) return;
+    if (carIndex != ClampedLevel(carIndex))
+        engine::Debug::LogWarning("Purchase of vehicle level " + std::to_string(carIndex) +
+                                  " counted for the nearest level of the catalogue");
+    ++cars[ClampedLevel(carIndex) - 1].beingBoughtQuantity;
 }
 
 // ---- Item states

@@ -221,7 +221,7 @@ TEST_F(CarRepositoryTest, SavedLevelAndCountsRoundTripUnderTheRaceKeys) {
     CarRepository::lastFreeCar = 7;
     CarRepository::AddToBeingBought(3);
     CarRepository::AddToBeingBought(3);
-    CarRepository::AddToBeingBought(136);  // no such level: nothing counted
+    CarRepository::AddToBeingBought(136);  // beyond the table: counted for its top level
     repo->SaveCarLatestCosts();
     EXPECT_EQ(UplayerPrefs::GetInt("LastFreeCar", -1), 7);
     EXPECT_FALSE(UplayerPrefs::HasKey("LastFreeCar_e"));
@@ -232,6 +232,7 @@ TEST_F(CarRepositoryTest, SavedLevelAndCountsRoundTripUnderTheRaceKeys) {
     EXPECT_EQ(CarRepository::lastFreeCar, 7);
     EXPECT_EQ(CarRepository::cars[2].beingBoughtQuantity, 2);
     EXPECT_EQ(CarRepository::cars[3].beingBoughtQuantity, 0);
+    EXPECT_EQ(CarRepository::cars[134].beingBoughtQuantity, 1);
 
     GameManager::enumRaceType = ENUM_raceType::thunder;
     CarRepository::lastFreeCar = 4;

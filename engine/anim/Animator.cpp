@@ -1,0 +1,321 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/world/InstanceRegistry.h"
+#include "engine/world/WorldSystems.h"
+
+namespace engine {
+namespace {
+// Frame steps of 1/60 s sum to slightly less than exact fractions; an event at 0.5 of a 1 s
+// state must fire on frame 30.
+constexpr double kEpsilon = 1e-6;
+
+InstanceRegistry<Animator>& Registry() {
+    static InstanceRegistry<Animator> registry;
+    return registry;
+}
+
+AnimatorParameterType ImpliedType(AnimatorCondition::Mode mode) {
+    switch (mode) {
+        case AnimatorCondition::Mode::Greater:
+        case AnimatorCondition::Mode::Less:
+            return AnimatorParameterType::Float;
+        case AnimatorCondition::Mode::Equals:
+        case AnimatorCondition::Mode::NotEqual:
+            return AnimatorParameterType::Int;
+        default:
+            return AnimatorParameterType::Bool;
+    }
+}
+
+bool Holds(const AnimatorCondition& c, float value) {
+    switch (c.mode) {
+        case AnimatorCondition::Mode::If:
+            return value != 0;
+        case AnimatorCondition::Mode::IfNot:
+            return value == 0;
+        case AnimatorCondition::Mode::Greater:
+            return value > c.threshold;
+        case AnimatorCondition::Mode::Less:
+            return value < c.threshold;
+        case AnimatorCondition::Mode::Equals:
+            return std::lround(value) == std::lround(c.threshold);
+        case AnimatorCondition::Mode::NotEqual:
+            return std::lround(value) != std::lround(c.threshold);
+    }
+    return false;
+}
+}  // namespace
+
+Animator::Animator() {
+    Registry().Add(this);
+    WorldSystems::EnsureInstalled();
+}
+
+Animator::~Animator() {
+    Registry().Remove(this);
+}
+
+void Animator::StepAll() {
+    for (auto& ref : Registry().Snapshot()) {
+        Animator* a = ref.get();
+        if (a && a->isActiveAndEnabled())
+            a->Step(a->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    }
+}
+
+// ---- building ----
+
+void Animator::AddState(std::string name, float lengthSeconds, bool loop, int layer, Sampler sample) {
+    Layer& l = layers_[layer];
+    l.states.push_back({std::move(name), std::max(0.f, lengthSeconds), loop, std::move(sample), {}});
+    if (l.current < 0) Enter(l, 0, 0);
+}
+
+void Animator::SetDefaultState(std::string_view state, int layer) {
+    Layer* l = FindLayer(layer);
+    int index = l ? FindState(*l, state) : -1;
+    if (index < 0) {
+        Debug::LogWarning("Animator: no state '" + std::string(state) + "' to make the default");
+        return;
+    }
+    l->defaultState = index;
+}
+
+void Animator::AddEvent(std::string_view state, float normalizedTime, std::function<void()> call, int layer) {
+    Layer* l = FindLayer(layer);
+    int index = l ? FindState(*l, state) : -1;
+    if (index < 0) {
+        Debug::LogWarning("Animator: no state '" + std::string(state) + "' for a clip event");
+        return;
+    }
+    auto& events = l->states[index].events;
+    auto at = std::upper_bound(events.begin(), events.end(), normalizedTime,
+                               [](float t, const ClipEvent& e) { return t < e.normalizedTime; });
+    events.insert(at, {normalizedTime, std::move(call)});
+}
+
+void Animator::AddParameter(std::string name, AnimatorParameterType type) {
+    parameters_[std::move(name)] = {type, 0, false};
+}
+
+void Animator::AddTransition(AnimatorTransition transition) {
+    for (auto& c : transition.conditions)
+        if (!parameters_.count(c.parameter)) parameters_[c.parameter] = {ImpliedType(c.mode), 0, true};
+    transitions_.push_back(std::move(transition));
+}
+
+// ---- lookup ----
+
+Animator::Layer* Animator::FindLayer(int layer) {
+    auto it = layers_.find(layer);
+    return it == layers_.end() ? nullptr : &it->second;
+}
+
+const Animator::Layer* Animator::FindLayer(int layer) const {
+    auto it = layers_.find(layer);
+    return it == layers_.end() ? nullptr : &it->second;
+}
+
+int Animator::FindState(const Layer& layer, std::string_view name) const {
+    for (size_t i = 0; i < layer.states.size(); ++i)
+        if (layer.states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Animator::HasState(std::string_view state, int layer) const {
+    const Layer* l = FindLayer(layer);
+    return l && FindState(*l, state) >= 0;
+}
+
+// ---- playing ----
+
+void Animator::Enter(Layer& layer, int state, double normalizedTime) {
+    layer.current = state;
+    layer.time = normalizedTime;
+    layer.fresh = true;
+    ++layer.entries;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    Layer* l = FindLayer(layer);
+    int index = l ? FindState(*l, state) : -1;
+    if (index < 0) {
+        Debug::LogWarning("Animator on '" + gameObject().name() + "': state '" + std::string(state) +
+                          "' could not be found");
+        return;
+    }
+    bool keep = std::isinf(normalizedTime) && normalizedTime < 0;
+    if (keep && l->current == index) return;
+    Enter(*l, index, keep ? 0.0 : normalizedTime);
+}
+
+void Animator::CrossFade(std::string_view state, float, int layer, float normalizedTime) {
+    Play(state, layer, normalizedTime);
+}
+
+void Animator::Step(double seconds) {
+    for (auto& [index, layer] : layers_) {
+        if (layer.current < 0) continue;
+        TryTransitions(index, layer);
+        PlayOn(layer, seconds * std::max(0.f, speed));
+    }
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (auto& c : t.conditions) {
+        const Parameter* p = FindParameter(c.parameter);
+        if (!p || !Holds(c, p->value)) return false;
+    }
+    return true;
+}
+
+bool Animator::TryTransitions(int layerIndex, Layer& layer) {
+    const std::string& current = layer.states[layer.current].name;
+    for (bool anyState : {true, false})
+        for (auto& t : transitions_) {
+            if (t.layer != layerIndex || (anyState ? !t.from.empty() : t.from != current)) continue;
+            int target = FindState(layer, t.to);
+            if (target < 0 || (anyState && !t.canTransitionToSelf && target == layer.current)) continue;
+            if (t.hasExitTime && layer.time + kEpsilon < t.exitTime) continue;
+            if (!ConditionsHold(t)) continue;
+            for (auto& c : t.conditions)
+                if (auto it = parameters_.find(c.parameter);
+                    it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger)
+                    it->second.value = 0;
+            Enter(layer, target, 0);
+            return true;
+        }
+    return false;
+}
+
+void Animator::PlayOn(Layer& layer, double seconds) {
+    int state = layer.current;
+    uint64_t entry = layer.entries;
+    double length = layer.states[state].length;
+    double from = layer.time;
+    double advance = length > 0 ? seconds / length : (seconds > 0 ? std::max(0.0, 1.0 - from) : 0);
+    if (advance > 0) {
+        layer.time = from + advance;
+        FireEvents(layer, from, layer.time);
+        if (layer.entries != entry) return;
+        layer.fresh = false;
+    }
+    const State& s = layer.states[state];
+    if (!s.sample) return;
+    double t = layer.time;
+    float at = static_cast<float>(s.loop ? t - std::floor(t + kEpsilon) : std::min(t, 1.0));
+    Runtime::Dispatch(*this, "animation sampler", [&] { s.sample(at); });
+}
+
+void Animator::FireEvents(Layer& layer, double from, double to) {
+    int state = layer.current;
+    uint64_t entry = layer.entries;
+    bool loop = layer.states[state].loop;
+    std::vector<std::pair<double, size_t>> due;
+    auto consider = [&](double at, size_t i) {
+        bool after = at > from + kEpsilon || (layer.fresh && at + kEpsilon >= from);
+        if (after && at <= to + kEpsilon) due.emplace_back(at, i);
+    };
+    const auto& events = layer.states[state].events;
+    for (double k = loop ? std::floor(from) : 0; k <= (loop ? std::floor(to + kEpsilon) : 0); ++k)
+        for (size_t i = 0; i < events.size(); ++i) consider(k + events[i].normalizedTime, i);
+    std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [at, i] : due) {
+        std::function<void()> call = layer.states[state].events[i].call;
+        if (call) Runtime::Dispatch(*this, "animation event", call);
+        if (layer.entries != entry) return;
+    }
+}
+
+// ---- parameters ----
+
+Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorParameterType setterType) {
+    auto it = parameters_.find(name);
+    if (it == parameters_.end()) {
+        Debug::LogWarning("Animator on '" + gameObject().name() + "': parameter '" + std::string(name) +
+                          "' does not exist");
+        return nullptr;
+    }
+    if (it->second.implicit) {
+        it->second.type = setterType;
+        it->second.implicit = false;
+    }
+    return &it->second;
+}
+
+const Animator::Parameter* Animator::FindParameter(std::string_view name) const {
+    auto it = parameters_.find(name);
+    return it == parameters_.end() ? nullptr : &it->second;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Trigger)) p->value = 1;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Trigger)) p->value = 0;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Bool)) p->value = value ? 1.f : 0.f;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Float)) p->value = value;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (Parameter* p = FindParameter(name, AnimatorParameterType::Int)) p->value = static_cast<float>(value);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const Parameter* p = FindParameter(name);
+    return p && p->value != 0;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Parameter* p = FindParameter(name);
+    return p ? p->value : 0;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const Parameter* p = FindParameter(name);
+    return p ? static_cast<int>(std::lround(p->value)) : 0;
+}
+
+// ---- state ----
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    const Layer* l = FindLayer(layer);
+    if (!l || l->current < 0) return {};
+    const State& s = l->states[l->current];
+    return {s.name, static_cast<float>(l->time), s.length, s.loop};
+}
+
+std::string Animator::currentStateName(int layer) const {
+    return GetCurrentAnimatorStateInfo(layer).name;
+}
+
+float Animator::normalizedTime(int layer) const {
+    return GetCurrentAnimatorStateInfo(layer).normalizedTime;
+}
+
+void Animator::OnEnable() {
+    if (wasDisabled_ && !keepStateOnDisable)
+        for (auto& [index, layer] : layers_)
+            if (!layer.states.empty()) Enter(layer, layer.defaultState, 0);
+    wasDisabled_ = false;
+}
+
+void Animator::OnDisable() {
+    wasDisabled_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+
+struct AnimatorCondition {
+    enum class Mode { If, IfNot, Greater, Less, Equals, NotEqual };
+    std::string parameter;
+    Mode mode = Mode::If;
+    float threshold = 0;
+};
+
+// A move from one state to another once all conditions hold (and, with an exit time, once the
+// state has played that far in normalized time). An empty `from` is "any state".
+struct AnimatorTransition {
+    std::string from;
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1;
+    bool canTransitionToSelf = true;
+    int layer = 0;
+};
+
+struct AnimatorStateInfo {
+    std::string name;
+    // Whole loops played plus the fraction of the current one.
+    float normalizedTime = 0;
+    float length = 0;
+    bool loop = false;
+    bool IsName(std::string_view stateName) const { return name == stateName; }
+};
+
+// Stands in for an animation controller: the scene builder declares each state's length and loop
+// flag, optional pose sampling and clip events, the parameters and the transitions. Advanced in
+// the animation phase by the frame time times speed. Per frame and layer: transitions are checked
+// first (a trigger set during Update switches state in the same frame), then the state plays on
+// and its clip events in the time passed fire.
+class Animator : public Component {
+  public:
+    using Sampler = std::function<void(float normalizedTimeInLoop)>;
+    static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+
+    Animator();
+    ~Animator() override;
+
+    float speed = 1;
+    bool useUnscaledTime = false;
+    // Otherwise re-enabling puts every layer back to its default state.
+    bool keepStateOnDisable = false;
+
+    // The first state added to a layer is its default state and its current one.
+    void AddState(std::string name, float lengthSeconds, bool loop, int layer = 0, Sampler sample = {});
+    void SetDefaultState(std::string_view state, int layer = 0);
+    void AddEvent(std::string_view state, float normalizedTime, std::function<void()> call, int layer = 0);
+    void AddParameter(std::string name, AnimatorParameterType type);
+    // Declares the parameters its conditions name, as booleans unless already declared.
+    void AddTransition(AnimatorTransition transition);
+
+    // Switches to a state at once. With kKeepTime a state that is already playing goes on, any
+    // other starts from 0. An unknown state is logged and ignored.
+    void Play(std::string_view state, int layer = 0, float normalizedTime = kKeepTime);
+    // No blending is shown: the same as Play.
+    void CrossFade(std::string_view state, float transitionSeconds, int layer = 0,
+                   float normalizedTime = kKeepTime);
+    bool HasState(std::string_view state, int layer = 0) const;
+
+    // Unknown parameters are logged and ignored.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetBool(std::string_view name, bool value);
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value);
+    bool GetBool(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer = 0) const;
+    std::string currentStateName(int layer = 0) const;
+    float normalizedTime(int layer = 0) const;
+
+    void Step(double seconds);
+    static void StepAll();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    struct ClipEvent {
+        float normalizedTime;
+        std::function<void()> call;
+    };
+    struct State {
+        std::string name;
+        float length;
+        bool loop;
+        Sampler sample;
+        std::vector<ClipEvent> events;
+    };
+    struct Layer {
+        std::vector<State> states;
+        int defaultState = 0;
+        int current = -1;
+        double time = 0;
+        bool fresh = true;
+        uint64_t entries = 0;
+    };
+    struct Parameter {
+        AnimatorParameterType type;
+        float value = 0;
+        // Declared by a transition; the first setter used fixes its type.
+        bool implicit = false;
+    };
+
+    Layer* FindLayer(int layer);
+    const Layer* FindLayer(int layer) const;
+    int FindState(const Layer& layer, std::string_view name) const;
+    void Enter(Layer& layer, int state, double normalizedTime);
+    Parameter* FindParameter(std::string_view name, AnimatorParameterType setterType);
+    const Parameter* FindParameter(std::string_view name) const;
+    bool ConditionsHold(const AnimatorTransition& t) const;
+    bool TryTransitions(int layerIndex, Layer& layer);
+    void PlayOn(Layer& layer, double seconds);
+    void FireEvents(Layer& layer, double from, double to);
+
+    std::map<int, Layer> layers_;
+    std::map<std::string, Parameter, std::less<>> parameters_;
+    std::vector<AnimatorTransition> transitions_;
+    bool wasDisabled_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/anim/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/world/InstanceRegistry.h"
+#include "engine/world/WorldSystems.h"
+
+namespace engine {
+namespace {
+// A rate of 10 a second over 60 steps of 1/60 s must give 10 particles, not 9.
+constexpr double kEpsilon = 1e-6;
+
+InstanceRegistry<ParticleSystem>& Registry() {
+    static InstanceRegistry<ParticleSystem> registry;
+    return registry;
+}
+}  // namespace
+
+ParticleSystem::ParticleSystem() : random_(0x5eed) {
+    Registry().Add(this);
+    WorldSystems::EnsureInstalled();
+}
+
+ParticleSystem::~ParticleSystem() {
+    Registry().Remove(this);
+}
+
+void ParticleSystem::StepAll() {
+    for (auto& ref : Registry().Snapshot()) {
+        ParticleSystem* p = ref.get();
+        if (p && p->isActiveAndEnabled())
+            p->Simulate(p->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    }
+}
+
+template <class F>
+void ParticleSystem::ForTree(bool withChildren, F&& apply) {
+    if (!withChildren) {
+        apply(*this);
+        return;
+    }
+    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) apply(*p);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& p) {
+        if (p.paused_) {
+            p.paused_ = false;
+            return;
+        }
+        if (p.playing_ && p.emitting_) return;
+        p.playing_ = p.emitting_ = true;
+        p.delayLeft_ = std::max(0.f, p.startDelay);
+        p.cycleTime_ = 0;
+        p.rateCarry_ = 0;
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+    ForTree(withChildren, [behavior](ParticleSystem& p) {
+        p.playing_ = p.emitting_ = p.paused_ = false;
+        if (behavior == ParticleStopBehavior::StopEmittingAndClear) p.particles_.clear();
+    });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& p) {
+        if (p.IsAlive()) p.paused_ = true;
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForTree(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+}
+
+void ParticleSystem::Emit(int count) {
+    Emit(ParticleEmitParams{}, count);
+}
+
+void ParticleSystem::Emit(const ParticleEmitParams& params, int count) {
+    for (int i = 0; i < count; ++i) EmitOne(params);
+}
+
+Vector3 ParticleSystem::RandomDirection() {
+    std::uniform_real_distribution<float> angle(0, 6.2831853f);
+    float a = angle(random_);
+    return {std::cos(a), std::sin(a), 0};
+}
+
+void ParticleSystem::EmitOne(const ParticleEmitParams& params) {
+    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    Particle p;
+    p.position = params.position.value_or(transform().position());
+    p.velocity = RandomDirection() * startSpeed;
+    p.lifetime = params.startLifetime.value_or(startLifetime);
+    p.size = params.startSize.value_or(startSize);
+    if (params.startColor) {
+        p.color = *params.startColor;
+    } else if (startColorGradient) {
+        p.color = startColorGradient->Evaluate(std::uniform_real_distribution<float>(0, 1)(random_));
+    } else {
+        p.color = startColor;
+    }
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Simulate(double seconds) {
+    if (paused_) return;
+    seconds *= std::max(0.f, simulationSpeed);
+    Age(seconds);
+    if (emitting_) EmitOver(seconds);
+    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+}
+
+void ParticleSystem::Age(double seconds) {
+    for (auto& p : particles_) {
+        p.age += static_cast<float>(seconds);
+        p.position = p.position + p.velocity * static_cast<float>(seconds);
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age + kEpsilon >= p.lifetime; });
+}
+
+void ParticleSystem::EmitOver(double seconds) {
+    if (delayLeft_ > kEpsilon) {
+        double used = std::min(delayLeft_, seconds);
+        delayLeft_ -= used;
+        seconds -= used;
+        if (delayLeft_ > kEpsilon) return;
+    }
+    while (emitting_ && seconds > 0) {
+        double step = duration > 0 ? std::min(seconds, duration - cycleTime_) : seconds;
+        double from = cycleTime_;
+        cycleTime_ += step;
+        seconds -= step;
+        EmitBursts(from, cycleTime_);
+        rateCarry_ += rateOverTime * step;
+        int count = static_cast<int>(std::floor(rateCarry_ + kEpsilon));
+        rateCarry_ = std::max(0.0, rateCarry_ - count);
+        Emit(count);
+        if (duration <= 0 || cycleTime_ + kEpsilon >= duration) EndCycle();
+        if (step <= 0) break;
+    }
+}
+
+// Bursts fire in the step that reaches their time; one at 0 fires as the cycle begins.
+void ParticleSystem::EmitBursts(double from, double to) {
+    for (const auto& burst : bursts)
+        for (int cycle = 0; cycle < std::max(1, burst.cycles); ++cycle) {
+            double at = burst.time + cycle * burst.repeatInterval;
+            bool reached = at > from + kEpsilon || (from == 0 && at >= 0);
+            if (reached && at <= to + kEpsilon) Emit(burst.count);
+        }
+}
+
+void ParticleSystem::EndCycle() {
+    if (looping && duration > 0) {
+        cycleTime_ = 0;
+        return;
+    }
+    emitting_ = false;
+}
+
+Rect ParticleSystem::bounds() const {
+    if (particles_.empty()) {
+        Vector3 p = transform().position();
+        return {p.x, p.y, 0, 0};
+    }
+    float minX = particles_[0].position.x, maxX = minX, minY = particles_[0].position.y, maxY = minY;
+    for (auto& p : particles_) {
+        minX = std::min(minX, p.position.x - p.size / 2);
+        maxX = std::max(maxX, p.position.x + p.size / 2);
+        minY = std::min(minY, p.position.y - p.size / 2);
+        maxY = std::max(maxY, p.position.y + p.size / 2);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+float ParticleSystem::SortDepth() const {
+    return transform().position().z + sortingFudge;
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    Stop(false, ParticleStopBehavior::StopEmittingAndClear);
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Time.h"
+#include "engine/world/InstanceRegistry.h"
+#include "engine/world/WorldSystems.h"
+
+namespace engine {
+namespace {
+constexpr double kEpsilon = 1e-6;
+uint64_t nextVoice = 1;
+
+InstanceRegistry<AudioSource>& Registry() {
+    static InstanceRegistry<AudioSource> registry;
+    return registry;
+}
+}  // namespace
+
+AudioSource::AudioSource() {
+    Registry().Add(this);
+    WorldSystems::EnsureInstalled();
+}
+
+AudioSource::~AudioSource() {
+    Registry().Remove(this);
+}
+
+void AudioSource::StepAll() {
+    if (AudioListener::pause) return;
+    for (auto& ref : Registry().Snapshot())
+        if (AudioSource* s = ref.get()) s->Step(Time::unscaledDeltaTime);
+}
+
+float AudioSource::VolumeOf(const Voice& voice) const {
+    if (mute) return 0;
+    return std::clamp(volume, 0.f, 1.f) * std::max(0.f, voice.scale) * AudioListener::Gain();
+}
+
+AudioSource::Voice AudioSource::Start(const std::shared_ptr<AudioClip>& what, float scale, bool looping) {
+    Voice voice{nextVoice++, what, 0, scale, looping, 0};
+    voice.sentVolume = VolumeOf(voice);
+    AudioDevice::Current().Play(voice.id, *what, voice.sentVolume, looping, 0);
+    return voice;
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    if (main_) AudioDevice::Current().Stop(main_->id);
+    main_ = Start(clip, 1, loop);
+    paused_ = false;
+}
+
+void AudioSource::Stop() {
+    AudioDevice& device = AudioDevice::Current();
+    if (main_) device.Stop(main_->id);
+    for (auto& shot : oneShots_) device.Stop(shot.id);
+    main_.reset();
+    oneShots_.clear();
+    paused_ = false;
+}
+
+void AudioSource::Pause() {
+    if (!main_ || paused_) return;
+    paused_ = true;
+    AudioDevice::Current().Pause(main_->id);
+}
+
+void AudioSource::UnPause() {
+    if (!main_ || !paused_) return;
+    paused_ = false;
+    AudioDevice::Current().Resume(main_->id);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    if (!oneShot || !isActiveAndEnabled()) return;
+    oneShots_.push_back(Start(oneShot, volumeScale, false));
+}
+
+bool AudioSource::Advance(Voice& voice, double seconds) {
+    voice.time += seconds;
+    double length = voice.clip->length();
+    if (voice.time + kEpsilon < length) return true;
+    if (voice.loop && length > 0) {
+        voice.time = std::fmod(voice.time, length);
+        return true;
+    }
+    AudioDevice::Current().Stop(voice.id);
+    return false;
+}
+
+void AudioSource::SyncVolume(Voice& voice) {
+    float now = VolumeOf(voice);
+    if (now == voice.sentVolume) return;
+    voice.sentVolume = now;
+    AudioDevice::Current().SetVolume(voice.id, now);
+}
+
+void AudioSource::Step(double seconds) {
+    if (main_) {
+        SyncVolume(*main_);
+        if (!paused_ && !Advance(*main_, seconds)) main_.reset();
+    }
+    for (auto& shot : oneShots_) SyncVolume(shot);
+    std::erase_if(oneShots_, [&](Voice& shot) { return !Advance(shot, seconds); });
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+}  // namespace engine
