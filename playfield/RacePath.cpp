@@ -1,0 +1,85 @@
+#include "playfield/RacePath.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+}  // namespace
+
+RacePath RacePath::RoundedRectangle(engine::Vector2 c, float halfWidth, float halfHeight, float r) {
+    RacePath path;
+    const float left = c.x - halfWidth, right = c.x + halfWidth;
+    const float bottom = c.y - halfHeight, top = c.y + halfHeight;
+    path.AddLine({left, c.y}, {left, bottom + r});
+    path.AddArc({left + r, bottom + r}, r, kPi, kPi / 2);
+    path.AddLine({left + r, bottom}, {right - r, bottom});
+    path.AddArc({right - r, bottom + r}, r, -kPi / 2, kPi / 2);
+    path.AddLine({right, bottom + r}, {right, top - r});
+    path.AddArc({right - r, top - r}, r, 0, kPi / 2);
+    path.AddLine({right - r, top}, {left + r, top});
+    path.AddArc({left + r, top - r}, r, kPi / 2, kPi / 2);
+    path.AddLine({left, top - r}, {left, c.y});
+    return path;
+}
+
+void RacePath::AddLine(engine::Vector2 from, engine::Vector2 to) {
+    Segment s;
+    s.from = from;
+    s.to = to;
+    s.length = engine::Vector2::Distance(from, to);
+    s.start = length_;
+    if (s.length <= 0) return;
+    length_ += s.length;
+    segments_.push_back(s);
+}
+
+void RacePath::AddArc(engine::Vector2 center, double radius, double startRadians, double sweepRadians) {
+    Segment s;
+    s.arc = true;
+    s.center = center;
+    s.radius = radius;
+    s.startRadians = startRadians;
+    s.sweepRadians = sweepRadians;
+    s.length = radius * std::abs(sweepRadians);
+    s.start = length_;
+    if (s.length <= 0) return;
+    length_ += s.length;
+    segments_.push_back(s);
+}
+
+double RacePath::Wrap(double lap) const {
+    double fraction = lap - std::floor(lap);
+    return fraction * length_;
+}
+
+const RacePath::Segment& RacePath::SegmentAt(double distance) const {
+    for (const Segment& s : segments_)
+        if (distance < s.start + s.length) return s;
+    return segments_.back();
+}
+
+engine::Vector2 RacePath::PointAt(double lap) const {
+    if (segments_.empty()) return {};
+    const double d = Wrap(lap);
+    const Segment& s = SegmentAt(d);
+    const double t = std::clamp((d - s.start) / s.length, 0.0, 1.0);
+    if (!s.arc) return engine::Vector2::Lerp(s.from, s.to, static_cast<float>(t));
+    const double angle = s.startRadians + s.sweepRadians * t;
+    return {static_cast<float>(s.center.x + s.radius * std::cos(angle)),
+            static_cast<float>(s.center.y + s.radius * std::sin(angle))};
+}
+
+float RacePath::HeadingAt(double lap) const {
+    if (segments_.empty()) return 0;
+    const double d = Wrap(lap);
+    const Segment& s = SegmentAt(d);
+    double radians = 0;
+    if (s.arc) {
+        const double t = (d - s.start) / s.length;
+        radians = s.startRadians + s.sweepRadians * t + (s.sweepRadians > 0 ? kPi / 2 : -kPi / 2);
+    } else {
+        radians = std::atan2(s.to.y - s.from.y, s.to.x - s.from.x);
+    }
+    return static_cast<float>(radians * 180 / kPi);
+}

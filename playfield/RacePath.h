@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+// The closed curve the racing vehicles loop on, in world units, measured by distance so that a
+// vehicle moving by equal fractions of a lap moves at a constant speed. A position on it is a lap
+// fraction: 0 is the start, 1 is one full lap later; any real number wraps.
+class RacePath {
+  public:
+    RacePath() = default;
+
+    // A rectangle with rounded corners, run anticlockwise from the middle of its left side.
+    static RacePath RoundedRectangle(engine::Vector2 center, float halfWidth, float halfHeight,
+                                     float cornerRadius);
+
+    double Length() const { return length_; }
+    bool empty() const { return segments_.empty(); }
+    engine::Vector2 PointAt(double lap) const;
+    // Direction of travel at that point, in degrees anticlockwise from +x.
+    float HeadingAt(double lap) const;
+
+  private:
+    struct Segment {
+        bool arc = false;
+        engine::Vector2 from, to;  // straight
+        engine::Vector2 center;    // arc
+        double radius = 0, startRadians = 0, sweepRadians = 0;
+        double length = 0;
+        double start = 0;  // distance from the path's start
+    };
+
+    void AddLine(engine::Vector2 from, engine::Vector2 to);
+    void AddArc(engine::Vector2 center, double radius, double startRadians, double sweepRadians);
+    const Segment& SegmentAt(double distance) const;
+    double Wrap(double lap) const;
+
+    std::vector<Segment> segments_;
+    double length_ = 0;
+};

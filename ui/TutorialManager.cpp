@@ -1,0 +1,20 @@
+#include "ui/TutorialManager.h"
+
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Statics.h"
+
+namespace {
+engine::StaticReset reset([] { TutorialManager::ins = nullptr; });
+}  // namespace
+
+void TutorialManager::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void TutorialManager::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}
+
+nlohmann::json TutorialManager::DumpState() const {
+    return {{"currentTutorialId", currentTutorialId}, {"lockObject", lockObject}};
+}
