@@ -50,6 +50,8 @@ class HudEvenetHandler : public engine::Component {
     void OpenSecondCrossPage() { OpenCrossPage(2); }
     void OpenThirdCrossPage() { OpenCrossPage(3); }
     void OpenShop();
+    // The big-sale window is not built yet.
+    void OpenBigSaleWindow() { openWindow = true; }
 
   protected:
     void Awake() override;

@@ -96,7 +96,10 @@ SessionScene::SessionScene(TestWorld& world, SessionSceneOptions options)
 
     Add<GameConfig>("GameConfig");
     Add<TimeManager>("TimeManager");
-    Add<GameHudController>("GameHudController");
+    if (auto* hud = Add<GameHudController>("GameHudController")) {
+        hud->warningMsg = world.Object("WarningMsg");
+        hud->warningMsg->SetActive(false);
+    }
     Add<GameHudManager>("GameHudManager");
     Add<HudEvenetHandler>("HudEvenetHandler");
     Add<EventHandleManager>("EventHandleManager");
