@@ -2,13 +2,21 @@
 
 #include <iostream>
 
+#include "app/GameScriptInput.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateReport.h"
 #include "app/scenes/SceneCatalog.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/world/SpriteRenderer.h"
 #include "platform/LaunchSettings.h"
+#if HANGAR_WINDOW
+#include "app/frontend/SdlFrontend.h"
+#endif
 
 namespace {
 constexpr int kFailedExitCode = 1;
@@ -43,8 +51,23 @@ int Launcher::Run() {
 // The one place where the other sides of the app plug in: the window frontend, script input
 // through the UI event system, and describers that add component fields to the state dump.
 void Launcher::InstallHooks() {
-    scriptInput_ = std::make_unique<ScriptInput>();
+    scriptInput_ = std::make_unique<GameScriptInput>();
+#if HANGAR_WINDOW
+    frontend_ = std::make_unique<frontend::SdlFrontend>();
+#else
     frontend_ = nullptr;
+#endif
+    treeDump_.AddDescriberFor<engine::Text>(
+        [](const engine::Text& text, nlohmann::json& out) { out["text"] = text.plainText(); });
+    treeDump_.AddDescriberFor<engine::Button>([](const engine::Button& button, nlohmann::json& out) {
+        out["interactable"] = button.interactable();
+    });
+    treeDump_.AddDescriberFor<engine::SpriteRenderer>(
+        [](const engine::SpriteRenderer& sprite, nlohmann::json& out) {
+            if (sprite.sprite) out["sprite"] = sprite.sprite->name;
+            out["position"] =
+                nlohmann::json::array({sprite.transform().position().x, sprite.transform().position().y});
+        });
 }
 
 bool Launcher::CheckInputs(std::string& problem) {
@@ -60,6 +83,14 @@ bool Launcher::CheckInputs(std::string& problem) {
         std::filesystem::path folder = options_.dumpStateFile.parent_path();
         if (IsFolder(options_.dumpStateFile) || (!folder.empty() && !IsFolder(folder))) {
             problem = "--dump-state: cannot write '" + options_.dumpStateFile.string() +
+                      "' (it is a folder, or its folder does not exist)";
+            return false;
+        }
+    }
+    if (!options_.screenshotFile.empty()) {
+        std::filesystem::path folder = options_.screenshotFile.parent_path();
+        if (IsFolder(options_.screenshotFile) || (!folder.empty() && !IsFolder(folder))) {
+            problem = "--screenshot: cannot write '" + options_.screenshotFile.string() +
                       "' (it is a folder, or its folder does not exist)";
             return false;
         }

@@ -54,6 +54,8 @@ class EventSystem final : public Component, public System {
     void ProcessPointer(PointerEvent& event);
 
     void OnInput() override;
+    // Before the world's pointer input, so it can see which events the UI took.
+    int order() const override { return -100; }
 
   protected:
     void OnEnable() override;

@@ -27,8 +27,22 @@ StaticReset reset([] { ColliderPointer::Reset(); });
 
 enum class MouseCall { Down, Drag, Up, UpAsButton };
 
+const char* NameOf(MouseCall call) {
+    switch (call) {
+        case MouseCall::Down:
+            return "OnMouseDown";
+        case MouseCall::Drag:
+            return "OnMouseDrag";
+        case MouseCall::Up:
+            return "OnMouseUp";
+        case MouseCall::UpAsButton:
+            return "OnMouseUpAsButton";
+    }
+    return "";
+}
+
 void Send(Collider2D& collider, MouseCall call) {
-    SendToHandlers<IMouseHandler>(collider.gameObject(), [call](IMouseHandler& h) {
+    SendToHandlers<IMouseHandler>(collider.gameObject(), NameOf(call), [call](IMouseHandler& h) {
         switch (call) {
             case MouseCall::Down:
                 h.OnMouseDown();

@@ -5,19 +5,12 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/Tweens.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Time.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/world/ColliderPointer.h"
 #include "engine/world/Physics2D.h"
 #include "engine/world/WorldGestures.h"
 
 namespace engine {
-namespace {
-// Nothing else refers to Time's own file, so without this its reset would be left out of the
-// link and frame counts would run on from one test world into the next.
-[[gnu::used]] void (*const keepTimeReset)() = &Time::Reset;
-}  // namespace
-
 void WorldSystems::EnsureInstalled() {
     static WorldSystems systems;
     if (Runtime* runtime = Runtime::Current()) runtime->AddSystem(&systems);

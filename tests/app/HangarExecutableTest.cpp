@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/HangarProcess.h"
 #include "engine/core/Clock.h"
@@ -37,20 +39,18 @@ TEST_F(HangarExecutableTest, HeadlessHourEndsInTheMainSceneAndDumpsItsState) {
     EXPECT_TRUE(std::filesystem::is_directory(data));
     nlohmann::json report = ReadDump();
     EXPECT_EQ(report["scene"], "mainScene");
-    ASSERT_EQ(report["tree"].size(), 1u) << report["tree"];
-    EXPECT_EQ(report["tree"][0]["name"], "DemoCounter");
-    EXPECT_EQ(report["tree"][0]["activeInHierarchy"], true);
-    const auto& demo = report["state"]["DemoCounter"];
-    EXPECT_GE(demo["seconds"].get<int>(), 3595);
-    EXPECT_LE(demo["seconds"].get<int>(), 3600);
-    EXPECT_EQ(demo["quitReceived"], true);
+    bool hasCanvas = false;
+    for (const auto& root : report["tree"])
+        hasCanvas |= root["name"] == "Canvas" && root["activeInHierarchy"] == true;
+    EXPECT_TRUE(hasCanvas) << report["tree"];
+    EXPECT_TRUE(report["state"].contains("GameHudController")) << report["state"];
     EXPECT_NEAR(ClockSeconds(report, "2026-03-01T10:00:00Z"), 3600, 1);
 }
 
 TEST_F(HangarExecutableTest, ScriptPauseResumeAndQuitAreObeyed) {
     WriteScript(
         "# an hour away in the middle\n"
-        "1 tap Canvas/Play\n"
+        "1 tap Canvas/TopBar\n"
         "2 pause\n"
         "2 resume 3600\n"
         "5 quit\n");
@@ -58,26 +58,35 @@ TEST_F(HangarExecutableTest, ScriptPauseResumeAndQuitAreObeyed) {
                                 "--dump-state", dump, "--now", "2026-03-01T10:00:00Z"},
                                dir.path(), 60);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("tap Canvas/Play: not available"), std::string::npos) << run.err;
+    // The top bar takes no clicks: the tap reaches the UI and is reported as such.
+    EXPECT_NE(run.err.find("tap on 'Canvas/TopBar' was not a click"), std::string::npos) << run.err;
     nlohmann::json report = ReadDump();
-    const auto& demo = report["state"]["DemoCounter"];
-    EXPECT_GE(demo["seconds"].get<int>(), 4);
-    EXPECT_LE(demo["seconds"].get<int>(), 5);
-    EXPECT_EQ(demo["quitReceived"], true);
     EXPECT_NEAR(ClockSeconds(report, "2026-03-01T10:00:00Z"), 3605, 1);
 }
 
-TEST_F(HangarExecutableTest, WithoutAWindowFrontendPlaysHeadlessOnlyWhenSecondsAreGiven) {
-    auto refused = test::RunHangar({"--data-dir", data}, dir.path());
-    EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("window frontend is not built yet"), std::string::npos) << refused.err;
-    EXPECT_FALSE(std::filesystem::exists(data));
+#if HANGAR_WINDOW
+// Unsets an environment variable for the scope; the launched game inherits the environment.
+struct ScopedUnset {
+    std::string name;
+    std::optional<std::string> saved;
+    explicit ScopedUnset(std::string n) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) saved = v;
+        unsetenv(name.c_str());
+    }
+    ~ScopedUnset() {
+        if (saved) setenv(name.c_str(), saved->c_str(), 1);
+    }
+};
 
-    auto played = test::RunHangar({"--seconds", "2", "--data-dir", data, "--dump-state", dump}, dir.path());
-    ASSERT_EQ(played.exitCode, 0) << played.err;
-    EXPECT_NE(played.err.find("playing without a window"), std::string::npos) << played.err;
-    EXPECT_EQ(ReadDump()["state"]["DemoCounter"]["quitReceived"], true);
+TEST_F(HangarExecutableTest, AWindowRunWithoutADisplayNamesTheProblem) {
+    ScopedUnset x11("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+    auto refused = test::RunHangar({"--seconds", "2", "--data-dir", data, "--dump-state", dump}, dir.path());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("no display"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--headless"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dump));
 }
+#endif
 
 struct Refusal {
     std::vector<std::string> args;
@@ -94,7 +103,7 @@ TEST_F(HangarExecutableTest, RefusalsNameTheProblemAndWriteNothing) {
         {{"--script", "script.txt"}, "script 'script.txt', line 2: unknown command 'hop'"},
         {{"--resources", "no-such-folder"}, "--resources: 'no-such-folder' is not a folder"},
         {{"--dump-state", "no-such-folder/s.json"}, "--dump-state: cannot write 'no-such-folder/s.json'"},
-        {{"--screenshot", "shot.png"}, "--screenshot is not available in this build"},
+        {{"--screenshot", "no-such-folder/s.png"}, "--screenshot: cannot write 'no-such-folder/s.png'"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--headless", "--data-dir", data};

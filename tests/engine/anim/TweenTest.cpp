@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/anim/Tweens.h"
+#include "engine/core/Debug.h"
 #include "engine/world/SpriteRenderer.h"
 #include "tests/engine/world/WorldTestScene.h"
 
@@ -160,6 +163,19 @@ TEST(Tween, KillByTargetAndIsTweening) {
     EXPECT_EQ(Tweens::Kill(s.t), 2);
     EXPECT_FALSE(Tweens::IsTweening(s.object));
     EXPECT_TRUE(kept->IsActive());
+}
+
+TEST(Tween, AThrowingCallbackKillsOnlyItsTween) {
+    TweenScene s;
+    engine::LogCapture capture;
+    auto broken = Tweens::Scale(s.t, 2, 0.1);
+    broken->OnUpdate([] { throw std::runtime_error("bad update"); });
+    auto fine = Tweens::MoveLocal(s.t, {1, 0, 0}, 0.1);
+    fine->OnComplete(s.Note("done"));
+    s.world.Frames(6);
+    EXPECT_FALSE(broken->IsActive());
+    EXPECT_EQ(s.log.lines, (Lines{"done@6"}));
+    EXPECT_TRUE(capture.Contains("bad update"));
 }
 
 TEST(Tween, IndependentTweensIgnoreTheTimeScale) {

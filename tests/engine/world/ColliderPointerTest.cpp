@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/Debug.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/CircleCollider2D.h"
@@ -145,6 +147,25 @@ TEST(ColliderPointer, PressedObjectDestroyedWhileHeldGetsNothingMore) {
     world.Frames(1);
     EXPECT_EQ(log.lines, (Lines{"down@1", "drag@2"}));
     EXPECT_EQ(engine::ColliderPointer::pressed(), nullptr);
+}
+
+TEST(ColliderPointer, AThrowingHandlerIsLoggedAndTheOthersStillHear) {
+    test::TestWorld world;
+    engine::LogCapture capture;
+    worldtest::CallLog log;
+    worldtest::MakeCamera();
+    struct Throws : engine::Component, engine::IMouseHandler {
+        void OnMouseDown() override { throw std::runtime_error("broken press"); }
+    };
+    auto* target = engine::GameObject::Create("Car");
+    target->AddComponent<engine::BoxCollider2D>();
+    target->AddComponent<Throws>();
+    target->AddComponent<MouseLog>(&log, "");
+    worldtest::Press({0, 0});
+    worldtest::Release({0, 0});
+    world.Frames(1);
+    EXPECT_EQ(log.lines, (Lines{"down@1", "button@1", "up@1"}));
+    EXPECT_TRUE(capture.Contains("OnMouseDown on 'Car' failed: broken press"));
 }
 
 // Follows the pointer while dragged, as a dragged vehicle does.
