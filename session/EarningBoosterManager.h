@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/StateDump.h"
 
 // The x5 earning booster. So far the state that the end line and the income estimate read.
-class EarningBoosterManager : public engine::Component {
+class EarningBoosterManager : public engine::Component, public engine::StateSource {
   public:
     static inline EarningBoosterManager* ins = nullptr;
 
@@ -16,6 +17,9 @@ class EarningBoosterManager : public engine::Component {
     // The session's load and save of the remaining time; not built yet.
     void LoadRemainingTime() {}
     void SaveRemainingTime() {}
+
+    std::string StateName() const override { return "EarningBoosterManager"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/StateDump.h"
 
 // The x2 speed booster. So far the state that racing vehicles and the income estimate read.
-class SpeedBoosterManager : public engine::Component {
+class SpeedBoosterManager : public engine::Component, public engine::StateSource {
   public:
     static inline SpeedBoosterManager* ins = nullptr;
 
@@ -16,6 +17,9 @@ class SpeedBoosterManager : public engine::Component {
     // The session's load and save of the remaining time; not built yet.
     void LoadRemainingTime(bool /*isResume*/) {}
     void SaveRemainingTime() {}
+
+    std::string StateName() const override { return "SpeedBoosterManager"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;

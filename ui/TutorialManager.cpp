@@ -22,3 +22,7 @@ void TutorialManager::DelegateEvent(bool /*isUI*/) {}
 engine::Routine TutorialManager::StartTutorial() {
     co_return;
 }
+
+nlohmann::json TutorialManager::DumpState() const {
+    return {{"currentTutorialId", currentTutorialId}, {"lockObject", lockObject}};
+}

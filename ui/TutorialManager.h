@@ -2,10 +2,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
 
 // The tutorial's step runner. So far the current step id and the world-tap lock that other
 // features test.
-class TutorialManager : public engine::Component {
+class TutorialManager : public engine::Component, public engine::StateSource {
   public:
     static inline TutorialManager* ins = nullptr;
 
@@ -26,6 +27,9 @@ class TutorialManager : public engine::Component {
     void LoadTutorialState() {}
     void SaveTutorialState() {}
     void CheckBottomPanelActivity() {}
+
+    std::string StateName() const override { return "TutorialManager"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;
