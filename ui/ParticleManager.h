@@ -13,6 +13,12 @@ class ParticleManager : public engine::Component {
     engine::Prefab turboParticle;
 
     void CollectDiamonds();
+    // Board effects; the effect art is not built yet.
+    void PlayStartPointParticle();
+    void CarDeletingParticle(engine::Vector3 position);
+    void PlayFxBehindNewCar(engine::Vector3 position);
+    void PlayFxAfterMerge(engine::Vector3 position);
+    void PlayPoofStar(engine::Vector3 position);
 
   protected:
     void Awake() override;
