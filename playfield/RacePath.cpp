@@ -11,15 +11,15 @@ RacePath RacePath::RoundedRectangle(engine::Vector2 c, float halfWidth, float ha
     RacePath path;
     const float left = c.x - halfWidth, right = c.x + halfWidth;
     const float bottom = c.y - halfHeight, top = c.y + halfHeight;
-    path.AddLine({c.x, bottom}, {right - r, bottom});
+    path.AddLine({left, c.y}, {left, bottom + r});
+    path.AddArc({left + r, bottom + r}, r, kPi, kPi / 2);
+    path.AddLine({left + r, bottom}, {right - r, bottom});
     path.AddArc({right - r, bottom + r}, r, -kPi / 2, kPi / 2);
     path.AddLine({right, bottom + r}, {right, top - r});
     path.AddArc({right - r, top - r}, r, 0, kPi / 2);
     path.AddLine({right - r, top}, {left + r, top});
     path.AddArc({left + r, top - r}, r, kPi / 2, kPi / 2);
-    path.AddLine({left, top - r}, {left, bottom + r});
-    path.AddArc({left + r, bottom + r}, r, kPi, kPi / 2);
-    path.AddLine({left + r, bottom}, {c.x, bottom});
+    path.AddLine({left, top - r}, {left, c.y});
     return path;
 }
 

@@ -11,7 +11,7 @@ class RacePath {
   public:
     RacePath() = default;
 
-    // A rectangle with rounded corners, run anticlockwise from the middle of its bottom side.
+    // A rectangle with rounded corners, run anticlockwise from the middle of its left side.
     static RacePath RoundedRectangle(engine::Vector2 center, float halfWidth, float halfHeight,
                                      float cornerRadius);
 

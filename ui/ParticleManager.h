@@ -3,17 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
-// The effect templates of the playfield. So far the two exhaust trails of racing vehicles and
-// the diamond collection.
+// The scene effects. So far the calls of the currencies and the board; the effect art is not
+// built yet.
 class ParticleManager : public engine::Component {
   public:
     static inline ParticleManager* ins = nullptr;
 
-    engine::Prefab fireParticle;
-    engine::Prefab turboParticle;
-
     void CollectDiamonds();
-    // Board effects; the effect art is not built yet.
     void PlayStartPointParticle();
     void CarDeletingParticle(engine::Vector3 position);
     void PlayFxBehindNewCar(engine::Vector3 position);

@@ -1,0 +1,155 @@
+#include "playfield/CarController.h"
+
+#include <cmath>
+#include <random>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/core/Statics.h"
+#include "playfield/CarRepository.h"
+#include "playfield/EndpointController.h"
+#include "playfield/PlayfieldLevel.h"
+#include "playfield/RacePathManager.h"
+#include "session/CoinManager.h"
+#include "session/EarningBoosterManager.h"
+#include "session/GameManager.h"
+#include "session/SpeedBoosterManager.h"
+
+namespace {
+engine::StaticReset reset([] {
+    CarController::instantiatRewardCoin = true;
+    CarController::isCarsFaster = false;
+});
+
+bool IsCentralRace() {
+    return GameManager::enumRaceType == ENUM_raceType::central;
+}
+
+bool EarningBoosterHasTime() {
+    return EarningBoosterManager::ins && EarningBoosterManager::ins->remainingTime > 0;
+}
+
+double RandomLapStart() {
+    return std::uniform_real_distribution<double>(0.0, 1.0)(engine::Random::Generator());
+}
+}  // namespace
+
+bool CarController::SpeedBoosterRunning() const {
+    return SpeedBoosterManager::ins && SpeedBoosterManager::ins->isTimerRunning;
+}
+
+bool CarController::SpeedBoosterHasTime() const {
+    return SpeedBoosterManager::ins && SpeedBoosterManager::ins->remainingTime > 0;
+}
+
+void CarController::Start() {
+    instantiatRewardCoin = true;
+    _currentCar = CarRepository::GetCarByIndex(carIndex);
+    _coinEarning = _currentCar.coinEarning;
+    _animator = gameObject().GetComponent<engine::Animator>();
+    movementSpeed = _currentCar.movementSpeed;
+    initialSpeed = _currentCar.initialSpeed;
+    const bool spread = GameManager::ins && GameManager::ins->isRunnningGame;
+    lapPosition_ = spread ? RandomLapStart() : 0;
+    if (_animator) _animator->Play("Round", 0, static_cast<float>(lapPosition_));
+    racing_ = true;
+    FollowPath(static_cast<float>(lapPosition_));
+    SetAnimatorSpeed(_currentCar.movementSpeed);
+    if (SpeedBoosterRunning()) {
+        MakeCarsSpeedFaster();
+    } else if (IsCentralRace()) {
+        MakeCarsSpeedNormal();
+    }
+    if (EarningBoosterManager::ins && EarningBoosterManager::ins->isTimerRunning)
+        _coinEarning *= kEarningBoosterFactor;
+    // Launch boost: a new vehicle runs its first lap at double speed.
+    if (IsCentralRace() && !SpeedBoosterHasTime()) MakeCarsSpeedFaster();
+}
+
+void CarController::SetAnimatorSpeed(float speed) {
+    if (_animator) _animator->speed = speed;
+}
+
+float CarController::AnimatorSpeed() const {
+    return _animator ? _animator->speed : 0;
+}
+
+void CarController::SetMovementSpeed(float speed) {
+    SetAnimatorSpeed(speed);
+}
+
+void CarController::MakeCarsSpeedFaster() {
+    isCarsFaster = true;
+    SetAnimatorSpeed(movementSpeed * kBoosterSpeedFactor);
+}
+
+void CarController::MakeCarsSpeedNormal() {
+    isCarsFaster = false;
+    SetAnimatorSpeed(movementSpeed);
+}
+
+void CarController::MakeCarsSpeedFaster(int percentage) {
+    movementSpeed = initialSpeed + initialSpeed * static_cast<float>(percentage) / 100;
+    if (PlayfieldLevel::IsMember()) movementSpeed += movementSpeed * 0.5f;
+    SetAnimatorSpeed(movementSpeed * (SpeedBoosterRunning() ? kBoosterSpeedFactor : 1));
+}
+
+void CarController::MakeCarsSpeedFasterShip(int percentage) {
+    movementSpeed += movementSpeed * static_cast<float>(percentage) / 100;
+    SetAnimatorSpeed(movementSpeed * (SpeedBoosterRunning() ? kBoosterSpeedFactor : 1));
+}
+
+void CarController::MakeCarsEarningIncrease() {
+    _coinEarning *= kEarningBoosterFactor;
+}
+
+void CarController::MakeCarsEarningNormal() {
+    _coinEarning /= kEarningBoosterFactor;
+}
+
+void CarController::BackToReferenceSlot() {
+    racing_ = false;
+    engine::GameObject::Destroy(&gameObject());
+}
+
+void CarController::FollowPath(float lapFraction) {
+    if (!racing_) return;
+    const RacePathManager* race = RacePathManager::ins;
+    if (race && !race->path.empty()) {
+        const engine::Vector2 local = race->path.PointAt(lapFraction);
+        const engine::Vector3 world = race->transform().TransformPoint({local.x, local.y, 0});
+        transform().SetPosition({world.x, world.y, transform().position().z});
+        transform().SetEulerZ(race->path.HeadingAt(lapFraction));
+    }
+    // The animation hands over the place within the lap; whole laps are counted here.
+    double step = lapFraction - (lapPosition_ - std::floor(lapPosition_));
+    if (step < -0.5) step += 1;
+    if (step > 0.5) step -= 1;
+    const double previous = lapPosition_;
+    lapPosition_ += step;
+    const int passes =
+        EndpointController::ins ? EndpointController::ins->PassesBetween(previous, lapPosition_) : 0;
+    for (int i = 0; i < passes && racing_; ++i) PassEndLine();
+}
+
+void CarController::PassEndLine() {
+    EndpointController* line = EndpointController::ins;
+    if (instantiatRewardCoin && line) ShowEndLineReward();
+    if (line) line->PlayEndlineSoundFx();
+    CoinManager::Add(_currentCar.coinEarning * (EarningBoosterHasTime() ? kEarningBoosterFactor : 1));
+    if (IsCentralRace() && !SpeedBoosterHasTime()) MakeCarsSpeedNormal();
+}
+
+void CarController::ShowEndLineReward() {
+    EndpointController* line = EndpointController::ins;
+    line->ShowCoinParticle();
+    instantiatRewardCoin = false;
+    line->PlayChangingSize();
+    line->ShowCoinIndicator(_coinEarning, transform().position());
+    StartCoroutine(ReopenCoinText());
+}
+
+engine::Routine CarController::ReopenCoinText() {
+    co_await engine::WaitForSeconds(kCoinTextThrottleSeconds);
+    instantiatRewardCoin = true;
+}

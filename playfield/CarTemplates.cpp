@@ -1,0 +1,78 @@
+#include "playfield/CarTemplates.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/world/BoxCollider2D.h"
+#include "engine/world/SpriteRenderer.h"
+#include "foundations/CommonFunctions.h"
+#include "playfield/CarController.h"
+#include "playfield/CarDrag.h"
+#include "playfield/CarRepository.h"
+#include "playfield/ParkedCarController.h"
+#include "playfield/RacePathManager.h"
+#include "playfield/ReturningCarController.h"
+
+namespace {
+
+constexpr float kPixelsPerUnit = 100;
+constexpr engine::Vector2 kParkedSize{0.8f, 0.56f};
+constexpr engine::Vector2 kRacingSize{0.56f, 0.34f};
+constexpr engine::Color kBoxColor{0.85f, 0.45f, 0.2f, 1};
+
+engine::SpriteRenderer* AddArt(engine::GameObject& parent, const std::string& name, engine::Vector2 size,
+                               engine::Color color, const std::string& label, int order) {
+    engine::GameObject* art = engine::GameObject::Create(name, &parent);
+    auto* sprite = art->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::SpriteRef{name, size * kPixelsPerUnit, color, label, kPixelsPerUnit};
+    sprite->sortingOrder = order;
+    return sprite;
+}
+
+}  // namespace
+
+engine::Color CarTemplates::LevelColor(int carIndex) {
+    try {
+        const auto rgb = CommonFunctions::GetRgbFromHex(CarRepository::GetCarByIndex(carIndex).hexColor);
+        return {rgb[0] / 255.f, rgb[1] / 255.f, rgb[2] / 255.f, 1};
+    } catch (const std::exception&) {
+        return {0.6f, 0.6f, 0.6f, 1};
+    }
+}
+
+engine::Prefab CarTemplates::ParkedCar(int carIndex) {
+    return [carIndex](engine::GameObject& car) {
+        const std::string level = std::to_string(carIndex);
+        car.SetName("Car" + level);
+        car.SetTag("parkedCar");
+        car.SetLayer(kParkedCarLayer);
+        AddArt(car, "car" + level, kParkedSize, LevelColor(carIndex), level, 5);
+        engine::GameObject* box = engine::GameObject::Create("GiftBox", &car);
+        AddArt(*box, "giftBox", kParkedSize, kBoxColor, "?", 6);
+        box->SetActive(false);
+        car.AddComponent<engine::BoxCollider2D>()->size = kParkedSize;
+        car.AddComponent<CarDrag>()->carIndex = carIndex;
+        car.AddComponent<ParkedCarController>()->giftBox = box;
+        car.AddComponent<ReturningCarController>();
+        auto* animator = car.AddComponent<engine::Animator>();
+        animator->AddState("Idle", 0, false);
+        animator->AddState("ZoomIn", kZoomInSeconds, false);
+    };
+}
+
+engine::Prefab CarTemplates::RacingCar(int carIndex) {
+    return [carIndex](engine::GameObject& car) {
+        const std::string level = std::to_string(carIndex);
+        car.SetName("RaceCar" + level);
+        AddArt(car, "raceCar" + level, kRacingSize, LevelColor(carIndex), level, 8);
+        engine::GameObject* exhaust = engine::GameObject::Create("exhaustPosition", &car);
+        exhaust->transform().localPosition = {-kRacingSize.x / 2, 0, 0};
+        auto* controller = car.AddComponent<CarController>();
+        controller->carIndex = carIndex;
+        controller->exhaustPosition = exhaust;
+        auto* animator = car.AddComponent<engine::Animator>();
+        animator->AddState("Round", static_cast<float>(RacePathManager::kLapSecondsAtSpeedOne), true, 0,
+                           [controller](float lapFraction) { controller->FollowPath(lapFraction); });
+    };
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+
+// The vehicle templates of a level: the parked vehicle (isometric view) and the racing vehicle
+// (top-down view). Both are placeholders: a rounded rectangle in the level's colour labelled with
+// the level.
+class CarTemplates {
+  public:
+    // Layer of parked vehicles, the layer the drop probe looks at (mask 512).
+    static constexpr int kParkedCarLayer = 9;
+    static constexpr float kZoomInSeconds = 0.3f;
+
+    static engine::Prefab ParkedCar(int carIndex);
+    static engine::Prefab RacingCar(int carIndex);
+
+  private:
+    static engine::Color LevelColor(int carIndex);
+};

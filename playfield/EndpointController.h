@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/StateDump.h"
+
+namespace engine {
+class Animator;
+}
+
+// The end line across the race path. A racing vehicle passes it when it crosses the line's place
+// on the path between two frames; standing on the line is not a pass. The line stands at the race
+// start point (lap position 0), so a new vehicle's first lap is a full lap.
+class EndpointController : public engine::Component, public engine::StateSource {
+  public:
+    static constexpr double kCoinTextSeconds = 1;
+
+    static inline EndpointController* ins = nullptr;
+
+    // Template of the coin-amount text shown where a vehicle passed.
+    engine::Prefab rewardAmountAfterRoundPrefab;
+    // Where the line crosses the path, as a fraction of a lap from the race start point.
+    double lapPosition = 0;
+
+    // How many times a vehicle that moved from `fromLap` to `toLap` laps crossed the line.
+    int PassesBetween(double fromLap, double toLap) const;
+    void ShowCoinIndicator(double CoinEarning, engine::Vector3 position);
+    void ShowCoinParticle();
+    void PlayChangingSize();
+    // The end-line sound belongs to the audio work; nothing plays yet.
+    void PlayEndlineSoundFx() {}
+
+    int coinIndicatorsShown() const { return coinIndicatorsShown_; }
+    int coinParticlesShown() const { return coinParticlesShown_; }
+
+    std::string StateName() const override { return "EndpointController"; }
+    nlohmann::json DumpState() const override;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Animator* _animator = nullptr;
+    int coinIndicatorsShown_ = 0;
+    int coinParticlesShown_ = 0;
+};
