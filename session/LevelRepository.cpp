@@ -46,8 +46,7 @@ std::string LevelRepository::LoadTableText() const {
 
 void LevelRepository::LoadLevels() {
     levels = JsonHelper::getJsonArray<STRUCT_level>(LoadTableText());
-    if (levels.empty())
-        engine::Debug::LogError("The level table at " + assetsUrl + " is unreadable");
+    if (levels.empty()) engine::Debug::LogError("The level table at " + assetsUrl + " is unreadable");
 }
 
 STRUCT_level LevelRepository::GetLevelByIndex(int levelIndex) const {

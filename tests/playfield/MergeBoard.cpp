@@ -97,8 +97,8 @@ MergeBoard::MergeBoard(TestWorld& w, int playerLevel) : world(w) {
     points->startPointBox = world.Object("BoxStart");
 
     auto* lots = world.Object("LotRows")->AddComponent<ParkingLotRepository>();
-    lots->parkingLot =
-        JsonHelper::getJsonArray<STRUCT_parkingLot>(engine::Resources::LoadText("Jsons/REPO_parkingLots").value());
+    lots->parkingLot = JsonHelper::getJsonArray<STRUCT_parkingLot>(
+        engine::Resources::LoadText("Jsons/REPO_parkingLots").value());
     lot = world.Object("Lot")->AddComponent<ParkingLotManager>();
     lot->slotBoarder = [](engine::GameObject& border) { border.SetName("Border"); };
     race = world.Object("Race")->AddComponent<RacePathManager>();
@@ -225,18 +225,22 @@ std::string MergeBoard::ModelMismatch() const {
     for (const auto& [slot, drags] : onBoard) {
         const int* recorded = lot->usedParkingLot.TryGet(slot);
         if (!recorded) out += "slot " + std::to_string(slot) + " is free but holds a vehicle; ";
-        if (drags.size() > 1) out += "slot " + std::to_string(slot) + " holds " + std::to_string(drags.size()) + " vehicles; ";
+        if (drags.size() > 1)
+            out += "slot " + std::to_string(slot) + " holds " + std::to_string(drags.size()) + " vehicles; ";
         if (recorded && drags.front()->carIndex != *recorded)
-            out += "slot " + std::to_string(slot) + " holds level " + std::to_string(drags.front()->carIndex) +
-                   " but records " + std::to_string(*recorded) + "; ";
+            out += "slot " + std::to_string(slot) + " holds level " +
+                   std::to_string(drags.front()->carIndex) + " but records " + std::to_string(*recorded) +
+                   "; ";
     }
     std::set<int> free(lot->freeParkingLotIndexes.begin(), lot->freeParkingLotIndexes.end());
     for (const auto& [slot, carIndex] : lot->usedParkingLot) {
-        if (!onBoard.contains(slot)) out += "slot " + std::to_string(slot) + " records a vehicle the board lacks; ";
+        if (!onBoard.contains(slot))
+            out += "slot " + std::to_string(slot) + " records a vehicle the board lacks; ";
         if (free.contains(slot)) out += "slot " + std::to_string(slot) + " is both used and free; ";
     }
     for (const auto& [slot, flag] : lot->undraggableCarsByLotIndex) {
-        if (!race->carsInRace.ContainsKey(slot)) out += "slot " + std::to_string(slot) + " races without a racer; ";
+        if (!race->carsInRace.ContainsKey(slot))
+            out += "slot " + std::to_string(slot) + " races without a racer; ";
         if (onBoard.contains(slot) && onBoard.at(slot).front()->isDraggable)
             out += "slot " + std::to_string(slot) + " races but its parked copy is draggable; ";
     }

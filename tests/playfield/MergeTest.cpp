@@ -61,7 +61,8 @@ TEST_F(MergeTest, EqualVehiclesBecomeTheNextLevelInTheTargetSlotThenGiveExperien
     EXPECT_EQ(Xp(), 0);
     world.Advance(0.06);
     EXPECT_DOUBLE_EQ(Xp(), XpOf(4));
-    EXPECT_EQ(board.topBar->xpSlider, static_cast<float>(XpOf(4) / board.level->currentLevel.xpNeededToNewLevel));
+    EXPECT_EQ(board.topBar->xpSlider,
+              static_cast<float>(XpOf(4) / board.level->currentLevel.xpNeededToNewLevel));
     EXPECT_EQ(board.ModelMismatch(), "");
 }
 
