@@ -2,12 +2,17 @@
 
 #include <iostream>
 
+#include "app/GameScriptInput.h"
 #include "app/HeadlessRunner.h"
 #include "app/StateReport.h"
 #include "app/scenes/SceneCatalog.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/world/SpriteRenderer.h"
 #include "platform/LaunchSettings.h"
 
 namespace {
@@ -43,8 +48,19 @@ int Launcher::Run() {
 // The one place where the other sides of the app plug in: the window frontend, script input
 // through the UI event system, and describers that add component fields to the state dump.
 void Launcher::InstallHooks() {
-    scriptInput_ = std::make_unique<ScriptInput>();
+    scriptInput_ = std::make_unique<GameScriptInput>();
     frontend_ = nullptr;
+    treeDump_.AddDescriberFor<engine::Text>(
+        [](const engine::Text& text, nlohmann::json& out) { out["text"] = text.plainText(); });
+    treeDump_.AddDescriberFor<engine::Button>([](const engine::Button& button, nlohmann::json& out) {
+        out["interactable"] = button.interactable();
+    });
+    treeDump_.AddDescriberFor<engine::SpriteRenderer>(
+        [](const engine::SpriteRenderer& sprite, nlohmann::json& out) {
+            if (sprite.sprite) out["sprite"] = sprite.sprite->name;
+            out["position"] =
+                nlohmann::json::array({sprite.transform().position().x, sprite.transform().position().y});
+        });
 }
 
 bool Launcher::CheckInputs(std::string& problem) {

@@ -3,6 +3,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/ScrollRect.h"
 #include "foundations/DebugLogger.h"
 
 namespace {
@@ -31,6 +34,12 @@ void DebugLogWindow::Awake() {
     ShowPane(false);
     ShowPane2(false);
     ShowPanel(false);
+    if (toggle)
+        if (auto* button = toggle->GetComponent<engine::Button>())
+            button->onClick.AddListener([this] { SwitchPane1(); });
+    if (toggle2)
+        if (auto* button = toggle2->GetComponent<engine::Button>())
+            button->onClick.AddListener([this] { SwitchPane2(); });
     InvokeRepeating("ResetEvery5Seconds", kTapResetSeconds, kTapResetSeconds,
                     [this] { ResetEvery5Seconds(); });
 }
@@ -77,11 +86,13 @@ void DebugLogWindow::SwitchPane2() {
 void DebugLogWindow::AddLog(const std::string& message) {
     logs.push_back(message);
     logText = Joined(logs);
+    ShowText(logTextView, logText, scrollRect);
 }
 
 void DebugLogWindow::AddLog2(const std::string& message) {
     logs2.push_back(message);
     logText2 = Joined(logs2);
+    ShowText(logTextView2, logText2, scrollRect2);
 }
 
 void DebugLogWindow::ClearLogs() {
@@ -89,6 +100,20 @@ void DebugLogWindow::ClearLogs() {
     logs2.clear();
     logText.clear();
     logText2.clear();
+    ShowText(logTextView, logText, {});
+    ShowText(logTextView2, logText2, {});
+}
+
+// Shows the joined lines, lays the pane out at once and scrolls it to its newest line.
+void DebugLogWindow::ShowText(const engine::Ref<engine::Text>& view, const std::string& text,
+                              const engine::Ref<engine::GameObject>& scrollView) {
+    if (!view) return;
+    view->text = text;
+    if (!scrollView) return;
+    auto* scroll = scrollView->GetComponent<engine::ScrollRect>();
+    if (!scroll) return;
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(&view->rectTransform());
+    scroll->SetVerticalNormalizedPosition(0);
 }
 
 void DebugLogWindow::ResetEvery5Seconds() {

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
+#include "engine/ui/Text.h"
 
 // The hidden developer window with two log panes, fed by DebugLogger. Ten taps on the career
 // page's settings tab between two clearings of the counter (every 5 s) show or hide it.
@@ -26,6 +27,10 @@ class DebugLogWindow : public engine::Component, public engine::StateSource {
     engine::Ref<engine::GameObject> toggle2;
     engine::Ref<engine::GameObject> scrollRect;
     engine::Ref<engine::GameObject> scrollRect2;
+
+    // The two panes' text elements; they show logText and logText2.
+    engine::Ref<engine::Text> logTextView;
+    engine::Ref<engine::Text> logTextView2;
 
     // What the view shows; the scene objects above follow the three flags.
     std::string logText;
@@ -61,6 +66,8 @@ class DebugLogWindow : public engine::Component, public engine::StateSource {
     void ShowPanel(bool shown);
     void ShowPane(bool shown);
     void ShowPane2(bool shown);
+    static void ShowText(const engine::Ref<engine::Text>& view, const std::string& text,
+                         const engine::Ref<engine::GameObject>& scrollView);
 
     uint64_t listener_ = 0;
     uint64_t listener2_ = 0;

@@ -21,8 +21,9 @@ void ReportUnreadable(std::string_view key, const std::string& text) {
 std::string SavedAmount::ToText(double amount) {
     if (std::isnan(amount)) amount = 0;
     if (std::isinf(amount)) amount = std::copysign(std::numeric_limits<double>::max(), amount);
+    const double whole = std::round(amount);
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", std::round(amount));
+    std::snprintf(buffer, sizeof buffer, "%.0f", whole == 0 ? 0.0 : whole);
     return buffer;
 }
 

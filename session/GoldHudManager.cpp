@@ -24,6 +24,14 @@ std::optional<double> ParseAmount(std::string text) {
     return value;
 }
 
+void Write(const engine::Ref<engine::Text>& field, const std::string& text) {
+    if (field) field->text = text;
+}
+
+nlohmann::json Shown(const engine::Ref<engine::Text>& field) {
+    return field ? nlohmann::json(field->text) : nlohmann::json(nullptr);
+}
+
 }  // namespace
 
 void GoldHudManager::Awake() {
@@ -34,8 +42,8 @@ void GoldHudManager::Awake() {
 void GoldHudManager::OnEnable() {
     const int level = TycoonBoosterManager::ins ? TycoonBoosterManager::ins->exchangeRateCurrentLevel : 0;
     const float off = TycoonBoosterManager::CalculatePercentage(level, GoldManager::kRateStepPercent)[0];
-    ExchangeRateText = "(" + SavedAmount::ToText(GoldManager::exchangeRate);
-    ExchangeRateOffRate = PrefsNumberText::FormatFloat(off) + "%\nOFF";
+    Write(ExchangeRateText, "(" + SavedAmount::ToText(GoldManager::exchangeRate));
+    Write(ExchangeRateOffRate, PrefsNumberText::FormatFloat(off) + "%\nOFF");
 }
 
 void GoldHudManager::OnDestroy() {
@@ -46,12 +54,13 @@ nlohmann::json GoldHudManager::DumpState() const {
     return {{"currentGold", currentGold},
             {"isAllowedToExchange", isAllowedToExchange},
             {"holdActoin", holdActoin},
-            {"goldToExchangeText", goldToExchangeText.text},
-            {"coinNeededText", coinNeededText}};
+            {"goldToExchangeText",
+             goldToExchangeText ? nlohmann::json(goldToExchangeText->text()) : nlohmann::json(nullptr)},
+            {"coinNeededText", Shown(coinNeededText)}};
 }
 
 void GoldHudManager::UpdateStatistics() {
-    if (goldToExchangeText.isFocused) return;
+    if (goldToExchangeText && goldToExchangeText->isFocused()) return;
     isAllowedToExchange = CoinManager::quantity >= HowManyCoinByGold(currentGold);
     ExchangeButtonsTurnOn(isAllowedToExchange);
     UpdateRequiredCoinToExchange(CommonFunctions::GetShowableCoinWithUnit(HowManyCoinByGold(currentGold)));
@@ -59,8 +68,9 @@ void GoldHudManager::UpdateStatistics() {
 }
 
 void GoldHudManager::ExchangeButtonsTurnOn(bool turnOn) {
-    for (Control* control : {&ExchangeButton, &addButton, &reduceButton, &maxButton, &minButton})
-        control->interactable = turnOn;
+    for (const engine::Ref<engine::Button>* control :
+         {&ExchangeButton, &addButton, &reduceButton, &maxButton, &minButton})
+        if (*control) (*control)->SetInteractable(turnOn);
 }
 
 double GoldHudManager::HowManyCoinByGold(double goldQuantity) {
@@ -68,11 +78,11 @@ double GoldHudManager::HowManyCoinByGold(double goldQuantity) {
 }
 
 void GoldHudManager::UpdateRequiredCoinToExchange(const std::string& text) {
-    coinNeededText = text;
+    Write(coinNeededText, text);
 }
 
 void GoldHudManager::UpdateGoldText(const std::string& text) {
-    goldToExchangeText.text = text;
+    if (goldToExchangeText) goldToExchangeText->SetTextWithoutNotify(text);
 }
 
 void GoldHudManager::AddOne(double ratio) {
@@ -104,16 +114,17 @@ void GoldHudManager::Exchange() {
 }
 
 void GoldHudManager::EndTriggerInputField() {
-    const std::optional<double> typed = ParseAmount(goldToExchangeText.text);
+    const std::optional<double> typed =
+        goldToExchangeText ? ParseAmount(goldToExchangeText->text()) : std::nullopt;
     currentGold = typed && *typed > 0 ? *typed : 1;
-    goldToExchangeText.integerInput = false;
-    goldToExchangeText.isFocused = false;
+    if (goldToExchangeText) goldToExchangeText->contentType = engine::ContentType::Standard;
     UpdateStatistics();
 }
 
 void GoldHudManager::OnValueChange() {
-    goldToExchangeText.integerInput = true;
-    goldToExchangeText.text = SavedAmount::ToText(currentGold);
+    if (!goldToExchangeText) return;
+    goldToExchangeText->contentType = engine::ContentType::IntegerNumber;
+    goldToExchangeText->SetTextWithoutNotify(SavedAmount::ToText(currentGold));
 }
 
 void GoldHudManager::HoldAddKey() {

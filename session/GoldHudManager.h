@@ -5,21 +5,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 
 // The gold exchange page: the amount of gold about to be bought, the coins it costs, and the
-// controls that change the amount. The controls' shown state is kept here until the interface
-// layer binds it to its widgets.
+// controls that change the amount. The scene binds EndTriggerInputField to the amount field's
+// end of editing and OnValueChange to its selection.
 class GoldHudManager : public engine::Component, public engine::StateSource {
   public:
-    struct AmountField {
-        std::string text;
-        bool isFocused = false;
-        bool integerInput = false;
-    };
-    struct Control {
-        bool interactable = true;
-    };
-
     static constexpr double kHoldFirstDelaySeconds = 0.5;
     static constexpr double kHoldRepeatSeconds = 0.01;
 
@@ -31,15 +25,15 @@ class GoldHudManager : public engine::Component, public engine::StateSource {
     int ratioCount = 0;
     engine::RoutineHandle holdButton;
 
-    AmountField goldToExchangeText;
-    std::string coinNeededText;
-    Control ExchangeButton;
-    Control addButton;
-    Control reduceButton;
-    Control maxButton;
-    Control minButton;
-    std::string ExchangeRateText;
-    std::string ExchangeRateOffRate;
+    engine::Ref<engine::InputField> goldToExchangeText;
+    engine::Ref<engine::Text> coinNeededText;
+    engine::Ref<engine::Button> ExchangeButton;
+    engine::Ref<engine::Button> addButton;
+    engine::Ref<engine::Button> reduceButton;
+    engine::Ref<engine::Button> maxButton;
+    engine::Ref<engine::Button> minButton;
+    engine::Ref<engine::Text> ExchangeRateText;
+    engine::Ref<engine::Text> ExchangeRateOffRate;
 
     void UpdateStatistics();
     void HoldAddKey();

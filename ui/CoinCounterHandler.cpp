@@ -22,7 +22,7 @@ void CoinCounterHandler::OnDisable() {
     if (!counter && !stopAnimation) return;
     counter = false;
     stopAnimation = false;
-    coinText = CommonFunctions::GetShowableCoinWithUnit(CoinManager::quantity);
+    Show(CommonFunctions::GetShowableCoinWithUnit(CoinManager::quantity));
 }
 
 void CoinCounterHandler::OnDestroy() {
@@ -30,12 +30,16 @@ void CoinCounterHandler::OnDestroy() {
 }
 
 nlohmann::json CoinCounterHandler::DumpState() const {
-    return {{"coinText", coinText},
+    return {{"coinText", coinText ? nlohmann::json(coinText->text) : nlohmann::json(nullptr)},
             {"oldQuantity", oldQuantity},
             {"oldQuantityUnit", oldQuantityUnit},
             {"newQuantityUnit", newQuantityUnit},
             {"stopAnimation", stopAnimation},
             {"counter", counter}};
+}
+
+void CoinCounterHandler::Show(const std::string& text) {
+    if (coinText) coinText->text = text;
 }
 
 void CoinCounterHandler::SetOldQuantity(double quantity) {
@@ -72,9 +76,9 @@ engine::Routine CoinCounterHandler::CounterLooper() {
         if (difference <= 0) break;
         oldQuantityUnit += CountStep(difference);
         const int digits = static_cast<int>(SavedAmount::ToText(oldQuantity).size());
-        coinText = CommonFunctions::GetShowableCoinQuantity(oldQuantityUnit) +
-                   CommonFunctions::GetUnitByDigitCount(digits);
+        Show(CommonFunctions::GetShowableCoinQuantity(oldQuantityUnit) +
+             CommonFunctions::GetUnitByDigitCount(digits));
     }
-    coinText = CommonFunctions::GetShowableCoinWithUnit(CoinManager::quantity);
+    Show(CommonFunctions::GetShowableCoinWithUnit(CoinManager::quantity));
     counter = false;
 }

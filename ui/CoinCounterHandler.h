@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
+#include "engine/ui/Text.h"
 
 // The animated coin count-up of the top bar. A gain first hands over the balance before it, then
 // asks for the count-up; the count moves the shown leading digits towards the new balance in
@@ -15,7 +16,7 @@ class CoinCounterHandler : public engine::Component, public engine::StateSource 
 
     static inline CoinCounterHandler* ins = nullptr;
 
-    std::string coinText;
+    engine::Ref<engine::Text> coinText;
     double oldQuantity = 0;
     int oldQuantityUnit = 0;
     int newQuantityUnit = 0;
@@ -35,6 +36,7 @@ class CoinCounterHandler : public engine::Component, public engine::StateSource 
     void OnDestroy() override;
 
   private:
+    void Show(const std::string& text);
     engine::Routine AnimationTimer();
     engine::Routine CounterLooper();
     static int CountStep(int difference);

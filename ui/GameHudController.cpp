@@ -22,6 +22,14 @@ bool ActiveSelf(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeSelf();
 }
 
+void Write(const engine::Ref<engine::Text>& field, const std::string& text) {
+    if (field) field->text = text;
+}
+
+nlohmann::json Shown(const engine::Ref<engine::Text>& field) {
+    return field ? nlohmann::json(field->text) : nlohmann::json(nullptr);
+}
+
 // A double becomes a 128-bit decimal with 15 significant digits; the quotient of two such
 // decimals is then taken to single precision.
 long double AsDecimal(double value) {
@@ -41,44 +49,44 @@ void GameHudController::OnDestroy() {
 }
 
 nlohmann::json GameHudController::DumpState() const {
-    return {{"coinText", coinText},
-            {"topCoinText", topCoinText},
-            {"levelText", levelText},
-            {"xpSlider", xpSlider},
-            {"coinEstimation", coinEstimation},
-            {"diamondQuantityText", diamondQuantityText},
-            {"goldQuantityText", goldQuantityText},
-            {"userNameText", userNameText},
+    return {{"coinText", Shown(coinText)},
+            {"topCoinText", Shown(topCoinText)},
+            {"levelText", Shown(levelText)},
+            {"xpSlider", xpSlider ? nlohmann::json(xpSlider->value()) : nlohmann::json(nullptr)},
+            {"coinEstimation", Shown(coinEstimation)},
+            {"diamondQuantityText", Shown(diamondQuantityText)},
+            {"goldQuantityText", Shown(goldQuantityText)},
+            {"userNameText", Shown(userNameText)},
             {"levelBar", ActiveSelf(levelBar)},
             {"topCoin", ActiveSelf(topCoin)},
             {"TopStatistic", ActiveSelf(TopStatistic)},
             {"warningMsg", ActiveSelf(warningMsg)},
-            {"messageText", messageText}};
+            {"messageText", Shown(messageText)}};
 }
 
 void GameHudController::SetCoinText(const std::string& coin) {
-    coinText = coin;
-    topCoinText = coin;
+    Write(coinText, coin);
+    Write(topCoinText, coin);
 }
 
 void GameHudController::SetAddCoinText(const std::string& coin) {
-    topCoinText = coin;
+    Write(topCoinText, coin);
 }
 
 void GameHudController::SetCoinEstimation(const std::string& coin) {
-    coinEstimation = coin + "/sec";
+    Write(coinEstimation, coin + "/sec");
 }
 
 void GameHudController::SetDiamondQuantityText(const std::string& diamond) {
-    diamondQuantityText = diamond;
+    Write(diamondQuantityText, diamond);
 }
 
 void GameHudController::SetGoldQuantitytext(const std::string& gold) {
-    goldQuantityText = gold;
+    Write(goldQuantityText, gold);
 }
 
 void GameHudController::SetLevelNumber(int currentLevel) {
-    levelText = std::to_string(currentLevel);
+    Write(levelText, std::to_string(currentLevel));
 }
 
 void GameHudController::SetLevelBarGui(double currentXp, double allXp) {
@@ -92,11 +100,11 @@ void GameHudController::SetLevelBarGui(double currentXp, double allXp) {
     }
     LogManager::Log("Setting level bar: currentXp=" + PrefsNumberText::FormatDouble(currentXp) +
                     ", allXp=" + PrefsNumberText::FormatDouble(allXp));
-    xpSlider = static_cast<float>(AsDecimal(currentXp) / AsDecimal(allXp));
+    if (xpSlider) xpSlider->SetValue(static_cast<float>(AsDecimal(currentXp) / AsDecimal(allXp)));
 }
 
 void GameHudController::SetUserNameText() {
-    if (UserManager::userName != "-1") userNameText = UserManager::userName;
+    if (UserManager::userName != "-1") Write(userNameText, UserManager::userName);
 }
 
 void GameHudController::ShowCoinInsteadOfLevelBar() {
@@ -122,7 +130,7 @@ void GameHudController::ShowTopStatistic() {
 void GameHudController::ShowMsg(const std::string& msg) {
     if (!warningMsg || warningMsg->activeSelf()) return;
     warningMsg->SetActive(true);
-    messageText = msg;
+    Write(messageText, msg);
     StartCoroutine(HideMsg());
 }
 

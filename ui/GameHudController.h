@@ -6,29 +6,31 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 // The top bar: balances, income per second, level and experience bar, player name, the swap
 // between the level bar and a coin display, and the message strip. Callers pass texts already
-// formatted. The shown texts are kept here until the interface layer binds them to its texts.
+// formatted.
 class GameHudController : public engine::Component, public engine::StateSource {
   public:
     static constexpr double kMessageSeconds = 2;
 
     static inline GameHudController* ins = nullptr;
 
-    std::string coinText;
-    std::string topCoinText;
-    std::string levelText;
-    float xpSlider = 0;
-    std::string coinEstimation;
-    std::string diamondQuantityText;
-    std::string goldQuantityText;
-    std::string userNameText;
+    engine::Ref<engine::Text> coinText;
+    engine::Ref<engine::Text> topCoinText;
+    engine::Ref<engine::Text> levelText;
+    engine::Ref<engine::Slider> xpSlider;
+    engine::Ref<engine::Text> coinEstimation;
+    engine::Ref<engine::Text> diamondQuantityText;
+    engine::Ref<engine::Text> goldQuantityText;
+    engine::Ref<engine::Text> userNameText;
     engine::Ref<engine::GameObject> levelBar;
     engine::Ref<engine::GameObject> topCoin;
     engine::Ref<engine::GameObject> TopStatistic;
     engine::Ref<engine::GameObject> warningMsg;
-    std::string messageText;
+    engine::Ref<engine::Text> messageText;
 
     void SetCoinText(const std::string& coin);
     void SetAddCoinText(const std::string& coin);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/world/InstanceRegistry.h"
 #include "engine/world/WorldSystems.h"
@@ -209,7 +210,8 @@ void Animator::PlayOn(Layer& layer, double seconds) {
     const State& s = layer.states[state];
     if (!s.sample) return;
     double t = layer.time;
-    s.sample(static_cast<float>(s.loop ? t - std::floor(t + kEpsilon) : std::min(t, 1.0)));
+    float at = static_cast<float>(s.loop ? t - std::floor(t + kEpsilon) : std::min(t, 1.0));
+    Runtime::Dispatch(*this, "animation sampler", [&] { s.sample(at); });
 }
 
 void Animator::FireEvents(Layer& layer, double from, double to) {
@@ -227,7 +229,7 @@ void Animator::FireEvents(Layer& layer, double from, double to) {
     std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [at, i] : due) {
         std::function<void()> call = layer.states[state].events[i].call;
-        if (call) call();
+        if (call) Runtime::Dispatch(*this, "animation event", call);
         if (layer.entries != entry) return;
     }
 }

@@ -20,6 +20,10 @@ class Sequence final : public Tween {
     // At the start of the last appended or joined tween.
     Sequence& Join(std::shared_ptr<Tween> tween);
     Sequence& Insert(double atSeconds, std::shared_ptr<Tween> tween);
+    // The same for a tween reached through its chained settings.
+    Sequence& Append(Tween& tween) { return Append(tween.shared_from_this()); }
+    Sequence& Join(Tween& tween) { return Join(tween.shared_from_this()); }
+    Sequence& Insert(double atSeconds, Tween& tween) { return Insert(atSeconds, tween.shared_from_this()); }
     Sequence& AppendInterval(double seconds);
     Sequence& AppendCallback(std::function<void()> call);
     Sequence& InsertCallback(double atSeconds, std::function<void()> call);

@@ -1,5 +1,6 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/world/InstanceRegistry.h"
 #include "engine/world/WorldSystems.h"
@@ -32,7 +33,9 @@ Rect SkeletonAnimation::bounds() const {
 void SkeletonAnimation::StepAll() {
     for (auto& ref : Registry().Snapshot()) {
         SkeletonAnimation* s = ref.get();
-        if (s && s->isActiveAndEnabled()) s->state_.Update(Time::deltaTime * s->timeScale);
+        if (s && s->isActiveAndEnabled())
+            Runtime::Dispatch(*s, "AnimationState",
+                              [s] { s->state_.Update(Time::deltaTime * s->timeScale); });
     }
 }
 

@@ -15,7 +15,7 @@ enum class LoopType { Restart, Yoyo };
 // It captures its start when its delay is over, then plays `loops` times (-1: without end),
 // and is killed when it completes, when Kill is called, or when its target is destroyed.
 // Setters return the tween so that settings chain.
-class Tween {
+class Tween : public std::enable_shared_from_this<Tween> {
   public:
     virtual ~Tween() = default;
     Tween(const Tween&) = delete;

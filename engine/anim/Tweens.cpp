@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -129,8 +130,13 @@ void Tweens::Update() {
             tween->killed_ = true;
             continue;
         }
-        tween->Advance(tween->independent_ ? Time::unscaledDeltaTime : Time::deltaTime);
-        if (tween->completed_) tween->Kill(false);
+        try {
+            tween->Advance(tween->independent_ ? Time::unscaledDeltaTime : Time::deltaTime);
+            if (tween->completed_) tween->Kill(false);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("Tween failed and was killed: ") + e.what());
+            tween->killed_ = true;
+        }
     }
     std::erase_if(playing, [](const std::shared_ptr<Tween>& t) { return t->killed_ || t->nested_; });
 }

@@ -102,9 +102,12 @@ Runtime& Runtime::Get() {
 
 template <class F>
 void Runtime::ForEachSystem(const char* phase, F&& f) {
-    for (size_t i = 0; i < systems_.size(); ++i) {
+    // A system may add or remove systems while it runs; walk a snapshot.
+    const std::vector<System*> snapshot = systems_;
+    for (System* system : snapshot) {
+        if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) continue;
         try {
-            f(*systems_[i]);
+            f(*system);
         } catch (const std::exception& e) {
             Debug::LogError(std::string("System ") + phase + " failed: " + e.what());
         } catch (...) {
@@ -195,7 +198,10 @@ void Runtime::RequestQuit() {
 }
 
 void Runtime::AddSystem(System* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), system,
+                               [](const System* a, const System* b) { return a->order() < b->order(); });
+    systems_.insert(at, system);
 }
 
 void Runtime::RemoveSystem(System* system) {

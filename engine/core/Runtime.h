@@ -23,6 +23,8 @@ class System {
     virtual void OnInput() {}
     virtual void OnAnimate() {}
     virtual void OnEndOfFrame() {}
+    // Lower runs first within each phase (the UI's input before the world's).
+    virtual int order() const { return 0; }
 };
 
 inline constexpr double kFixedStepSeconds = 1.0 / 60.0;

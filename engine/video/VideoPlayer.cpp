@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/world/InstanceRegistry.h"
 #include "engine/world/WorldSystems.h"
@@ -97,7 +98,7 @@ void VideoPlayer::Step(double seconds) {
 void VideoPlayer::FinishPreparing() {
     stage_ = Stage::Ready;
     prepared_ = true;
-    if (prepareCompleted) prepareCompleted(*this);
+    Raise("prepareCompleted", prepareCompleted);
     if (!playWhenPrepared_ || !prepared_) return;
     playWhenPrepared_ = false;
     playing_ = true;
@@ -108,8 +109,8 @@ void VideoPlayer::ShowFirstFrame() {
     firstFrameShown_ = true;
     time_ = 0;
     frame_ = 0;
-    if (started) started(*this);
-    if (sendFrameReadyEvents && frameReady && playing_) frameReady(*this, 0);
+    Raise("started", started);
+    if (sendFrameReadyEvents && playing_) RaiseFrame(0);
 }
 
 void VideoPlayer::Run(double seconds) {
@@ -121,7 +122,7 @@ void VideoPlayer::Run(double seconds) {
     int64_t now = FrameAt(time_);
     if (now == frame_) return;
     frame_ = now;
-    if (sendFrameReadyEvents && frameReady) frameReady(*this, now);
+    if (sendFrameReadyEvents) RaiseFrame(now);
 }
 
 void VideoPlayer::ReachEnd() {
@@ -133,7 +134,15 @@ void VideoPlayer::ReachEnd() {
         frame_ = FrameAt(time_);
         playing_ = false;
     }
-    if (loopPointReached) loopPointReached(*this);
+    Raise("loopPointReached", loopPointReached);
+}
+
+void VideoPlayer::Raise(const char* name, const Event& event) {
+    if (event) Runtime::Dispatch(*this, name, [&] { event(*this); });
+}
+
+void VideoPlayer::RaiseFrame(int64_t frame) {
+    if (frameReady) Runtime::Dispatch(*this, "frameReady", [&] { frameReady(*this, frame); });
 }
 
 void VideoPlayer::OnEnable() {

@@ -76,6 +76,8 @@ class VideoPlayer : public Component {
     void Run(double seconds);
     void ReachEnd();
     int64_t FrameAt(double seconds) const;
+    void Raise(const char* name, const Event& event);
+    void RaiseFrame(int64_t frame);
 
     Stage stage_ = Stage::Idle;
     int64_t prepareFrame_ = 0;

@@ -11,6 +11,7 @@
 #include "engine/world/HandlerDispatch.h"
 #include "engine/world/IMouseHandler.h"
 #include "engine/world/LayerMask.h"
+#include "engine/world/Physics2D.h"
 #include "engine/world/Renderer.h"
 #include "engine/world/SortingLayer.h"
 
@@ -26,8 +27,22 @@ StaticReset reset([] { ColliderPointer::Reset(); });
 
 enum class MouseCall { Down, Drag, Up, UpAsButton };
 
+const char* NameOf(MouseCall call) {
+    switch (call) {
+        case MouseCall::Down:
+            return "OnMouseDown";
+        case MouseCall::Drag:
+            return "OnMouseDrag";
+        case MouseCall::Up:
+            return "OnMouseUp";
+        case MouseCall::UpAsButton:
+            return "OnMouseUpAsButton";
+    }
+    return "";
+}
+
 void Send(Collider2D& collider, MouseCall call) {
-    SendToHandlers<IMouseHandler>(collider.gameObject(), [call](IMouseHandler& h) {
+    SendToHandlers<IMouseHandler>(collider.gameObject(), NameOf(call), [call](IMouseHandler& h) {
         switch (call) {
             case MouseCall::Down:
                 h.OnMouseDown();
@@ -68,11 +83,11 @@ void Press(const PointerEvent& e, Collider2D* hit) {
 
 void Release(Collider2D* hit) {
     state.held = false;
-    Collider2D* pressed = state.pressed.get();
+    Ref<Collider2D> pressed = state.pressed;
     state.pressed = {};
-    if (!pressed) return;
-    if (hit == pressed) Send(*pressed, MouseCall::UpAsButton);
-    if (Collider2D* still = Ref<Collider2D>(pressed).get()) Send(*still, MouseCall::Up);
+    if (pressed && pressed.get() == hit) Send(*pressed, MouseCall::UpAsButton);
+    // The button handler may have destroyed it.
+    if (pressed) Send(*pressed, MouseCall::Up);
 }
 }  // namespace
 
@@ -88,6 +103,7 @@ Collider2D* ColliderPointer::Pick(Vector2 worldPoint) {
     Collider2D* best = nullptr;
     for (Collider2D* c : Collider2D::All()) {
         if (!c->isActiveAndEnabled() || c->gameObject().layer() == LayerMask::kIgnoreRaycast) continue;
+        if (c->isTrigger && !Physics2D::queriesHitTriggers) continue;
         if (!c->OverlapPoint(worldPoint)) continue;
         if (!best || OnTop(c, best)) best = c;
     }

@@ -9,7 +9,7 @@ class Collider2D;
 // Turns the primary pointer's events of each frame into mouse events on colliders
 // (see IMouseHandler), through the main camera. Delivery does not look at the UI: the game
 // decides itself whether a world tap counts while a window is open. Colliders on the
-// "Ignore Raycast" layer are never hit.
+// "Ignore Raycast" layer are never hit, nor triggers while Physics2D::queriesHitTriggers is off.
 class ColliderPointer {
   public:
     // Runs in the input phase of every frame.

@@ -4,14 +4,16 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 
 // Calls `call(handler)` on every component of `object` that implements H. As in a typical engine,
 // disabled components hear these events too; components already destroyed, and objects that are
-// inactive or being destroyed, do not. Handlers may create or destroy anything meanwhile.
+// inactive or being destroyed, do not. Handlers may create or destroy anything meanwhile; what
+// one throws is logged under `callback` and the others still hear the event.
 template <class H, class F>
-void SendToHandlers(GameObject& object, F&& call) {
+void SendToHandlers(GameObject& object, const char* callback, F&& call) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
     std::vector<std::pair<Ref<Component>, H*>> targets;
     for (auto& c : object.components())
@@ -19,7 +21,8 @@ void SendToHandlers(GameObject& object, F&& call) {
             if (auto* handler = dynamic_cast<H*>(c.get())) targets.emplace_back(c.get(), handler);
     for (auto& [ref, handler] : targets) {
         Component* c = ref.get();
-        if (c && !c->destroyed() && c->gameObject().activeInHierarchy()) call(*handler);
+        if (c && !c->destroyed() && c->gameObject().activeInHierarchy())
+            Runtime::Dispatch(*c, callback, [&] { call(*handler); });
     }
 }
 

@@ -59,13 +59,15 @@ bool Contains(const std::vector<Contact>& list, const Contact& c) {
 
 void Notify(Collider2D& self, Collider2D& other, bool trigger, bool enter) {
     if (trigger) {
-        SendToHandlers<ITriggerHandler2D>(self.gameObject(), [&](ITriggerHandler2D& h) {
+        const char* name = enter ? "OnTriggerEnter2D" : "OnTriggerExit2D";
+        SendToHandlers<ITriggerHandler2D>(self.gameObject(), name, [&](ITriggerHandler2D& h) {
             enter ? h.OnTriggerEnter2D(other) : h.OnTriggerExit2D(other);
         });
         return;
     }
     Collision2D collision{&other, &self};
-    SendToHandlers<ICollisionHandler2D>(self.gameObject(), [&](ICollisionHandler2D& h) {
+    const char* name = enter ? "OnCollisionEnter2D" : "OnCollisionExit2D";
+    SendToHandlers<ICollisionHandler2D>(self.gameObject(), name, [&](ICollisionHandler2D& h) {
         enter ? h.OnCollisionEnter2D(collision) : h.OnCollisionExit2D(collision);
     });
 }

@@ -14,6 +14,8 @@ class Collider2D;
 class Physics2D {
   public:
     static constexpr int kAllLayers = -1;
+    // Every layer but "Ignore Raycast".
+    static constexpr int kDefaultRaycastLayers = ~(1 << 2);
     static constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 
     // Whether trigger colliders answer point queries.
@@ -21,10 +23,10 @@ class Physics2D {
 
     // The collider with the lowest depth (z) that contains point, on a layer of layerMask and with
     // minDepth <= z <= maxDepth; null when none does.
-    static Collider2D* OverlapPoint(Vector2 point, int layerMask = kAllLayers, float minDepth = -kNoLimit,
-                                    float maxDepth = kNoLimit);
+    static Collider2D* OverlapPoint(Vector2 point, int layerMask = kDefaultRaycastLayers,
+                                    float minDepth = -kNoLimit, float maxDepth = kNoLimit);
     // Every such collider, by increasing depth (creation order among equal depths).
-    static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = kAllLayers,
+    static std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = kDefaultRaycastLayers,
                                                     float minDepth = -kNoLimit, float maxDepth = kNoLimit);
 
     // Finds the pairs that began or stopped overlapping since the last step and tells both

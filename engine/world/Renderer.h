@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// Anything drawn in the world: sprites, world texts, particles. A frontend draws
-// DrawOrder() front to back of the list: sorting layer, then sorting order, then depth (far first).
+// Anything drawn in the world: sprites, world texts, particles, skeletons. A frontend draws
+// DrawOrder() in list order, which is back to front: by sorting layer, then sorting order, then
+// depth (farthest first).
 class Renderer : public Component {
   public:
     ~Renderer() override;

@@ -25,7 +25,7 @@ bool BoxesOverlap(const Shape2D& a, const Shape2D& b) {
     return true;
 }
 
-// Closest point of the box to p, in box coordinates relative to its centre.
+// The point of the box closest to p.
 Vector2 ClampToBox(const Shape2D& box, Vector2 p) {
     Vector2 d = p - box.center;
     float x = std::clamp(Dot(d, box.axisX), -box.halfSize.x, box.halfSize.x);

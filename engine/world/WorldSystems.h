@@ -9,14 +9,13 @@ namespace engine {
 // video, audio and then the contact step (after everything has moved) in the animation phase;
 // scripted gestures at the end of the frame.
 //
-// Components that need them install them into the current runtime when they are made, so a
-// scene or a test needs no wiring. The installation is dropped with the other class-level state
-// (Statics::ResetAll), which the test world runs before and after each runtime.
+// Components that need them (and the tween and gesture calls) install them into the current
+// runtime when they are made, so a scene or a test needs no wiring. The systems keep no state of
+// their own, so one instance serves every runtime and never dangles.
 class WorldSystems final : public System {
   public:
+    // Adds the systems to the current runtime unless they are there already.
     static void EnsureInstalled();
-    static void Uninstall();
-    static bool installed();
 
     void OnInput() override;
     void OnAnimate() override;

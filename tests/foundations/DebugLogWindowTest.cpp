@@ -9,6 +9,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "foundations/DebugLogger.h"
 #include "support/TestWorld.h"
 
@@ -185,6 +187,34 @@ TEST_F(DebugLogWindowTest, SurvivesSceneLoads) {
     EXPECT_EQ(DebugLogWindow::instance, window);
     Taps(10);
     EXPECT_TRUE(window->panel->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugLogWindowView, ButtonsSwitchPanesAndTextsFollowTheLogs) {
+    test::TestWorld world;
+    world.runtime().BeginBuild();
+    engine::GameObject* root = world.Object("DebugLog");
+    auto* window = root->AddComponent<DebugLogWindow>();
+    auto* pane1Button = world.Object("Toggle", root)->AddComponent<engine::Button>();
+    window->toggle = &pane1Button->gameObject();
+    auto* pane2Button = world.Object("Toggle2", root)->AddComponent<engine::Button>();
+    window->toggle2 = &pane2Button->gameObject();
+    window->logTextView = world.Object("Text", root)->AddComponent<engine::Text>();
+    world.runtime().EndBuild();
+
+    pane1Button->onClick.Invoke();
+    EXPECT_TRUE(window->paneShown);
+    pane2Button->onClick.Invoke();
+    EXPECT_TRUE(window->pane2Shown);
+    EXPECT_FALSE(window->paneShown);
+    window->AddLog("[10:00:00] first");
+    window->AddLog("[10:00:01] second");
+    EXPECT_EQ(window->logTextView->text, "[10:00:00] first\n[10:00:01] second");
+    window->ClearLogs();
+    EXPECT_EQ(window->logTextView->text, "");
 }
 
 }  // namespace

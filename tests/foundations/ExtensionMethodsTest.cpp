@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -26,6 +27,42 @@ TEST(ExtensionMethods, ResetTransformationZeroesTheWorldPositionUnderAMovedParen
     EXPECT_NEAR(p.z, 0, 1e-5);
     EXPECT_EQ(child->transform().localEulerZ, 0);
     EXPECT_EQ(child->transform().localScale, (engine::Vector3{1, 1, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// The corners on screen stay put for any new pivot, scale and rotation.
+TEST(ExtensionMethods, SetPivotKeepsTheRectangleOnScreen) {
+    struct Case {
+        engine::Vector2 from, to;
+        float scale, rotation;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0, 0}, 1, 0}, {{0, 0}, {1, 1}, 2, 0}, {{0.5f, 0.5f}, {1, 0}, 1.5f, 30}};
+    for (const Case& c : cases) {
+        test::TestWorld world;
+        auto* canvas = engine::RectTransform::Create("Canvas");
+        canvas->SetSizeDelta({1000, 1000});
+        auto* rect = engine::RectTransform::Create("Box", &canvas->gameObject());
+        rect->SetPivot(c.from);
+        rect->SetSizeDelta({200, 100});
+        rect->SetAnchoredPosition({40, -30});
+        rect->transform().localScale = {c.scale, c.scale, 1};
+        rect->transform().localEulerZ = c.rotation;
+        auto before = rect->GetWorldCorners();
+
+        ExtensionMethods::SetPivot(rect, c.to);
+
+        EXPECT_EQ(rect->pivot(), c.to);
+        auto after = rect->GetWorldCorners();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(after[i].x, before[i].x, 1e-3) << "corner " << i;
+            EXPECT_NEAR(after[i].y, before[i].y, 1e-3) << "corner " << i;
+        }
+    }
+    ExtensionMethods::SetPivot(nullptr, {0, 0});
 }
 
 }  // namespace

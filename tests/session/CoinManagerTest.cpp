@@ -9,6 +9,7 @@
 #include "session/FreeDeliveryManager.h"
 #include "session/GameManager.h"
 #include "support/TestWorld.h"
+#include "support/TopBarView.h"
 #include "ui/GameHudController.h"
 
 namespace {
@@ -22,7 +23,7 @@ class CoinManagerTest : public ::testing::Test {
     void SetUp() override {
         world.Object("Prefs")->AddComponent<UplayerPrefs>();
         coins = world.Object("Coins")->AddComponent<CoinManager>();
-        hud = world.Object("Hud")->AddComponent<GameHudController>();
+        hud = test::TopBarWithTexts(world.Object("Hud"));
     }
 
     static void ExpectSums(double all, double day, double week, double month) {
@@ -56,15 +57,15 @@ TEST_F(CoinManagerTest, GainsRaiseEverySumAndSpendingOnlyTheBalance) {
     CoinManager::Add(100);
     EXPECT_EQ(CoinManager::quantity, 1100);
     ExpectSums(100, 100, 100, 100);
-    EXPECT_EQ(hud->topCoinText, "1,100");
-    EXPECT_EQ(hud->coinText, "");  // the counter animates this one
+    EXPECT_EQ(hud->topCoinText->text, "1,100");
+    EXPECT_EQ(hud->coinText->text, "");  // the counter animates this one
     EXPECT_EQ(FreeDeliveryManager::ins->deliveryCoin, 100);
 
     CoinManager::Reduce(50);
     EXPECT_EQ(CoinManager::quantity, 1050);
     ExpectSums(100, 100, 100, 100);
-    EXPECT_EQ(hud->coinText, "1,050");
-    EXPECT_EQ(hud->topCoinText, "1,050");
+    EXPECT_EQ(hud->coinText->text, "1,050");
+    EXPECT_EQ(hud->topCoinText->text, "1,050");
     EXPECT_EQ(CoinManager::GetTotalQuantity(), 100);
 }
 

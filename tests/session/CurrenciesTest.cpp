@@ -16,6 +16,7 @@
 #include "session/TycoonBoosterManager.h"
 #include "store/MemberShipManager.h"
 #include "support/TestWorld.h"
+#include "support/TopBarView.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -37,7 +38,7 @@ class CurrenciesTest : public ::testing::Test {
         diamonds = managers->AddComponent<DiamondManager>();
         gold = managers->AddComponent<GoldManager>();
         tycoon = managers->AddComponent<TycoonBoosterManager>();
-        hud = world.Object("Hud")->AddComponent<GameHudController>();
+        hud = test::TopBarWithTexts(world.Object("Hud"));
     }
 
     void LoadAll() {
@@ -122,7 +123,7 @@ TEST_F(CurrenciesTest, DiamondsIgnoreNegativeGainsAndOpenTheShopWhenShort) {
     DiamondManager::Add(10);
     DiamondManager::Add(-4);
     EXPECT_EQ(DiamondManager::quantity, 10);
-    EXPECT_EQ(hud->diamondQuantityText, "10");
+    EXPECT_EQ(hud->diamondQuantityText->text, "10");
     DiamondManager::Reduce(11);
     EXPECT_EQ(DiamondManager::quantity, 10);
     EXPECT_TRUE(shop->activeSelf());
@@ -131,7 +132,7 @@ TEST_F(CurrenciesTest, DiamondsIgnoreNegativeGainsAndOpenTheShopWhenShort) {
     EXPECT_TRUE(DiamondManager::HaveGemsToSpendForMiniGame(10));
     DiamondManager::Reduce(10);
     EXPECT_EQ(DiamondManager::quantity, 0);
-    EXPECT_EQ(hud->diamondQuantityText, "0");
+    EXPECT_EQ(hud->diamondQuantityText->text, "0");
 }
 
 TEST_F(CurrenciesTest, MiniGameDiamondsAreSavedAtOnce) {
@@ -217,7 +218,7 @@ TEST_F(CurrenciesTest, ExchangeTakesCoinsOnlyWhenTheyCoverTheGold) {
     EXPECT_EQ(GoldManager::quantity, 10);
     EXPECT_EQ(CoinManager::quantity, 5500);
     EXPECT_EQ(CoinManager::totalCoinEarnednew, 0);
-    EXPECT_EQ(hud->goldQuantityText, "10");
+    EXPECT_EQ(hud->goldQuantityText->text, "10");
     ASSERT_EQ(FirebaseAnalytics::loggedEvents.size(), 1u);
     EXPECT_EQ(FirebaseAnalytics::loggedEvents[0].name, "Gold");
     EXPECT_EQ(FirebaseAnalytics::loggedEvents[0].parameterName, "Add");
@@ -251,9 +252,29 @@ class GoldHudManagerTest : public CurrenciesTest {
   protected:
     GoldHudManager* page = nullptr;
 
+    engine::InputField* field = nullptr;
+
+    static engine::Button* ButtonUnder(engine::GameObject* parent, std::string name) {
+        return engine::GameObject::Create(std::move(name), parent)->AddComponent<engine::Button>();
+    }
+
     void OpenPage(double coinBalance) {
         CoinManager::quantity = coinBalance;
-        page = world.Object("GoldExchange")->AddComponent<GoldHudManager>();
+        world.runtime().BeginBuild();
+        engine::GameObject* object = world.Object("GoldExchange");
+        page = object->AddComponent<GoldHudManager>();
+        field = engine::GameObject::Create("Amount", object)->AddComponent<engine::InputField>();
+        field->onEndEdit.AddListener([this](const std::string&) { page->EndTriggerInputField(); });
+        page->goldToExchangeText = field;
+        page->coinNeededText = test::TextUnder(object, "CoinNeeded");
+        page->ExchangeRateText = test::TextUnder(object, "Rate");
+        page->ExchangeRateOffRate = test::TextUnder(object, "RateOff");
+        page->ExchangeButton = ButtonUnder(object, "Exchange");
+        page->addButton = ButtonUnder(object, "Add");
+        page->reduceButton = ButtonUnder(object, "Reduce");
+        page->maxButton = ButtonUnder(object, "Max");
+        page->minButton = ButtonUnder(object, "Min");
+        world.runtime().EndBuild();
     }
 };
 
@@ -261,19 +282,19 @@ TEST_F(GoldHudManagerTest, PageShowsTheRateAndWhatTheAmountCosts) {
     tycoon->exchangeRateCurrentLevel = 2;
     gold->SetExchangeRate();
     OpenPage(20000);
-    EXPECT_EQ(page->ExchangeRateText, "(9450");
-    EXPECT_EQ(page->ExchangeRateOffRate, "5.5%\nOFF");
-    EXPECT_EQ(page->goldToExchangeText.text, "1");
-    EXPECT_EQ(page->coinNeededText, "9,450");
+    EXPECT_EQ(page->ExchangeRateText->text, "(9450");
+    EXPECT_EQ(page->ExchangeRateOffRate->text, "5.5%\nOFF");
+    EXPECT_EQ(field->text(), "1");
+    EXPECT_EQ(page->coinNeededText->text, "9,450");
     EXPECT_TRUE(page->isAllowedToExchange);
     page->AddOne(2);
-    EXPECT_EQ(page->coinNeededText, "28,350");
+    EXPECT_EQ(page->coinNeededText->text, "28,350");
     EXPECT_FALSE(page->isAllowedToExchange);
-    EXPECT_FALSE(page->addButton.interactable);
-    EXPECT_FALSE(page->minButton.interactable);
+    EXPECT_FALSE(page->addButton->interactable());
+    EXPECT_FALSE(page->minButton->interactable());
     page->ReduceOne(5);
     EXPECT_EQ(page->currentGold, 1);
-    EXPECT_TRUE(page->ExchangeButton.interactable);
+    EXPECT_TRUE(page->ExchangeButton->interactable());
 }
 
 TEST_F(GoldHudManagerTest, MaxMinAndExchange) {
@@ -300,19 +321,29 @@ TEST_F(GoldHudManagerTest, TypedAmountsThatAreNotPositiveNumbersGiveOne) {
         const char* typed;
         double gold;
     };
-    for (const Case& c :
-         {Case{"0", 1}, Case{"abc", 1}, Case{"-3", 1}, Case{"", 1}, Case{"25", 25}, Case{"1,500", 1500}}) {
+    for (const Case& c : {Case{"0", 1}, Case{"abc", 1}, Case{"-3", 1}, Case{"", 1}, Case{"25", 25}}) {
         SCOPED_TRACE(c.typed);
+        page->AddOne(6);
         page->OnValueChange();
-        EXPECT_TRUE(page->goldToExchangeText.integerInput);
-        page->goldToExchangeText.isFocused = true;
-        page->goldToExchangeText.text = c.typed;
+        EXPECT_EQ(field->contentType, engine::ContentType::IntegerNumber);
+        EXPECT_EQ(field->text(), "7");
+        field->ActivateInputField();
+        field->SetText(c.typed);
+        const std::string typing = field->text();
         page->UpdateStatistics();  // no refresh while typing
-        EXPECT_EQ(page->goldToExchangeText.text, c.typed);
-        page->EndTriggerInputField();
+        EXPECT_EQ(field->text(), typing);
+        field->DeactivateInputField();
         EXPECT_EQ(page->currentGold, c.gold);
-        EXPECT_FALSE(page->goldToExchangeText.integerInput);
+        EXPECT_EQ(field->contentType, engine::ContentType::Standard);
+        EXPECT_EQ(field->text(), c.gold == 25 ? "25" : "1");
+        page->SetMin();
     }
+    // The shown amount carries group separators; ending an edit without typing keeps it.
+    page->AddOne(1499);
+    EXPECT_EQ(field->text(), "1,500");
+    field->ActivateInputField();
+    field->DeactivateInputField();
+    EXPECT_EQ(page->currentGold, 1500);
 }
 
 TEST_F(GoldHudManagerTest, HoldingAddSpeedsUpInCubedSteps) {

@@ -10,6 +10,7 @@
 #include "progression/UserManager.h"
 #include "session/CoinManager.h"
 #include "support/TestWorld.h"
+#include "support/TopBarView.h"
 #include "ui/CoinCounterHandler.h"
 #include "ui/GameHudController.h"
 
@@ -27,7 +28,7 @@ class GameHudControllerTest : public ::testing::Test {
     void SetUp() override {
         world.runtime().BeginBuild();
         engine::GameObject* canvas = world.Object("Canvas");
-        hud = canvas->AddComponent<GameHudController>();
+        hud = test::TopBarWithTexts(canvas);
         statistic = world.Object("TopStatistic", canvas);
         levelBar = world.Object("LevelBar", statistic);
         topCoin = world.Object("TopCoin", statistic);
@@ -45,38 +46,52 @@ class GameHudControllerTest : public ::testing::Test {
 TEST_F(GameHudControllerTest, MessageShowsTwoSecondsAndDropsOthersMeanwhile) {
     hud->ShowMsg("Unlocks at lvl 10");
     EXPECT_TRUE(strip->activeSelf());
-    EXPECT_EQ(hud->messageText, "Unlocks at lvl 10");
+    EXPECT_EQ(hud->messageText->text, "Unlocks at lvl 10");
     world.Advance(1.0);
     hud->ShowMsg("Please check your connection!");
-    EXPECT_EQ(hud->messageText, "Unlocks at lvl 10");
+    EXPECT_EQ(hud->messageText->text, "Unlocks at lvl 10");
     world.Advance(0.95);
     EXPECT_TRUE(strip->activeSelf());
     world.Advance(0.1);
     EXPECT_FALSE(strip->activeSelf());
-    EXPECT_EQ(hud->messageText, "Unlocks at lvl 10");  // the dropped one never shows
+    EXPECT_EQ(hud->messageText->text, "Unlocks at lvl 10");  // the dropped one never shows
 
     hud->ShowMsg("No More Empty Raceline!");
     EXPECT_TRUE(strip->activeSelf());
-    EXPECT_EQ(hud->messageText, "No More Empty Raceline!");
+    EXPECT_EQ(hud->messageText->text, "No More Empty Raceline!");
 }
 
 TEST_F(GameHudControllerTest, TopBarModes) {
+    enum Mode { coinInstead, levelBarInstead, hide, show };
     struct Step {
-        void (GameHudController::*operation)();
+        Mode mode;
         bool statistic, coin, bar;
     };
     const Step steps[] = {
-        {&GameHudController::ShowCoinInsteadOfLevelBar, true, true, false},
-        {&GameHudController::HideTopStatistic, false, true, false},
-        {&GameHudController::ShowCoinInsteadOfLevelBar, true, true, false},  // brings the bar back
-        {&GameHudController::ShowLevelBarInsteadOfCoin, true, false, true},
-        {&GameHudController::HideTopStatistic, false, false, true},
-        {&GameHudController::ShowTopStatistic, true, false, true},
+        {coinInstead, true, true, false},
+        {hide, false, true, false},
+        {coinInstead, true, true, false},  // brings the bar back
+        {levelBarInstead, true, false, true},
+        {hide, false, false, true},
+        {show, true, false, true},
     };
     int n = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(n++);
-        (hud->*step.operation)();
+        switch (step.mode) {
+            case coinInstead:
+                hud->ShowCoinInsteadOfLevelBar();
+                break;
+            case levelBarInstead:
+                hud->ShowLevelBarInsteadOfCoin();
+                break;
+            case hide:
+                hud->HideTopStatistic();
+                break;
+            case show:
+                hud->ShowTopStatistic();
+                break;
+        }
         EXPECT_EQ(statistic->activeSelf(), step.statistic);
         EXPECT_EQ(topCoin->activeSelf(), step.coin);
         EXPECT_EQ(levelBar->activeSelf(), step.bar);
@@ -85,33 +100,33 @@ TEST_F(GameHudControllerTest, TopBarModes) {
 
 TEST_F(GameHudControllerTest, TextsAreWrittenAsGiven) {
     hud->SetCoinText("1,234");
-    EXPECT_EQ(hud->coinText, "1,234");
-    EXPECT_EQ(hud->topCoinText, "1,234");
+    EXPECT_EQ(hud->coinText->text, "1,234");
+    EXPECT_EQ(hud->topCoinText->text, "1,234");
     hud->SetAddCoinText("2,000");
-    EXPECT_EQ(hud->coinText, "1,234");
-    EXPECT_EQ(hud->topCoinText, "2,000");
+    EXPECT_EQ(hud->coinText->text, "1,234");
+    EXPECT_EQ(hud->topCoinText->text, "2,000");
     hud->SetCoinEstimation("15K");
-    EXPECT_EQ(hud->coinEstimation, "15K/sec");
+    EXPECT_EQ(hud->coinEstimation->text, "15K/sec");
     hud->SetLevelNumber(12);
-    EXPECT_EQ(hud->levelText, "12");
+    EXPECT_EQ(hud->levelText->text, "12");
 
     UserManager::userName = "Captain_Jo";
     hud->SetUserNameText();
     UserManager::userName = "-1";
     hud->SetUserNameText();
-    EXPECT_EQ(hud->userNameText, "Captain_Jo");
+    EXPECT_EQ(hud->userNameText->text, "Captain_Jo");
 }
 
 TEST_F(GameHudControllerTest, LevelBarIgnoresAZeroTotal) {
     world.Object("Log")->AddComponent<LogManager>()->IsDevelopmentLoggingEnabled = true;
     hud->SetLevelBarGui(1, 3);
-    EXPECT_FLOAT_EQ(hud->xpSlider, 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(hud->xpSlider->value(), 1.0f / 3.0f);
     engine::LogCapture log;
     hud->SetLevelBarGui(5, 0);
-    EXPECT_FLOAT_EQ(hud->xpSlider, 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(hud->xpSlider->value(), 1.0f / 3.0f);
     EXPECT_TRUE(log.Contains("Setting level bar: All XP is zero, cannot update level bar."));
     hud->SetLevelBarGui(30, 120);
-    EXPECT_FLOAT_EQ(hud->xpSlider, 0.25f);
+    EXPECT_FLOAT_EQ(hud->xpSlider->value(), 0.25f);
     EXPECT_TRUE(log.Contains("Setting level bar: currentXp=30, allXp=120"));
 }
 
@@ -123,18 +138,20 @@ class CoinCounterTest : public ::testing::Test {
 
     void SetUp() override {
         engine::GameObject* canvas = world.Object("Canvas");
-        hud = canvas->AddComponent<GameHudController>();
+        hud = test::TopBarWithTexts(canvas);
         counter = world.Object("CoinCounter", canvas)->AddComponent<CoinCounterHandler>();
+        counter->coinText = test::TextUnder(&counter->gameObject(), "CounterText");
     }
 
     // Every change of the counter's text with the game time it happened at.
     std::vector<std::pair<double, std::string>> Record(double seconds) {
         std::vector<std::pair<double, std::string>> shown;
-        std::string last = counter->coinText;
+        std::string last = counter->coinText->text;
         const double end = engine::Time::time + seconds;
         while (engine::Time::time < end) {
             world.Frames(1);
-            if (counter->coinText != last) shown.emplace_back(engine::Time::time, last = counter->coinText);
+            if (counter->coinText->text != last)
+                shown.emplace_back(engine::Time::time, last = counter->coinText->text);
         }
         return shown;
     }
@@ -143,7 +160,7 @@ class CoinCounterTest : public ::testing::Test {
 TEST_F(CoinCounterTest, CountsUpInShrinkingStepsTenthOfASecondApart) {
     CoinManager::quantity = 1000;
     CoinManager::Add(234);
-    EXPECT_EQ(hud->topCoinText, "1,234");
+    EXPECT_EQ(hud->topCoinText->text, "1,234");
     const auto shown = Record(1.5);
     const std::vector<std::string> expected = {"1,100", "1,200", "1,210", "1,220", "1,230",
                                                "1,231", "1,232", "1,233", "1,234"};
@@ -177,7 +194,7 @@ TEST_F(CoinCounterTest, GainDuringTheMiniGameOnlyWritesTheTopText) {
     games->miniGameBoard = world.Object("Board");
     CoinManager::quantity = 1000;
     CoinManager::Add(500);
-    EXPECT_EQ(hud->topCoinText, "1,500");
+    EXPECT_EQ(hud->topCoinText->text, "1,500");
     EXPECT_FALSE(counter->counter);
     EXPECT_TRUE(Record(0.5).empty());
 }
@@ -187,7 +204,7 @@ TEST_F(CoinCounterTest, HiddenCounterStartsAgainWhenShown) {
     CoinManager::Add(234);
     world.Advance(0.15);
     counter->gameObject().SetActive(false);
-    EXPECT_EQ(counter->coinText, "1,234");
+    EXPECT_EQ(counter->coinText->text, "1,234");
     counter->gameObject().SetActive(true);
     CoinManager::Add(20);
     EXPECT_TRUE(counter->counter);

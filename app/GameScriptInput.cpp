@@ -1,0 +1,35 @@
+#include "app/GameScriptInput.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/world/WorldGestures.h"
+
+namespace {
+constexpr const char* kClickResults[] = {"clicked", "inactive", "no event system", "no handler",
+                                         "not hit", "blocked",  "not interactable"};
+}
+
+void GameScriptInput::Tap(const std::string& objectPath) {
+    engine::GameObject* target = engine::GameObject::Find(objectPath);
+    if (target && target->GetComponent<engine::RectTransform>()) {
+        auto result = engine::EventSystem::SimulateClick(target);
+        if (result != engine::ClickResult::Clicked)
+            engine::Debug::LogWarning("script: tap on '" + objectPath +
+                                      "' was not a click: " + kClickResults[static_cast<int>(result)]);
+        return;
+    }
+    if (!engine::WorldGestures::Tap(objectPath))
+        engine::Debug::LogWarning("script: no object to tap at '" + objectPath + "'");
+}
+
+void GameScriptInput::Drag(const std::string& objectPath, engine::Vector2 toWorld) {
+    if (!engine::WorldGestures::Drag(objectPath, {toWorld.x, toWorld.y, 0}))
+        engine::Debug::LogWarning("script: cannot drag '" + objectPath + "'");
+}
+
+void GameScriptInput::Drag(const std::string& objectPath, const std::string& targetPath) {
+    if (!engine::WorldGestures::DragTo(objectPath, targetPath))
+        engine::Debug::LogWarning("script: cannot drag '" + objectPath + "' to '" + targetPath + "'");
+}

@@ -1,0 +1,66 @@
+#include "app/scenes/UiKit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace uikit {
+
+engine::RectTransform* Canvas(const std::string& name, int sortOrder, engine::GameObject* parent) {
+    auto* rect = engine::RectTransform::Create(name, parent);
+    rect->gameObject().AddComponent<engine::Canvas>()->sortingOrder = sortOrder;
+    rect->gameObject().AddComponent<engine::CanvasScaler>();
+    return rect;
+}
+
+engine::RectTransform* Rect(engine::GameObject* parent, const std::string& name, Anchor anchor,
+                            engine::Vector2 position, engine::Vector2 size) {
+    auto* rect = engine::RectTransform::Create(name, parent);
+    rect->SetAnchors(anchor.min, anchor.max);
+    rect->SetPivot(anchor.pivot);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition(position);
+    return rect;
+}
+
+engine::RectTransform* Fill(engine::GameObject* parent, const std::string& name) {
+    auto* rect = engine::RectTransform::Create(name, parent);
+    rect->StretchToParent();
+    return rect;
+}
+
+engine::Image* Box(engine::GameObject* parent, const std::string& name, Anchor anchor,
+                   engine::Vector2 position, engine::Vector2 size, engine::Color color,
+                   const std::string& sprite) {
+    auto* image = Rect(parent, name, anchor, position, size)->gameObject().AddComponent<engine::Image>();
+    if (!sprite.empty()) image->SetSprite(sprite);
+    image->color = color;
+    return image;
+}
+
+engine::Text* Label(engine::GameObject* parent, const std::string& name, Anchor anchor,
+                    engine::Vector2 position, engine::Vector2 size, const std::string& text, int fontSize,
+                    engine::TextAnchor alignment, engine::Color color) {
+    auto* label = Rect(parent, name, anchor, position, size)->gameObject().AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->alignment = alignment;
+    label->color = color;
+    label->raycastTarget = false;
+    return label;
+}
+
+engine::Button* ButtonBox(engine::GameObject* parent, const std::string& name, Anchor anchor,
+                          engine::Vector2 position, engine::Vector2 size, const std::string& caption,
+                          engine::Color color, int fontSize) {
+    engine::Image* image = Box(parent, name, anchor, position, size, color);
+    auto* button = image->gameObject().AddComponent<engine::Button>();
+    engine::Text* text = Label(&image->gameObject(), "Text", kCenter, {0, 0}, size, caption, fontSize);
+    text->rectTransform().StretchToParent();
+    return button;
+}
+
+}  // namespace uikit

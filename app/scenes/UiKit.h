@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+// Small builders the scene code uses to lay out UI in canvas units (1080 x 1920 reference).
+namespace uikit {
+
+struct Anchor {
+    engine::Vector2 min, max, pivot;
+};
+inline constexpr Anchor kCenter{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+inline constexpr Anchor kTop{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}};
+inline constexpr Anchor kTopLeft{{0, 1}, {0, 1}, {0, 1}};
+inline constexpr Anchor kTopRight{{1, 1}, {1, 1}, {1, 1}};
+inline constexpr Anchor kBottom{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}};
+inline constexpr Anchor kBottomLeft{{0, 0}, {0, 0}, {0, 0}};
+inline constexpr Anchor kBottomRight{{1, 0}, {1, 0}, {1, 0}};
+
+inline constexpr engine::Color kPanel{0.13f, 0.17f, 0.27f, 0.92f};
+inline constexpr engine::Color kButton{0.98f, 0.67f, 0.15f, 1};
+inline constexpr engine::Color kText{1, 1, 1, 1};
+
+// A root canvas scaled from 1080 x 1920, matched on width.
+engine::RectTransform* Canvas(const std::string& name, int sortOrder, engine::GameObject* parent = nullptr);
+engine::RectTransform* Rect(engine::GameObject* parent, const std::string& name, Anchor anchor,
+                            engine::Vector2 position, engine::Vector2 size);
+// A rectangle that fills its parent.
+engine::RectTransform* Fill(engine::GameObject* parent, const std::string& name);
+engine::Image* Box(engine::GameObject* parent, const std::string& name, Anchor anchor,
+                   engine::Vector2 position, engine::Vector2 size, engine::Color color,
+                   const std::string& sprite = "");
+engine::Text* Label(engine::GameObject* parent, const std::string& name, Anchor anchor,
+                    engine::Vector2 position, engine::Vector2 size, const std::string& text, int fontSize,
+                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
+                    engine::Color color = kText);
+// An image with a button and a centred caption child named "Text".
+engine::Button* ButtonBox(engine::GameObject* parent, const std::string& name, Anchor anchor,
+                          engine::Vector2 position, engine::Vector2 size, const std::string& caption,
+                          engine::Color color = kButton, int fontSize = 44);
+
+}  // namespace uikit

@@ -1,0 +1,179 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+std::vector<Canvas*>& ActiveCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+struct CanvasUpdater final : System {
+    void OnEndOfFrame() override { Canvas::UpdateAll(); }
+};
+CanvasUpdater updater;
+
+// Sibling indices from the scene down to the object, for ordering in the hierarchy.
+std::vector<int> HierarchyKey(const GameObject& object, const std::map<const Scene*, int>& sceneRank) {
+    std::vector<int> key;
+    const GameObject* o = &object;
+    for (; o->parent(); o = o->parent()) key.push_back(o->GetSiblingIndex());
+    key.push_back(o->GetSiblingIndex());
+    auto rank = sceneRank.find(o->scene());
+    key.push_back(rank == sceneRank.end() ? 0 : rank->second);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+void VisitBatch(GameObject& object, bool isStart, const std::function<void(Graphic&)>& visit) {
+    if (!object.activeInHierarchy() || object.destroyed()) return;
+    if (!isStart)
+        if (auto* c = object.GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->isSortingCanvas())
+            return;
+    for (Graphic* g : object.GetComponents<Graphic>())
+        if (g->isActiveAndEnabled()) visit(*g);
+    for (size_t i = 0; i < object.childCount(); ++i) VisitBatch(*object.GetChild(i), false, visit);
+}
+}  // namespace
+
+void Canvas::Awake() {
+    rect_ = &RectTransform::Require(gameObject());
+    rect_->drivingCanvas_ = this;
+}
+
+void Canvas::OnEnable() {
+    auto& all = ActiveCanvases();
+    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+    Runtime::Get().AddSystem(&updater);
+    ApplyScreen();
+}
+
+void Canvas::OnDisable() {
+    std::erase(ActiveCanvases(), this);
+}
+
+void Canvas::OnDestroy() {
+    std::erase(ActiveCanvases(), this);
+    if (rect_ && rect_->drivingCanvas_ == this) rect_->drivingCanvas_ = nullptr;
+}
+
+bool Canvas::isRootCanvas() const {
+    for (GameObject* o = gameObject().parent(); o; o = o->parent())
+        for (Canvas* c : o->GetComponents<Canvas>())
+            if (c->enabled()) return false;
+    return true;
+}
+
+bool Canvas::isSortingCanvas() const {
+    return overrideSorting || isRootCanvas();
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (GameObject* o = gameObject().parent(); o; o = o->parent())
+        for (Canvas* c : o->GetComponents<Canvas>())
+            if (c->enabled()) root = c;
+    return root;
+}
+
+float Canvas::scaleFactor() {
+    Canvas* root = rootCanvas();
+    root->ApplyScreen();
+    return root->scaleFactor_;
+}
+
+Vector2 Canvas::size() {
+    float s = scaleFactor();
+    return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
+}
+
+Vector2 Canvas::ScreenToCanvasPoint(Vector2 screen) {
+    return screen / scaleFactor();
+}
+
+Vector2 Canvas::CanvasToScreenPoint(Vector2 canvasPoint) {
+    return canvasPoint * scaleFactor();
+}
+
+bool Canvas::ApplyScreen() {
+    if (!rect_ || !enabled() || !isRootCanvas()) return false;
+    auto* scaler = gameObject().GetComponent<CanvasScaler>();
+    float s = scaler && scaler->enabled() ? scaler->ComputeScaleFactor() : 1.f;
+    if (!(s > 0)) s = 1;
+    scaleFactor_ = s;
+    float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    rect_->anchorMin_ = rect_->anchorMax_ = {0, 0};
+    rect_->pivot_ = {0.5f, 0.5f};
+    rect_->sizeDelta_ = {w / s, h / s};
+    rect_->anchoredPosition_ = {w / 2, h / 2};
+    rect_->written_ = rect_->anchoredPosition_;
+    rect_->initialised_ = true;
+    Transform& t = transform();
+    t.localPosition = {w / 2, h / 2, t.localPosition.z};
+    t.localScale = {s, s, 1};
+    t.localEulerZ = 0;
+    return true;
+}
+
+Canvas* Canvas::Of(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (Canvas* c : o->GetComponents<Canvas>())
+            if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+Canvas* Canvas::RootOf(const GameObject& object) {
+    Canvas* c = Of(object);
+    return c ? c->rootCanvas() : nullptr;
+}
+
+std::vector<Canvas*> Canvas::SortedCanvases() {
+    std::vector<Canvas*> sorting;
+    for (Canvas* c : ActiveCanvases())
+        if (c->isActiveAndEnabled() && !c->gameObject().destroyed() && c->isSortingCanvas())
+            sorting.push_back(c);
+    std::map<const Scene*, int> sceneRank;
+    SceneManager::Get().ForEachScene(
+        [&](Scene& s) { sceneRank.emplace(&s, static_cast<int>(sceneRank.size())); });
+    std::map<const Canvas*, std::vector<int>> keys;
+    for (Canvas* c : sorting) keys[c] = HierarchyKey(c->gameObject(), sceneRank);
+    std::stable_sort(sorting.begin(), sorting.end(), [&](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return keys[a] < keys[b];
+    });
+    return sorting;
+}
+
+void Canvas::ForEachGraphic(const std::function<void(Graphic&)>& visit) {
+    VisitBatch(gameObject(), true, visit);
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() {
+    std::vector<Graphic*> out;
+    for (Canvas* c : SortedCanvases()) c->ForEachGraphic([&](Graphic& g) { out.push_back(&g); });
+    return out;
+}
+
+void Canvas::UpdateAll() {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : ActiveCanvases())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    for (Canvas* c : roots) {
+        c->ApplyScreen();
+        LayoutRebuilder::ForceRebuildLayoutImmediate(c->rect_);
+    }
+}
+
+}  // namespace engine

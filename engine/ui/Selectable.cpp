@@ -1,0 +1,94 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+void Selectable::SetInteractable(bool value) {
+    interactable_ = value;
+    ApplyTint();
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::Resolve(gameObject()).interactable;
+}
+
+void Selectable::SetTargetGraphic(Graphic* graphic) {
+    targetGraphic_ = graphic;
+    ApplyTint();
+}
+
+Graphic* Selectable::targetGraphic() const {
+    if (!targetGraphic_) targetGraphic_ = gameObject().GetComponent<Graphic>();
+    return targetGraphic_.get();
+}
+
+SelectionState Selectable::currentState() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (pointerDown_) return SelectionState::Pressed;
+    if (pointerInside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+Color Selectable::StateColor(SelectionState state) const {
+    Color c = colors.normalColor;
+    switch (state) {
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
+        case SelectionState::Normal:
+            break;
+    }
+    float k = colors.colorMultiplier;
+    return {c.r * k, c.g * k, c.b * k, c.a * k};
+}
+
+void Selectable::ApplyTint() const {
+    if (transition != Transition::ColorTint) return;
+    if (Graphic* g = targetGraphic()) g->tint = StateColor(currentState());
+}
+
+void Selectable::OnPointerDown(PointerEventData&) {
+    if (!IsInteractable()) return;
+    pointerDown_ = true;
+    ApplyTint();
+}
+
+void Selectable::OnPointerUp(PointerEventData&) {
+    pointerDown_ = false;
+    ApplyTint();
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+    ApplyTint();
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+    ApplyTint();
+}
+
+void Selectable::OnEnable() {
+    ApplyTint();
+}
+
+void Selectable::OnDisable() {
+    pointerDown_ = pointerInside_ = false;
+    ApplyTint();
+}
+
+// Canvas groups change without telling anyone, so the tint is brought up to date each frame.
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
+
+}  // namespace engine

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Debug.h"
+#include "tests/engine/world/WorldTestScene.h"
+
+namespace {
+
+using engine::Animator;
+using engine::AnimatorCondition;
+using Lines = std::vector<std::string>;
+using Mode = AnimatorCondition::Mode;
+
+struct AnimatorScene {
+    worldtest::CallLog log;
+    test::TestWorld world;
+    Animator* animator = engine::GameObject::Create("Plane")->AddComponent<Animator>();
+
+    void Event(const std::string& state, float at) {
+        animator->AddEvent(state, at,
+                           [this, state, at] { log.Add(state + ":" + std::to_string(at).substr(0, 4)); });
+    }
+};
+
+TEST(Animator, ClipEventsFireOnTheFrameTheirTimeIsReached) {
+    AnimatorScene s;
+    s.animator->AddState("Idle", 1, true);
+    s.animator->AddState("Flight", 1, false);
+    s.animator->AddState("Spin", 0.5f, true);
+    for (float at : {0.f, 0.5f, 1.f}) s.Event("Flight", at);
+    s.Event("Spin", 0.5f);
+    s.animator->Play("Flight");
+    s.world.Frames(61);
+    EXPECT_EQ(s.log.lines, (Lines{"Flight:0.00@1", "Flight:0.50@30", "Flight:1.00@60"}));
+    EXPECT_NEAR(s.animator->normalizedTime(), 61.0 / 60, 1e-5);
+
+    s.log.lines.clear();
+    s.animator->Play("Spin");
+    s.world.Frames(75);
+    // Half of a 0.5 s loop: every 30 frames from frame 15 of the state.
+    EXPECT_EQ(s.log.lines, (Lines{"Spin:0.50@76", "Spin:0.50@106", "Spin:0.50@136"}));
+}
+
+TEST(Animator, PlayKeepsARunningStateUnlessATimeIsGiven) {
+    AnimatorScene s;
+    s.animator->AddState("Round", 2, true);
+    s.animator->AddState("ZoomIn", 1, false);
+    s.world.Frames(30);
+    s.animator->Play("Round");
+    EXPECT_NEAR(s.animator->normalizedTime(), 0.25, 1e-5);
+    s.animator->Play("Round", 0, 0.6f);
+    EXPECT_FLOAT_EQ(s.animator->normalizedTime(), 0.6f);
+    s.animator->Play("ZoomIn");
+    EXPECT_EQ(s.animator->currentStateName(), "ZoomIn");
+    EXPECT_FLOAT_EQ(s.animator->normalizedTime(), 0);
+    engine::LogCapture capture;
+    s.animator->Play("Missing");
+    EXPECT_EQ(s.animator->currentStateName(), "ZoomIn");
+    EXPECT_TRUE(capture.Contains("'Missing' could not be found"));
+}
+
+TEST(Animator, EventStartingAtAGivenTimeSkipsEarlierEvents) {
+    AnimatorScene s;
+    s.animator->AddState("Idle", 1, false);
+    s.animator->AddState("Flight", 1, false);
+    s.Event("Flight", 0.25f);
+    s.Event("Flight", 0.75f);
+    s.animator->Play("Flight", 0, 0.5f);
+    s.world.Frames(40);
+    EXPECT_EQ(s.log.lines, (Lines{"Flight:0.75@15"}));
+}
+
+TEST(Animator, TriggerSwitchesStateInTheFrameItIsSetAndIsConsumed) {
+    AnimatorScene s;
+    s.animator->AddState("Idle", 1, true);
+    s.animator->AddState("Upgrade", 0.5f, false);
+    s.animator->AddTransition({"Idle", "Upgrade", {{"isUpgrade", Mode::If}}});
+    struct SetsTrigger : engine::Component {
+        Animator* animator;
+        explicit SetsTrigger(Animator* a) : animator(a) {}
+        void Update() override {
+            if (engine::Time::frameCount == 10) animator->SetTrigger("isUpgrade");
+        }
+    };
+    s.animator->gameObject().AddComponent<SetsTrigger>(s.animator);
+    s.world.Frames(9);
+    EXPECT_EQ(s.animator->currentStateName(), "Idle");
+    s.world.Frames(1);
+    EXPECT_EQ(s.animator->currentStateName(), "Upgrade");
+    EXPECT_NEAR(s.animator->normalizedTime(), 1.0 / 30, 1e-5);
+    EXPECT_FALSE(s.animator->GetBool("isUpgrade"));
+}
+
+TEST(Animator, TriggerWaitsUntilATransitionUsesIt) {
+    AnimatorScene s;
+    s.animator->AddState("Closed", 1, false);
+    s.animator->AddState("Open", 1, false);
+    s.animator->AddState("Shake", 1, false);
+    s.animator->AddTransition({"Open", "Shake", {{"shake", Mode::If}}});
+    s.animator->SetTrigger("shake");
+    s.world.Frames(5);
+    EXPECT_EQ(s.animator->currentStateName(), "Closed");
+    EXPECT_TRUE(s.animator->GetBool("shake"));
+    s.animator->Play("Open");
+    s.world.Frames(1);
+    EXPECT_EQ(s.animator->currentStateName(), "Shake");
+    s.animator->SetTrigger("shake");
+    s.animator->ResetTrigger("shake");
+    EXPECT_FALSE(s.animator->GetBool("shake"));
+}
+
+struct ConditionCase {
+    std::string name;
+    AnimatorCondition condition;
+    std::function<void(Animator&)> set;
+    bool moves;
+};
+
+class AnimatorConditions : public ::testing::TestWithParam<ConditionCase> {};
+
+TEST_P(AnimatorConditions, DecideTheTransition) {
+    AnimatorScene s;
+    s.animator->AddState("A", 1, true);
+    s.animator->AddState("B", 1, true);
+    s.animator->AddTransition({"A", "B", {GetParam().condition}});
+    GetParam().set(*s.animator);
+    s.world.Frames(1);
+    EXPECT_EQ(s.animator->currentStateName(), GetParam().moves ? "B" : "A");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, AnimatorConditions,
+    ::testing::Values(
+        ConditionCase{"BoolTrue", {"on", Mode::If}, [](Animator& a) { a.SetBool("on", true); }, true},
+        ConditionCase{"BoolFalse", {"on", Mode::If}, [](Animator& a) { a.SetBool("on", false); }, false},
+        ConditionCase{"IfNotHoldsWhenFalse", {"on", Mode::IfNot}, [](Animator&) {}, true},
+        ConditionCase{"FloatGreater",
+                      {"speed", Mode::Greater, 1.5f},
+                      [](Animator& a) { a.SetFloat("speed", 2); },
+                      true},
+        ConditionCase{"FloatNotGreater",
+                      {"speed", Mode::Greater, 1.5f},
+                      [](Animator& a) { a.SetFloat("speed", 1.5f); },
+                      false},
+        ConditionCase{
+            "FloatLess", {"speed", Mode::Less, 1}, [](Animator& a) { a.SetFloat("speed", 0.5f); }, true},
+        ConditionCase{
+            "IntEquals", {"step", Mode::Equals, 3}, [](Animator& a) { a.SetInteger("step", 3); }, true},
+        ConditionCase{
+            "IntNotEqual", {"step", Mode::NotEqual, 3}, [](Animator& a) { a.SetInteger("step", 3); }, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Animator, ExitTimeTransitionFollowsTheFrameTheStateEnds) {
+    AnimatorScene s;
+    s.animator->AddState("Idle", 1, true);
+    s.animator->AddState("Hit", 0.5f, false);
+    s.animator->AddTransition({"Hit", "Idle", {}, true, 1});
+    s.animator->Play("Hit");
+    s.world.Frames(30);
+    EXPECT_EQ(s.animator->currentStateName(), "Hit");
+    s.world.Frames(1);
+    EXPECT_EQ(s.animator->currentStateName(), "Idle");
+    EXPECT_NEAR(s.animator->normalizedTime(), 1.0 / 60, 1e-5);
+}
+
+TEST(Animator, AnyStateTransitionAndSelfTransitionGuard) {
+    AnimatorScene s;
+    s.animator->AddState("Idle", 1, true);
+    s.animator->AddState("Crash", 1, true);
+    engine::AnimatorTransition toCrash{"", "Crash", {{"crashed", Mode::If}}};
+    toCrash.canTransitionToSelf = false;
+    s.animator->AddTransition(toCrash);
+    s.animator->SetBool("crashed", true);
+    s.world.Frames(30);
+    EXPECT_EQ(s.animator->currentStateName(), "Crash");
+    EXPECT_NEAR(s.animator->normalizedTime(), 0.5, 1e-5);
+}
+
+TEST(Animator, SpeedScalesTimeAndDisabledAnimatorsStandStill) {
+    AnimatorScene s;
+    s.animator->AddState("Round", 1, true);
+    s.animator->speed = 2;
+    s.world.Frames(15);
+    EXPECT_NEAR(s.animator->normalizedTime(), 0.5, 1e-5);
+    s.animator->SetEnabled(false);
+    s.world.Frames(15);
+    EXPECT_NEAR(s.animator->normalizedTime(), 0.5, 1e-5);
+    engine::Time::timeScale = 0;
+    s.animator->SetEnabled(true);
+    s.animator->useUnscaledTime = true;
+    s.animator->speed = 1;
+    s.world.Frames(15);
+    // Re-enabling went back to the default state's start.
+    EXPECT_NEAR(s.animator->normalizedTime(), 0.25, 1e-5);
+}
+
+TEST(Animator, ReenabledObjectStartsFromTheDefaultStateUnlessKept) {
+    AnimatorScene s;
+    s.animator->AddState("Idle", 1, true);
+    s.animator->AddState("Round", 1, true);
+    s.animator->Play("Round");
+    s.world.Frames(10);
+    s.animator->gameObject().SetActive(false);
+    s.animator->gameObject().SetActive(true);
+    EXPECT_EQ(s.animator->currentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(s.animator->normalizedTime(), 0);
+
+    s.animator->keepStateOnDisable = true;
+    s.animator->Play("Round");
+    s.world.Frames(10);
+    s.animator->gameObject().SetActive(false);
+    s.animator->gameObject().SetActive(true);
+    EXPECT_EQ(s.animator->currentStateName(), "Round");
+}
+
+TEST(Animator, UnknownParametersAreReportedAndIgnored) {
+    AnimatorScene s;
+    s.animator->AddState("Idle", 1, true);
+    engine::LogCapture capture;
+    s.animator->SetTrigger("Chnaged");
+    s.animator->SetFloat("speed", 3);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 2u);
+    EXPECT_TRUE(capture.Contains("'Chnaged' does not exist"));
+    EXPECT_EQ(s.animator->GetFloat("speed"), 0);
+}
+
+TEST(Animator, EventThatSwitchesStateStopsTheOldStatesEvents) {
+    AnimatorScene s;
+    s.animator->AddState("Idle", 1, true);
+    s.animator->AddState("Open", 0.01f, false);
+    s.animator->AddEvent("Open", 0.5f, [&] { s.animator->Play("Idle", 0, 0); });
+    s.Event("Open", 0.6f);
+    s.animator->Play("Open");
+    s.world.Frames(10);
+    EXPECT_TRUE(s.log.lines.empty());
+    EXPECT_EQ(s.animator->currentStateName(), "Idle");
+}
+
+}  // namespace

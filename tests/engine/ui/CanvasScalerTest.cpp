@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+
+namespace {
+
+using engine::Rect;
+using engine::RectTransform;
+using engine::Vector2;
+
+struct ScalerCase {
+    int width, height;
+    float match;
+    float scale;
+    Vector2 canvasSize;
+};
+
+// Reference 1080 x 1920.
+const ScalerCase kCases[] = {
+    {1080, 1920, 0, 1, {1080, 1920}},
+    {1080, 1920, .5f, 1, {1080, 1920}},
+    {1080, 1920, 1, 1, {1080, 1920}},
+    {1536, 2048, 0, 1.422222f, {1080, 1440}},
+    {1536, 2048, .5f, 1.231680f, {1247.08f, 1662.77f}},
+    {1536, 2048, 1, 1.066667f, {1440, 1920}},
+};
+
+TEST(CanvasScaler, ScaleFactorAndCanvasSizeFromScreenAndMatch) {
+    for (const ScalerCase& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " match " << c.match);
+        uitest::UiWorld ui(c.width, c.height);
+        ui.scaler->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(ui.scaler->ComputeScaleFactor(), c.scale, 1e-4);
+        EXPECT_NEAR(ui.canvas->scaleFactor(), c.scale, 1e-4);
+        Vector2 size = ui.root->size();
+        EXPECT_NEAR(size.x, c.canvasSize.x, 0.02);
+        EXPECT_NEAR(size.y, c.canvasSize.y, 0.02);
+
+        // The canvas covers the screen; an element of canvas size s is s * scale pixels.
+        auto* full = RectTransform::Create("Full", &ui.root->gameObject());
+        full->StretchToParent();
+        Rect screen = full->screenRect();
+        EXPECT_NEAR(screen.x, 0, 0.02);
+        EXPECT_NEAR(screen.y, 0, 0.02);
+        EXPECT_NEAR(screen.width, c.width, 0.05);
+        EXPECT_NEAR(screen.height, c.height, 0.05);
+        auto* box = uitest::UiWorld::Box("Box", &ui.root->gameObject(), {100, 200, 300, 400});
+        Rect r = box->screenRect();
+        EXPECT_NEAR(r.x, 100 * c.scale, 0.05);
+        EXPECT_NEAR(r.height, 400 * c.scale, 0.05);
+        Rect inCanvas = box->canvasRect();
+        EXPECT_NEAR(inCanvas.x, 100, 0.01);
+        EXPECT_NEAR(inCanvas.width, 300, 0.01);
+        Vector2 p = ui.canvas->ScreenToCanvasPoint({768, 1024});
+        EXPECT_NEAR(p.x, 768 / c.scale, 0.01);
+        EXPECT_NEAR(ui.canvas->CanvasToScreenPoint(p).y, 1024, 0.01);
+    }
+}
+
+TEST(CanvasScaler, FollowsAScreenResizeAndConstantPixelSize) {
+    uitest::UiWorld ui;
+    auto* box = uitest::UiWorld::Box("Box", &ui.root->gameObject(), {0, 0, 100, 100});
+    engine::Screen::SetResolution(2160, 3840);
+    ui.world.Frames(1);
+    EXPECT_NEAR(box->screenRect().width, 200, 1e-3);
+    EXPECT_NEAR(box->transform().position().x, 0, 1e-3);
+    ui.scaler->uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+    ui.scaler->scaleFactor = 3;
+    EXPECT_NEAR(box->screenRect().width, 300, 1e-3);
+    EXPECT_NEAR(ui.root->size().x, 720, 1e-3);
+}
+
+}  // namespace

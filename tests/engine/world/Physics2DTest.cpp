@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/world/BoxCollider2D.h"
+#include "engine/world/CircleCollider2D.h"
+#include "engine/world/ICollisionHandler2D.h"
+#include "engine/world/ITriggerHandler2D.h"
+#include "engine/world/LayerMask.h"
+#include "engine/world/Physics2D.h"
+#include "tests/engine/world/WorldTestScene.h"
+
+namespace {
+
+using engine::Physics2D;
+using engine::Vector2;
+using Lines = std::vector<std::string>;
+
+engine::GameObject* Place(const std::string& name, Vector2 at, float z, int layer = 0) {
+    auto* object = engine::GameObject::Create(name);
+    object->transform().localPosition = {at.x, at.y, z};
+    object->SetLayer(layer);
+    return object;
+}
+
+std::vector<std::string> Names(const std::vector<engine::Collider2D*>& hits) {
+    std::vector<std::string> out;
+    for (auto* c : hits) out.push_back(c->gameObject().name());
+    return out;
+}
+
+struct QueryCase {
+    std::string name;
+    Vector2 point;
+    int mask;
+    float minDepth, maxDepth;
+    Lines expected;
+};
+
+class OverlapPointQueries : public ::testing::TestWithParam<QueryCase> {};
+
+// Board: a slot (layer 0, z 0), a vehicle box and a vehicle circle on layer 9 at z -1 and -0.3,
+// a trigger bin on layer 9 at z -0.31, and a disabled box on layer 9 in front of all.
+TEST_P(OverlapPointQueries, FilterByMaskAndDepthAndSortByDepth) {
+    test::TestWorld world;
+    engine::LayerMask::SetLayerName(9, "parkedCar");
+    Place("slot", {0, 0}, 0)->AddComponent<engine::BoxCollider2D>()->size = {2, 2};
+    Place("box", {0.5f, 0}, -1, 9)->AddComponent<engine::BoxCollider2D>();
+    Place("circle", {-0.5f, 0}, -0.3f, 9)->AddComponent<engine::CircleCollider2D>()->radius = 0.4f;
+    auto* bin = Place("bin", {0, 0.6f}, -0.31f, 9)->AddComponent<engine::BoxCollider2D>();
+    bin->isTrigger = true;
+    Place("off", {0, 0}, -5, 9)->AddComponent<engine::BoxCollider2D>()->SetEnabled(false);
+
+    const QueryCase& c = GetParam();
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll(c.point, c.mask, c.minDepth, c.maxDepth)), c.expected);
+    engine::Collider2D* first = Physics2D::OverlapPoint(c.point, c.mask, c.minDepth, c.maxDepth);
+    EXPECT_EQ(first ? first->gameObject().name() : "", c.expected.empty() ? "" : c.expected.front());
+}
+
+constexpr float kInf = Physics2D::kNoLimit;
+constexpr int kCars = 1 << 9;
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, OverlapPointQueries,
+    ::testing::Values(
+        QueryCase{"AllLayers", {0.2f, 0.3f}, Physics2D::kAllLayers, -kInf, kInf, {"box", "bin", "slot"}},
+        QueryCase{"MaskDropsDefault", {0.2f, 0.3f}, kCars, -kInf, kInf, {"box", "bin"}},
+        QueryCase{"MinDepthDropsNearer", {0.2f, 0.3f}, kCars, -0.31f, kInf, {"bin"}},
+        QueryCase{"MaxDepthDropsFarther", {0.2f, 0.3f}, Physics2D::kAllLayers, -kInf, -0.5f, {"box"}},
+        QueryCase{"CircleEdgeCounts", {-0.9f, 0}, Physics2D::kAllLayers, -kInf, kInf, {"circle", "slot"}},
+        QueryCase{"OutsideEverything", {3, 3}, Physics2D::kAllLayers, -kInf, kInf, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Physics2D, TriggersCanBeLeftOutOfQueries) {
+    test::TestWorld world;
+    Place("bin", {0, 0}, 0)->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
+    EXPECT_NE(Physics2D::OverlapPoint({0, 0}), nullptr);
+    Physics2D::queriesHitTriggers = false;
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), nullptr);
+}
+
+TEST(Physics2D, DefaultMaskLeavesOutIgnoreRaycast) {
+    test::TestWorld world;
+    Place("hidden", {0, 0}, -1, engine::LayerMask::kIgnoreRaycast)->AddComponent<engine::BoxCollider2D>();
+    Place("slot", {0, 0}, 0)->AddComponent<engine::BoxCollider2D>();
+    EXPECT_EQ(Names(Physics2D::OverlapPointAll({0, 0})), (Lines{"slot"}));
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, Physics2D::kAllLayers)->gameObject().name(), "hidden");
+}
+
+TEST(Physics2D, ShapesFollowScaleRotationAndParents) {
+    test::TestWorld world;
+    auto* parent = Place("parent", {10, 0}, 0);
+    parent->transform().localScale = {2, 2, 1};
+    auto* child = engine::GameObject::Create("child", parent);
+    child->transform().localEulerZ = 90;
+    auto* box = child->AddComponent<engine::BoxCollider2D>();
+    box->size = {2, 0.5f};  // 4 x 1 world units, turned upright
+    box->offset = {0.5f, 0};
+    EXPECT_TRUE(box->OverlapPoint({10, 2.9f}));
+    EXPECT_TRUE(box->OverlapPoint({10.4f, 1}));
+    EXPECT_FALSE(box->OverlapPoint({11.5f, 1}));
+    EXPECT_FALSE(box->OverlapPoint({10, -1.2f}));
+}
+
+struct ContactLog : engine::Component, engine::ITriggerHandler2D, engine::ICollisionHandler2D {
+    worldtest::CallLog* log;
+    explicit ContactLog(worldtest::CallLog* l) : log(l) {}
+    std::string Me() const { return gameObject().name() + "."; }
+    void OnTriggerEnter2D(engine::Collider2D& other) override {
+        log->Add(Me() + "enter:" + other.gameObject().name());
+    }
+    void OnTriggerExit2D(engine::Collider2D& other) override {
+        log->Add(Me() + "exit:" + other.gameObject().name());
+    }
+    void OnCollisionEnter2D(const engine::Collision2D& c) override {
+        log->Add(Me() + "hit:" + c.collider->gameObject().name());
+    }
+    void OnCollisionExit2D(const engine::Collision2D& c) override {
+        log->Add(Me() + "part:" + c.collider->gameObject().name());
+    }
+};
+
+// The log outlives the world: objects still touching when the world ends hear their exits.
+struct ContactScene {
+    worldtest::CallLog log;
+    test::TestWorld world;
+    engine::GameObject* line;
+    engine::GameObject* car;
+
+    explicit ContactScene(bool lineIsTrigger) {
+        line = Place("line", {0, 0}, 0);
+        line->AddComponent<engine::BoxCollider2D>()->isTrigger = lineIsTrigger;
+        line->AddComponent<ContactLog>(&log);
+        car = Place("car", {5, 0}, 0);
+        car->AddComponent<engine::CircleCollider2D>();
+        car->AddComponent<ContactLog>(&log);
+    }
+    void MoveCar(float x) { car->transform().localPosition.x = x; }
+};
+
+TEST(Physics2D, TriggerEntersOnceAndExitsWhenApart) {
+    ContactScene scene(true);
+    auto& world = scene.world;
+    world.Frames(1);
+    scene.MoveCar(0.8f);
+    world.Frames(3);
+    scene.MoveCar(0.2f);
+    world.Frames(1);
+    scene.MoveCar(1.0f);  // the shapes only touch now
+    world.Frames(1);
+    EXPECT_EQ(scene.log.lines,
+              (Lines{"line.enter:car@2", "car.enter:line@2", "line.exit:car@6", "car.exit:line@6"}));
+    EXPECT_EQ(Physics2D::contactCount(), 0u);
+}
+
+TEST(Physics2D, SolidCollidersCollideInsteadOfTriggering) {
+    ContactScene scene(false);
+    auto& world = scene.world;
+    scene.MoveCar(0.5f);
+    world.Frames(1);
+    scene.MoveCar(5);
+    world.Frames(1);
+    EXPECT_EQ(scene.log.lines,
+              (Lines{"line.hit:car@1", "car.hit:line@1", "line.part:car@2", "car.part:line@2"}));
+}
+
+TEST(Physics2D, LeavingByDisableDeactivateOrDestroyTellsTheOtherSide) {
+    ContactScene scene(true);
+    auto& world = scene.world;
+    scene.MoveCar(0);
+    world.Frames(1);
+    scene.car->GetComponent<engine::CircleCollider2D>()->SetEnabled(false);
+    scene.car->GetComponent<engine::CircleCollider2D>()->SetEnabled(true);
+    world.Frames(1);
+    scene.car->SetActive(false);
+    scene.car->SetActive(true);
+    world.Frames(1);
+    engine::GameObject::Destroy(scene.car);
+    world.Frames(1);
+    EXPECT_EQ(scene.log.lines,
+              (Lines{"line.enter:car@1", "car.enter:line@1", "line.exit:car@1", "car.exit:line@1",
+                     "line.enter:car@2", "car.enter:line@2", "line.exit:car@2", "line.enter:car@3",
+                     "car.enter:line@3", "line.exit:car@3"}));
+    EXPECT_EQ(Physics2D::contactCount(), 0u);
+}
+
+// A lap animation carries the car across the line; the contact step runs after animators, so the
+// pass is seen in the very frame the car arrives.
+TEST(Physics2D, ContactsSeeWhereAnimationsPutThingsThisFrame) {
+    ContactScene scene(true);
+    auto& world = scene.world;
+    auto* animator = scene.car->AddComponent<engine::Animator>();
+    engine::Transform* t = &scene.car->transform();
+    animator->AddState("Round", 1, true, 0, [t](float n) { t->localPosition.x = n < 0.49f ? 5.f : 0.f; });
+    world.Frames(29);
+    EXPECT_TRUE(scene.log.lines.empty());
+    world.Frames(1);
+    EXPECT_EQ(scene.log.lines, (Lines{"line.enter:car@30", "car.enter:line@30"}));
+}
+
+}  // namespace
