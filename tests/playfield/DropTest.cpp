@@ -117,7 +117,7 @@ class DropTest : public ::testing::Test {
                 EXPECT_EQ(dragged->transform().position(), board->ParkedPosition(origin));
                 break;
             case Outcome::pathFull:
-                EXPECT_EQ(board->topBar->messageText, "No More Empty Raceline!");
+                EXPECT_EQ(board->topBar->messageText->text, "No More Empty Raceline!");
                 [[fallthrough]];
             case Outcome::flyBack: {
                 EXPECT_TRUE(board->DragOn(origin)->isMerging) << "on its way back";

@@ -37,6 +37,7 @@
 #include "ui/HudEvenetHandler.h"
 #include "ui/ParentsRepository.h"
 #include "ui/TutorialManager.h"
+#include "support/TopBarView.h"
 
 namespace test {
 namespace {
@@ -111,7 +112,7 @@ MergeBoard::MergeBoard(TestWorld& w, int playerLevel) : world(w) {
     tutorial = world.Object("Tutorial")->AddComponent<TutorialManager>();
     tutorial->currentTutorialId = 100;
     world.Object("Coins")->AddComponent<CoinManager>();
-    topBar = world.Object("TopBar")->AddComponent<GameHudController>();
+    topBar = TopBarWithTexts(world.Object("TopBar"));
     engine::GameObject* message = world.Object("WarningMsg");
     message->SetActive(false);
     topBar->warningMsg = message;

@@ -61,8 +61,8 @@ TEST_F(MergeTest, EqualVehiclesBecomeTheNextLevelInTheTargetSlotThenGiveExperien
     EXPECT_EQ(Xp(), 0);
     world.Advance(0.06);
     EXPECT_DOUBLE_EQ(Xp(), XpOf(4));
-    EXPECT_EQ(board.topBar->xpSlider,
-              static_cast<float>(XpOf(4) / board.level->currentLevel.xpNeededToNewLevel));
+    EXPECT_FLOAT_EQ(board.topBar->xpSlider->value(),
+                    static_cast<float>(XpOf(4) / board.level->currentLevel.xpNeededToNewLevel));
     EXPECT_EQ(board.ModelMismatch(), "");
 }
 
@@ -144,7 +144,7 @@ TEST_F(MergeTest, ARefusedMergeLeavesARacingTargetRacing) {
         GameManager::enumRaceType = c.race;
         board.Drag(board.CarOn(1), board.CarOn(2)->transform().position() + kBeside);
         GameManager::enumRaceType = ENUM_raceType::central;
-        EXPECT_EQ(board.topBar->messageText, c.message);
+        EXPECT_EQ(board.topBar->messageText->text, c.message);
         world.Advance(0.5);
         EXPECT_EQ(LevelOn(1), c.level);
         EXPECT_EQ(LevelOn(2), c.level);
