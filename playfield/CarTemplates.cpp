@@ -42,6 +42,11 @@ engine::Color CarTemplates::LevelColor(int carIndex) {
     }
 }
 
+engine::SpriteRef CarTemplates::ParkedArt(int carIndex) {
+    const std::string level = std::to_string(carIndex);
+    return {"car" + level, kParkedSize * kPixelsPerUnit, LevelColor(carIndex), level, kPixelsPerUnit};
+}
+
 engine::Prefab CarTemplates::ParkedCar(int carIndex) {
     return [carIndex](engine::GameObject& car) {
         const std::string level = std::to_string(carIndex);

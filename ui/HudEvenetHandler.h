@@ -6,6 +6,8 @@
 
 class HudEvenetHandler : public engine::Component {
   public:
+    static constexpr double kExtraPlaneButtonDelaySeconds = 2;
+
     static inline HudEvenetHandler* ins = nullptr;
 
     bool openWindow = false;
@@ -15,6 +17,7 @@ class HudEvenetHandler : public engine::Component {
     engine::Ref<engine::GameObject> levelUpPage;
     engine::Ref<engine::GameObject> unlockedCarPage;
     engine::Ref<engine::GameObject> unlockTourItemWindow;
+    engine::Ref<engine::GameObject> BuyExtraPlaneButton;
     bool CurUnlockedPageIsOpen = false;
     bool levelUpPageIsOpen = false;
 
@@ -24,6 +27,8 @@ class HudEvenetHandler : public engine::Component {
     void CloseUnlockCarPage();
     void OpenLevelUpPage(int level);
     void CloseLevelUpPage();
+    engine::Routine ShowExtraPlaneButton();
+    void HideExtraPlaneButton();
 
   protected:
     void Awake() override;

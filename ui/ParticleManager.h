@@ -9,7 +9,14 @@ class ParticleManager : public engine::Component {
   public:
     static inline ParticleManager* ins = nullptr;
 
+    // Where collected coins fly from.
+    static constexpr int centerPos = 0;
+
+    // The marker effect of the level-up page's milestone bar.
+    engine::Prefab circleStarParticle;
+
     void CollectDiamonds();
+    void CollectCoins(int mode);
     void PlayStartPointParticle();
     void CarDeletingParticle(engine::Vector3 position);
     void PlayFxBehindNewCar(engine::Vector3 position);

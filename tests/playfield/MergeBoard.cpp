@@ -32,12 +32,12 @@
 #include "session/LevelManager.h"
 #include "session/LevelRepository.h"
 #include "session/UIPagePriorityManager.h"
+#include "support/TopBarView.h"
 #include "ui/EventHandleManager.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/ParentsRepository.h"
 #include "ui/TutorialManager.h"
-#include "support/TopBarView.h"
 
 namespace test {
 namespace {
