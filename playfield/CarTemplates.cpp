@@ -59,7 +59,12 @@ engine::Prefab CarTemplates::ParkedCar(int carIndex) {
         box->SetActive(false);
         car.AddComponent<engine::BoxCollider2D>()->size = kParkedSize;
         car.AddComponent<CarDrag>()->carIndex = carIndex;
-        car.AddComponent<ParkedCarController>()->giftBox = box;
+        auto* parked = car.AddComponent<ParkedCarController>();
+        parked->giftBox = box;
+        // The lot template draws its slots at scale 1; the drop highlight enlarges a slot by the
+        // same 13 % as the slots of the original proportions.
+        parked->normalScale = {1, 1, 1};
+        parked->scaledScale = {kHighlightedSlotScale, kHighlightedSlotScale, kHighlightedSlotScale};
         car.AddComponent<ReturningCarController>();
         auto* animator = car.AddComponent<engine::Animator>();
         animator->AddState("Idle", 0, false);

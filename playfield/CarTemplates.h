@@ -12,6 +12,7 @@ class CarTemplates {
     static constexpr int kParkedCarLayer = 9;
     static constexpr float kZoomInSeconds = 0.3f;
     static constexpr float kMergeShakeSeconds = 0.45f;
+    static constexpr float kHighlightedSlotScale = 0.1578202f / 0.1396639f;
 
     static engine::Prefab ParkedCar(int carIndex);
     static engine::Prefab RacingCar(int carIndex);
