@@ -8,6 +8,8 @@
 
 class HudEvenetHandler : public engine::Component {
   public:
+    static constexpr double kExtraPlaneButtonDelaySeconds = 2;
+
     static inline HudEvenetHandler* ins = nullptr;
 
     bool openWindow = false;
@@ -17,6 +19,7 @@ class HudEvenetHandler : public engine::Component {
     engine::Ref<engine::GameObject> levelUpPage;
     engine::Ref<engine::GameObject> unlockedCarPage;
     engine::Ref<engine::GameObject> unlockTourItemWindow;
+    engine::Ref<engine::GameObject> BuyExtraPlaneButton;
     bool CurUnlockedPageIsOpen = false;
     bool levelUpPageIsOpen = false;
 
@@ -52,6 +55,8 @@ class HudEvenetHandler : public engine::Component {
     void OpenShop();
     // The big-sale window is not built yet.
     void OpenBigSaleWindow() { openWindow = true; }
+    engine::Routine ShowExtraPlaneButton();
+    void HideExtraPlaneButton();
 
   protected:
     void Awake() override;
@@ -59,4 +64,6 @@ class HudEvenetHandler : public engine::Component {
 
   private:
     void OpenCrossPage(int page);
+    // Diamonds, level and lots, as every progress page's close saves them.
+    void SavePageProgress();
 };

@@ -24,5 +24,7 @@ engine::Routine TutorialManager::StartTutorial() {
 }
 
 nlohmann::json TutorialManager::DumpState() const {
-    return {{"currentTutorialId", currentTutorialId}, {"lockObject", lockObject}};
+    return {{"currentTutorialId", currentTutorialId},
+            {"currentGuideType", currentGuideType},
+            {"lockObject", lockObject}};
 }

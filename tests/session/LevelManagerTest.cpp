@@ -14,6 +14,7 @@
 #include "session/LevelRepository.h"
 #include "session/UIPagePriorityManager.h"
 #include "support/TestWorld.h"
+#include "support/TopBarView.h"
 #include "ui/EventHandleManager.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
@@ -49,7 +50,7 @@ class LevelTest : public ::testing::Test {
         manager = world.Object("Level")->AddComponent<LevelManager>();
         pages = world.Object("Pages")->AddComponent<UIPagePriorityManager>();
         hub = world.Object("Hub")->AddComponent<HudEvenetHandler>();
-        topBar = world.Object("TopBar")->AddComponent<GameHudController>();
+        topBar = test::TopBarWithTexts(world.Object("TopBar"));
         gate = world.Object("Gate")->AddComponent<EventHandleManager>();
         manager->currentLevel = repository->GetLevelByIndex(1);
     }
@@ -137,7 +138,7 @@ TEST_F(LevelTest, LoadingRepairsBadSavedValues) {
         manager->LoadCurrentLevelIndexAndXp();
         EXPECT_EQ(manager->currentLevel.index, c.loadedLevel);
         EXPECT_DOUBLE_EQ(manager->currentXp, c.loadedXp);
-        EXPECT_EQ(topBar->levelText, std::to_string(c.loadedLevel));
+        EXPECT_EQ(topBar->levelText->text, std::to_string(c.loadedLevel));
     }
 }
 
@@ -181,7 +182,7 @@ TEST_F(LevelTest, OneGainPassesSeveralLevelsAndKeepsTheWholeOverflow) {
     EXPECT_EQ(nextLevelEvents, 3);
     EXPECT_EQ(LevelEvents(),
               (std::vector<std::string>{"Unlock_level_2", "Unlock_level_3", "Unlock_level_4"}));
-    EXPECT_EQ(topBar->levelText, "4");
+    EXPECT_EQ(topBar->levelText->text, "4");
     EXPECT_FALSE(gate->activeMouse);
 }
 

@@ -291,7 +291,7 @@ TEST_F(ShopTest, QuickBuyAndItsRefusals) {
         quickBuy->BuyCar(c.slot);
         EXPECT_EQ(ParkingLotManager::ins->usedParkingLot.size() - usedBefore, c.bought ? 1u : 0u);
         EXPECT_EQ(CoinManager::quantity, c.bought ? c.coins - 500 : c.coins);
-        EXPECT_EQ(GameHudController::ins->messageText, c.message);
+        EXPECT_EQ(GameHudController::ins->messageText->text, c.message);
         fresh.Advance(2);
         EXPECT_EQ(HudEvenetHandler::ins->openWindow, c.hint) << "the hint opens the shop";
         EXPECT_EQ(engine::Preferences::GetString(currentCarButtonController::kCarBuyTourKey, "0"),
