@@ -204,11 +204,11 @@ void TimeManager::LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(bool isPau
     prize = estimate * absceneSeconds;
     lastOfflineEarnings_ = 0;
     const double earnings = OfflineEarnings();
-    const bool paid = absceneSeconds >= kLeastPaidAbsenceSeconds && prize > 0;
-    if (paid && std::isfinite(earnings)) {
+    const bool payable = absceneSeconds >= kLeastPaidAbsenceSeconds && prize > 0;
+    if (payable && std::isfinite(earnings)) {
         PayOfflineEarnings(earnings, isPause);
     } else {
-        if (paid) engine::Debug::LogWarning("Offline earnings beyond any amount; nothing paid");
+        if (payable) engine::Debug::LogWarning("Offline earnings beyond any amount; nothing paid");
         WaitThnStartDaily();
     }
     RefreshTokenWhenOld(tokenDay, Today());
