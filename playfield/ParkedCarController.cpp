@@ -8,6 +8,7 @@
 #include "engine/world/Collider2D.h"
 #include "engine/world/Physics2D.h"
 #include "engine/world/SpriteRenderer.h"
+#include "playfield/BoxController.h"
 #include "playfield/CarDrag.h"
 #include "playfield/CarTemplates.h"
 #include "playfield/ChangingMechanism.h"
@@ -193,6 +194,9 @@ engine::Routine ParkedCarController::Landing(engine::Ref<engine::GameObject> slo
     landed.z = kLandedDepth;
     transform().SetPosition(landed);
     if (carDrag) carDrag->originSlot = slot.get();
+    if (auto* box = giftBox ? giftBox->GetComponentInChildren<BoxController>(true) : nullptr) {
+        box->CollisionParkingAnimation();
+    }
 }
 
 // ---------------------------------------------------------------- slot binding

@@ -74,6 +74,27 @@ void HudEvenetHandler::CloseLevelUpPage() {
     if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveLevelUpState();
 }
 
+void HudEvenetHandler::OpenTimeWarningWindow() {
+    timeWarningIsOpen = true;
+    if (timeWarningWindow) timeWarningWindow->SetActive(true);
+    if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
+}
+
+void HudEvenetHandler::OpenGoldMemberShipPopUp() {
+    goldMemberShipPopUpIsOpen = true;
+    openWindow = true;
+}
+
+void HudEvenetHandler::OpenCrossPage(int page) {
+    openedCrossPage = page;
+    openWindow = true;
+}
+
+void HudEvenetHandler::OpenShop() {
+    openWindow = true;
+    if (shopWindow) shopWindow->SetActive(true);
+}
+
 void HudEvenetHandler::SavePageProgress() {
     if (DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
     if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();

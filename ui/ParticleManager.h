@@ -23,6 +23,13 @@ class ParticleManager : public engine::Component {
     void PlayFxAfterMerge(engine::Vector3 position);
     void PlayPoofStar(engine::Vector3 position);
 
+    // Not built yet; the last label and the bursts are counted.
+    void PlayBoosterLabel(int icon) { lastBoosterLabel = icon; }
+    void PlayBoxParticle(engine::Vector3 /*position*/) { ++boxParticlePlays; }
+
+    int lastBoosterLabel = 0;
+    int boxParticlePlays = 0;
+
   protected:
     void Awake() override;
     void OnDestroy() override;

@@ -19,6 +19,10 @@ void TutorialManager::ShouldShowTutorial(int /*level*/) {}
 
 void TutorialManager::DelegateEvent(bool /*isUI*/) {}
 
+engine::Routine TutorialManager::StartTutorial() {
+    co_return;
+}
+
 nlohmann::json TutorialManager::DumpState() const {
     return {{"currentTutorialId", currentTutorialId},
             {"currentGuideType", currentGuideType},

@@ -1,3 +1,4 @@
+#include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/UiKit.h"
@@ -37,6 +38,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildCamera();
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     BuildManagers();
+    BuildPlayfield(*engine::GameObject::Create("Playfield"));
     engine::RectTransform* canvas = uikit::Canvas("Canvas", 0);
     BuildTopBar(canvas->gameObject());
 }

@@ -32,8 +32,8 @@ class HangarExecutableTest : public ::testing::Test {
 };
 
 TEST_F(HangarExecutableTest, HeadlessHourEndsInTheMainSceneAndDumpsItsState) {
-    auto run = test::RunHangar({"--headless", "--seconds", "3600", "--data-dir", data, "--dump-state", dump,
-                                "--now", "2026-03-01T10:00:00Z"},
+    auto run = test::RunHangar({"--headless", "--offline", "--seconds", "3600", "--data-dir", data,
+                                "--dump-state", dump, "--now", "2026-03-01T10:00:00Z"},
                                dir.path(), 60);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_directory(data));
@@ -54,8 +54,8 @@ TEST_F(HangarExecutableTest, ScriptPauseResumeAndQuitAreObeyed) {
         "2 pause\n"
         "2 resume 3600\n"
         "5 quit\n");
-    auto run = test::RunHangar({"--headless", "--seconds", "60", "--script", "script.txt", "--data-dir", data,
-                                "--dump-state", dump, "--now", "2026-03-01T10:00:00Z"},
+    auto run = test::RunHangar({"--headless", "--offline", "--seconds", "60", "--script", "script.txt",
+                                "--data-dir", data, "--dump-state", dump, "--now", "2026-03-01T10:00:00Z"},
                                dir.path(), 60);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // The top bar takes no clicks: the tap reaches the UI and is reported as such.

@@ -38,8 +38,9 @@ class LaunchedFrontendTest : public testing::Test {
 };
 
 TEST_F(LaunchedFrontendTest, HeadlessRunLeavesAScreenshotOfTheLastFrame) {
-    auto run = ::test::RunHangar({"--headless", "--seconds", "2", "--data-dir", data, "--screenshot", shot},
-                                 dir.path(), 60);
+    auto run = ::test::RunHangar(
+        {"--headless", "--offline", "--seconds", "2", "--data-dir", data, "--screenshot", shot}, dir.path(),
+        60);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(std::filesystem::exists(shot + ".part"));
     EXPECT_GT(ColoursOfShot(), 3u);
@@ -48,8 +49,8 @@ TEST_F(LaunchedFrontendTest, HeadlessRunLeavesAScreenshotOfTheLastFrame) {
 TEST_F(LaunchedFrontendTest, WindowRunPlaysItsSecondsAndLeavesAScreenshot) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto run =
-        ::test::RunHangar({"--seconds", "0.3", "--data-dir", data, "--screenshot", shot}, dir.path(), 60);
+    auto run = ::test::RunHangar({"--offline", "--seconds", "0.3", "--data-dir", data, "--screenshot", shot},
+                                 dir.path(), 60);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(run.exitCode, 0) << run.err;
