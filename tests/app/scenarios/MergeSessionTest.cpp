@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "app/scenarios/ScenarioRun.h"
+
+namespace {
+
+using scenario::Board;
+
+struct Checkpoint {
+    double seconds;
+    bool racing;
+};
+
+// Merges up to level 4, races, buys and recalls; the board is looked at while the vehicle races
+// and after it is back.
+TEST(MergeSessionTest, MergesRaceAndRecallLeaveTheBoardTheSlotModelSays) {
+    for (const Checkpoint& at : {Checkpoint{10, true}, Checkpoint{16, false}}) {
+        SCOPED_TRACE(at.seconds);
+        scenario::ScenarioRun run;
+        run.Seed(
+            {.levelIndex = 1, .lastFreeCar = 4, .coins = "100000", .cars = R"({"1":1,"2":1,"3":2,"4":3})"});
+        auto played = run.Play(at.seconds, scenario::ScriptText("merge_race_recall.txt"));
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        ASSERT_TRUE(dump.is_object());
+        const nlohmann::json& state = dump["state"];
+
+        // Slot 4 holds the level-4 vehicle; the bought level-1 one stands on one of the freed slots.
+        const Board model = scenario::SlotModel(dump);
+        ASSERT_EQ(model.size(), 2u) << state["ParkingLotManager"];
+        EXPECT_EQ(model[1], std::make_pair(4, 4));
+        EXPECT_EQ(model[0].second, 1);
+        EXPECT_GE(model[0].first, 1);
+        EXPECT_LE(model[0].first, 3);
+        EXPECT_EQ(scenario::ParkedObjects(dump), model) << "vehicle objects differ from the slot model";
+
+        const Board racing = at.racing ? Board{{4, 4}} : Board{};
+        EXPECT_EQ(scenario::RacingModel(dump), racing);
+        EXPECT_EQ(state["ParkingLotManager"]["undraggableCarsByLotIndex"].size(), racing.size());
+        EXPECT_EQ(scenario::RacerObjects(dump), at.racing ? std::vector<int>{4} : std::vector<int>{});
+
+        // Merges of levels 1, 2 and 3 give 5 + 10 + 15; no lap ends before the recall.
+        EXPECT_EQ(state["LevelManager"]["currentLevel"], 1);
+        EXPECT_DOUBLE_EQ(state["LevelManager"]["currentXp"].get<double>(), 30);
+        EXPECT_DOUBLE_EQ(state["CoinManager"]["quantity"].get<double>(), 100000 - 2000);
+    }
+}
+
+}  // namespace

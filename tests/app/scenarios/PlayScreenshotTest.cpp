@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/scenarios/ScenarioRun.h"
+
+#if HANGAR_WINDOW
+namespace {
+
+using scenario::Board;
+
+struct PngSize {
+    uint32_t width = 0, height = 0;
+};
+
+uint32_t BigEndian(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The size from the header of a PNG file; zero when the file is not one.
+PngSize ReadPngSize(const std::filesystem::path& file) {
+    const std::string bytes = test::ReadFile(file);
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return {};
+    return {BigEndian(bytes, 16), BigEndian(bytes, 20)};
+}
+
+// HANGAR_KEEP_SCREENSHOTS names a folder where the pictures are kept to be looked at.
+void Keep(const std::filesystem::path& shot) {
+    if (const char* folder = std::getenv("HANGAR_KEEP_SCREENSHOTS"))
+        std::filesystem::copy_file(shot, std::filesystem::path(folder) / shot.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+class PlayScreenshotTest : public ::testing::Test {
+  protected:
+    scenario::ScenarioRun run;
+
+    nlohmann::json PlayWithShot(double seconds, const std::string& script, const std::string& name) {
+        const auto shot = run.folder() / name;
+        auto played =
+            run.Play(seconds, script, scenario::ScenarioRun::kStart, {"--screenshot", shot.string()});
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        const PngSize size = ReadPngSize(shot);
+        EXPECT_GT(size.width, 0u) << "no PNG at " << shot;
+        EXPECT_GT(size.height, size.width) << "a portrait frame";
+        if (std::filesystem::exists(shot)) Keep(shot);
+        return run.Dump();
+    }
+};
+
+TEST_F(PlayScreenshotTest, AFrameInTheMiddleOfADragShowsTheDraggedCopyBetweenTheSlots) {
+    run.Seed({.cars = R"({"1":3,"2":3,"3":2,"4":1})", .racing = R"({"3":true})"});
+    const nlohmann::json dump = PlayWithShot(5, scenario::ScriptText("held_drag.txt"), "held-drag.png");
+    ASSERT_TRUE(dump.is_object());
+    // Nothing merged yet; the copy under the finger stands on no slot.
+    const Board model = scenario::SlotModel(dump);
+    EXPECT_EQ(model, (Board{{1, 3}, {2, 3}, {3, 2}, {4, 1}}));
+    Board expected = model;
+    expected.insert(expected.begin(), {0, 3});
+    EXPECT_EQ(scenario::ParkedObjects(dump), expected);
+}
+
+TEST_F(PlayScreenshotTest, AFrameOfTheBoardWithParkedAndRacingVehicles) {
+    run.Seed(
+        {.levelIndex = 2, .cars = R"({"1":5,"2":4,"3":3,"4":2,"5":1})", .racing = R"({"3":true,"4":true})"});
+    const nlohmann::json dump = PlayWithShot(8, "", "board-and-race.png");
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(scenario::ParkedObjects(dump), scenario::SlotModel(dump));
+    EXPECT_EQ(scenario::RacerObjects(dump), (std::vector<int>{2, 3}));
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/HangarProcess.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "support/TestWorld.h"
+
+namespace scenario {
+
+// What a returning player has saved: the tutorial done, a level, coins and a board.
+struct ReturningPlayer {
+    int levelIndex = 1;
+    // The highest vehicle level unlocked; the quick-buy button needs more than 2.
+    int lastFreeCar = 4;
+    std::string coins = "100000";
+    // Slot number to vehicle level, and the slots whose vehicle races, as the lot saves them.
+    std::string cars = "{}";
+    std::string racing = "{}";
+    // Boxes waiting for a free slot, as the box manager saves them.
+    std::string boxQueue = "[]";
+};
+
+// (slot number, vehicle level) pairs, sorted.
+using Board = std::vector<std::pair<int, int>>;
+
+// One data folder played by the real executable, headless and offline, run after run.
+class ScenarioRun {
+  public:
+    static constexpr const char* kStart = "2026-03-01T10:00:00Z";
+
+    ScenarioRun();
+
+    const std::filesystem::path& folder() const { return dir_.path(); }
+    std::filesystem::path dataDir() const { return dir_.path() / "data"; }
+    std::filesystem::path dumpFile() const { return dir_.path() / "state.json"; }
+
+    // Writes the player's preferences into the data folder with the game's own stores.
+    void Seed(const ReturningPlayer& player) const;
+    // Plays `seconds` of game time from the device time `now` with the script (empty: none);
+    // extra arguments follow.
+    test::ProcessResult Play(double seconds, const std::string& script = "", const std::string& now = kStart,
+                             const std::vector<std::string>& extra = {}) const;
+    // Starts a run of `seconds` of game time and SIGKILLs it after `wallSeconds` unless it ended
+    // before; the exit status (137 when killed).
+    int PlayKilledAfter(double wallSeconds, double seconds, const std::string& now) const;
+    // The dump of the last Play.
+    nlohmann::json Dump() const;
+    // A saved value read back with the game's own stores, or "<absent>".
+    std::string Saved(ENUM_prefsKeys key) const;
+    // The result of SQLite's integrity check on the preferences file.
+    std::string IntegrityCheck() const;
+
+  private:
+    std::vector<std::string> Arguments(double seconds, const std::string& now) const;
+    test::TempDir dir_;
+};
+
+// A script from tests/app/scenarios/data.
+std::string ScriptText(const std::string& name);
+
+// A node of the dump's tree by its path of names ("Playfield/ParentsRepository"), or null.
+const nlohmann::json* FindNode(const nlohmann::json& dump, const std::string& path);
+// The vehicle objects under the parked-vehicles parent, each placed on the lot slot it stands
+// on (0: on none); vehicles on the VIP slot are left out, as the slot model does.
+Board ParkedObjects(const nlohmann::json& dump);
+// The levels of the racing vehicle objects, sorted.
+std::vector<int> RacerObjects(const nlohmann::json& dump);
+// The slot model of the dump, and the racing slots' (slot, level) pairs.
+Board SlotModel(const nlohmann::json& dump);
+Board RacingModel(const nlohmann::json& dump);
+
+}  // namespace scenario
