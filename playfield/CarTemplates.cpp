@@ -7,6 +7,7 @@
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/SpriteRenderer.h"
 #include "foundations/CommonFunctions.h"
+#include "playfield/BoxController.h"
 #include "playfield/CarController.h"
 #include "playfield/CarDrag.h"
 #include "playfield/CarRepository.h"
@@ -49,7 +50,7 @@ engine::Prefab CarTemplates::ParkedCar(int carIndex) {
         car.SetLayer(kParkedCarLayer);
         AddArt(car, "car" + level, kParkedSize, LevelColor(carIndex), level, 5);
         engine::GameObject* box = engine::GameObject::Create("GiftBox", &car);
-        AddArt(*box, "giftBox", kParkedSize, kBoxColor, "?", 6);
+        BoxController::Build(AddArt(*box, "giftBox", kParkedSize, kBoxColor, "?", 6)->gameObject());
         box->SetActive(false);
         car.AddComponent<engine::BoxCollider2D>()->size = kParkedSize;
         car.AddComponent<CarDrag>()->carIndex = carIndex;

@@ -1,6 +1,7 @@
 #include "playfield/ParkedCarController.h"
 
 #include "engine/world/SpriteRenderer.h"
+#include "playfield/BoxController.h"
 #include "playfield/CarDrag.h"
 #include "playfield/ParkingLotManager.h"
 #include "session/GameManager.h"
@@ -92,4 +93,7 @@ engine::Routine ParkedCarController::Landing(engine::Ref<engine::GameObject> slo
     landed.z = kLandedDepth;
     transform().SetPosition(landed);
     if (carDrag) carDrag->originSlot = slot.get();
+    if (auto* box = giftBox ? giftBox->GetComponentInChildren<BoxController>(true) : nullptr) {
+        box->CollisionParkingAnimation();
+    }
 }

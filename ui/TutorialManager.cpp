@@ -15,6 +15,14 @@ void TutorialManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
+void TutorialManager::ShouldShowTutorial(int /*level*/) {}
+
+void TutorialManager::DelegateEvent(bool /*isUI*/) {}
+
 nlohmann::json TutorialManager::DumpState() const {
     return {{"currentTutorialId", currentTutorialId}, {"lockObject", lockObject}};
+}
+
+engine::Routine TutorialManager::StartTutorial() {
+    co_return;
 }

@@ -1,0 +1,16 @@
+#include "playfield/TrashController.h"
+
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Statics.h"
+
+namespace {
+engine::StaticReset reset([] { TrashController::ins = nullptr; });
+}  // namespace
+
+void TrashController::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void TrashController::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}
