@@ -25,6 +25,8 @@ class CarCounter : public engine::Component, public engine::StateSource {
     // The session's load and save of the counts; not built yet.
     void LoadCarCounter() {}
     void SaveCarCounter() {}
+    // The merge counter: one more for each merge.
+    void SetCountBrantel() { ++brantel; }
 
     std::string StateName() const override { return "CarCounter"; }
     nlohmann::json DumpState() const override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/SpriteRenderer.h"
 #include "foundations/CommonFunctions.h"
@@ -42,6 +43,11 @@ engine::Color CarTemplates::LevelColor(int carIndex) {
     }
 }
 
+engine::SpriteRef CarTemplates::ParkedArt(int carIndex) {
+    const std::string level = std::to_string(carIndex);
+    return {"car" + level, kParkedSize * kPixelsPerUnit, LevelColor(carIndex), level, kPixelsPerUnit};
+}
+
 engine::Prefab CarTemplates::ParkedCar(int carIndex) {
     return [carIndex](engine::GameObject& car) {
         const std::string level = std::to_string(carIndex);
@@ -54,11 +60,19 @@ engine::Prefab CarTemplates::ParkedCar(int carIndex) {
         box->SetActive(false);
         car.AddComponent<engine::BoxCollider2D>()->size = kParkedSize;
         car.AddComponent<CarDrag>()->carIndex = carIndex;
-        car.AddComponent<ParkedCarController>()->giftBox = box;
+        auto* parked = car.AddComponent<ParkedCarController>();
+        parked->giftBox = box;
+        // The lot template draws its slots at scale 1; the drop highlight enlarges a slot by the
+        // same 13 % as the slots of the original proportions.
+        parked->normalScale = {1, 1, 1};
+        parked->scaledScale = {kHighlightedSlotScale, kHighlightedSlotScale, kHighlightedSlotScale};
         car.AddComponent<ReturningCarController>();
         auto* animator = car.AddComponent<engine::Animator>();
         animator->AddState("Idle", 0, false);
         animator->AddState("ZoomIn", kZoomInSeconds, false);
+        animator->AddState("rightMergeShake", kMergeShakeSeconds, false);
+        animator->AddState("leftMergeShake", kMergeShakeSeconds, false);
+        car.AddComponent<engine::AudioSource>()->playOnAwake = false;
     };
 }
 

@@ -14,3 +14,11 @@ void TrashController::Awake() {
 void TrashController::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
+
+void TrashController::ShowTrashBin() {
+    if (trash) trash->SetActive(true);
+}
+
+void TrashController::HideTrashBin() {
+    if (trash) trash->SetActive(false);
+}

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
-// The trash bin. So far the hide the session asks for on every pointer release; the bin is not
-// built yet.
+// The trash bin, shown while a vehicle is dragged.
 class TrashController : public engine::Component {
   public:
     static inline TrashController* ins = nullptr;
 
-    void HideTrashBin() {}
+    engine::Ref<engine::GameObject> trash;
+
+    void ShowTrashBin();
+    void HideTrashBin();
 
   protected:
     void Awake() override;

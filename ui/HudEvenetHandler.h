@@ -9,6 +9,8 @@
 
 class HudEvenetHandler : public engine::Component {
   public:
+    static constexpr double kExtraPlaneButtonDelaySeconds = 2;
+
     static inline HudEvenetHandler* ins = nullptr;
 
     bool openWindow = false;
@@ -18,6 +20,7 @@ class HudEvenetHandler : public engine::Component {
     engine::Ref<engine::GameObject> levelUpPage;
     engine::Ref<engine::GameObject> unlockedCarPage;
     engine::Ref<engine::GameObject> unlockTourItemWindow;
+    engine::Ref<engine::GameObject> BuyExtraPlaneButton;
     bool CurUnlockedPageIsOpen = false;
     bool levelUpPageIsOpen = false;
 
@@ -64,6 +67,10 @@ class HudEvenetHandler : public engine::Component {
     void OpenSecondCrossPage() { OpenCrossPage(2); }
     void OpenThirdCrossPage() { OpenCrossPage(3); }
     void OpenShop();
+    // The big-sale window is not built yet.
+    void OpenBigSaleWindow() { openWindow = true; }
+    engine::Routine ShowExtraPlaneButton();
+    void HideExtraPlaneButton();
 
   protected:
     void Awake() override;
@@ -71,4 +78,6 @@ class HudEvenetHandler : public engine::Component {
 
   private:
     void OpenCrossPage(int page);
+    // Diamonds, level and lots, as every progress page's close saves them.
+    void SavePageProgress();
 };

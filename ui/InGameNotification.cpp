@@ -26,3 +26,5 @@ void InGameNotification::HideShopFreeTags() {
 void InGameNotification::ShowDailyRewardTag() {
     if (dailyRewardTag) dailyRewardTag->SetActive(true);
 }
+
+void InGameNotification::CheckComplateMergeQuest() {}

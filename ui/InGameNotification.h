@@ -15,6 +15,8 @@ class InGameNotification : public engine::Component {
     void HideShopFreeTags();
     void HideShopFreeTag() { HideShopFreeTags(); }
     void ShowDailyRewardTag();
+    // Shows the quest badge once the merge quest is ready; the quests are not built yet.
+    void CheckComplateMergeQuest();
 
   protected:
     void Awake() override;

@@ -14,3 +14,7 @@ void InGameTutorial::Awake() {
 void InGameTutorial::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
+
+void InGameTutorial::CheckTutorialAfterDrag() {
+    MergeInRaceLine = false;
+}

@@ -4,7 +4,11 @@
 #include "engine/core/Statics.h"
 
 namespace {
-engine::StaticReset reset([] { SoundManager::ins = nullptr; });
+engine::StaticReset reset([] {
+    SoundManager::ins = nullptr;
+    SoundManager::muteMusic = false;
+    SoundManager::muteSoundFx = true;
+});
 }  // namespace
 
 void SoundManager::Awake() {

@@ -2,15 +2,17 @@
 
 #include "engine/core/Component.h"
 
-// Sound switches and one-shot effects. So far the switch every effect asks first and the plays
-// the playfield and the shop call; playing itself is not built yet.
+// The music and sound-effect switches. So far the effect switch that one-shot sounds ask first.
 class SoundManager : public engine::Component {
   public:
     static inline SoundManager* ins = nullptr;
+    static inline bool muteMusic = false;
+    // Effects stay silent until the saved state is loaded.
+    static inline bool muteSoundFx = true;
 
-    bool soundFxOn = true;
-
-    bool GetSoundState() const { return soundFxOn; }
+    static bool GetSoundState() { return !muteSoundFx; }
+    static bool GetMusicState() { return !muteMusic; }
+    // The purchase and click effects; playing is not built yet.
     void PlayBuySound() {}
     void PlayClickSound() {}
 

@@ -19,10 +19,12 @@ void TutorialManager::ShouldShowTutorial(int /*level*/) {}
 
 void TutorialManager::DelegateEvent(bool /*isUI*/) {}
 
-nlohmann::json TutorialManager::DumpState() const {
-    return {{"currentTutorialId", currentTutorialId}, {"lockObject", lockObject}};
-}
-
 engine::Routine TutorialManager::StartTutorial() {
     co_return;
+}
+
+nlohmann::json TutorialManager::DumpState() const {
+    return {{"currentTutorialId", currentTutorialId},
+            {"currentGuideType", currentGuideType},
+            {"lockObject", lockObject}};
 }

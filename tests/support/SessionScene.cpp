@@ -1,6 +1,8 @@
 #include "support/SessionScene.h"
 
 #include "backend/RestoreGameDataManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/GameConfig.h"
 #include "foundations/TimeManager.h"
@@ -96,7 +98,12 @@ SessionScene::SessionScene(TestWorld& world, SessionSceneOptions options)
 
     Add<GameConfig>("GameConfig");
     Add<TimeManager>("TimeManager");
-    Add<GameHudController>("GameHudController");
+    if (auto* hud = Add<GameHudController>("GameHudController")) {
+        hud->warningMsg = world.Object("WarningMsg");
+        hud->warningMsg->AddComponent<engine::RectTransform>();
+        hud->messageText = hud->warningMsg->AddComponent<engine::Text>();
+        hud->warningMsg->SetActive(false);
+    }
     Add<GameHudManager>("GameHudManager");
     Add<HudEvenetHandler>("HudEvenetHandler");
     Add<EventHandleManager>("EventHandleManager");
