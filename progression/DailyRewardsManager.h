@@ -3,11 +3,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 
-// So far what the session start and the network-time fetch need.
+// So far only what the network-time fetch needs: the instance and the Unix-time helper.
 class DailyRewardsManager : public engine::Component {
   public:
     static inline DailyRewardsManager* instance = nullptr;
 
+    // Set by the session's late start when the start-up daily-reward opening does not apply.
     bool dailyStartupHandled = false;
     // Keeps the daily-reward badge off.
     bool dontTurnItOn = false;

@@ -96,20 +96,6 @@ void HudEvenetHandler::OpenShop() {
     if (shopWindow) shopWindow->SetActive(true);
 }
 
-void HudEvenetHandler::LockUiGame() {
-    if (lockBackground) lockBackground->SetActive(true);
-}
-
-void HudEvenetHandler::UnlockUiGame() {
-    if (lockBackground) lockBackground->SetActive(false);
-}
-
-void HudEvenetHandler::OpenDailyRewardsWindow() {
-    TimeManager::openedDaily = true;
-    openWindow = true;
-    if (dailyRewardsWindow) dailyRewardsWindow->SetActive(true);
-}
-
 void HudEvenetHandler::SavePageProgress() {
     if (DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
     if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
@@ -124,4 +110,18 @@ engine::Routine HudEvenetHandler::ShowExtraPlaneButton() {
 
 void HudEvenetHandler::HideExtraPlaneButton() {
     if (BuyExtraPlaneButton) BuyExtraPlaneButton->SetActive(false);
+}
+
+void HudEvenetHandler::LockUiGame() {
+    if (lockBackground) lockBackground->SetActive(true);
+}
+
+void HudEvenetHandler::UnlockUiGame() {
+    if (lockBackground) lockBackground->SetActive(false);
+}
+
+void HudEvenetHandler::OpenDailyRewardsWindow() {
+    TimeManager::openedDaily = true;
+    openWindow = true;
+    if (dailyRewardsWindow) dailyRewardsWindow->SetActive(true);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/StateDump.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
 
 // The tutorial's step runner. So far the current step id and the world-tap lock that other
 // features test.
