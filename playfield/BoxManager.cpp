@@ -38,8 +38,8 @@ void BoxManager::InstantiateBox(int carIndex, int enumBoxMode, int slotIndex) {
     const ImportantPointsRepository* points = ImportantPointsRepository::ins;
     const float startHeight =
         points && points->startPointBox ? points->startPointBox->transform().position().y : slot.y;
-    engine::GameObject* parent = ParentsRepository::ins ? ParentsRepository::ins->instantiatedCarsInParking.get()
-                                                        : nullptr;
+    engine::GameObject* parent =
+        ParentsRepository::ins ? ParentsRepository::ins->instantiatedCarsInParking.get() : nullptr;
     engine::GameObject* car = engine::GameObject::Instantiate(CarTemplates::ParkedCar(carIndex), parent);
     car->transform().SetPosition({slot.x, startHeight, kBoxStartDepth});
     car->GetComponent<ParkedCarController>()->DroppOffRandomBox(slotIndex, enumBoxMode);

@@ -60,7 +60,8 @@ void CarController::Start() {
     } else if (IsCentralRace()) {
         MakeCarsSpeedNormal();
     }
-    if (EarningBoosterManager::ins && EarningBoosterManager::ins->isTimerRunning) _coinEarning *= kEarningBoosterFactor;
+    if (EarningBoosterManager::ins && EarningBoosterManager::ins->isTimerRunning)
+        _coinEarning *= kEarningBoosterFactor;
     // Launch boost: a new vehicle runs its first lap at double speed.
     if (IsCentralRace() && !SpeedBoosterHasTime()) MakeCarsSpeedFaster();
 }
@@ -126,7 +127,8 @@ void CarController::FollowPath(float lapFraction) {
     if (step > 0.5) step -= 1;
     const double previous = lapPosition_;
     lapPosition_ += step;
-    const int passes = EndpointController::ins ? EndpointController::ins->PassesBetween(previous, lapPosition_) : 0;
+    const int passes =
+        EndpointController::ins ? EndpointController::ins->PassesBetween(previous, lapPosition_) : 0;
     for (int i = 0; i < passes && racing_; ++i) PassEndLine();
 }
 

@@ -21,9 +21,12 @@ void CarCounter::OnDestroy() {
 
 std::vector<int>* CarCounter::Counts(int raceType) {
     switch (static_cast<ENUM_raceType>(raceType)) {
-        case ENUM_raceType::central: return &counterCentralCar;
-        case ENUM_raceType::space: return &counterSpaceCar;
-        case ENUM_raceType::thunder: return &counterThunderCar;
+        case ENUM_raceType::central:
+            return &counterCentralCar;
+        case ENUM_raceType::space:
+            return &counterSpaceCar;
+        case ENUM_raceType::thunder:
+            return &counterThunderCar;
     }
     return nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <vector>
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include <vector>
 
 #include "engine/core/StateDump.h"
 

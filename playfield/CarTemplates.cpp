@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/SpriteRenderer.h"
 #include "foundations/CommonFunctions.h"
@@ -58,6 +59,9 @@ engine::Prefab CarTemplates::ParkedCar(int carIndex) {
         auto* animator = car.AddComponent<engine::Animator>();
         animator->AddState("Idle", 0, false);
         animator->AddState("ZoomIn", kZoomInSeconds, false);
+        animator->AddState("rightMergeShake", kMergeShakeSeconds, false);
+        animator->AddState("leftMergeShake", kMergeShakeSeconds, false);
+        car.AddComponent<engine::AudioSource>()->playOnAwake = false;
     };
 }
 

@@ -10,6 +10,7 @@ class CarTemplates {
     // Layer of parked vehicles, the layer the drop probe looks at (mask 512).
     static constexpr int kParkedCarLayer = 9;
     static constexpr float kZoomInSeconds = 0.3f;
+    static constexpr float kMergeShakeSeconds = 0.45f;
 
     static engine::Prefab ParkedCar(int carIndex);
     static engine::Prefab RacingCar(int carIndex);

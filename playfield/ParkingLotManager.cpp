@@ -89,7 +89,8 @@ engine::Routine ParkingLotManager::StartUp() {
 // ---------------------------------------------------------------- queries
 
 bool ParkingLotManager::IsBoxed(int slotIndex) const {
-    return std::find(carInBoxByLotIdex.begin(), carInBoxByLotIdex.end(), slotIndex) != carInBoxByLotIdex.end();
+    return std::find(carInBoxByLotIdex.begin(), carInBoxByLotIdex.end(), slotIndex) !=
+           carInBoxByLotIdex.end();
 }
 
 bool ParkingLotManager::IsInFreeList(int slot) const {
@@ -210,7 +211,8 @@ engine::GameObject* ParkingLotManager::GetVipSlot() const {
 // ---------------------------------------------------------------- slot changes
 
 void ParkingLotManager::StartProgressRefresh() {
-    if (CarProgressManager::ins) CarProgressManager::ins->StartCoroutine(CarProgressManager::ins->SetProgressBar(false));
+    if (CarProgressManager::ins)
+        CarProgressManager::ins->StartCoroutine(CarProgressManager::ins->SetProgressBar(false));
 }
 
 void ParkingLotManager::AddUsedParkingLotIndex(int slotIndex, int carIndex) {
@@ -285,7 +287,8 @@ void ParkingLotManager::ChangeCarPos(engine::GameObject* car, engine::GameObject
 }
 
 void ParkingLotManager::SetCurrentParkingLot(int levelIndex) {
-    if (ParkingLotRepository::ins) currentParking = ParkingLotRepository::ins->GetParkingLotByLevel(levelIndex);
+    if (ParkingLotRepository::ins)
+        currentParking = ParkingLotRepository::ins->GetParkingLotByLevel(levelIndex);
 }
 
 // ---------------------------------------------------------------- vehicle objects
@@ -314,7 +317,8 @@ std::vector<engine::GameObject*> ParkingLotManager::ParkedCars() const {
 
 engine::GameObject* ParkingLotManager::CreateParkedCar(int slotIndex, int carIndex) {
     engine::GameObject* slot = SlotOrThrow(slotIndex);
-    engine::GameObject* car = engine::GameObject::Instantiate(CarTemplates::ParkedCar(carIndex), ParkedCarsParent());
+    engine::GameObject* car =
+        engine::GameObject::Instantiate(CarTemplates::ParkedCar(carIndex), ParkedCarsParent());
     car->transform().SetPosition(ParkedPosition(*slot));
     if (auto* drag = car->GetComponent<CarDrag>()) {
         drag->originSlot = slot;
@@ -372,14 +376,16 @@ void ParkingLotManager::GenerateRandomCar(int carIndex) {
         engine::GameObject* car =
             engine::GameObject::Instantiate(CarTemplates::ParkedCar(carIndex), ParkedCarsParent());
         car->transform().SetPosition({at.x, height, kBoxStartDepth});
-        car->GetComponent<ParkedCarController>()->DroppOffRandomBox(slot, static_cast<int>(ENUM_boxMode::_shopBox));
+        car->GetComponent<ParkedCarController>()->DroppOffRandomBox(slot,
+                                                                    static_cast<int>(ENUM_boxMode::_shopBox));
     } catch (const std::exception&) {
     }
 }
 
 void ParkingLotManager::MakeBordeInParkingByIndex(int carIndex, int slotIndex) {
     if (!slotBoarder) return;
-    engine::GameObject* parent = ParentsRepository::ins ? ParentsRepository::ins->SlotBoarders.get() : nullptr;
+    engine::GameObject* parent =
+        ParentsRepository::ins ? ParentsRepository::ins->SlotBoarders.get() : nullptr;
     for (const auto& [slot, level] : usedParkingLot) {
         if (slot == slotIndex || level != carIndex || IsBoxed(slot)) continue;
         engine::Vector3 at = GetSingleParkLotPosition(slot);
@@ -389,7 +395,8 @@ void ParkingLotManager::MakeBordeInParkingByIndex(int carIndex, int slotIndex) {
 }
 
 void ParkingLotManager::DeleteSlotBoarders() {
-    engine::GameObject* parent = ParentsRepository::ins ? ParentsRepository::ins->SlotBoarders.get() : nullptr;
+    engine::GameObject* parent =
+        ParentsRepository::ins ? ParentsRepository::ins->SlotBoarders.get() : nullptr;
     if (!parent) return;
     for (size_t i = 0; i < parent->childCount(); ++i) engine::GameObject::Destroy(parent->GetChild(i));
 }
@@ -443,7 +450,8 @@ void ParkingLotManager::InstantiateCurrentParkingLot() {
         moved.localPosition.x = 0;
     }
     for (size_t i = 0; i < lot->childCount(); ++i)
-        if (lot->GetChild(i)->GetComponent<VipParkLotController>()) engine::GameObject::Destroy(lot->GetChild(i));
+        if (lot->GetChild(i)->GetComponent<VipParkLotController>())
+            engine::GameObject::Destroy(lot->GetChild(i));
 }
 
 void ParkingLotManager::SetFreeParkingLotIndexes() {
@@ -547,7 +555,8 @@ void ParkingLotManager::RebuildFor(int levelIndex) {
     for (const auto& [slot, level] : usedParkingLot) {
         if (!LotHasSlot(slot)) {
             // The rest stays in the slot model but is not shown; the caller's own step goes on.
-            engine::Debug::LogError("Rebuild stopped: slot " + std::to_string(slot) + " is not in the new lot");
+            engine::Debug::LogError("Rebuild stopped: slot " + std::to_string(slot) +
+                                    " is not in the new lot");
             return;
         }
         InstantiateCarInSlotByIndex(slot, level, true, false);
@@ -582,14 +591,16 @@ bool ParkingLotManager::CarsFromJson(const std::string& text, InsertionOrderedMa
     out.Clear();
     const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
     if (!parsed.is_object()) {
-        engine::Debug::LogWarning("Saved parked vehicles are not a slot map and are replaced by an empty one");
+        engine::Debug::LogWarning(
+            "Saved parked vehicles are not a slot map and are replaced by an empty one");
         return false;
     }
     for (const auto& [name, value] : parsed.items()) {
         const std::optional<int> slot = ParseSlotNumber(name);
         const bool whole = value.is_number_integer() || value.is_number_unsigned();
         const long long level = whole ? value.get<long long>() : 0;
-        const int top = CarRepository::carsLength > 0 ? CarRepository::carsLength : std::numeric_limits<int>::max();
+        const int top =
+            CarRepository::carsLength > 0 ? CarRepository::carsLength : std::numeric_limits<int>::max();
         if (!slot || !whole || level < 1 || level > top) {
             ReportBadMember("parked vehicles", name, value);
             continue;
@@ -626,7 +637,8 @@ void ParkingLotManager::SaveDraggableAndUndraggableCarsInTheParking() {
 }
 
 void ParkingLotManager::LoadDraggableAndUndraggableCarsInTheParking() {
-    const std::string racing = UplayerPrefs::GetString(RaceKey(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex), "-1");
+    const std::string racing =
+        UplayerPrefs::GetString(RaceKey(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex), "-1");
     if (racing == "-1") {
         undraggableCarsByLotIndex.Clear();
     } else {
@@ -646,7 +658,8 @@ void ParkingLotManager::DropUnknownRacingRecords() {
     for (const auto& [slot, flag] : undraggableCarsByLotIndex)
         if (!usedParkingLot.ContainsKey(slot)) orphans.push_back(slot);
     for (int slot : orphans) {
-        engine::Debug::LogWarning("Saved racing slot " + std::to_string(slot) + " holds no vehicle and is dropped");
+        engine::Debug::LogWarning("Saved racing slot " + std::to_string(slot) +
+                                  " holds no vehicle and is dropped");
         undraggableCarsByLotIndex.Remove(slot);
     }
 }

@@ -70,11 +70,13 @@ class ParkingLotManager : public engine::Component, public engine::StateSource {
     void AddToFreeParkingList(int slot);
     void RemoveFromFreeParkingList(int slot);
     void SetplateNumber(int slotIndex, int carIndex);
-    void ChangeCarPos(engine::GameObject* car, engine::GameObject* originSlot, engine::GameObject* destinationSlot);
+    void ChangeCarPos(engine::GameObject* car, engine::GameObject* originSlot,
+                      engine::GameObject* destinationSlot);
     void SetCurrentParkingLot(int levelIndex);
 
     // ---- vehicle objects ----
-    engine::GameObject* InstantiateCarInSlotByIndex(int slotIndex, int carIndex, bool levelUp, bool isValidCount);
+    engine::GameObject* InstantiateCarInSlotByIndex(int slotIndex, int carIndex, bool levelUp,
+                                                    bool isValidCount);
     engine::GameObject* GetInstantiateCarInSlotByIndex(int slotIndex, int carIndex, bool transparent);
     void InstantiateAndAddToUsed(int slotIndex, int carIndex);
     void GenerateButtonCar(int carIndex, int slotIndex);

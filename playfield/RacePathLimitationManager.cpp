@@ -36,8 +36,8 @@ void RacePathLimitationManager::GenerateACompleteStatistic(bool isForLevelUp) {
     UpdateCurrentLevel();
     lastTurnedOnIndex = 0;
     DeletePreviousSigns();
-    ChangeFlagAndSignsColor(RaceEarningIncreaseRepository::ins ? RaceEarningIncreaseRepository::ins->GetCurrenItem().index
-                                                                : -1);
+    ChangeFlagAndSignsColor(
+        RaceEarningIncreaseRepository::ins ? RaceEarningIncreaseRepository::ins->GetCurrenItem().index : -1);
     GenerateSigns();
     PositioningSigns();
     PositioningStatisticText();
@@ -68,7 +68,8 @@ void RacePathLimitationManager::ChangeFlagAndSignsColor(int index) {
     if (index < static_cast<int>(allSprites.size())) signSprite[lit] = allSprites[index];
     if (!endPointFlag || !RaceEarningIncreaseRepository::ins) return;
     try {
-        const auto rgb = CommonFunctions::GetRgbFromHex(RaceEarningIncreaseRepository::ins->GetCurrenItem().hexColor);
+        const auto rgb =
+            CommonFunctions::GetRgbFromHex(RaceEarningIncreaseRepository::ins->GetCurrenItem().hexColor);
         endPointFlag->color = {static_cast<uint8_t>(rgb[0]) / 255.f, static_cast<uint8_t>(rgb[1]) / 255.f,
                                static_cast<uint8_t>(rgb[2]) / 255.f, 1};
     } catch (const std::exception&) {
@@ -104,13 +105,15 @@ void RacePathLimitationManager::GenerateSigns() {
 void RacePathLimitationManager::PositioningSigns() {
     if (!SignsParent || !startPointTransform) return;
     const int half = static_cast<int>(signs.size()) / 2;
-    SignsParent->transform().SetPosition(startPointTransform->transform().position() +
-                                         engine::Vector3{0, heightOfSingleSign * static_cast<float>(half) * -0.5f, 0});
+    SignsParent->transform().SetPosition(
+        startPointTransform->transform().position() +
+        engine::Vector3{0, heightOfSingleSign * static_cast<float>(half) * -0.5f, 0});
 }
 
 void RacePathLimitationManager::PositioningStatisticText() {
     if (!statisticPrefab) return;
-    const engine::Vector3 first = signs.empty() || !signs[0] ? transform().position() : signs[0]->transform().position();
+    const engine::Vector3 first =
+        signs.empty() || !signs[0] ? transform().position() : signs[0]->transform().position();
     engine::GameObject* text = engine::GameObject::Instantiate(statisticPrefab, racePathStatistic.get());
     text->transform().SetPosition(first + kStatisticOffset - engine::Vector3{0, heightOfSingleSign, 0});
     InstantiatedStatistic = text;
@@ -122,7 +125,8 @@ std::string RacePathLimitationManager::StatisticText() const {
 
 void RacePathLimitationManager::UpdateStatisticText() {
     if (!InstantiatedStatistic) return;
-    if (auto* text = InstantiatedStatistic->GetComponentInChildren<engine::WorldText>(true)) text->text = StatisticText();
+    if (auto* text = InstantiatedStatistic->GetComponentInChildren<engine::WorldText>(true))
+        text->text = StatisticText();
 }
 
 int RacePathLimitationManager::GetRacePathCapacity() const {

@@ -51,10 +51,12 @@ void RacePathManager::AddToRace(int carIndex, int referSlotIndex) {
                                   std::to_string(referSlotIndex));
         return;
     }
-    engine::GameObject* parent = ParentsRepository::ins ? ParentsRepository::ins->instantiatedCardInRace.get() : nullptr;
+    engine::GameObject* parent =
+        ParentsRepository::ins ? ParentsRepository::ins->instantiatedCardInRace.get() : nullptr;
     engine::GameObject* car = engine::GameObject::Instantiate(CarTemplates::RacingCar(carIndex), parent);
     const ImportantPointsRepository* points = ImportantPointsRepository::ins;
-    if (points && points->raceStartPoint) car->transform().SetPosition(points->raceStartPoint->transform().position());
+    if (points && points->raceStartPoint)
+        car->transform().SetPosition(points->raceStartPoint->transform().position());
     car->transform().SetEulerZ(0);
     carsInRace.Add(referSlotIndex, car->GetComponent<CarController>());
     AddToEstimation(carIndex);
@@ -106,8 +108,9 @@ void RacePathManager::CalculateCoinPerSec() {
 }
 
 void RacePathManager::UpdateRaceCarsEarning() {
-    const int percentage =
-        RaceEarningIncreaseRepository::ins ? RaceEarningIncreaseRepository::ins->GetCurrenItem().percentage : 0;
+    const int percentage = RaceEarningIncreaseRepository::ins
+                               ? RaceEarningIncreaseRepository::ins->GetCurrenItem().percentage
+                               : 0;
     for (const auto& [slot, car] : carsInRace)
         if (car)
             car->SetCoinEarning(CarRepository::GetCarByIndex(car->carIndex).initialCoinEarning *

@@ -1,7 +1,9 @@
 #include "session/GameManager.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "playfield/TrashController.h"
 
 ENUM_raceType GameManager::enumRaceType = ENUM_raceType::central;
 
@@ -18,4 +20,8 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
+}
+
+void GameManager::Update() {
+    if (engine::Input::GetMouseButtonUp(0) && TrashController::ins) TrashController::ins->HideTrashBin();
 }

@@ -29,4 +29,6 @@ class GameManager : public engine::Component {
   protected:
     void Awake() override;
     void OnDestroy() override;
+    // Hides the trash bin whenever the primary pointer button is released.
+    void Update() override;
 };

@@ -11,6 +11,8 @@
 #include "foundations/PrefsNumberText.h"
 #include "foundations/UplayerPrefs.h"
 #include "minigames/quiz/GameEvents.h"
+#include "playfield/ParkingLotManager.h"
+#include "playfield/RacePathLimitationManager.h"
 #include "progression/EventGameManager.h"
 #include "services/CrossSellingManager.h"
 #include "services/FirebaseAnalytics.h"
@@ -64,9 +66,12 @@ bool LevelManager::IsLevelUpBeforeAddXp(double xpValue) const {
 void LevelManager::GotoNextLevel(int newLevelIndex) {
     if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
     GameEvents::RaiseOnNextLevel();
+    if (ParkingLotManager::ins) ParkingLotManager::ins->RemoveAllInBoxCar();
     if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->ShowLevelUpPage(newLevelIndex);
+    if (ParkingLotManager::ins) ParkingLotManager::ins->LevelUpMap(true);
     currentLevel = LevelRepository::ins->GetLevelByIndex(newLevelIndex);
     currentXp = 0;
+    if (RacePathLimitationManager::ins) RacePathLimitationManager::ins->GenerateACompleteStatistic(true);
     TellOthersOfNextLevel(newLevelIndex);
     FirebaseAnalytics::LogEvent("Unlock_level_" + std::to_string(newLevelIndex));
     if (newLevelIndex == 11) engine::Preferences::SetString("boostShopUnlock", "1");

@@ -2,6 +2,7 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "playfield/ParkingLotManager.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/LevelUpSoundFxController.h"
 
@@ -22,11 +23,13 @@ void UIPagePriorityManager::OnDestroy() {
 void UIPagePriorityManager::ShowLevelUpPage(int level) {
     pendingLevels_.push_back(level);
     StartCoroutine(LevelUpPageCheck(level));
+    if (ParkingLotManager::ins) ParkingLotManager::ins->DeleteSlotBoarders();
 }
 
 void UIPagePriorityManager::ShowUnlockedPage(int carIndex) {
     isUnlockedCar = true;
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenUnlockCarPage(carIndex);
+    if (ParkingLotManager::ins) ParkingLotManager::ins->DeleteSlotBoarders();
 }
 
 engine::Routine UIPagePriorityManager::LevelUpPageCheck(int level) {

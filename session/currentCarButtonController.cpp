@@ -16,3 +16,7 @@ void currentCarButtonController::OnDestroy() {
 }
 
 void currentCarButtonController::UpdateCarBuyablePossibility() {}
+
+engine::Routine currentCarButtonController::InitButton() {
+    co_return;
+}

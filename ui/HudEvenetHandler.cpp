@@ -2,6 +2,8 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "playfield/ParkingLotManager.h"
+#include "session/DiamondManager.h"
 #include "session/LevelManager.h"
 #include "session/UIPagePriorityManager.h"
 #include "ui/EventHandleManager.h"
@@ -37,7 +39,7 @@ void HudEvenetHandler::OpenUnlockCarPage(int /*firstCarIndex*/) {
 
 void HudEvenetHandler::CloseUnlockCarPage() {
     CurUnlockedPageIsOpen = false;
-    if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
+    SavePageProgress();
     if (unlockedCarPage) unlockedCarPage->SetActive(false);
     if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveUnlockedPageState();
     openWindow = false;
@@ -53,9 +55,15 @@ void HudEvenetHandler::OpenLevelUpPage(int /*level*/) {
 
 void HudEvenetHandler::CloseLevelUpPage() {
     levelUpPageIsOpen = false;
-    if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
+    SavePageProgress();
     openWindow = false;
     if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
     if (levelUpPage) levelUpPage->SetActive(false);
     if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveLevelUpState();
+}
+
+void HudEvenetHandler::SavePageProgress() {
+    if (DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
+    if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
+    if (ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
 }

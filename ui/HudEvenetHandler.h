@@ -28,4 +28,8 @@ class HudEvenetHandler : public engine::Component {
   protected:
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    // Diamonds, level and lots, as every progress page's close saves them.
+    void SavePageProgress();
 };

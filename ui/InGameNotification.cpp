@@ -18,3 +18,5 @@ void InGameNotification::OnDestroy() {
 void InGameNotification::ShowShopFreeTag() {
     if (shopFreeTag) shopFreeTag->SetActive(true);
 }
+
+void InGameNotification::CheckComplateMergeQuest() {}

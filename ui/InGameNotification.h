@@ -10,6 +10,8 @@ class InGameNotification : public engine::Component {
     engine::Ref<engine::GameObject> shopFreeTag;
 
     void ShowShopFreeTag();
+    // Shows the quest badge once the merge quest is ready; the quests are not built yet.
+    void CheckComplateMergeQuest();
 
   protected:
     void Awake() override;
