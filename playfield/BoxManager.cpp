@@ -2,11 +2,13 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "playfield/CarRepository.h"
 #include "playfield/CarTemplates.h"
 #include "playfield/ImportantPointsRepository.h"
 #include "playfield/ParkedCarController.h"
 #include "playfield/ParkingLotManager.h"
 #include "ui/ParentsRepository.h"
+#include "ui/ParticleManager.h"
 
 namespace {
 engine::StaticReset reset([] { BoxManager::ins = nullptr; });
@@ -20,6 +22,26 @@ void BoxManager::Awake() {
 
 void BoxManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
+}
+
+void BoxManager::MakingBonusBox(int count, int boxMode, int carIndex) {
+    if (carIndex <= 0) carIndex = CarRepository::GetGift().gift;
+    if (boxMode == static_cast<int>(ENUM_boxMode::_bonusBox)) getBonusBox = true;
+    for (int i = 0; i < count; ++i) {
+        ParkingLotManager* lot = ParkingLotManager::ins;
+        if (!lot || lot->IsParkingFull()) {
+            bonusBoxQueue.push_back({static_cast<ENUM_boxMode>(boxMode), carIndex});
+        } else {
+            InstantiateBox(carIndex, boxMode, -1);
+        }
+    }
+}
+
+void BoxManager::PlayAnimaitionAndSoundAfterBonusBox(int icon) {
+    if (!getBonusBox) return;
+    getBonusBox = false;
+    if (ParticleManager::ins)
+        ParticleManager::ins->StartCoroutine(ParticleManager::ins->PlayBoosterLabel(icon));
 }
 
 void BoxManager::MakingBoxQueue() {

@@ -28,6 +28,11 @@ class BoxManager : public engine::Component, public engine::StateSource {
     void MakingBoxQueue();
     // slotIndex -1: a random free slot. Callers make sure one is free.
     void InstantiateBox(int carIndex, int enumBoxMode, int slotIndex);
+    // count boxes of the mode holding the level (0 or less: the gift level), queued while the
+    // parking is full.
+    void MakingBonusBox(int count, int boxMode, int carIndex);
+    // Clears the bonus-box mark; the booster label itself belongs to the effects.
+    void PlayAnimaitionAndSoundAfterBonusBox(int icon = 2);
 
     std::string StateName() const override { return "BoxManager"; }
     nlohmann::json DumpState() const override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "ui/ParticleManager.h"
 
 namespace {
 engine::StaticReset reset([] { EarningBoosterManager::ins = nullptr; });
@@ -13,4 +14,16 @@ void EarningBoosterManager::Awake() {
 
 void EarningBoosterManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
+}
+
+void EarningBoosterManager::BoostByLuckySpin(int time, ENUM_RewardItems reward, bool /*FromDailyReward*/) {
+    remainingTime += time;
+    getBy = reward;
+    getEarningx5 = true;
+}
+
+void EarningBoosterManager::PlayAnimaitionAndSoundAfterEarningx5() {
+    if (!getEarningx5) return;
+    getEarningx5 = false;
+    if (ParticleManager::ins) ParticleManager::ins->StartCoroutine(ParticleManager::ins->PlayBoosterLabel(1));
 }
