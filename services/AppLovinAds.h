@@ -15,11 +15,13 @@ enum class InterstitialAdSource : int {
     PlaneShopExit = 10,
 };
 
-// The advertising service as the windows and the boosters call it. This machine has no ad
-// network: an armed interstitial is consumed without showing anything and a rewarded ad answers
-// with `rewardedAnswer` at once. The calls are virtual so that tests can script and record them.
+// Rewarded videos and interstitials through the device's ad service. The calls the windows make
+// are virtual so that tests can script and record them.
 class AppLovinAds : public engine::Component {
   public:
+    static constexpr double kCoolDownSeconds = 1;
+    static constexpr double kRewardDelaySeconds = 1;
+
     static inline AppLovinAds* ins = nullptr;
 
     // Each suppresses the next interstitial check, which clears it.
@@ -27,20 +29,29 @@ class AppLovinAds : public engine::Component {
     bool isFromTutorial = false;
     // Set when the service is enabled: the first daily-rewards close asks for nothing.
     bool isFirstTimeClosingDailyReward = false;
-    bool rewardedAnswer = true;
 
+    // Offline: a message and callBack(false) at once. Online: callBack(true) 1 s after the
+    // reward; no call back when no video is ready or a request came less than 1 s before.
+    virtual void ShowRewardBasedAd(std::function<void(bool)> callBack);
+    // Arms the next interstitial request; a request without arming shows nothing.
     virtual void SetIsFulfilled() { isFulfilled_ = true; }
     virtual void ResetFulfilled() { isFulfilled_ = false; }
     bool IsFulfilled() const { return isFulfilled_; }
+    // Returns at once; shows an interstitial named after the source when armed and not
+    // suppressed, and always consumes the arming.
     virtual void CheckAndShowInterstitialAd(InterstitialAdSource source);
-    virtual void ShowRewardBasedAd(std::function<void(bool)> callback);
     virtual void DestroyMainPageBanner() {}
     virtual engine::Routine RequestMainPageBanner();
 
   protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:
+    engine::Routine GiveRewardLater(std::function<void(bool)> callBack);
+    static void NoVideo();
+
+    double coolDownEnds_ = -1;
     bool isFulfilled_ = false;
 };

@@ -16,6 +16,10 @@ void EarningBoosterManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
+nlohmann::json EarningBoosterManager::DumpState() const {
+    return {{"remainingTime", remainingTime}, {"isTimerRunning", isTimerRunning}};
+}
+
 void EarningBoosterManager::BoostByLuckySpin(int time, ENUM_RewardItems reward, bool /*FromDailyReward*/) {
     remainingTime += time;
     getBy = reward;
@@ -25,5 +29,5 @@ void EarningBoosterManager::BoostByLuckySpin(int time, ENUM_RewardItems reward, 
 void EarningBoosterManager::PlayAnimaitionAndSoundAfterEarningx5() {
     if (!getEarningx5) return;
     getEarningx5 = false;
-    if (ParticleManager::ins) ParticleManager::ins->StartCoroutine(ParticleManager::ins->PlayBoosterLabel(1));
+    if (ParticleManager::ins) ParticleManager::ins->PlayBoosterLabel(1);
 }

@@ -250,7 +250,7 @@ void SpeedBoosterManager::PlayAnimaitionAndSoundAfterSpeedx2() {
     if (!getSpeedx2) return;
     getSpeedx2 = false;
     if (ParticleManager::ins)
-        ParticleManager::ins->StartCoroutine(ParticleManager::ins->PlayBoosterLabel(kBoosterLabel));
+        ParticleManager::ins->PlayBoosterLabel(kBoosterLabel);
     if (!firstTimeSpeedx2) return;
     firstTimeSpeedx2 = false;
     PlayMusic(kBoosterMusic);

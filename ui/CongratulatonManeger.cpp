@@ -64,7 +64,7 @@ void AddDiamonds(double amount) {
 
 void BoosterLabel(int icon) {
     if (ParticleManager::ins)
-        ParticleManager::ins->StartCoroutine(ParticleManager::ins->PlayBoosterLabel(icon));
+        ParticleManager::ins->PlayBoosterLabel(icon);
 }
 
 void ReopenQuestWindow() {

@@ -34,7 +34,9 @@
 #include "ui/EventHandleManager.h"
 #include "ui/GameHudController.h"
 #include "ui/InGameNotification.h"
+#include "ui/LevelUpHudController.h"
 #include "ui/TutorialManager.h"
+#include "ui/UnlockedCarHudController.h"
 
 namespace {
 
@@ -518,6 +520,7 @@ void HudEvenetHandler::CloseLimitedOfferPage() {
 }
 
 void HudEvenetHandler::OpenFirstCrossPage() {
+    openedCrossPage = 1;
     SubPageBanner();
     GateClosed();
     Show(installFirstCrossObject, true);
@@ -530,6 +533,7 @@ void HudEvenetHandler::CloseFirstCrossPage() {
 }
 
 void HudEvenetHandler::OpenSecondCrossPage() {
+    openedCrossPage = 2;
     SubPageBanner();
     GateClosed();
     Show(installSecondCrossObject, true);
@@ -542,6 +546,7 @@ void HudEvenetHandler::CloseSecondCrossPage() {
 }
 
 void HudEvenetHandler::OpenThirdCrossPage() {
+    openedCrossPage = 3;
     SubPageBanner();
     GateClosed();
 }
@@ -558,11 +563,13 @@ void HudEvenetHandler::OpenGoldMemberShipPopUp() {
     }
     if (MemberShipManager::ins && MemberShipManager::ins->isMember && FreeGoldMemberShipPopUpButtonText)
         FreeGoldMemberShipPopUpButtonText->text = "You have gold membership";
+    goldMemberShipPopUpIsOpen = true;
     Show(FreeGoldMemberShipPopUp, true);
     Click();
 }
 
 void HudEvenetHandler::CloseGoldMemberShipPopUp() {
+    goldMemberShipPopUpIsOpen = false;
     Show(FreeGoldMemberShipPopUp, false);
 }
 
@@ -611,13 +618,16 @@ void HudEvenetHandler::CloseDailyRewardsWindow() {
     ads->CheckAndShowInterstitialAd(InterstitialAdSource::DailyReward);
 }
 
-void HudEvenetHandler::OpenUnlockCarPage(int /*firstCarIndex*/) {
+void HudEvenetHandler::OpenUnlockCarPage(int firstCarIndex) {
     CurUnlockedPageIsOpen = true;
     SubPageBanner();
     openWindow = true;
     GateClosed();
     BarHidden();
     Show(unlockedCarPage, true);
+    if (unlockedCarPage)
+        if (auto* page = unlockedCarPage->GetComponentInChildren<UnlockedCarHudController>(true))
+            page->SetUnlocedCarPage(firstCarIndex);
     StartCoroutine(SendUpdateGameInfoCoroutine(1));
     RefreshEventData();
 }
@@ -659,8 +669,9 @@ void HudEvenetHandler::OpenLevelUpPage(int level) {
     GateClosed();
     BarHidden();
     Show(levelUpPage, true);
+    if (levelUpPage)
+        if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true)) page->SetLevelUpPage(level);
     StartCoroutine(SendUpdateGameInfoCoroutine(2));
-    (void)level;
     RefreshEventData();
 }
 
@@ -671,6 +682,10 @@ void HudEvenetHandler::CloseLevelUpPage() {
     openWindow = false;
     GateOpened();
     BarShown();
+    // Paid from here: the page's own routines end when it is switched off.
+    if (levelUpPage)
+        if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true))
+            StartCoroutine(page->GetReward());
     Show(levelUpPage, false);
     Click();
     if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveLevelUpState();
@@ -708,6 +723,16 @@ void HudEvenetHandler::CloseUnlockTourItemPage() {
         Click();
     });
     GateOpened();
+}
+
+engine::Routine HudEvenetHandler::ShowExtraPlaneButton() {
+    Show(BuyExtraPlaneButton, false);
+    co_await engine::WaitForSeconds(kExtraPlaneButtonDelaySeconds);
+    Show(BuyExtraPlaneButton, true);
+}
+
+void HudEvenetHandler::HideExtraPlaneButton() {
+    Show(BuyExtraPlaneButton, false);
 }
 
 void HudEvenetHandler::OpenEventRewardWindow() {
@@ -804,6 +829,7 @@ void HudEvenetHandler::CloseExitWindow() {
 }
 
 void HudEvenetHandler::OpenTimeWarningWindow() {
+    timeWarningIsOpen = true;
     openWindow = true;
     GateClosed();
     Show(TimeWarningWindow, true);

@@ -20,6 +20,7 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
   public:
     static constexpr float kPurchaseTimeoutSeconds = 9.5f;
     static constexpr double kGameInfoDelaySeconds = 3;
+    static constexpr double kExtraPlaneButtonDelaySeconds = 2;
 
     static inline HudEvenetHandler* ins = nullptr;
     static inline std::string offlineLBFile;
@@ -69,6 +70,8 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Ref<engine::GameObject> eventRewardWindow;
     engine::Ref<engine::GameObject> levelUpPage;
     engine::Ref<engine::GameObject> unlockedCarPage;
+    engine::Ref<engine::GameObject> BuyExtraPlaneButton;
+    engine::Ref<engine::GameObject> dailyRewardsIcon;
 
     // ---- account and system windows ----
     engine::Ref<engine::GameObject> userInfoWindow;
@@ -92,6 +95,10 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     float purchaseLoadingTimer = FLT_MAX;
     bool isFromLoginWarning = false;
     bool CurUnlockedPageIsOpen = false;
+    bool timeWarningIsOpen = false;
+    bool goldMemberShipPopUpIsOpen = false;
+    // The cross-promotion page last opened (1 to 3); 0 before any.
+    int openedCrossPage = 0;
     bool levelUpPageIsOpen = false;
     bool optionalUpdateOpenedOnce = false;
     bool recursiveCall = false;
@@ -165,6 +172,12 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void CloseUnlockTourItemPage();
     void OpenEventRewardWindow();
     void CloseEventRewardWindow();
+    engine::Routine ShowExtraPlaneButton();
+    void HideExtraPlaneButton();
+    // The big-sale window is not built yet.
+    void OpenBigSaleWindow() { openWindow = true; }
+    // The leaderboard screens are not built yet.
+    void ShowMyRank(bool /*forceShow*/) {}
 
     // ---- account and system windows ----
     void OpenUserInfoWindow();

@@ -37,9 +37,7 @@ void ParticleManager::PlayCoinCollectFx(int /*mode*/) {}
 
 void ParticleManager::PlayCollectFx() {}
 
-engine::Routine ParticleManager::PlayBoosterLabel(int /*icon*/) {
-    co_return;
-}
+
 
 void ParticleManager::PlayStartPointParticle() {}
 

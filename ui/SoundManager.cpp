@@ -6,6 +6,8 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "ui/ClickSoundFxController.h"
+#include "ui/ShopingSoundFxController.h"
 
 namespace {
 
@@ -60,6 +62,14 @@ void SoundManager::PlayMusicByIndex(int index) {
     }
     backgroundMusicSource->clip = backgroundMusicArray[index];
     backgroundMusicSource->Play();
+}
+
+void SoundManager::PlayBuySound() {
+    if (ShopingSoundFxController::ins) ShopingSoundFxController::ins->playSoundFx();
+}
+
+void SoundManager::PlayClickSound() {
+    if (ClickSoundFxController::ins) ClickSoundFxController::ins->playSoundFx();
 }
 
 void SoundManager::MuteMusic() {

@@ -34,6 +34,9 @@ class SoundManager : public engine::Component, public engine::StateSource {
     void LoadSoundState();
     void PlayMusicByIndex(int index);
     void MuteMusic();
+    // The purchase and click effects, for callers that hold the manager rather than the players.
+    void PlayBuySound();
+    void PlayClickSound();
 
     std::string StateName() const override { return "SoundManager"; }
     nlohmann::json DumpState() const override;

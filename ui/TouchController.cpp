@@ -31,7 +31,12 @@ void TouchController::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
-bool TouchController::AllPagesDeactive() const {
+bool TouchController::AllPagesDeactive() {
+    if (ins) return ins->PagesDeactive();
+    return !HudEvenetHandler::ins || HudEvenetHandler::ins->IsUiDeactive();
+}
+
+bool TouchController::PagesDeactive() const {
     if (!halfWindows) return true;
     if (AnyChildUp(*halfWindows)) return false;
     if (!completeWindows) return true;

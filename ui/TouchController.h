@@ -20,7 +20,8 @@ class TouchController : public engine::Component {
     engine::Ref<engine::GameObject> speed2XAnimation;
 
     // Any failure during the walk answers true, so the gate is reopened rather than left shut.
-    bool AllPagesDeactive() const;
+    // Without a controller in the scene the hub's narrower test answers.
+    static bool AllPagesDeactive();
 
   protected:
     void Awake() override;
@@ -28,5 +29,6 @@ class TouchController : public engine::Component {
     void OnDestroy() override;
 
   private:
+    bool PagesDeactive() const;
     engine::Routine CheckTouchActivation();
 };

@@ -18,3 +18,13 @@ void TutorialManager::OnDestroy() {
 void TutorialManager::ShouldShowTutorial(int /*level*/) {}
 
 void TutorialManager::DelegateEvent(bool /*isUI*/) {}
+
+engine::Routine TutorialManager::StartTutorial() {
+    co_return;
+}
+
+nlohmann::json TutorialManager::DumpState() const {
+    return {{"currentTutorialId", currentTutorialId},
+            {"currentGuideType", currentGuideType},
+            {"lockObject", lockObject}};
+}

@@ -87,13 +87,16 @@ GameObject* Layer(GameObject& canvas, const std::string& name) {
     return &uikit::Fill(&canvas, name)->gameObject();
 }
 
+// The scene's instance when another builder made one already, else a new one on its own object.
 template <class T>
 T* Single(const std::string& name, GameObject* parent = nullptr) {
+    if (T* existing = GameObject::FindObjectOfType<T>(true)) return existing;
     return GameObject::Create(name, parent)->AddComponent<T>();
 }
 
 template <class T>
 T* WithSource(const std::string& name, GameObject* parent) {
+    if (T* existing = GameObject::FindObjectOfType<T>(true)) return existing;
     GameObject* object = GameObject::Create(name, parent);
     object->AddComponent<engine::AudioSource>()->playOnAwake = false;
     return object->AddComponent<T>();
@@ -150,14 +153,21 @@ void BuildEffects(GameObject& root) {
 }
 
 void BuildServices(GameObject& root) {
-    if (!AppLovinAds::ins) Single<AppLovinAds>("AppLovinAds", &root);
-    if (!IAP::BannerManager::ins) Single<IAP::BannerManager>("BannerManager", &root);
+    Single<AppLovinAds>("AppLovinAds", &root);
+    Single<IAP::BannerManager>("BannerManager", &root);
     Single<EventHandleManager>("EventHandleManager", &root);
 }
 
-void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject* full, GameObject* half) {
-    hub.shopWindow = Window(full, "ShopWindow", "Plane Shop", "Buy planes for your hangar.",
-                            {{"Close", [] { Hub()->CloseShop(true); }}});
+void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObject* full, GameObject* half) {
+    // The vehicle shop is built with the session's managers when they are in the scene.
+    GameObject* shop = canvas.FindChild("ShopWindow");
+    if (shop) {
+        shop->SetParent(full, false);
+    } else {
+        shop = Window(full, "ShopWindow", "Plane Shop", "Buy planes for your hangar.",
+                      {{"Close", [] { Hub()->CloseShop(true); }}});
+    }
+    hub.shopWindow = shop;
     hub.CurrencyExchangeWindow = Window(half, "CurrencyExchangeWindow", "Exchange", "Trade gold for coins.",
                                         {{"Close", [] { Hub()->CloseCurrencyExchange(true); }}});
     hub.DiamondShopWindow = Window(full, "DiamondShopWindow", "Diamond Shop", "Diamonds speed everything up.",
@@ -366,7 +376,7 @@ void BuildWindows(GameObject& canvasRoot) {
     hub->halfParent = half;
     hub->tutorialParent = tutorial;
     hub->Top = canvasRoot.FindChild("TopBar");
-    BuildShopAndOfferWindows(*hub, full, half);
+    BuildShopAndOfferWindows(*hub, canvasRoot, full, half);
     BuildProgressWindows(*hub, full, half);
     BuildAccountWindows(*hub, full, half, canvasRoot);
     BuildSpeedWindow(*hub, half, *booster);
@@ -374,7 +384,7 @@ void BuildWindows(GameObject& canvasRoot) {
     BuildLoadingAndBlockers(*hub, canvasRoot);
 
     GameObject* input = GameObject::Create("Input", &canvasRoot);
-    auto* touch = input->AddComponent<TouchController>();
+    auto* touch = Single<TouchController>("TouchController", input);
     touch->halfWindows = half;
     touch->completeWindows = full;
     touch->tutorialCanvas = tutorial;
