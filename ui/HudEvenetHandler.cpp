@@ -670,7 +670,8 @@ void HudEvenetHandler::OpenLevelUpPage(int level) {
     BarHidden();
     Show(levelUpPage, true);
     if (levelUpPage)
-        if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true)) page->SetLevelUpPage(level);
+        if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true))
+            page->SetLevelUpPage(level);
     StartCoroutine(SendUpdateGameInfoCoroutine(2));
     RefreshEventData();
 }
@@ -853,6 +854,7 @@ engine::Routine HudEvenetHandler::OpenLoginWarning() {
     while ((CongratulatonManeger::ins && Up(CongratulatonManeger::ins->congratulatonPage)) ||
            Up(eventRewardWindow))
         co_await engine::WaitForEndOfFrame();
+    if (GameManager::ins) GameManager::ins->SaveToPrefab();
     engine::Debug::Log("Diamond quantity is " +
                        UplayerPrefs::GetString(ToString(ENUM_prefsKeys::DiamondQuantity), "-1"));
     LogManager::Log("Sytem is wait and its ready to start 2");
