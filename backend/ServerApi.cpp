@@ -29,3 +29,11 @@ engine::Routine ServerApi::Authenticate(std::string /*userName*/, bool /*connect
 engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) {
     co_return;
 }
+
+engine::Routine ServerApi::ConfigGame() {
+    co_return;
+}
+
+engine::Routine ServerApi::RefreshToken() {
+    co_return;
+}

@@ -10,6 +10,8 @@ class DailyRewardsManager : public engine::Component {
 
     // Set by the session's late start when the start-up daily-reward opening does not apply.
     bool dailyStartupHandled = false;
+    // Keeps the daily-reward badge off.
+    bool dontTurnItOn = false;
 
     // Whole seconds from 1970-01-01 00:00 UTC to the calendar fields of `time` read as UTC;
     // the fraction of a second is dropped.

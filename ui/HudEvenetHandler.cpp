@@ -12,6 +12,7 @@
 #include "foundations/DevelopmentManager.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
+#include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarRepository.h"
@@ -585,6 +586,7 @@ void HudEvenetHandler::CloseDescriptionMemberShipFromVIP() {
 
 void HudEvenetHandler::OpenDailyRewardsWindow() {
     engine::Preferences::SetString("DailyRewardIsOpen", "1");
+    TimeManager::openedDaily = true;
     BannerCheck(true, true);
     if (MainRace() && !Up(dailyRewardsWindow)) {
         GateClosed();
@@ -598,6 +600,7 @@ void HudEvenetHandler::CloseDailyRewardsWindow() {
     if (!Up(dailyRewardsWindow)) return;
     if (setOfflineAfterDaily) {
         setOfflineAfterDaily = false;
+        if (TimeManager::ins) TimeManager::ins->StartCoroutine(TimeManager::ins->OpenOfflineEarning());
     } else {
         Show(dailyRewardsWindow, false);
         MainBanner();

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
 #include "engine/ui/Text.h"
+#include "foundations/ComeBackRewardData.h"
 
 enum class InterstitialAdSource : int;
 
@@ -105,6 +106,9 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     int lastFreeCarDiamondShop = 0;
     float updateEventDataTime = -FLT_MAX;
     float updateEventDataPeriod = 300;
+    using ComeBackRewardData = ::ComeBackRewardData;
+
+    // The come-back reward configuration, in hours.
     std::string Title;
     std::string Message;
     int PeriodHours_1 = 0;
