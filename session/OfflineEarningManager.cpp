@@ -22,6 +22,7 @@
 #include "store/MemberShipManager.h"
 #include "ui/EventHandleManager.h"
 #include "ui/HudEvenetHandler.h"
+#include "ui/ParticleManager.h"
 
 namespace {
 engine::StaticReset reset([] { OfflineEarningManager::ins = nullptr; });
@@ -47,6 +48,12 @@ std::string PercentText(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
     return text;
+}
+
+// The payout waits while the limited-time offer is up.
+bool LimitedOfferShown() {
+    const HudEvenetHandler* hub = HudEvenetHandler::ins;
+    return hub && hub->LimitedTimeOfferObject && hub->LimitedTimeOfferObject->activeInHierarchy();
 }
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
@@ -228,8 +235,11 @@ void OfflineEarningManager::CloseOfflieEarning(double amount, bool particleState
     }
 }
 
-engine::Routine OfflineEarningManager::OfflineEarningParticle(double amount, bool /*particleState*/) {
+engine::Routine OfflineEarningManager::OfflineEarningParticle(double amount, bool particleState) {
     co_await engine::WaitForSeconds(kPayoutDelaySeconds);
+    if (IsMainRace()) co_await engine::WaitWhile(LimitedOfferShown);
+    if (particleState && ParticleManager::ins)
+        ParticleManager::ins->CollectCoins(ENUM_coinParticleMode::centerPos);
     if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
     if (CoinManager::ins) co_await CoinManager::ins->AddCoinDelay(amount);
 }

@@ -32,6 +32,7 @@
 #include "ui/EventHandleManager.h"
 #include "ui/GameHudManager.h"
 #include "ui/HudEvenetHandler.h"
+#include "ui/ParticleManager.h"
 
 namespace {
 
@@ -340,6 +341,56 @@ TEST_F(OfflineEarningManagerTest, MembershipButtonDoesNothingInAnEventRace) {
     EXPECT_EQ(CoinManager::quantity, 0);
     EXPECT_TRUE(Shown());
     EXPECT_FALSE(hub->goldMemberShipPopUpIsOpen);
+    GameManager::enumRaceType = ENUM_raceType::central;
+}
+
+TEST_F(OfflineEarningManagerTest, CoinEffectPlaysOnlyForThePlainCloseOfAnEffectPage) {
+    auto* particles = world.Object("Effects")->AddComponent<ParticleManager>();
+    GameObject* flying = world.Object("Flying");
+    particles->coinParticle = [](GameObject&) {};
+    particles->collectParent = flying;
+    struct Case {
+        std::string name;
+        int particle;
+        std::function<void(OfflineEarningManager&)> close;
+        bool effect;
+    };
+    const Case cases[] = {
+        {"close", 1, [](OfflineEarningManager& p) { p.CloseButton(); }, true},
+        {"close without effect", 0, [](OfflineEarningManager& p) { p.CloseButton(); }, false},
+        {"diamond shop", 1, [](OfflineEarningManager& p) { p.OpenDiamondShopButton(); }, false},
+        {"membership", 1, [](OfflineEarningManager& p) { p.OpenMemberShipButton(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = flying->childCount();
+        Open(100, 7200, c.particle);
+        c.close(*page);
+        world.Advance(kSettleSeconds);
+        EXPECT_EQ(flying->childCount() > before, c.effect);
+    }
+}
+
+TEST_F(OfflineEarningManagerTest, PayoutWaitsForTheLimitedOfferInTheMainRaceOnly) {
+    GameObject* offer = world.Object("LimitedOffer");
+    hub->LimitedTimeOfferObject = offer;
+    for (ENUM_raceType race : {ENUM_raceType::central, ENUM_raceType::thunder}) {
+        SCOPED_TRACE(static_cast<int>(race));
+        GameManager::enumRaceType = race;
+        CoinManager::quantity = 0;
+        offer->SetActive(true);
+        gate->InactiveMouse();
+        Open(1500);
+        page->CloseButton();
+        world.Advance(kSettleSeconds);
+        const bool waits = race == ENUM_raceType::central;
+        EXPECT_EQ(CoinManager::quantity, waits ? 0 : 1500);
+        EXPECT_EQ(gate->activeMouse, !waits);
+        offer->SetActive(false);
+        world.Advance(kSettleSeconds);
+        EXPECT_EQ(CoinManager::quantity, 1500);
+        EXPECT_TRUE(gate->activeMouse);
+    }
     GameManager::enumRaceType = ENUM_raceType::central;
 }
 
