@@ -15,6 +15,7 @@
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "playfield/BoxManager.h"
+#include "playfield/CarProgressManager.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
 #include "progression/EventGameManager.h"
@@ -651,11 +652,16 @@ void HudEvenetHandler::CloseUnlockCarPage() {
     CurUnlockedPageIsOpen = false;
     SavePageProgress();
     MainBanner();
+    bool shown = false;
     Guarded([&] {
         BarShown();
         ShowRequired(unlockedCarPage, false);
         Click();
+        if (CarProgressManager::ins)
+            CarProgressManager::ins->StartCoroutine(CarProgressManager::ins->SetProgressBar(true));
+        shown = true;
     });
+    if (!shown) BarShown();
     Guarded([&] {
         if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveUnlockedPageState();
         openWindow = false;
