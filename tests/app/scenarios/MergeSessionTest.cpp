@@ -11,14 +11,14 @@ struct Checkpoint {
     bool racing;
 };
 
-// Merges up to level 4, races, buys and recalls; the board is looked at while the vehicle races
-// and after it is back.
+// Merges up to a first level-4 vehicle, races it, buys and recalls it; the board is looked at
+// while the vehicle races and after it is back.
 TEST(MergeSessionTest, MergesRaceAndRecallLeaveTheBoardTheSlotModelSays) {
-    for (const Checkpoint& at : {Checkpoint{10, true}, Checkpoint{16, false}}) {
+    for (const Checkpoint& at : {Checkpoint{13, true}, Checkpoint{19, false}}) {
         SCOPED_TRACE(at.seconds);
         scenario::ScenarioRun run;
         run.Seed(
-            {.levelIndex = 1, .lastFreeCar = 4, .coins = "100000", .cars = R"({"1":1,"2":1,"3":2,"4":3})"});
+            {.levelIndex = 1, .lastFreeCar = 3, .coins = "100000", .cars = R"({"1":1,"2":1,"3":2,"4":3})"});
         auto played = run.Play(at.seconds, scenario::ScriptText("merge_race_recall.txt"));
         ASSERT_EQ(played.exitCode, 0) << played.err;
         const nlohmann::json dump = run.Dump();
@@ -38,6 +38,11 @@ TEST(MergeSessionTest, MergesRaceAndRecallLeaveTheBoardTheSlotModelSays) {
         EXPECT_EQ(scenario::RacingModel(dump), racing);
         EXPECT_EQ(state["ParkingLotManager"]["undraggableCarsByLotIndex"].size(), racing.size());
         EXPECT_EQ(scenario::RacerObjects(dump), at.racing ? std::vector<int>{4} : std::vector<int>{});
+
+        EXPECT_EQ(state["CarRepository"]["lastFreeCar"], 4);
+        const nlohmann::json* page = scenario::FindNode(dump, "Canvas/FullPages/UnlockedCarPage");
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE((*page)["activeSelf"].get<bool>()) << "the new-plane page was closed";
 
         // Merges of levels 1, 2 and 3 give 5 + 10 + 15; no lap ends before the recall.
         EXPECT_EQ(state["LevelManager"]["currentLevel"], 1);

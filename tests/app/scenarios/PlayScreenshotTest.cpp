@@ -56,7 +56,7 @@ class PlayScreenshotTest : public ::testing::Test {
 
 TEST_F(PlayScreenshotTest, AFrameInTheMiddleOfADragShowsTheDraggedCopyBetweenTheSlots) {
     run.Seed({.cars = R"({"1":3,"2":3,"3":2,"4":1})", .racing = R"({"3":true})"});
-    const nlohmann::json dump = PlayWithShot(5, scenario::ScriptText("held_drag.txt"), "held-drag.png");
+    const nlohmann::json dump = PlayWithShot(10, scenario::ScriptText("held_drag.txt"), "held-drag.png");
     ASSERT_TRUE(dump.is_object());
     // Nothing merged yet; the copy under the finger stands on no slot.
     const Board model = scenario::SlotModel(dump);
