@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -28,6 +31,26 @@ PngSize ReadPngSize(const std::filesystem::path& file) {
         bytes.compare(12, 4, "IHDR") != 0)
         return {};
     return {BigEndian(bytes, 16), BigEndian(bytes, 20)};
+}
+
+struct Rgb {
+    int r = -1, g = -1, b = -1;
+};
+
+// The colour of a pixel of a PNG file; -1s when it cannot be read.
+Rgb PixelAt(const std::filesystem::path& file, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return {};
+    Rgb colour;
+    if (x >= 0 && y >= 0 && x < rgba->w && y < rgba->h) {
+        const auto* pixel = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        colour = {pixel[0], pixel[1], pixel[2]};
+    }
+    SDL_FreeSurface(rgba);
+    return colour;
 }
 
 // HANGAR_KEEP_SCREENSHOTS names a folder where the pictures are kept to be looked at.
@@ -64,6 +87,29 @@ TEST_F(PlayScreenshotTest, AFrameInTheMiddleOfADragShowsTheDraggedCopyBetweenThe
     Board expected = model;
     expected.insert(expected.begin(), {0, 3});
     EXPECT_EQ(scenario::ParkedObjects(dump), expected);
+}
+
+// DISABLED: the bin the drag shows sits at (0, -4.3) in the world, and the quick-buy button
+// (Canvas/CurrentCarButton) is drawn over that very place, so a player dragging a vehicle cannot
+// see where to throw it away: the frame shows the button's orange there instead of the bin's red.
+TEST_F(PlayScreenshotTest, DISABLED_TheTrashBinShownDuringADragIsNotCoveredByTheHud) {
+    run.Seed({.cars = R"({"1":3,"2":3,"3":2,"4":1})", .racing = R"({"3":true})"});
+    const nlohmann::json dump = PlayWithShot(10, scenario::ScriptText("held_drag.txt"), "held-drag.png");
+    const nlohmann::json* bin = scenario::FindNode(dump, "Playfield/Trash/TrashBin");
+    ASSERT_NE(bin, nullptr);
+    ASSERT_TRUE((*bin)["activeInHierarchy"].get<bool>()) << "the drag shows the bin";
+    // The camera looks at the origin, ten world units tall.
+    const PngSize size = ReadPngSize(run.folder() / "held-drag.png");
+    const double pixelsPerUnit = size.height / 10.0;
+    const int x =
+        static_cast<int>(std::lround(size.width / 2.0 + (*bin)["position"][0].get<double>() * pixelsPerUnit));
+    const int y = static_cast<int>(
+        std::lround(size.height / 2.0 - (*bin)["position"][1].get<double>() * pixelsPerUnit));
+    const Rgb seen = PixelAt(run.folder() / "held-drag.png", x, y);
+    // The bin is drawn in (0.7, 0.2, 0.2).
+    EXPECT_NEAR(seen.r, 178, 12);
+    EXPECT_NEAR(seen.g, 51, 12);
+    EXPECT_NEAR(seen.b, 51, 12);
 }
 
 TEST_F(PlayScreenshotTest, AFrameOfTheBoardWithParkedAndRacingVehicles) {
