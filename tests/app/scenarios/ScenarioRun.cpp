@@ -1,13 +1,17 @@
 #include "app/scenarios/ScenarioRun.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -135,9 +139,7 @@ test::ProcessResult ScenarioRun::Play(double seconds, const std::string& script,
 }
 
 int ScenarioRun::PlayKilledAfter(double wallSeconds, double seconds, const std::string& now) const {
-    std::ostringstream after;
-    after << wallSeconds;
-    std::vector<std::string> args = {"timeout", "-s", "KILL", after.str(), HANGAR_EXECUTABLE};
+    std::vector<std::string> args = {HANGAR_EXECUTABLE};
     for (const std::string& a : Arguments(seconds, now)) args.push_back(a);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -147,12 +149,27 @@ int ScenarioRun::PlayKilledAfter(double wallSeconds, double seconds, const std::
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, "timeout", &quiet, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&pid, HANGAR_EXECUTABLE, &quiet, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
-    if (failed) throw std::runtime_error("cannot start timeout");
+    if (failed) throw std::runtime_error("cannot start the game");
+    // Waits for the end of the run with a deadline, then kills it; the run is reaped here, so
+    // nothing of it holds the store afterwards.
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (ended >= 0) {
+        pollfd exit{ended, POLLIN, 0};
+        int ready = 0;
+        do {
+            ready = poll(&exit, 1, static_cast<int>(wallSeconds * 1000));
+        } while (ready < 0 && errno == EINTR);
+        if (ready == 0) kill(pid, SIGKILL);
+        close(ended);
+    } else {
+        kill(pid, SIGKILL);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) throw std::runtime_error("waitpid failed");
+    if (ended < 0) throw std::runtime_error("cannot watch the run (pidfd_open)");
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -45,8 +45,8 @@ class ScenarioRun {
     // extra arguments follow.
     test::ProcessResult Play(double seconds, const std::string& script = "", const std::string& now = kStart,
                              const std::vector<std::string>& extra = {}) const;
-    // Starts a run of `seconds` of game time and SIGKILLs it after `wallSeconds` unless it ended
-    // before; the exit status (137 when killed).
+    // Starts a run of `seconds` of game time and SIGKILLs it after `wallSeconds` of wall time
+    // unless it ended before; the exit status (137 when killed).
     int PlayKilledAfter(double wallSeconds, double seconds, const std::string& now) const;
     // The dump of the last Play.
     nlohmann::json Dump() const;
