@@ -14,7 +14,6 @@ STRUCT_level PlayfieldLevel::Current() {
         return level;
     }
     const int last = static_cast<int>(table->levels.size());
-    if (level.index >= 1 && level.index <= last) return level;
     return table->GetLevelByIndex(std::clamp(level.index, 1, last));
 }
 

@@ -14,3 +14,7 @@ void EarningBoosterManager::Awake() {
 void EarningBoosterManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
+
+nlohmann::json EarningBoosterManager::DumpState() const {
+    return {{"remainingTime", remainingTime}, {"isTimerRunning", isTimerRunning}};
+}

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/StateDump.h"
 
 // The x5 earning booster. So far the state that the end line and the income estimate read.
-class EarningBoosterManager : public engine::Component {
+class EarningBoosterManager : public engine::Component, public engine::StateSource {
   public:
     static inline EarningBoosterManager* ins = nullptr;
 
     // Seconds left; 0 or less is idle.
     int remainingTime = 0;
     bool isTimerRunning = false;
+
+    std::string StateName() const override { return "EarningBoosterManager"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;

@@ -14,3 +14,7 @@ void SpeedBoosterManager::Awake() {
 void SpeedBoosterManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
+
+nlohmann::json SpeedBoosterManager::DumpState() const {
+    return {{"remainingTime", remainingTime}, {"isTimerRunning", isTimerRunning}};
+}

@@ -18,3 +18,7 @@ void TutorialManager::OnDestroy() {
 void TutorialManager::ShouldShowTutorial(int /*level*/) {}
 
 void TutorialManager::DelegateEvent(bool /*isUI*/) {}
+
+nlohmann::json TutorialManager::DumpState() const {
+    return {{"currentTutorialId", currentTutorialId}, {"lockObject", lockObject}};
+}

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/StateDump.h"
 
 // The tutorial's step runner. So far the current step id and the world-tap lock that other
 // features test.
-class TutorialManager : public engine::Component {
+class TutorialManager : public engine::Component, public engine::StateSource {
   public:
     static inline TutorialManager* ins = nullptr;
 
@@ -20,6 +21,9 @@ class TutorialManager : public engine::Component {
     void ShouldShowTutorial(int level);
     // Reports the action a step waits for; the steps are not built yet.
     void DelegateEvent(bool isUI);
+
+    std::string StateName() const override { return "TutorialManager"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;
