@@ -7,6 +7,7 @@
 #include "app/scenes/TutorialBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/ui/Button.h"
+#include "foundations/DevelopmentManager.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
