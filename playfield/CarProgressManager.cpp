@@ -84,10 +84,10 @@ engine::Routine CarProgressManager::SetProgressBar(bool upgrade) {
     progressPercent = ProgressOf(levels, lastFree);
     isProgressComplate = progressPercent >= 1;
     if (isProgressComplate) progressPercent = 1;
-    const engine::Ref<CarProgressGuiController> view(View());
-    if (view && upgrade) {
-        co_await PlayUpgrade(*view, lastFree);
-    } else if (view) {
+    // The view is looked up again after the upgrade's waits: it may be gone by then.
+    if (upgrade && View()) co_await PlayUpgrade(*View(), lastFree);
+    CarProgressGuiController* view = View();
+    if (view && !upgrade) {
         view->SetSliderBar(progressPercent);
         view->PlayGetPointanimation(progressPercent);
         view->SetLastCarImage(lastFree);
@@ -101,10 +101,11 @@ engine::Routine CarProgressManager::SetProgressBar(bool upgrade) {
     inProcess = false;
 }
 
+// No temporaries with destructors in the awaited expressions: the compiler destroys those twice.
 engine::Routine CarProgressManager::PlayUpgrade(CarProgressGuiController& view, int lastFree) {
     const engine::Ref<CarProgressGuiController> bar(&view);
     view.TriggerAnimation();
-    co_await engine::WaitUntil([bar] { return !bar || bar->GetAnimationTrigger(); });
+    while (bar && !bar->GetAnimationTrigger()) co_await engine::NextFrame();
     if (!bar) co_return;
     view.animationIsEnd = false;
     view.SetSliderBar(0);
@@ -112,7 +113,7 @@ engine::Routine CarProgressManager::PlayUpgrade(CarProgressGuiController& view, 
     view.TriggerAnimation();
     view.SetLastCarImage(lastFree);
     view.SetNextCarImageAndText(lastFree + 1);
-    co_await engine::WaitUntil([bar] { return !bar || bar->GetAnimationTrigger(); });
+    while (bar && !bar->GetAnimationTrigger()) co_await engine::NextFrame();
     if (!bar) co_return;
     view.animationIsEnd = false;
     for (float shown = 0; shown < progressPercent;) {

@@ -262,7 +262,7 @@ engine::Routine TutorialManager::SetTutorialWindow() {
     AfterPresenting();
 }
 
-engine::Routine TutorialManager::Present(TutorialStep step) {
+engine::Routine TutorialManager::Present(const TutorialStep& step) {
     TourElementHandler* tour = TourElementHandler::ins;
     switch (step.guideType) {
         case kGuideText:

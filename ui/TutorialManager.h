@@ -91,7 +91,8 @@ class TutorialManager : public engine::Component, public engine::StateSource {
     void StartWindow();
     void SignInAttempt();
     bool ThunderRaceHoldsTutorial() const;
-    engine::Routine Present(TutorialStep step);
+    // The step lives in the awaiting window routine's frame.
+    engine::Routine Present(const TutorialStep& step);
     void AfterPresenting();
     void SetSkipVisible(bool on) const;
     void SetBlockerVisible(bool on) const;
