@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/storage/Preferences.h"
@@ -66,18 +67,8 @@ class ProgressBoard {
         board.StartUp();
         CarRepository::lastFreeCar = kTopLevel;
         manager = CarProgressManager::ins;
-        engine::GameObject* canvas = &uikit::Canvas("Canvas", 0)->gameObject();
-        engine::GameObject* bar =
-            &uikit::Rect(canvas, "CarProgressBar", uikit::kCenter, {0, 0}, {500, 80})->gameObject();
-        view = bar->AddComponent<CarProgressGuiController>();
-        view->carProgressBar = bar->AddComponent<engine::Slider>();
-        view->progressText = uikit::Label(bar, "Percent", uikit::kCenter, {0, 0}, {200, 60}, "", 30);
-        view->nextCarIndex = uikit::Label(bar, "Next", uikit::kCenter, {200, 0}, {200, 60}, "", 30);
-        view->lastCar = uikit::Box(bar, "LastCar", uikit::kCenter, {-300, 0}, {80, 80}, {1, 1, 1, 1});
-        view->nextCar = uikit::Box(bar, "NextCar", uikit::kCenter, {300, 0}, {80, 80}, {1, 1, 1, 1});
-        view->shineParticle = board.world.Object("Shine", bar);
-        view->shineParticle->SetActive(false);
-        manager->ProgressBar = bar;
+        BuildCarProgressBar(uikit::Canvas("Canvas", 0)->gameObject(), *manager);
+        view = manager->ProgressBar->GetComponent<CarProgressGuiController>();
     }
 
     void Park(const std::vector<int>& levels) {
@@ -142,21 +133,13 @@ TEST(CarProgressBar, UpgradeWaitsForTheAnimationThenFillsFromZero) {
     scene.Park({5});
     scene.Refresh();
     ASSERT_FLOAT_EQ(scene.view->carProgressBar->value(), 0.5f);
-    auto* animator = scene.view->gameObject().AddComponent<engine::Animator>();
-    animator->AddState("Idle", 1, true);
-    animator->AddState("Upgrade", 0.5f, false);
-    animator->AddParameter(CarProgressGuiController::kUpgradeTrigger, engine::AnimatorParameterType::Trigger);
-    animator->AddTransition({"", "Upgrade", {{CarProgressGuiController::kUpgradeTrigger}}});
-    animator->AddTransition({"Upgrade", "Idle", {}, true, 1});
-    animator->AddEvent("Upgrade", 1, [view = scene.view] { view->SetAnimationTrigger(); });
-    scene.view->progressbarAnim = animator;
 
     scene.manager->StartCoroutine(scene.manager->SetProgressBar(true));
     scene.board.world.Advance(0.3);
     EXPECT_FLOAT_EQ(scene.view->carProgressBar->value(), 0.5f) << "the first animation is still playing";
     EXPECT_TRUE(scene.manager->inProcess);
     scene.manager->StartCoroutine(scene.manager->SetProgressBar(false));
-    scene.board.world.Advance(0.5);
+    scene.board.world.Advance(0.3);
     EXPECT_FLOAT_EQ(scene.view->carProgressBar->value(), 0) << "emptied between the two animations";
     EXPECT_EQ(scene.view->progressText->text, "0%");
     scene.board.world.Advance(0.5);
