@@ -14,6 +14,9 @@
 #include "engine/ui/Text.h"
 #include "engine/world/SpriteRenderer.h"
 #include "platform/LaunchSettings.h"
+#if HANGAR_WINDOW
+#include "app/frontend/SdlFrontend.h"
+#endif
 
 namespace {
 constexpr int kFailedExitCode = 1;
@@ -49,7 +52,11 @@ int Launcher::Run() {
 // through the UI event system, and describers that add component fields to the state dump.
 void Launcher::InstallHooks() {
     scriptInput_ = std::make_unique<GameScriptInput>();
+#if HANGAR_WINDOW
+    frontend_ = std::make_unique<frontend::SdlFrontend>();
+#else
     frontend_ = nullptr;
+#endif
     treeDump_.AddDescriberFor<engine::Text>(
         [](const engine::Text& text, nlohmann::json& out) { out["text"] = text.plainText(); });
     treeDump_.AddDescriberFor<engine::Button>([](const engine::Button& button, nlohmann::json& out) {
@@ -76,6 +83,14 @@ bool Launcher::CheckInputs(std::string& problem) {
         std::filesystem::path folder = options_.dumpStateFile.parent_path();
         if (IsFolder(options_.dumpStateFile) || (!folder.empty() && !IsFolder(folder))) {
             problem = "--dump-state: cannot write '" + options_.dumpStateFile.string() +
+                      "' (it is a folder, or its folder does not exist)";
+            return false;
+        }
+    }
+    if (!options_.screenshotFile.empty()) {
+        std::filesystem::path folder = options_.screenshotFile.parent_path();
+        if (IsFolder(options_.screenshotFile) || (!folder.empty() && !IsFolder(folder))) {
+            problem = "--screenshot: cannot write '" + options_.screenshotFile.string() +
                       "' (it is a folder, or its folder does not exist)";
             return false;
         }

@@ -1,11 +1,39 @@
 #include "backend/ServerApi.h"
 
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 
 namespace {
-engine::StaticReset reset([] { ServerApi::deviceReachable = true; });
+engine::StaticReset reset([] {
+    ServerApi::ins = nullptr;
+    ServerApi::deviceReachable = true;
+});
 }  // namespace
+
+void ServerApi::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void ServerApi::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}
 
 bool ServerApi::CheckInternetConnection() {
     return deviceReachable;
+}
+
+engine::Routine ServerApi::Authenticate(std::string /*userName*/, bool /*connectionCheckedBefore*/) {
+    co_await engine::NextFrame();
+}
+
+engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) {
+    co_return;
+}
+
+engine::Routine ServerApi::ConfigGame() {
+    co_return;
+}
+
+engine::Routine ServerApi::RefreshToken() {
+    co_return;
 }

@@ -102,6 +102,10 @@ engine::Routine ReturningCarController::AutoMergeFlight(engine::Ref<engine::Game
                                                         engine::Vector3 from, engine::Vector3 to) {
     engine::Vector3 target = to + Offsets();
     target.z = kAutoMergeDepth;
+    // Held as dragged from the start: an idle vehicle would bind itself to the slot it passes,
+    // and the merge would then free the target's slot instead of the one it left.
+    if (moving)
+        if (auto* drag = moving->GetComponent<CarDrag>()) drag->isDragging = true;
     float t = 0;
     while (t < 1) {
         t += kFlightRate * static_cast<float>(engine::Time::deltaTime);

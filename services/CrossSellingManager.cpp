@@ -2,6 +2,9 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/UplayerPrefs.h"
+#include "session/LevelManager.h"
 
 namespace {
 engine::StaticReset reset([] { CrossSellingManager::ins = nullptr; });
@@ -16,3 +19,18 @@ void CrossSellingManager::OnDestroy() {
 }
 
 void CrossSellingManager::StartAfterLevelUp(bool /*firstCrossSelling*/) {}
+
+namespace {
+bool PromotionDue(int fromLevelIndex, ENUM_prefsKeys rewardKey) {
+    const int level = LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
+    return level >= fromLevelIndex && UplayerPrefs::GetInt(ToString(rewardKey), 0) != 1;
+}
+}  // namespace
+
+bool CrossSellingManager::timeToFirstCrossSelling() const {
+    return PromotionDue(8, ENUM_prefsKeys::FirstCrossReward);
+}
+
+bool CrossSellingManager::timeToSecondCrossSelling() const {
+    return PromotionDue(9, ENUM_prefsKeys::SecondCrossReward);
+}

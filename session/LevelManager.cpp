@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/SingleInstance.h"
@@ -32,6 +33,12 @@ engine::StaticReset reset([] { LevelManager::ins = nullptr; });
 UnlockedIemGuiController* FeatureUnlockedPopup() {
     if (!HudEvenetHandler::ins || !HudEvenetHandler::ins->unlockTourItemWindow) return nullptr;
     return HudEvenetHandler::ins->unlockTourItemWindow->GetComponent<UnlockedIemGuiController>();
+}
+
+// The level table; without one no level can be looked up.
+const LevelRepository& Table() {
+    if (!LevelRepository::ins) throw std::runtime_error("CUSTOM ERROR! there is no level table");
+    return *LevelRepository::ins;
 }
 
 double CarriedOverflow(double overflow) {
@@ -69,7 +76,7 @@ void LevelManager::GotoNextLevel(int newLevelIndex) {
     if (ParkingLotManager::ins) ParkingLotManager::ins->RemoveAllInBoxCar();
     if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->ShowLevelUpPage(newLevelIndex);
     if (ParkingLotManager::ins) ParkingLotManager::ins->LevelUpMap(true);
-    currentLevel = LevelRepository::ins->GetLevelByIndex(newLevelIndex);
+    currentLevel = Table().GetLevelByIndex(newLevelIndex);
     currentXp = 0;
     if (RacePathLimitationManager::ins) RacePathLimitationManager::ins->GenerateACompleteStatistic(true);
     TellOthersOfNextLevel(newLevelIndex);
@@ -94,7 +101,7 @@ void LevelManager::LoadCurrentLevelIndexAndXp() {
     const std::string xpText = UplayerPrefs::GetString(RaceKey(ENUM_prefsKeys::lastXpBar), "-1");
     currentXp = PrefsNumberText::ParseDouble(xpText).value_or(0);
     if (index < 2) index = 1;
-    currentLevel = LevelRepository::ins->GetLevelByIndex(index);
+    currentLevel = Table().GetLevelByIndex(index);
     // A saved amount that is not a finite number would pass levels forever; it counts as none.
     if (currentXp < 0 || !std::isfinite(currentXp)) currentXp = 0;
     UpdateLevelBarHud(index, currentXp, currentLevel.xpNeededToNewLevel);

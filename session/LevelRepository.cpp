@@ -4,6 +4,8 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "backend/AssetBundleNewLoader.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -30,19 +32,21 @@ void LevelRepository::OnDestroy() {
 
 std::string LevelRepository::LoadTableText() const {
     const bool eventTest = DevelopmentManager::ins && DevelopmentManager::ins->EventGameTest;
-    if (GameManager::enumRaceType == ENUM_raceType::central || eventTest)
-        return engine::Resources::LoadText(assetsUrl).value_or("");
-    // The event race's table comes with its downloaded bundle, keyed by the path in lower case;
-    // bundles share the resource lookup.
-    std::string key = assetsUrl;
-    std::ranges::transform(key, key.begin(), [](unsigned char c) { return std::tolower(c); });
-    return engine::Resources::LoadText(key).value_or("");
+    if (GameManager::enumRaceType != ENUM_raceType::central && !eventTest) {
+        // The event race's table comes with its downloaded bundle, keyed by the path in lower case;
+        // without it the shipped table stands in, as for the vehicle tables.
+        std::string key = assetsUrl;
+        std::ranges::transform(key, key.begin(), [](unsigned char c) { return std::tolower(c); });
+        const auto found = AssetBundleNewLoader::Repositories.find(key);
+        if (found != AssetBundleNewLoader::Repositories.end()) return found->second;
+        engine::Debug::LogWarning("The content bundle has no " + assetsUrl + "; using the shipped table");
+    }
+    return engine::Resources::LoadText(assetsUrl).value_or("");
 }
 
 void LevelRepository::LoadLevels() {
     levels = JsonHelper::getJsonArray<STRUCT_level>(LoadTableText());
-    if (levels.empty())
-        LogManager::Error("LevelRepository: the level table at " + assetsUrl + " is unreadable");
+    if (levels.empty()) engine::Debug::LogError("The level table at " + assetsUrl + " is unreadable");
 }
 
 STRUCT_level LevelRepository::GetLevelByIndex(int levelIndex) const {

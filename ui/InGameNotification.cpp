@@ -19,4 +19,12 @@ void InGameNotification::ShowShopFreeTag() {
     if (shopFreeTag) shopFreeTag->SetActive(true);
 }
 
+void InGameNotification::HideShopFreeTags() {
+    if (shopFreeTag) shopFreeTag->SetActive(false);
+}
+
+void InGameNotification::ShowDailyRewardTag() {
+    if (dailyRewardTag) dailyRewardTag->SetActive(true);
+}
+
 void InGameNotification::CheckComplateMergeQuest() {}

@@ -12,6 +12,8 @@ class InGameTutorial : public engine::Component {
 
     // Clears the note; the hints themselves are not built yet.
     void CheckTutorialAfterDrag();
+    // Hides the hint hand; the hints are not built yet.
+    void DeactiveHandObject() {}
 
   protected:
     void Awake() override;

@@ -17,6 +17,8 @@ void ParticleManager::OnDestroy() {
 
 void ParticleManager::CollectDiamonds() {}
 
+void ParticleManager::CollectCoins(int /*mode*/) {}
+
 void ParticleManager::PlayStartPointParticle() {}
 
 void ParticleManager::CarDeletingParticle(engine::Vector3 /*position*/) {}

@@ -12,6 +12,9 @@ class SoundManager : public engine::Component {
 
     static bool GetSoundState() { return !muteSoundFx; }
     static bool GetMusicState() { return !muteMusic; }
+    // The purchase and click effects; playing is not built yet.
+    void PlayBuySound() {}
+    void PlayClickSound() {}
 
   protected:
     void Awake() override;

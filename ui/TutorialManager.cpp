@@ -20,7 +20,6 @@
 #include "services/FirebaseAnalytics.h"
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
-#include "session/LevelRepository.h"
 #include "session/SplashManager.h"
 #include "ui/CongratulatonManeger.h"
 #include "ui/EventHandleManager.h"
@@ -124,7 +123,6 @@ void TutorialManager::Awake() {
 }
 
 void TutorialManager::Start() {
-    if (LevelManager::ins && LevelRepository::ins) LevelManager::ins->LoadCurrentLevelIndexAndXp();
     for (ENUM_prefsKeys key :
          {ENUM_prefsKeys::warpTutorialState, ENUM_prefsKeys::boosterTutorialState,
           ENUM_prefsKeys::questTutorialState, ENUM_prefsKeys::luckySpinTutorialState,
@@ -509,7 +507,7 @@ void TutorialManager::ShowElements(std::initializer_list<int> indexes) const {
 
 nlohmann::json TutorialManager::DumpState() const {
     return {{"currentTutorialId", currentTutorialId},
-            {"guideType", currentGuideType},
+            {"currentGuideType", currentGuideType},
             {"tutorialMode", tutorialMode},
             {"lockObject", lockObject},
             {"description", currentTutorialState ? currentTutorialState->description : ""}};

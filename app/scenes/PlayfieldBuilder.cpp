@@ -10,7 +10,6 @@
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/WorldText.h"
 #include "foundations/JsonHelper.h"
-#include "playfield/BoxManager.h"
 #include "playfield/CarCounter.h"
 #include "playfield/CarProgressManager.h"
 #include "playfield/CarTemplates.h"
@@ -82,7 +81,8 @@ void BuildAnchors(GameObject& root) {
     GameObject* object = Child(root, "ImportantPointsRepository");
     auto* points = object->AddComponent<ImportantPointsRepository>();
     points->raceStartPoint = Anchor(*object, "RaceStartPoint", layout::kRaceStartPoint);
-    points->CenterOfGame = Anchor(*object, "CenterOfGame");
+    // Behind the depth the drop probe starts at, so parked vehicles (lot depth - 1) are found.
+    points->CenterOfGame = Anchor(*object, "CenterOfGame", {0, 0, 1});
     points->startPointBox = Anchor(*object, "StartPointBox", layout::kBoxStart);
     points->diamond = Anchor(*object, "Diamond", {1.6f, 4.6f, 0});
     points->diamondCollectParent = Anchor(*object, "DiamondCollectParent");
@@ -228,7 +228,6 @@ void BuildPlayfield(GameObject& root) {
     engine::SpriteRenderer* flag = BuildEndLine(root);
     BuildRacePlaces(root, flag);
     BuildParking(root);
-    Child(root, "BoxManager")->AddComponent<BoxManager>();
     Child(root, "CarCounter")->AddComponent<CarCounter>();
     Child(root, "CarProgressManager")->AddComponent<CarProgressManager>();
 }

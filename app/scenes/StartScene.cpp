@@ -1,7 +1,9 @@
 #include "app/scenes/DebugWindowBuilder.h"
+#include "app/scenes/NetworkServices.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/StartSceneLoader.h"
 #include "engine/core/GameObject.h"
+#include "foundations/DevelopmentManager.h"
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
 
@@ -15,6 +17,9 @@ void BuildServices() {
     services->AddComponent<UplayerPrefs>();
     services->AddComponent<LogManager>();
     BuildDebugLogWindow(*services);
+    // The request component reads the developer switches when it is created.
+    engine::GameObject::Create("DevelopmentManager")->AddComponent<DevelopmentManager>();
+    AddNetworkServices(*services);
 }
 
 }  // namespace

@@ -13,15 +13,12 @@ namespace {
 constexpr engine::Color kStrip{0.08f, 0.11f, 0.2f, 0.85f};
 constexpr engine::Color kBadge{0.25f, 0.55f, 0.95f, 1};
 constexpr engine::Color kXpFill{0.4f, 0.85f, 0.35f, 1};
-constexpr engine::Color kCoin{1, 0.84f, 0.2f, 1};
-constexpr engine::Color kDiamond{0.45f, 0.85f, 1, 1};
-constexpr engine::Color kGold{0.95f, 0.7f, 0.25f, 1};
 
 engine::Slider* XpBar(engine::GameObject* parent) {
     engine::Image* back =
-        uikit::Box(parent, "XpBar", uikit::kTopLeft, {150, -105}, {260, 34}, {0.2f, 0.25f, 0.35f, 1});
+        uikit::Box(parent, "XpBar", uikit::kTopLeft, {125, -85}, {190, 34}, {0.2f, 0.25f, 0.35f, 1});
     auto* slider = back->gameObject().AddComponent<engine::Slider>();
-    engine::Image* fill = uikit::Box(&back->gameObject(), "Fill", uikit::kCenter, {0, 0}, {260, 34}, kXpFill);
+    engine::Image* fill = uikit::Box(&back->gameObject(), "Fill", uikit::kCenter, {0, 0}, {190, 34}, kXpFill);
     fill->rectTransform().StretchToParent();
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
@@ -39,11 +36,10 @@ void BuildTopBar(engine::GameObject& canvas) {
     auto* hud = top->AddComponent<GameHudController>();
 
     engine::Image* levelBar =
-        uikit::Box(top, "LevelBar", uikit::kTopLeft, {20, -20}, {400, 140}, {0, 0, 0, 0});
+        uikit::Box(top, "LevelBar", uikit::kTopLeft, {20, -20}, {320, 140}, {0, 0, 0, 0});
     levelBar->raycastTarget = false;
     hud->levelBar = &levelBar->gameObject();
-    uikit::Box(&levelBar->gameObject(), "Badge", uikit::kTopLeft, {0, -10}, {110, 110}, kBadge,
-               "level_badge");
+    uikit::Box(&levelBar->gameObject(), "Badge", uikit::kTopLeft, {0, -10}, {110, 110}, kBadge);
     hud->levelText =
         uikit::Label(&levelBar->gameObject(), "Level", uikit::kTopLeft, {0, -10}, {110, 110}, "1", 56);
     hud->xpSlider = XpBar(&levelBar->gameObject());
@@ -52,7 +48,7 @@ void BuildTopBar(engine::GameObject& canvas) {
 
     engine::GameObject* coins = &uikit::Rect(top, "Coins", uikit::kTop, {0, -20}, {400, 190})->gameObject();
     hud->topCoin = coins;
-    uikit::Box(coins, "CoinIcon", uikit::kTopLeft, {0, -15}, {80, 80}, kCoin, "coin");
+    uikit::Box(coins, "CoinIcon", uikit::kTopLeft, {0, -15}, {80, 80}, engine::Color::White(), "coin");
     hud->coinText = uikit::Label(coins, "CoinText", uikit::kTopLeft, {90, -5}, {310, 100}, "0", 64,
                                  engine::TextAnchor::MiddleLeft);
     hud->topCoinText = hud->coinText;
@@ -63,10 +59,10 @@ void BuildTopBar(engine::GameObject& canvas) {
     engine::GameObject* stats =
         &uikit::Rect(top, "TopStatistic", uikit::kTopRight, {-20, -20}, {300, 190})->gameObject();
     hud->TopStatistic = stats;
-    uikit::Box(stats, "DiamondIcon", uikit::kTopLeft, {0, -15}, {70, 70}, kDiamond, "diamond");
+    uikit::Box(stats, "DiamondIcon", uikit::kTopLeft, {0, -15}, {70, 70}, engine::Color::White(), "diamond");
     hud->diamondQuantityText = uikit::Label(stats, "Diamonds", uikit::kTopLeft, {80, -10}, {220, 80}, "0", 48,
                                             engine::TextAnchor::MiddleLeft);
-    uikit::Box(stats, "GoldIcon", uikit::kTopLeft, {0, -105}, {70, 70}, kGold, "gold");
+    uikit::Box(stats, "GoldIcon", uikit::kTopLeft, {0, -105}, {70, 70}, engine::Color::White(), "gold");
     hud->goldQuantityText = uikit::Label(stats, "Gold", uikit::kTopLeft, {80, -100}, {220, 80}, "0", 48,
                                          engine::TextAnchor::MiddleLeft);
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "app/HangarProcess.h"
 #include "engine/core/Clock.h"
@@ -30,8 +32,8 @@ class HangarExecutableTest : public ::testing::Test {
 };
 
 TEST_F(HangarExecutableTest, HeadlessHourEndsInTheMainSceneAndDumpsItsState) {
-    auto run = test::RunHangar({"--headless", "--seconds", "3600", "--data-dir", data, "--dump-state", dump,
-                                "--now", "2026-03-01T10:00:00Z"},
+    auto run = test::RunHangar({"--headless", "--offline", "--seconds", "3600", "--data-dir", data,
+                                "--dump-state", dump, "--now", "2026-03-01T10:00:00Z"},
                                dir.path(), 60);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_directory(data));
@@ -52,8 +54,8 @@ TEST_F(HangarExecutableTest, ScriptPauseResumeAndQuitAreObeyed) {
         "2 pause\n"
         "2 resume 3600\n"
         "5 quit\n");
-    auto run = test::RunHangar({"--headless", "--seconds", "60", "--script", "script.txt", "--data-dir", data,
-                                "--dump-state", dump, "--now", "2026-03-01T10:00:00Z"},
+    auto run = test::RunHangar({"--headless", "--offline", "--seconds", "60", "--script", "script.txt",
+                                "--data-dir", data, "--dump-state", dump, "--now", "2026-03-01T10:00:00Z"},
                                dir.path(), 60);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // The top bar takes no clicks: the tap reaches the UI and is reported as such.
@@ -62,17 +64,29 @@ TEST_F(HangarExecutableTest, ScriptPauseResumeAndQuitAreObeyed) {
     EXPECT_NEAR(ClockSeconds(report, "2026-03-01T10:00:00Z"), 3605, 1);
 }
 
-TEST_F(HangarExecutableTest, WithoutAWindowFrontendPlaysHeadlessOnlyWhenSecondsAreGiven) {
-    auto refused = test::RunHangar({"--data-dir", data}, dir.path());
-    EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("window frontend is not built yet"), std::string::npos) << refused.err;
-    EXPECT_FALSE(std::filesystem::exists(data));
+#if HANGAR_WINDOW
+// Unsets an environment variable for the scope; the launched game inherits the environment.
+struct ScopedUnset {
+    std::string name;
+    std::optional<std::string> saved;
+    explicit ScopedUnset(std::string n) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) saved = v;
+        unsetenv(name.c_str());
+    }
+    ~ScopedUnset() {
+        if (saved) setenv(name.c_str(), saved->c_str(), 1);
+    }
+};
 
-    auto played = test::RunHangar({"--seconds", "2", "--data-dir", data, "--dump-state", dump}, dir.path());
-    ASSERT_EQ(played.exitCode, 0) << played.err;
-    EXPECT_NE(played.err.find("playing without a window"), std::string::npos) << played.err;
-    EXPECT_EQ(ReadDump()["scene"], "mainScene");
+TEST_F(HangarExecutableTest, AWindowRunWithoutADisplayNamesTheProblem) {
+    ScopedUnset x11("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+    auto refused = test::RunHangar({"--seconds", "2", "--data-dir", data, "--dump-state", dump}, dir.path());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("no display"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("--headless"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dump));
 }
+#endif
 
 struct Refusal {
     std::vector<std::string> args;
@@ -89,7 +103,7 @@ TEST_F(HangarExecutableTest, RefusalsNameTheProblemAndWriteNothing) {
         {{"--script", "script.txt"}, "script 'script.txt', line 2: unknown command 'hop'"},
         {{"--resources", "no-such-folder"}, "--resources: 'no-such-folder' is not a folder"},
         {{"--dump-state", "no-such-folder/s.json"}, "--dump-state: cannot write 'no-such-folder/s.json'"},
-        {{"--screenshot", "shot.png"}, "--screenshot is not available in this build"},
+        {{"--screenshot", "no-such-folder/s.png"}, "--screenshot: cannot write 'no-such-folder/s.png'"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--headless", "--data-dir", data};

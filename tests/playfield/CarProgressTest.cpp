@@ -63,9 +63,10 @@ TEST(CarProgress, PercentTextIsTheWholePartCappedAtOneHundred) {
 class ProgressBoard {
   public:
     explicit ProgressBoard(int level = 3) : board(Options(level)) {
+        // Before the session's first computation: with every level unlocked the bar would go for good.
+        CarRepository::lastFreeCar = kTopLevel;
         board.Build();
         board.StartUp();
-        CarRepository::lastFreeCar = kTopLevel;
         manager = CarProgressManager::ins;
         BuildCarProgressBar(uikit::Canvas("Canvas", 0)->gameObject(), *manager);
         view = manager->ProgressBar->GetComponent<CarProgressGuiController>();

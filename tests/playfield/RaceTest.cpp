@@ -134,6 +134,21 @@ TEST(Racing, TheFirstPassComesAfterOneFullLap) {
     EXPECT_FLOAT_EQ(car->AnimatorSpeed(), 1);
 }
 
+TEST(Racing, EventRaceHasNoLaunchBoost) {
+    BoardWorld::Options options = WithCars({TestCar{10, 1.5f}});
+    options.race = ENUM_raceType::thunder;
+    BoardWorld board(options);
+    board.Build();
+    board.StartUp();
+    CoinManager::quantity = 0;
+    board.race().AddToRace(1, 1);
+    board.world.Advance(39.8);
+    EXPECT_EQ(CoinManager::quantity, 0);
+    EXPECT_FLOAT_EQ(board.race().GetCarInSlot(1)->AnimatorSpeed(), 1.5f);
+    board.world.Advance(0.4);
+    EXPECT_EQ(CoinManager::quantity, 10);
+}
+
 TEST(Racing, AVehicleStandingOnTheLineIsNotPaid) {
     BoardWorld board(WithCars({TestCar{10, 1}}));
     board.Build();

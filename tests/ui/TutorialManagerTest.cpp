@@ -100,18 +100,22 @@ TEST(TutorialSave, StoresTheCurrentIdOrLogsWhyNot) {
         EXPECT_TRUE(log.Contains("currentTutorialState is NULL!"));
         EXPECT_EQ(TutorialScene::Saved(), -1);
     }
+    {
+        engine::LogCapture log;
+        scene.tutorial->SetCurrentTutorial(9);
+        scene.tutorial->SaveTutorialState();
+        EXPECT_TRUE(log.Contains("GameManager.ins is NULL!"));
+        EXPECT_EQ(TutorialScene::Saved(), 9) << "saved all the same";
+    }
+    // No frame runs, so the session controller's own start does not.
+    scene.world.Object("GameManager")->AddComponent<GameManager>();
+    engine::LogCapture log;
     scene.tutorial->SetCurrentTutorial(8);
     scene.tutorial->active = true;
     scene.tutorial->SaveTutorialState();
     EXPECT_EQ(TutorialScene::Saved(), 8);
     EXPECT_FALSE(scene.tutorial->active);
-
-    engine::GameObject::DestroyImmediate(&GameManager::ins->gameObject());
-    engine::LogCapture log;
-    scene.tutorial->SetCurrentTutorial(9);
-    scene.tutorial->SaveTutorialState();
-    EXPECT_TRUE(log.Contains("GameManager.ins is NULL!"));
-    EXPECT_EQ(TutorialScene::Saved(), 9);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 
 // ---------------------------------------------------------------- the step check and window

@@ -36,9 +36,10 @@ inline TutorialStep Step(int id, int guideType, int triggerType, int triggerValu
     return step;
 }
 
-// The tutorial as the scene builds it, over a canvas, with the session pieces it reads: the
-// level, the window hub and the session controller. Development logging is on so error lines
-// can be read. The first frame (every Start) has run.
+// The tutorial as the scene builds it, over a canvas, with the session pieces it reads: the level
+// and the window hub. The session controller is left out, as its start runs the tutorial's own
+// start-up calls; tests make those calls themselves. Development logging is on so error lines can
+// be read. The first frame (every Start) has run.
 class TutorialScene {
   public:
     struct Options {
@@ -55,7 +56,6 @@ class TutorialScene {
         if (options.prepare) options.prepare();
         world.runtime().BeginBuild();
         world.Object("Log")->AddComponent<LogManager>()->IsDevelopmentLoggingEnabled = true;
-        world.Object("GameManager")->AddComponent<GameManager>();
         level = world.Object("LevelManager")->AddComponent<LevelManager>();
         level->currentLevel.index = options.level;
         hud = world.Object("Hud")->AddComponent<HudEvenetHandler>();

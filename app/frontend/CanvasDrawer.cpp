@@ -1,0 +1,159 @@
+#include "app/frontend/CanvasDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace frontend {
+namespace {
+using engine::Color;
+using engine::Rect;
+using engine::Vector2;
+
+constexpr float kCornerShare = 0.18f;
+constexpr float kMaxCornerPixels = 36;
+constexpr float kStraightDegrees = 0.01f;
+
+Color Tint(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Where a UI rectangle lands on the screen, turned and scaled as its transforms say.
+struct Placement {
+    Vector2 centre;
+    float width, height, degrees;
+};
+
+Placement PlacementOf(const engine::RectTransform& rt) {
+    auto corners = rt.GetWorldCorners();
+    Vector2 bottomLeft = corners[0].xy(), topLeft = corners[1].xy(), bottomRight = corners[3].xy();
+    Vector2 right = bottomRight - bottomLeft, up = topLeft - bottomLeft;
+    Vector2 centre = (corners[0].xy() + corners[2].xy()) / 2;
+    float degrees = std::atan2(right.y, right.x) / engine::kDeg2Rad;
+    return {centre, right.Magnitude(), up.Magnitude(), degrees};
+}
+
+ShapeFill FillOf(const engine::Image& image) {
+    if (image.type != engine::ImageType::Filled) return {};
+    FillMethod method = FillMethod::Radial360;
+    if (image.fillMethod == engine::FillMethod::Horizontal) method = FillMethod::Horizontal;
+    if (image.fillMethod == engine::FillMethod::Vertical) method = FillMethod::Vertical;
+    return {method, image.fillAmount(), image.fillOrigin, image.fillClockwise};
+}
+
+HorizontalAlign HorizontalOf(engine::TextAnchor anchor) {
+    float f = engine::HorizontalFraction(anchor);
+    return f < 0.25f ? HorizontalAlign::Left : (f > 0.75f ? HorizontalAlign::Right : HorizontalAlign::Center);
+}
+
+// A button or badge whose own text names it shows that text, not its picture's label.
+bool HasTextChild(const engine::GameObject& object) {
+    for (size_t i = 0; i < object.childCount(); ++i) {
+        auto* text = object.GetChild(i)->GetComponent<engine::Text>();
+        if (text && text->isActiveAndEnabled() && !text->text.empty()) return true;
+    }
+    return false;
+}
+
+// Runs the clip (if any) around one graphic's commands.
+template <class F>
+void Clipped(DrawList& list, const engine::Graphic& graphic, F&& draw) {
+    auto clip = graphic.ScreenClipRect();
+    if (clip) list.PushClip(*clip);
+    draw();
+    if (clip) list.PopClip();
+}
+}  // namespace
+
+void CanvasDrawer::Draw(DrawList& list) {
+    for (engine::Graphic* graphic : engine::Canvas::GraphicsInDrawOrder()) {
+        if (auto* image = dynamic_cast<engine::Image*>(graphic))
+            Clipped(list, *image, [&] { DrawImage(list, *image); });
+        else if (auto* text = dynamic_cast<engine::Text*>(graphic))
+            Clipped(list, *text, [&] { DrawText(list, *text); });
+    }
+}
+
+void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
+    Color color = image.DrawColor();
+    if (image.sprite) color = Tint(image.sprite->color, color);
+    if (color.a <= 0) return;
+    Placement at = PlacementOf(image.rectTransform());
+    Rect rect = image.DrawRect();
+    float degrees = 0;
+    if (std::abs(at.degrees) > kStraightDegrees) {
+        rect = {at.centre.x - at.width / 2, at.centre.y - at.height / 2, at.width, at.height};
+        degrees = at.degrees;
+    }
+    if (rect.width <= 0 || rect.height <= 0) return;
+    RectShape shape{rect, color, 0, degrees};
+    shape.fill = FillOf(image);
+    if (image.sprite) {
+        shape.cornerRadius = std::min(kCornerShare * std::min(rect.width, rect.height), kMaxCornerPixels);
+        if (!HasTextChild(image.gameObject())) shape.label = image.sprite->label;
+        shape.labelColor = ContrastingLabelColor(color).WithAlpha(color.a);
+    }
+    list.AddRect(std::move(shape), image.gameObject().name());
+}
+
+void CanvasDrawer::DrawText(DrawList& list, const engine::Text& text) {
+    if (text.text.empty()) return;
+    std::vector<TextBlock> lines = TextLines(text);
+    const std::string& source = text.gameObject().name();
+    // Shadow and outline are copies of the lines in one colour, faded with the text.
+    auto addCopies = [&](Color color, std::initializer_list<Vector2> offsets) {
+        Color drawn = text.ApplyTint(color);
+        drawn.a *= text.color.a;
+        if (drawn.a <= 0) return;
+        for (Vector2 offset : offsets)
+            for (TextBlock line : lines) {
+                line.rect.x += offset.x;
+                line.rect.y += offset.y;
+                for (TextRun& run : line.runs) run.color = drawn;
+                list.AddText(std::move(line), source);
+            }
+    };
+    engine::Canvas* canvas = text.canvas();
+    float scale = canvas ? canvas->scaleFactor() : 1;
+    if (text.shadow) addCopies(text.shadowColor, {text.shadowDistance * scale});
+    if (text.outline) {
+        Vector2 d = text.outlineDistance * scale;
+        addCopies(text.outlineColor, {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}});
+    }
+    for (TextBlock& line : lines) list.AddText(std::move(line), source);
+}
+
+// One block per laid-out line, so wrapping and best fit are the UI's own; inside its line box
+// the renderer aligns the line again with its own font, so edges and centres stay put.
+std::vector<TextBlock> CanvasDrawer::TextLines(const engine::Text& text) {
+    const engine::RectTransform& rt = text.rectTransform();
+    Rect local = rt.rect();
+    Rect screen = rt.screenRect();
+    float scale =
+        local.width > 0 ? screen.width / local.width : (text.canvas() ? text.canvas()->scaleFactor() : 1);
+    engine::TextLayout layout = text.Layout();
+    std::vector<TextBlock> out;
+    for (const engine::TextLine& line : layout.lines) {
+        float top = screen.yMax() - line.offset.y * scale;
+        TextBlock block{Rect{screen.x + line.offset.x * scale, top - line.height * scale, line.width * scale,
+                             line.height * scale},
+                        {},
+                        HorizontalOf(text.alignment),
+                        VerticalAlign::Middle,
+                        false};
+        for (const engine::TextRun& run : line.runs) {
+            int size = run.fontSize > 0 ? run.fontSize : layout.fontSize;
+            block.runs.push_back({run.text, text.ApplyTint(run.color), static_cast<float>(size) * scale,
+                                  run.bold, run.italic});
+        }
+        if (!block.runs.empty()) out.push_back(std::move(block));
+    }
+    return out;
+}
+
+}  // namespace frontend

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <string>
+
+#include "app/frontend/LruCache.h"
+#include "app/frontend/TextLayout.h"
+
+namespace frontend {
+
+// The user interface font by pixel size, regular and bold, with a bounded number open at a
+// time. The font engine must be running (SdlSession) while it lives.
+class FontBook {
+  public:
+    static inline std::string regularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static inline std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static inline std::string italicFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf";
+    static inline std::string boldItalicFontPath =
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf";
+
+    explicit FontBook(size_t maxFonts = 32) : fonts_(maxFonts) {}
+
+    // Null when the font file cannot be opened (logged once).
+    TTF_Font* Font(int sizePixels, bool bold, bool italic = false);
+    TextExtent Measure(const std::string& text, int sizePixels, bool bold, bool italic = false);
+    // Measured at one reference size and scaled, so layouts that try many sizes (best fit)
+    // open no font per size.
+    TextExtent LayoutExtent(const std::string& text, float size, bool bold);
+    size_t fontCount() const { return fonts_.size(); }
+
+  private:
+    LruCache<int, std::shared_ptr<TTF_Font>> fonts_;
+    bool warned_ = false;
+};
+
+}  // namespace frontend

@@ -1,0 +1,177 @@
+#include "app/frontend/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/frontend/TextLayout.h"
+
+namespace frontend {
+namespace {
+using engine::Color;
+using engine::Vector2;
+
+// Share of a shape's height its label may take, and the smallest label worth drawing.
+constexpr float kLabelHeightShare = 0.38f;
+constexpr float kLabelWidthShare = 0.86f;
+constexpr int kMinLabelPixels = 6;
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+SDL_Vertex Vertex(Vector2 p, SDL_Color c) {
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}};
+}
+
+engine::Rect Inset(engine::Rect r, float by) {
+    return {r.x + by, r.y + by, std::max(0.f, r.width - 2 * by), std::max(0.f, r.height - 2 * by)};
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer, fonts_) {}
+
+SDL_Color SdlRenderer::ToSdl(Color c) {
+    return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+void SdlRenderer::Draw(const DrawList& list, const ScreenMapping& mapping) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    engine::Rect screen = mapping.ToOutput(engine::Rect{0, 0, static_cast<float>(mapping.logicalWidth()),
+                                                        static_cast<float>(mapping.logicalHeight())});
+    SDL_Color bg = ToSdl(list.background.WithAlpha(1));
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_FRect bgRect{screen.x, screen.y, screen.width, screen.height};
+    SDL_RenderFillRectF(renderer_, &bgRect);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawCommand& command : list.commands()) {
+        if (!ApplyClip(command.clip, mapping)) continue;
+        if (const RectShape* shape = command.shape()) DrawShape(*shape, mapping);
+        if (const TextBlock* text = command.text()) DrawText(*text, mapping);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlRenderer::ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return true;
+    }
+    engine::Rect r = mapping.ToOutput(*clip);
+    int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
+    if (x1 <= x0 || y1 <= y0) return false;
+    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+    return true;
+}
+
+Polygon SdlRenderer::ToOutput(const Polygon& logical, const ScreenMapping& mapping) const {
+    Polygon out;
+    out.reserve(logical.size());
+    for (Vector2 p : logical) out.push_back(mapping.ToOutput(p));
+    return out;
+}
+
+void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping) {
+    if (shape.rect.width <= 0 || shape.rect.height <= 0) return;
+    int segments = ShapeGeometry::SegmentsForRadius(shape.cornerRadius * mapping.scale());
+    if (shape.color.a > 0) {
+        Polygon body = ShapeGeometry::RoundedRect(shape.rect, shape.cornerRadius, segments);
+        std::vector<Polygon> parts = ShapeGeometry::Filled(body, shape.rect, shape.fill);
+        for (const Polygon& part : parts) {
+            Polygon turned = ShapeGeometry::Rotated(part, shape.rect.center(), shape.rotationDegrees);
+            FillConvex(ToOutput(turned, mapping), shape.color, parts.size() == 1);
+        }
+    }
+    if (shape.outline && shape.outline->a > 0 && shape.outlineWidth > 0)
+        DrawOutline(shape, mapping, segments);
+    if (!shape.label.empty()) DrawLabel(shape, mapping);
+}
+
+void SdlRenderer::DrawOutline(const RectShape& shape, const ScreenMapping& mapping, int segments) {
+    float width = std::max(shape.outlineWidth, 1 / mapping.scale());
+    Polygon outer = ShapeGeometry::RoundedRect(shape.rect, shape.cornerRadius, segments);
+    Polygon inner = ShapeGeometry::RoundedRect(Inset(shape.rect, width),
+                                               std::max(0.f, shape.cornerRadius - width), segments);
+    Vector2 centre = shape.rect.center();
+    outer = ToOutput(ShapeGeometry::Rotated(outer, centre, shape.rotationDegrees), mapping);
+    inner = ToOutput(ShapeGeometry::Rotated(inner, centre, shape.rotationDegrees), mapping);
+    FillRing(outer, inner, *shape.outline, *shape.outline);
+    FillRing(ShapeGeometry::Inflated(outer, 0.75f), outer, shape.outline->WithAlpha(0), *shape.outline);
+}
+
+void SdlRenderer::DrawLabel(const RectShape& shape, const ScreenMapping& mapping) {
+    engine::Rect box = mapping.ToOutput(shape.rect);
+    int size = TextLayout::PixelSize(shape.rect.height * kLabelHeightShare, mapping.scale());
+    float width = fonts_.Measure(shape.label, size, true).width;
+    float room = box.width * kLabelWidthShare;
+    if (width > room && width > 0) size = static_cast<int>(static_cast<float>(size) * room / width);
+    if (size < kMinLabelPixels) return;
+    const TextCache::Glyphs* glyphs = texts_.Get(shape.label, size, true);
+    if (!glyphs) return;
+    Vector2 c = box.center();
+    float w = static_cast<float>(glyphs->width), h = static_cast<float>(glyphs->height);
+    DrawGlyphs(*glyphs, shape.labelColor, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h});
+}
+
+void SdlRenderer::DrawText(const TextBlock& text, const ScreenMapping& mapping) {
+    auto measure = [this](const std::string& s, int size, bool bold, bool italic) {
+        return fonts_.Measure(s, size, bold, italic);
+    };
+    for (const TextPiece& piece :
+         TextLayout::Layout(text, mapping.ToOutput(text.rect), mapping.scale(), measure)) {
+        if (const TextCache::Glyphs* glyphs =
+                texts_.Get(piece.text, piece.sizePixels, piece.bold, piece.italic)) {
+            SDL_FRect where{piece.x, piece.y, static_cast<float>(glyphs->width),
+                            static_cast<float>(glyphs->height)};
+            DrawGlyphs(*glyphs, piece.color, where);
+        }
+    }
+}
+
+void SdlRenderer::DrawGlyphs(const TextCache::Glyphs& glyphs, Color color, SDL_FRect where) {
+    if (color.a <= 0) return;
+    SDL_Color c = ToSdl(color);
+    SDL_Texture* texture = glyphs.texture.get();
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &where);
+}
+
+void SdlRenderer::FillConvex(const Polygon& polygon, Color color, bool softEdge) {
+    if (polygon.size() < 3) return;
+    float area = std::abs(ShapeGeometry::Area(polygon));
+    softEdge = softEdge && area > 16;
+    Polygon core = softEdge ? ShapeGeometry::Inflated(polygon, -0.5f) : polygon;
+    SDL_Color c = ToSdl(color);
+    vertices_.clear();
+    for (size_t i = 1; i + 1 < core.size(); ++i) {
+        vertices_.push_back(Vertex(core[0], c));
+        vertices_.push_back(Vertex(core[i], c));
+        vertices_.push_back(Vertex(core[i + 1], c));
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    if (softEdge) FillRing(ShapeGeometry::Inflated(polygon, 0.5f), core, color.WithAlpha(0), color);
+}
+
+void SdlRenderer::FillRing(const Polygon& outer, const Polygon& inner, Color outerColor, Color innerColor) {
+    size_t n = std::min(outer.size(), inner.size());
+    if (n < 3) return;
+    SDL_Color co = ToSdl(outerColor), ci = ToSdl(innerColor);
+    vertices_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        size_t j = (i + 1) % n;
+        vertices_.push_back(Vertex(outer[i], co));
+        vertices_.push_back(Vertex(outer[j], co));
+        vertices_.push_back(Vertex(inner[i], ci));
+        vertices_.push_back(Vertex(inner[i], ci));
+        vertices_.push_back(Vertex(outer[j], co));
+        vertices_.push_back(Vertex(inner[j], ci));
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+}
+
+}  // namespace frontend

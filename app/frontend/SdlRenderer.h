@@ -1,0 +1,43 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "app/frontend/DrawList.h"
+#include "app/frontend/ScreenMapping.h"
+#include "app/frontend/ShapeGeometry.h"
+#include "app/frontend/TextCache.h"
+
+namespace frontend {
+
+// Draws a DrawList with an SDL renderer: shapes as triangles with a one-pixel soft edge,
+// texts through the text cache. The font engine must be running (SdlSession).
+class SdlRenderer {
+  public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+
+    // Clears the output, fills the logical screen with the list's background and draws it.
+    void Draw(const DrawList& list, const ScreenMapping& mapping);
+    TextCache& texts() { return texts_; }
+    FontBook& fonts() { return fonts_; }
+
+    static SDL_Color ToSdl(engine::Color c);
+
+  private:
+    bool ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping);
+    void DrawShape(const RectShape& shape, const ScreenMapping& mapping);
+    void DrawOutline(const RectShape& shape, const ScreenMapping& mapping, int segments);
+    void DrawLabel(const RectShape& shape, const ScreenMapping& mapping);
+    void DrawText(const TextBlock& text, const ScreenMapping& mapping);
+    void DrawGlyphs(const TextCache::Glyphs& glyphs, engine::Color color, SDL_FRect where);
+    void FillConvex(const Polygon& polygon, engine::Color color, bool softEdge);
+    void FillRing(const Polygon& outer, const Polygon& inner, engine::Color outerColor,
+                  engine::Color innerColor);
+    Polygon ToOutput(const Polygon& logical, const ScreenMapping& mapping) const;
+
+    SDL_Renderer* renderer_;
+    FontBook fonts_;
+    TextCache texts_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace frontend

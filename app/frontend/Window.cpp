@@ -1,0 +1,180 @@
+#include "app/frontend/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/frontend/EventTranslator.h"
+#include "app/frontend/SdlRenderer.h"
+#include "app/frontend/SdlSession.h"
+#include "engine/core/Application.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/TextMetrics.h"
+
+namespace frontend {
+namespace {
+constexpr int kDefaultFrameRate = 60;
+// Room left for the desktop's title bar and panels when the window must shrink.
+constexpr int kDisplayMargin = 80;
+
+double NowSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double FramePeriodSeconds() {
+    int rate =
+        engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : kDefaultFrameRate;
+    return 1.0 / rate;
+}
+
+// SDL falls back to drivers that show nothing when there is no display; a window run only
+// uses them when asked to by name (SDL_VIDEODRIVER), as tests do.
+bool ShowsOnADisplay() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    return name != "offscreen" && name != "dummy";
+}
+
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= kDisplayMargin) return;
+    float k = std::min({1.f, static_cast<float>(usable.w) / static_cast<float>(width),
+                        static_cast<float>(usable.h - kDisplayMargin) / static_cast<float>(height)});
+    width = std::max(1, static_cast<int>(static_cast<float>(width) * k));
+    height = std::max(1, static_cast<int>(static_cast<float>(height) * k));
+}
+
+struct WindowParts {
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
+    std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{nullptr, SDL_DestroyRenderer};
+};
+
+// Names the problem in the result; empty when the window and its renderer are open.
+std::string Open(WindowParts& parts, const WindowOptions& options) {
+    int width = options.windowWidth, height = options.windowHeight;
+    FitToDisplay(width, height);
+    parts.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!parts.window) return std::string("cannot open the window: ") + SDL_GetError();
+    parts.renderer.reset(SDL_CreateRenderer(parts.window.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!parts.renderer)
+        parts.renderer.reset(SDL_CreateRenderer(parts.window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!parts.renderer) return std::string("cannot draw in the window: ") + SDL_GetError();
+    return {};
+}
+
+// Runs frames until the game has quit: events, the game's step, drawing, pacing.
+class FrameLoop {
+  public:
+    FrameLoop(engine::Runtime& runtime, const WindowOptions& options, WindowParts& parts)
+        : runtime_(runtime),
+          options_(options),
+          parts_(parts),
+          painter_(parts.renderer.get()),
+          input_(runtime, Mapping(parts.window.get()), NowSeconds),
+          last_(NowSeconds() - FramePeriodSeconds()) {
+        FontBook& fonts = painter_.fonts();
+        engine::TextMetrics::Install(
+            [&fonts](std::string_view line, int size, bool bold) {
+                return fonts.LayoutExtent(std::string(line), size, bold).width;
+            },
+            [&fonts](int size) { return fonts.LayoutExtent(" ", size, false).lineHeight; });
+    }
+    // The UI lays texts out with the font it is drawn in only while the window shows them.
+    ~FrameLoop() { engine::TextMetrics::UseEstimate(); }
+
+    void Run() {
+        while (!runtime_.quitRequested()) {
+            double start = NowSeconds();
+            if (!Events()) continue;
+            if (options_.step)
+                options_.step(start - last_);
+            else
+                runtime_.Step(start - last_);
+            last_ = start;
+            Draw();
+            Pace();
+        }
+    }
+
+  private:
+    ScreenMapping Mapping(SDL_Window* window) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return ScreenMapping(options_.logicalWidth, options_.logicalHeight, w, h);
+    }
+
+    // Sleeps to the next frame's deadline; deadlines advance by whole periods so the average
+    // rate holds, and a late frame starts the count again instead of rushing to catch up.
+    void Pace() {
+        double now = NowSeconds();
+        deadline_ = std::max(deadline_ + FramePeriodSeconds(), now);
+        double wait = deadline_ - now;
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+        while (NowSeconds() < deadline_) {
+        }
+    }
+
+    // Hands the window's events on; false when no frame is to run now. Only a pause of the
+    // window's own (minimised) stops the frames: the game's step knows other pauses.
+    bool Events() {
+        input_.SetWindowMapping(Mapping(parts_.window.get()));
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) input_.Handle(event);
+        if (input_.pausedByWindow() != away_) {
+            away_ = input_.pausedByWindow();
+            if (options_.awayChanged) options_.awayChanged(away_);
+        }
+        if (runtime_.quitRequested()) return false;
+        if (!input_.pausedByWindow()) return true;
+        SDL_WaitEventTimeout(nullptr, 100);
+        last_ = NowSeconds();
+        return false;
+    }
+
+    void Draw() {
+        list_.Clear();
+        if (options_.drawFrame) options_.drawFrame(list_);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(parts_.renderer.get(), &w, &h);
+        painter_.Draw(list_, ScreenMapping(options_.logicalWidth, options_.logicalHeight, w, h));
+        SDL_RenderPresent(parts_.renderer.get());
+    }
+
+    engine::Runtime& runtime_;
+    const WindowOptions& options_;
+    WindowParts& parts_;
+    SdlRenderer painter_;
+    EventTranslator input_;
+    DrawList list_;
+    double last_;
+    double deadline_ = NowSeconds();
+    bool away_ = false;
+};
+}  // namespace
+
+bool RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::string& error) {
+    SdlSession session(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!session.ok()) {
+        error = session.error();
+        return false;
+    }
+    if (!ShowsOnADisplay()) {
+        error = "cannot open the window: no display (play with --headless, or under xvfb-run)";
+        return false;
+    }
+    engine::Screen::SetResolution(options.logicalWidth, options.logicalHeight);
+    WindowParts parts;
+    error = Open(parts, options);
+    if (!error.empty()) return false;
+    FrameLoop(runtime, options, parts).Run();
+    return true;
+}
+
+}  // namespace frontend

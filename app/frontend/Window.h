@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/frontend/DrawList.h"
+#include "engine/core/Runtime.h"
+
+namespace frontend {
+
+struct WindowOptions {
+    // The engine's screen; the window shows it scaled to fit.
+    int logicalWidth = 1080;
+    int logicalHeight = 1920;
+    int windowWidth = 540;
+    int windowHeight = 960;
+    std::string title = "Hangar";
+    // Plays one frame of the given real seconds; the runtime's own Step when empty.
+    std::function<void(double)> step;
+    // Fills a frame's drawing.
+    std::function<void(DrawList&)> drawFrame;
+    // Told when the window is minimised (true) and when it is back (false).
+    std::function<void(bool)> awayChanged;
+};
+
+// Shows the running game in a window, paced to the target frame rate, until it quits (the
+// window's close button quits it); false with the problem in error when no window opens.
+bool RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::string& error);
+
+}  // namespace frontend

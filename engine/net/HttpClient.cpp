@@ -1,0 +1,228 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/core/Debug.h"
+
+namespace engine::net {
+
+struct HttpClient::Transfer {
+    TransferId id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    curl_mime* mime = nullptr;
+    Completion completion;
+    size_t maxBodyBytes = 0;
+    bool tooLarge = false;
+    std::string body;
+    std::string statusLine;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (mime) curl_mime_free(mime);
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+namespace {
+constexpr long kMaxRedirects = 32;
+constexpr const char* kProtocols = "http,https";
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw std::runtime_error("CUSTOM ERROR! libcurl could not start");
+    });
+}
+
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+}  // namespace
+
+size_t HttpClient::OnBody(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    size_t bytes = size * count;
+    if (transfer.body.size() + bytes > transfer.maxBodyBytes) {
+        transfer.tooLarge = true;
+        return 0;
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
+
+// Keeps the last status line, so a redirect's final answer is the one reported.
+size_t HttpClient::OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        transfer.statusLine = line;
+    }
+    return size * count;
+}
+
+HttpClient::HttpClient() {
+    InitCurlOnce();
+    multi_ = curl_multi_init();
+    if (!multi_) throw std::runtime_error("CUSTOM ERROR! libcurl could not make a multi handle");
+}
+
+HttpClient::~HttpClient() {
+    for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(multi_, transfer->easy);
+    transfers_.clear();
+    curl_multi_cleanup(multi_);
+}
+
+HttpClient::TransferId HttpClient::Send(HttpRequest request, Completion completion) {
+    TransferId id = nextId_++;
+    std::string problem;
+    std::unique_ptr<Transfer> transfer = Prepare(id, std::move(request), std::move(completion), problem);
+    if (problem.empty() && curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK)
+        problem = "the transfer could not be started";
+    if (!problem.empty()) {
+        refused_.emplace_back(std::move(transfer), HttpResponse{HttpError::ConnectionError, problem});
+        return id;
+    }
+    transfers_.emplace(id, std::move(transfer));
+    return id;
+}
+
+std::unique_ptr<HttpClient::Transfer> HttpClient::Prepare(TransferId id, HttpRequest request,
+                                                          Completion completion, std::string& problem) {
+    auto t = std::make_unique<Transfer>();
+    t->id = id;
+    t->completion = std::move(completion);
+    t->maxBodyBytes = request.maxBodyBytes;
+    t->easy = curl_easy_init();
+    if (!t->easy) {
+        problem = "the transfer could not be made";
+        return t;
+    }
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+
+    for (const auto& [name, value] : request.headers) {
+        if (name.empty() || HasLineBreak(name) || HasLineBreak(value) ||
+            name.find(':') != std::string::npos) {
+            problem = "the request header '" + name + "' is not a single name and value";
+            return t;
+        }
+        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    }
+    if (request.method == HttpMethod::Post && !request.form && !request.contentType.empty())
+        t->headers = curl_slist_append(t->headers, ("Content-Type: " + request.contentType).c_str());
+    if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+
+    switch (request.method) {
+        case HttpMethod::Get:
+            curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+            break;
+        case HttpMethod::Head:
+            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+            break;
+        case HttpMethod::Post:
+            if (request.form) {
+                t->mime = curl_mime_init(e);
+                for (const FormField& field : *request.form) {
+                    curl_mimepart* part = curl_mime_addpart(t->mime);
+                    curl_mime_name(part, field.name.c_str());
+                    curl_mime_data(part, field.value.data(), field.value.size());
+                }
+                curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
+            } else {
+                curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                                 static_cast<curl_off_t>(request.body.size()));
+                curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+            }
+            break;
+    }
+    return t;
+}
+
+void HttpClient::Abort(TransferId id) {
+    auto it = transfers_.find(id);
+    if (it != transfers_.end()) {
+        curl_multi_remove_handle(multi_, it->second->easy);
+        transfers_.erase(it);
+        return;
+    }
+    std::erase_if(refused_, [id](const auto& entry) { return entry.first->id == id; });
+}
+
+void HttpClient::Poll() {
+    std::vector<std::pair<std::unique_ptr<Transfer>, HttpResponse>> ended = std::move(refused_);
+    refused_.clear();
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* raw = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+        int code = message->data.result;
+        curl_multi_remove_handle(multi_, message->easy_handle);
+        auto it = transfers_.find(raw->id);
+        std::unique_ptr<Transfer> transfer = std::move(it->second);
+        transfers_.erase(it);
+        HttpResponse response = Finish(*transfer, code);
+        ended.emplace_back(std::move(transfer), std::move(response));
+    }
+    // Called back only after curl is done with its list, so a callback may send or abort freely.
+    for (auto& [transfer, response] : ended) Deliver(*transfer, response);
+}
+
+HttpResponse HttpClient::Finish(Transfer& transfer, int curlCode) {
+    HttpResponse response;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+    auto code = static_cast<CURLcode>(curlCode);
+    if (code == CURLE_OK && response.status >= 400) {
+        response.error = HttpError::ProtocolError;
+        response.errorText = transfer.statusLine.empty() ? "HTTP error " + std::to_string(response.status)
+                                                         : transfer.statusLine;
+    } else if (transfer.tooLarge) {
+        response.error = HttpError::DataProcessingError;
+        response.errorText = "the reply is longer than " + std::to_string(transfer.maxBodyBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        response.error = code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING
+                             ? HttpError::DataProcessingError
+                             : HttpError::ConnectionError;
+        response.errorText = curl_easy_strerror(code);
+        if (transfer.errorBuffer[0] != '\0') response.errorText += std::string(": ") + transfer.errorBuffer;
+    }
+    if (response.ok()) response.body = std::move(transfer.body);
+    return response;
+}
+
+void HttpClient::Deliver(Transfer& transfer, const HttpResponse& response) {
+    if (!transfer.completion) return;
+    try {
+        transfer.completion(response);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("HTTP reply handler failed: ") + e.what());
+    } catch (...) {
+        Debug::LogError("HTTP reply handler failed: unknown exception");
+    }
+}
+
+}  // namespace engine::net

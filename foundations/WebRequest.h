@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/StateDump.h"
+#include "engine/net/HttpClient.h"
+#include "foundations/RequestData.h"
+
+// The game's HTTP traffic to its own API, the connectivity probe and network time. One
+// long-lived instance (`ins`) kept across scene loads; requests go through RequestQueue and are
+// sent one frame after the call; replies come back as reply maps on the main thread.
+class WebRequest : public engine::Component, public engine::StateSource {
+  public:
+    using FormValues = std::vector<std::pair<std::string, std::string>>;
+    using StatusCallback = std::function<void(bool)>;
+
+    static constexpr const char* kNoInternetText =
+        "You are not connected to internet! check your network and try again!";
+    static constexpr const char* kApiUrl = "https://api.hangar.example/api";
+    static constexpr const char* kAssetBundleUrl = "https://content.hangar.example/EventPlaneQuindar_test/";
+    static constexpr const char* kDevelopmentApiUrl = "https://dev-api.hangar.example/api";
+    static constexpr const char* kDevelopmentAssetBundleUrl =
+        "http://dev-content.hangar.example/EventPlaneQuindar_test/";
+    static constexpr const char* kConnectionCheckUrl = "https://www.example.com/";
+    static constexpr const char* kNtpServer = "pool.ntp.org";
+    static constexpr double ConnectivityCheckInterval = 2.0;
+
+    static inline WebRequest* ins = nullptr;
+    static std::string baseUrl;
+    static std::string assetBundleBaseUrl;
+    static bool _lastInternetConnectivityCheckResult;
+    static double _lastInternetConnectivityCheckTime;
+
+    std::string connectionCheckUrl = kConnectionCheckUrl;
+    // Seconds.
+    int connectionCheckTimeout = 30;
+    float startConnection = std::numeric_limits<float>::max();
+    float connectionTime = 18;
+    bool timerStatus = false;
+    bool timeOut = false;
+    bool isRequestInProcess = false;
+    bool isInEvent = false;
+    // Longest reply body taken in; a longer one fails with -2.
+    size_t maxReplyBytes = engine::net::HttpRequest::kDefaultMaxBodyBytes;
+
+    // Network time: `Date` was the time at real-time counter `updateTime`.
+    engine::SystemTime Date{};
+    double updateTime = 0;
+    bool gotTime = false;
+    double lastSytemUptime = 0;
+    int CallB = 0;
+    bool abortedAlready = false;
+    // Receive time-out of one network-time exchange, in milliseconds.
+    int ntpTimeoutMs = 3000;
+
+    // The token step of CheckInternet. Unset: ServerApi's Authenticate.
+    std::function<engine::Routine(std::string userName, bool connectionCheckedBefore)> authenticate;
+
+    void Post(const std::string& url, const FormValues& postFields, const RequestHeaders& customHeaders,
+              ReplyCallback callBack, int timeout);
+    void Get(const std::string& url, const RequestHeaders& customHeaders, ReplyCallback callback,
+             int timeout);
+
+    engine::Routine CheckInternet(StatusCallback connectionStatus, bool checkAndGetToken);
+    static bool CheckInternetConnectivity();
+    bool GetTimeOutState() const;
+    bool StartConnectionFailed() const;
+    void SetTimeOutFlag(bool flag) { timeOut = flag; }
+    void IsInEvent() { isInEvent = true; }
+
+    engine::Routine GetText(StatusCallback callback, bool bypass = false);
+    engine::Routine GetNTPTime(StatusCallback callback);
+    void RequestTime();
+    // Network time now: `Date` plus the real seconds since it was taken. Meaningful once
+    // `gotTime` is set; before, the Unix epoch plus the time since start.
+    engine::SystemTime currentDate();
+    static double GetSystemUptime();
+    int callB() const { return CallB; }
+
+    // Reads the come-back reward configuration into the window hub, then runs the last-visit
+    // check of TimeManager.
+    engine::Routine ReadComeBackRewardFromRemoteConfig();
+
+    std::string StateName() const override { return "WebRequest"; }
+    nlohmann::json DumpState() const override;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Routine Checkqueue();
+    void HandleQueueLastItem();
+    void Enqueue(RequestData request);
+    engine::SystemTime NetworkNow() const;
+    void RepairDailyRewardTime();
+    engine::Routine RunAuthenticate();
+
+    std::unique_ptr<engine::net::HttpClient> http_;
+    engine::Runtime* runtime_ = nullptr;
+};

@@ -1,0 +1,137 @@
+#include "app/frontend/WorldDrawer.h"
+
+#include <gtest/gtest.h>
+
+#include "SceneFixture.h"
+#include "app/frontend/SceneDrawer.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/world/Camera.h"
+#include "engine/world/SortingLayer.h"
+#include "engine/world/SpriteRenderer.h"
+#include "engine/world/WorldText.h"
+
+namespace frontend {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+// A camera of size 5 at the origin on the 540 x 960 screen: 96 pixels a world unit, the world
+// origin at the screen's centre (270, 480).
+class WorldDrawerTest : public testing::Test, protected test::SceneFixture {
+  protected:
+    engine::Camera* camera = nullptr;
+
+    WorldDrawerTest() {
+        GameObject* eye = GameObject::Create("Main Camera");
+        eye->SetTag("MainCamera");
+        eye->transform().localPosition = {0, 0, -10};
+        camera = eye->AddComponent<engine::Camera>();
+        camera->backgroundColor = Color{0.1f, 0.2f, 0.3f, 1};
+    }
+
+    static engine::SpriteRenderer* Sprite(const std::string& name, Vector3 at, int order = 0,
+                                          std::string label = {}) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().localPosition = at;
+        auto* r = o->AddComponent<engine::SpriteRenderer>();
+        r->sprite = engine::SpriteRef{name, {100, 50}, Color{1, 0.5f, 0, 1}, std::move(label)};
+        r->sortingOrder = order;
+        return r;
+    }
+    DrawList Drawn() {
+        world.Frames(1);
+        DrawList list;
+        WorldDrawer::Draw(list);
+        return list;
+    }
+};
+
+TEST_F(WorldDrawerTest, SortsByLayerThenOrderThenDepthAndSkipsWhatIsNotShown) {
+    engine::SortingLayer::Define({"Back", "Default", "Front"});
+    Sprite("Top", {0, 0, 10}, 2);
+    Sprite("Near", {0, 0, 1});
+    Sprite("Far", {0, 0, 5});
+    Sprite("Backdrop", {0, 0, 0}, 50)->sortingLayerName = "Back";
+    Sprite("Overlay", {0, 0, 9}, -5)->sortingLayerName = "Front";
+    Sprite("Hidden", {0, 0, 0})->gameObject().SetActive(false);
+    Sprite("Off", {0, 0, 0})->SetEnabled(false);
+    Sprite("Away", {40, 0, 0});
+    Sprite("Bare", {0, 0, 0})->sprite.reset();
+    auto* plate = GameObject::Create("Plate")->AddComponent<engine::WorldText>();
+    plate->text = "12";
+    plate->sortingOrder = 1;
+    DrawList list = Drawn();
+    EXPECT_EQ(Sources(list),
+              (std::vector<std::string>{"Backdrop", "Far", "Near", "Plate", "Top", "Overlay"}));
+    EXPECT_EQ(list.background, (Color{0.1f, 0.2f, 0.3f, 1}));
+}
+
+TEST_F(WorldDrawerTest, PlacesSpritesAndTextsThroughTheCamera) {
+    auto* plane = Sprite("Plane", {1, 2, 0}, 0, "7");
+    plane->transform().localScale = {2, -2, 1};
+    plane->transform().localEulerZ = 30;
+    plane->color = Color{1, 1, 1, 0.5f};
+    auto* plate = GameObject::Create("Plate")->AddComponent<engine::WorldText>();
+    plate->transform().localPosition = {-1, 0, 0};
+    plate->text = "Lv 7";
+    plate->size = 0.5f;
+    plate->sortingOrder = 1;
+    DrawList list = Drawn();
+
+    const RectShape* shape = Find(list, "Plane")->shape();
+    // 100 x 50 pixels at 100 per unit, twice as large: 2 x 1 units, 192 x 96 pixels.
+    EXPECT_NEAR(shape->rect.center().x, 366, 1e-3);
+    EXPECT_NEAR(shape->rect.center().y, 672, 1e-3);
+    EXPECT_NEAR(shape->rect.width, 192, 1e-3);
+    EXPECT_NEAR(shape->rect.height, 96, 1e-3);
+    EXPECT_FLOAT_EQ(shape->rotationDegrees, 30);
+    EXPECT_EQ(shape->color, (Color{1, 0.5f, 0, 0.5f}));
+    EXPECT_EQ(shape->label, "7");
+    EXPECT_GT(shape->cornerRadius, 0);
+
+    const TextBlock* text = Find(list, "Plate")->text();
+    ASSERT_EQ(text->runs.size(), 1u);
+    EXPECT_EQ(text->runs[0].text, "Lv 7");
+    EXPECT_FLOAT_EQ(text->runs[0].size, 48);
+    EXPECT_NEAR(text->rect.center().x, 174, 1e-3);
+    EXPECT_NEAR(text->rect.center().y, 480, 1e-3);
+    EXPECT_EQ(text->horizontal, HorizontalAlign::Center);
+}
+
+TEST_F(WorldDrawerTest, ParticlesAreDotsOfTheirSizeAndColour) {
+    auto* burst = GameObject::Create("Burst")->AddComponent<engine::ParticleSystem>();
+    burst->playOnAwake = false;
+    burst->startSpeed = 0;
+    burst->startSize = 0.25f;
+    world.Frames(1);
+    burst->Emit({Color{0, 1, 0, 1}, std::nullopt, std::nullopt, Vector3{0, 1, 0}}, 3);
+    DrawList list;
+    WorldDrawer::Draw(list);
+    ASSERT_EQ(list.size(), 3u);
+    const RectShape* dot = list.commands()[0].shape();
+    EXPECT_EQ(dot->color, (Color{0, 1, 0, 1}));
+    EXPECT_NEAR(dot->rect.width, 24, 1e-3);
+    EXPECT_NEAR(dot->cornerRadius, 12, 1e-3);
+    EXPECT_NEAR(dot->rect.center().y, 576, 1e-3);
+}
+
+TEST_F(WorldDrawerTest, WithoutAMainCameraTheWorldIsNotDrawn) {
+    Sprite("Plane", {0, 0, 0});
+    camera->gameObject().SetTag("Untagged");
+    EXPECT_TRUE(Drawn().empty());
+}
+
+TEST_F(WorldDrawerTest, SceneDrawsTheWorldUnderEveryCanvas) {
+    Sprite("Plane", {0, 0, 0}, 32000);
+    auto* canvas = Canvas("Hud", -100);
+    ImageBox("Bar", canvas, {0, 0, 100, 100});
+    world.Frames(1);
+    DrawList list;
+    SceneDrawer::Draw(list);
+    EXPECT_EQ(Sources(list), (std::vector<std::string>{"Plane", "Bar"}));
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+#include "support/TestWorld.h"
+
+namespace test {
+
+// Steps frames until done() holds, for answers that come from another thread or the network.
+// The frames take no time, so waiting costs no game or real time of the world. False when
+// maxFrames pass, or 20 s of wall time, first.
+inline bool RunFramesUntil(TestWorld& world, const std::function<bool()>& done,
+                           long maxFrames = 200'000'000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (long i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        if (i % 1024 == 0 && std::chrono::steady_clock::now() > deadline) break;
+        world.runtime().Step(0);
+    }
+    return done();
+}
+
+}  // namespace test
