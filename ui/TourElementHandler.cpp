@@ -8,6 +8,9 @@
 #include "playfield/ENUM_boxMode.h"
 #include "playfield/ImportantPointsRepository.h"
 #include "playfield/ParkingLotManager.h"
+#include "session/GoldHudManager.h"
+#include "session/currentCarButtonController.h"
+#include "ui/HudEvenetHandler.h"
 #include "ui/ParentsRepository.h"
 #include "ui/TutorialElementPosition.h"
 #include "ui/TutorialManager.h"
@@ -22,6 +25,17 @@ constexpr int kBoxSlot = 4;
 constexpr int kBoxLevel = 2;
 // Where a pointer goes when its control is not in the scene, so the step stays completable.
 constexpr engine::Vector2 kFallbackCatcherSize{300, 300};
+// The pointer's arrow points down and stands this far above what it points at.
+constexpr float kHandLift = 70;
+
+engine::Vector3 ScreenCentre(const engine::RectTransform& rect) {
+    const auto corners = rect.GetWorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+float ScreenTop(const engine::RectTransform& rect) {
+    return rect.GetWorldCorners()[1].y;
+}
 
 const char* FigureName(int characterPosition) {
     switch (characterPosition) {
@@ -103,6 +117,36 @@ int TourElementHandler::ElementForStep(int id) {
     }
 }
 
+std::function<void()> TourElementHandler::StepAction(int id, engine::Button* control) {
+    switch (id) {
+        // The purchases go to the first and the third free slot, past the tutorial's purchase lock.
+        case 3:
+            return [] {
+                if (currentCarButtonController::ins) currentCarButtonController::ins->BuyCar(0);
+            };
+        case 4:
+            if (TutorialManager::IsEventRace())
+                return [] {
+                    if (TutorialManager::ins) TutorialManager::ins->lockObject = true;
+                    if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenFirstCrossPage();
+                    if (TutorialManager::ins) TutorialManager::ins->lockObject = false;
+                };
+            return [] {
+                if (currentCarButtonController::ins) currentCarButtonController::ins->BuyCar(2);
+            };
+        case 32:
+            return [] {
+                if (GoldHudManager::ins) GoldHudManager::ins->Exchange();
+            };
+        default:
+            // Any other control does what its own click does.
+            if (!control) return {};
+            return [ref = engine::Ref<engine::Button>(control)] {
+                if (ref) ref->onClick.Invoke();
+            };
+    }
+}
+
 bool TourElementHandler::IsPointing() const {
     return handObject && handObject->gameObject().activeSelf();
 }
@@ -176,7 +220,7 @@ void TourElementHandler::HideHint() {
 
 void TourElementHandler::PlaceHandAtScreen(engine::Vector3 screen) {
     if (!handObject) return;
-    handObject->SetPosition({screen.x, screen.y, 0});
+    handObject->SetPosition({screen.x, screen.y + kHandLift, 0});
     handObject->gameObject().SetActive(true);
 }
 
@@ -191,7 +235,7 @@ void TourElementHandler::PlaceHandAtSlot(int slotIndex) {
 
 void TourElementHandler::PlaceHandFromCentre(float y) {
     if (!handObject) return;
-    handObject->SetAnchoredPosition({0, y});
+    handObject->SetAnchoredPosition({0, y + kHandLift});
     handObject->gameObject().SetActive(true);
 }
 
@@ -201,17 +245,14 @@ void TourElementHandler::LayCatcher(engine::RectTransform* target) {
     engine::Button* control = target ? target->gameObject().GetComponent<engine::Button>() : nullptr;
     if (target) {
         catcher.SetSizeDelta(target->size());
-        catcher.SetPosition(target->position());
+        catcher.SetPosition(ScreenCentre(*target));
     } else {
         catcher.SetSizeDelta(kFallbackCatcherSize);
         catcher.SetAnchoredPosition({0, 0});
     }
     buttonHandler->onClick.RemoveAllListeners();
-    // The control under the catcher does what it always does; the tap then ends the step.
-    if (control)
-        buttonHandler->onClick.AddListener([ref = engine::Ref<engine::Button>(control)] {
-            if (ref) ref->onClick.Invoke();
-        });
+    if (std::function<void()> action = StepAction(tutorialId, control))
+        buttonHandler->onClick.AddListener(action);
     buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
     buttonHandler->gameObject().SetActive(true);
 }
@@ -221,7 +262,8 @@ void TourElementHandler::PointAtElement(int elementIndex) {
     engine::RectTransform* target = elements ? elements->ElementRect(elementIndex) : nullptr;
     if (target) {
         target->gameObject().SetActive(true);
-        PlaceHandAtScreen(target->position());
+        const engine::Vector3 centre = ScreenCentre(*target);
+        PlaceHandAtScreen({centre.x, ScreenTop(*target), 0});
     } else {
         PlaceHandFromCentre(0);
     }

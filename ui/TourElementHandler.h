@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -72,6 +73,8 @@ class TourElementHandler : public engine::Component {
     void PlaceHandAtSlot(int slotIndex);
     void PlaceHandFromCentre(float y);
     void LayCatcher(engine::RectTransform* target);
+    // What a tap on the pointed control does for the step.
+    static std::function<void()> StepAction(int id, engine::Button* control);
     void PointAtElement(int elementIndex);
     void DropTutorialBox();
     engine::Routine WaitForBoxOpen();

@@ -200,7 +200,11 @@ void TutorialManager::ResetEventTutorialPlayerPrefs() {
 // ---------------------------------------------------------------- checks and windows
 
 engine::Routine TutorialManager::StartTutorial() {
-    while (SplashOrConsentShows()) co_await engine::WaitForEndOfFrame();
+    // At least to the end of this frame: the session starts this before its loaders read the
+    // level, and the check must compare the step with the loaded level.
+    do {
+        co_await engine::WaitForEndOfFrame();
+    } while (SplashOrConsentShows());
     ShouldShowTutorial(CurrentLevelIndex());
 }
 

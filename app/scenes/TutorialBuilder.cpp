@@ -68,7 +68,7 @@ TutorialManager* BuildManagers(engine::GameObject* layer) {
     engine::Image* bottom =
         uikit::Box(layer, "BottomPanel", uikit::kBottom, {0, 0}, {1080, 260}, kBottomPanel);
     tutorial->bottomPanel = Hidden(bottom->gameObject());
-    engine::Button* skip = uikit::ButtonBox(layer, "SkipButton", uikit::kTopRight, {-30, -250}, {200, 90},
+    engine::Button* skip = uikit::ButtonBox(layer, "SkipButton", uikit::kTopRight, {-30, -430}, {200, 90},
                                             "Skip", uikit::kButton, 40);
     skip->onClick.AddListener([] {
         if (TutorialManager::ins) TutorialManager::ins->SkipTutorialStep();

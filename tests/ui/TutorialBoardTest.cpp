@@ -9,6 +9,8 @@
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
 #include "playfield/RacePathManager.h"
+#include "session/CoinManager.h"
+#include "session/currentCarButtonController.h"
 #include "support/BoardWorld.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/TourElementHandler.h"
@@ -16,10 +18,11 @@
 
 namespace {
 
-// The first level's board with two level-1 vehicles on slots 1 and 4, and the tutorial over it.
+// The first level's board, by default with two level-1 vehicles on slots 1 and 4, and the
+// tutorial over it.
 class TutorialBoard {
   public:
-    TutorialBoard() {
+    explicit TutorialBoard(bool twoVehicles = true) {
         board.world.runtime().BeginBuild();
         board.world.Object("Hud")->AddComponent<HudEvenetHandler>();
         auto* cars = board.world.Object("CarRepository")->AddComponent<CarRepository>();
@@ -30,8 +33,10 @@ class TutorialBoard {
         board.Build();
         board.StartUp();
         CarRepository::lastFreeCar = 1;
-        board.lot().InstantiateAndAddToUsed(1, 1);
-        board.lot().InstantiateAndAddToUsed(4, 1);
+        if (twoVehicles) {
+            board.lot().InstantiateAndAddToUsed(1, 1);
+            board.lot().InstantiateAndAddToUsed(4, 1);
+        }
         tutorial = TutorialManager::ins;
     }
 
@@ -104,6 +109,25 @@ TEST(TutorialBoardPointer, BoxStepDropsABoxOnSlotFourAndEndsWhenItOpens) {
     scene.board.lot().RemoveBoxCar(4);
     scene.board.world.Advance(0.5);
     EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 10);
+}
+
+TEST(TutorialBoardPointer, PurchaseStepsBuyIntoTheFirstAndTheThirdFreeSlot) {
+    TutorialBoard scene(false);
+    auto* quickBuy = scene.board.world.Object("QuickBuy")->AddComponent<currentCarButtonController>();
+    CoinManager::quantity = 1e6;
+    scene.board.world.Advance(1);  // the button reads its vehicle
+    ASSERT_EQ(scene.board.lot().usedParkingLot.size(), 0u);
+    ASSERT_EQ(currentCarButtonController::ins, quickBuy);
+    scene.Show(3);
+    TourElementHandler::ins->buttonHandler->onClick.Invoke();
+    scene.board.world.Advance(0.5);
+    EXPECT_EQ(scene.LevelOn(1), 1);
+    ASSERT_EQ(scene.tutorial->tutorialMode, 4);
+    TourElementHandler::ins->buttonHandler->onClick.Invoke();
+    scene.board.world.Advance(0.5);
+    EXPECT_EQ(scene.LevelOn(4), 1) << "the third free slot once slot 1 is taken";
+    EXPECT_EQ(scene.board.lot().usedParkingLot.size(), 2u);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 5);
 }
 
 TEST(TutorialBoardSkip, RaceStepWithAnEmptySlotOneDoesNothing) {

@@ -213,6 +213,18 @@ TEST(TutorialCheck, GuideTypesSetTheControlsAsTheyPresent) {
     }
 }
 
+// The session starts the first check before its loaders, in the same frame, read the level.
+TEST(TutorialCheck, FirstCheckOfASessionComparesWithTheLevelLoadedInThatFrame) {
+    TutorialScene scene;
+    scene.tutorial->SetCurrentTutorial(1);
+    scene.level->currentLevel.index = 0;
+    scene.tutorial->StartCoroutine(scene.tutorial->StartTutorial());
+    scene.level->currentLevel.index = 1;
+    scene.world.Advance(0.5);
+    EXPECT_TRUE(scene.PanelShows());
+    EXPECT_EQ(scene.tutorial->tutorialMode, 1);
+}
+
 TEST(TutorialCheck, PassOverStepMovesOnAtOnce) {
     TutorialScene scene;
     scene.UseSteps({Step(4, kPass, 0, 1), Step(5, kText, kAtFirstCheck, 0)});
@@ -239,9 +251,10 @@ TEST(TutorialCheck, ThunderRaceWithAStartedEventTutorialOnlyTriesTheSignIn) {
 // Several checks may run at once: a start-up check, a level-up check and a report's check.
 TEST(TutorialCheck, ChecksRunningTogetherPresentAStepAndBindItsActionOnce) {
     TutorialScene scene;
-    scene.UseSteps({Step(3, kHud, kAtFirstCheck, 1), Step(4, kHud, kAtFirstCheck, 1), Step(5, kText, 0, 9)});
-    scene.Control(0);
-    scene.tutorial->SetCurrentTutorial(3);
+    scene.UseSteps({Step(15, kHud, kAtFirstCheck, 1), Step(16, kHud, kAtFirstCheck, 1), Step(17, kText, 0, 9)});
+    scene.Control(1);
+    scene.Control(2);
+    scene.tutorial->SetCurrentTutorial(15);
     scene.tutorial->StartCoroutine(scene.tutorial->StartTutorial());
     scene.tutorial->ShouldShowTutorial(1);
     scene.tutorial->ShouldShowTutorial(2);
@@ -254,13 +267,13 @@ TEST(TutorialCheck, ChecksRunningTogetherPresentAStepAndBindItsActionOnce) {
     scene.TapCatcher();
     scene.world.Advance(0.5);
     EXPECT_EQ(scene.controlClicks, 1) << "the control's own action runs once";
-    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 4);
-    EXPECT_EQ(scene.tutorial->tutorialMode, 4) << "one tap moves one step";
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 16);
+    EXPECT_EQ(scene.tutorial->tutorialMode, 16) << "one tap moves one step";
     EXPECT_EQ(scene.ToursLogged(), 2);
     scene.TapCatcher();
     scene.world.Advance(0.5);
     EXPECT_EQ(scene.controlClicks, 2);
-    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 17);
     EXPECT_FALSE(scene.CatcherShows());
 }
 
@@ -268,23 +281,24 @@ TEST(TutorialCheck, ChecksRunningTogetherPresentAStepAndBindItsActionOnce) {
 
 TEST(TutorialCompletion, HudPointerTapRunsTheControlAndSkipActsAsTheTap) {
     TutorialScene scene;
-    scene.UseSteps({Step(3, kHud, 0, 1), Step(4, kHud, kAtFirstCheck, 1), Step(5, kText, kAtFirstCheck, 1)});
-    scene.Control(0);
-    scene.ShowStep(3);
+    scene.UseSteps({Step(34, kHud, 0, 1), Step(35, kHud, kAtFirstCheck, 1), Step(36, kText, kAtFirstCheck, 1)});
+    scene.Control(9);
+    scene.Control(10);
+    scene.ShowStep(34);
     ASSERT_TRUE(scene.CatcherShows());
     EXPECT_TRUE(scene.PointerShows());
-    EXPECT_EQ(scene.tour->stepHintText->text, "Step 3");
+    EXPECT_EQ(scene.tour->stepHintText->text, "Step 34");
 
     scene.TapCatcher();
     EXPECT_FALSE(scene.PointerShows());
     scene.world.Advance(0.5);
     EXPECT_EQ(scene.controlClicks, 1);
-    EXPECT_EQ(scene.tutorial->tutorialMode, 4);
+    EXPECT_EQ(scene.tutorial->tutorialMode, 35);
 
     scene.tutorial->SkipTutorialStep();
     scene.world.Advance(0.5);
     EXPECT_EQ(scene.controlClicks, 2) << "the skip taps the pointed control";
-    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 36);
     EXPECT_TRUE(scene.PanelShows());
 }
 
