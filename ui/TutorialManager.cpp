@@ -193,6 +193,11 @@ void TutorialManager::SaveTutorialState() {
     active = false;
 }
 
+void TutorialManager::GetRewardAfterTourHandler() const {
+    if (CongratulatonManeger::ins)
+        CongratulatonManeger::ins->SetCongratulatonEvent(ENUM_luckyBonus::_3Diamond);
+}
+
 void TutorialManager::ResetEventTutorialPlayerPrefs() {
     UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), -1);
 }

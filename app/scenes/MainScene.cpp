@@ -1,8 +1,10 @@
+#include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SessionBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "app/scenes/WindowsBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
@@ -98,6 +100,9 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildTopBar(canvas->gameObject());
     engine::GameObject* session = engine::GameObject::Create("Session");
     SessionBuilder::AddSessionManagers(*session, canvas->gameObject());
+    BuildWindows(canvas->gameObject());
+    if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
+        BuildOfflineEarningPage(*pages);
     SessionBuilder::AddGameManager(*session);
     ConnectTrash(*playfield, *session);
 }
