@@ -1,8 +1,10 @@
+#include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SessionBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
+#include "app/scenes/TutorialBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "app/scenes/WindowsBuilder.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,7 @@
 #include "foundations/GameConfig.h"
 #include "foundations/TimeManager.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "playfield/CarProgressManager.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ChangingMechanism.h"
 #include "playfield/MergingMechanism.h"
@@ -73,7 +76,6 @@ void BuildManagers() {
     Own<EventHandleManager>(managers, "EventHandleManager");
     Own<InGameNotification>(managers, "InGameNotification");
     Own<ParticleManager>(managers, "ParticleManager");
-    Own<TutorialManager>(managers, "TutorialManager");
     Own<CrossSellingManager>(managers, "CrossSellingManager");
     Own<MergingMechanism>(managers, "MergingMechanism");
     Own<ChangingMechanism>(managers, "ChangingMechanism");
@@ -100,9 +102,12 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildTopBar(canvas->gameObject());
     engine::GameObject* session = engine::GameObject::Create("Session");
     SessionBuilder::AddSessionManagers(*session, canvas->gameObject());
+    if (auto* progress = engine::GameObject::FindObjectOfType<CarProgressManager>(true))
+        BuildCarProgressBar(canvas->gameObject(), *progress);
     BuildWindows(canvas->gameObject());
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
+    BuildTutorial(canvas->gameObject());
     SessionBuilder::AddGameManager(*session);
     ConnectTrash(*playfield, *session);
 }
