@@ -25,3 +25,7 @@ bool ServerApi::CheckInternetConnection() {
 engine::Routine ServerApi::Authenticate(std::string /*userName*/, bool /*connectionCheckedBefore*/) {
     co_await engine::NextFrame();
 }
+
+engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) {
+    co_return;
+}

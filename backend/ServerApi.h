@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <functional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -15,6 +16,8 @@ class ServerApi : public engine::Component {
     // Stand-in until the API client is built: sends nothing and, like the real call once its
     // request is queued, ends one frame later.
     engine::Routine Authenticate(std::string userName, bool connectionCheckedBefore);
+    // Asks the server for the player's name; not built yet, so the callback is never called.
+    static engine::Routine LoadUserName(std::function<void(bool)> callBack);
 
   protected:
     void Awake() override;

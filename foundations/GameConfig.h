@@ -7,6 +7,8 @@ class GameConfig : public engine::Component {
     static inline GameConfig* Ins = nullptr;
 
     bool isGetCarbuttonByGem = false;
+    // Seconds between two free videos of the shop.
+    int videoInShopTime = 300;
 
   protected:
     void Awake() override;

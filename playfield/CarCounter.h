@@ -22,6 +22,11 @@ class CarCounter : public engine::Component, public engine::StateSource {
 
     int GetCountCarByIndex(int index, int raceType) const;
     void SetCountCarByIndex(int index, int raceType);
+    // The session's load and save of the counts; not built yet.
+    void LoadCarCounter() {}
+    void SaveCarCounter() {}
+    // The merge counter: one more for each merge.
+    void SetCountBrantel() { ++brantel; }
 
     std::string StateName() const override { return "CarCounter"; }
     nlohmann::json DumpState() const override;

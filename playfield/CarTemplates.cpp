@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/SpriteRenderer.h"
 #include "foundations/CommonFunctions.h"
+#include "playfield/BoxController.h"
 #include "playfield/CarController.h"
 #include "playfield/CarDrag.h"
 #include "playfield/CarRepository.h"
@@ -41,6 +43,11 @@ engine::Color CarTemplates::LevelColor(int carIndex) {
     }
 }
 
+engine::SpriteRef CarTemplates::ParkedArt(int carIndex) {
+    const std::string level = std::to_string(carIndex);
+    return {"car" + level, kParkedSize * kPixelsPerUnit, LevelColor(carIndex), level, kPixelsPerUnit};
+}
+
 engine::Prefab CarTemplates::ParkedCar(int carIndex) {
     return [carIndex](engine::GameObject& car) {
         const std::string level = std::to_string(carIndex);
@@ -49,15 +56,23 @@ engine::Prefab CarTemplates::ParkedCar(int carIndex) {
         car.SetLayer(kParkedCarLayer);
         AddArt(car, "car" + level, kParkedSize, LevelColor(carIndex), level, 5);
         engine::GameObject* box = engine::GameObject::Create("GiftBox", &car);
-        AddArt(*box, "giftBox", kParkedSize, kBoxColor, "?", 6);
+        BoxController::Build(AddArt(*box, "giftBox", kParkedSize, kBoxColor, "?", 6)->gameObject());
         box->SetActive(false);
         car.AddComponent<engine::BoxCollider2D>()->size = kParkedSize;
         car.AddComponent<CarDrag>()->carIndex = carIndex;
-        car.AddComponent<ParkedCarController>()->giftBox = box;
+        auto* parked = car.AddComponent<ParkedCarController>();
+        parked->giftBox = box;
+        // The lot template draws its slots at scale 1; the drop highlight enlarges a slot by the
+        // same 13 % as the slots of the original proportions.
+        parked->normalScale = {1, 1, 1};
+        parked->scaledScale = {kHighlightedSlotScale, kHighlightedSlotScale, kHighlightedSlotScale};
         car.AddComponent<ReturningCarController>();
         auto* animator = car.AddComponent<engine::Animator>();
         animator->AddState("Idle", 0, false);
         animator->AddState("ZoomIn", kZoomInSeconds, false);
+        animator->AddState("rightMergeShake", kMergeShakeSeconds, false);
+        animator->AddState("leftMergeShake", kMergeShakeSeconds, false);
+        car.AddComponent<engine::AudioSource>()->playOnAwake = false;
     };
 }
 

@@ -1,23 +1,94 @@
 #include "playfield/ParkedCarController.h"
 
+#include <limits>
+#include <stdexcept>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/world/Collider2D.h"
+#include "engine/world/Physics2D.h"
 #include "engine/world/SpriteRenderer.h"
+#include "playfield/BoxController.h"
 #include "playfield/CarDrag.h"
+#include "playfield/CarTemplates.h"
+#include "playfield/ChangingMechanism.h"
+#include "playfield/MergingMechanism.h"
 #include "playfield/ParkingLotManager.h"
+#include "playfield/SingleParkLotController.h"
 #include "session/GameManager.h"
+#include "session/SpeedBoosterManager.h"
+#include "ui/DropToRaceFxController.h"
+#include "ui/MergeSoundFxController.h"
+#include "ui/ParentsRepository.h"
+#include "ui/SoundManager.h"
+#include "ui/TutorialManager.h"
+
+namespace {
+
+constexpr int kProbeGuideType = 2;
+
+// Tuning values of the session controller, with their defaults when the scene has none.
+struct Tolerances {
+    float min = 0, car = 0.7f, startPoint = 1, parking = 0.7f, trash = 0.5f, parkingYOffset = 0.2f;
+    float xOffset = 0.009f, yOffset = 0.275f;
+};
+
+Tolerances CurrentTolerances() {
+    Tolerances t;
+    if (const GameManager* game = GameManager::ins) {
+        t = {game->DistanceTolleranceMin,
+             game->DistanceTolleranceCarMax,
+             game->DistanceTolleranceStartPointMax,
+             game->DistanceTolleranceParkingMax,
+             game->DistanceTolleranceTrashMax,
+             game->ParkingYOffeset,
+             game->xOffset,
+             game->yOffset};
+    }
+    return t;
+}
+
+float PlanarDistance(engine::Vector3 a, engine::Vector3 b) {
+    return engine::Vector2::Distance(a.xy(), b.xy());
+}
+
+// Strictly inside (min, max); among equal distances the later candidate wins.
+bool Nearer(float d, float best, float min, float max) {
+    return d > min && d < max && d <= best;
+}
+
+engine::GameObject* ParkedCarsParent() {
+    return ParentsRepository::ins ? ParentsRepository::ins->instantiatedCarsInParking.get() : nullptr;
+}
+
+ParkedCarController* VehicleOf(const engine::GameObject& object) {
+    return object.GetComponent<ParkedCarController>();
+}
+
+}  // namespace
 
 void ParkedCarController::Awake() {
     carDrag = gameObject().GetComponent<CarDrag>();
-    if (auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
-        color = sprite->color;
+    audioSource = gameObject().GetComponent<engine::AudioSource>();
+    if (auto* sprite = Sprite()) color = sprite->color;
+    if (GameManager::enumRaceType == ENUM_raceType::central) {
+        normalScale.z = 1;
+        scaledScale.z = 1;
+    }
+}
+
+// ---------------------------------------------------------------- look
+
+engine::SpriteRenderer* ParkedCarController::Sprite() const {
+    return gameObject().GetComponentInChildren<engine::SpriteRenderer>(true);
 }
 
 void ParkedCarController::ApplyColor() {
-    if (auto* sprite = gameObject().GetComponentInChildren<engine::SpriteRenderer>(true))
-        sprite->color = color;
+    if (auto* sprite = Sprite()) sprite->color = color;
 }
 
 void ParkedCarController::MakeItTransparent() {
-    color.a = 0.5f;
+    color.a = kTransparentAlpha;
     ApplyColor();
 }
 
@@ -25,6 +96,35 @@ void ParkedCarController::MakeItOpaque() {
     color.a = 1;
     ApplyColor();
 }
+
+void ParkedCarController::MakeItDarker() {
+    if (carDrag && carDrag->isDraggable)
+        if (auto* sprite = Sprite()) sprite->color = kDarkened.WithAlpha(color.a);
+    color = engine::Color::White();
+}
+
+void ParkedCarController::MakeItLighter() {
+    if (carDrag && carDrag->isDraggable)
+        if (auto* sprite = Sprite()) sprite->color = engine::Color::White();
+}
+
+void ParkedCarController::MarkAsCopy(engine::GameObject& vehicle) {
+    if (auto* parked = VehicleOf(vehicle)) parked->isItIllusion = true;
+    if (auto* drag = vehicle.GetComponent<CarDrag>()) drag->isDraggable = false;
+    if (auto* collider = vehicle.GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
+}
+
+void ParkedCarController::MakeCarIllusionWhileDragging(engine::Vector3 insPos) {
+    const int level = carDrag ? carDrag->carIndex : 0;
+    engine::GameObject* copy =
+        engine::GameObject::Instantiate(CarTemplates::ParkedCar(level), ParkedCarsParent());
+    copy->transform().SetPosition(insPos);
+    if (auto* parked = VehicleOf(*copy)) parked->MakeItTransparent();
+    MarkAsCopy(*copy);
+    carIllusionWhileDragging = copy;
+}
+
+// ---------------------------------------------------------------- box arrival
 
 void ParkedCarController::SetBoxKind(ENUM_boxMode mode) {
     switch (mode) {
@@ -61,6 +161,8 @@ void ParkedCarController::DroppOffRandomBox(int slotIndex, int enumBoxMode) {
     const auto mode = static_cast<ENUM_boxMode>(enumBoxMode);
     SetBoxKind(mode);
     isItIllusion = true;
+    // The vehicle's art stays hidden until the box opens.
+    if (gameObject().childCount() > 0) gameObject().GetChild(0)->SetActive(false);
     engine::GameObject* target = nullptr;
     if (mode == ENUM_boxMode::_vip) {
         target = lot->GetVipSlot();
@@ -75,8 +177,8 @@ void ParkedCarController::DroppOffRandomBox(int slotIndex, int enumBoxMode) {
 }
 
 engine::Routine ParkedCarController::Landing(engine::Ref<engine::GameObject> slot) {
-    const GameManager* game = GameManager::ins;
-    const engine::Vector3 offset{game ? game->xOffset : 0.009f, game ? game->yOffset : 0.275f, 0};
+    const Tolerances t = CurrentTolerances();
+    const engine::Vector3 offset{t.xOffset, t.yOffset, 0};
     while (slot) {
         co_await engine::WaitForSeconds(kLandingStepSeconds);
         if (!slot) co_return;
@@ -92,4 +194,270 @@ engine::Routine ParkedCarController::Landing(engine::Ref<engine::GameObject> slo
     landed.z = kLandedDepth;
     transform().SetPosition(landed);
     if (carDrag) carDrag->originSlot = slot.get();
+    if (auto* box = giftBox ? giftBox->GetComponentInChildren<BoxController>(true) : nullptr) {
+        box->CollisionParkingAnimation();
+    }
+}
+
+// ---------------------------------------------------------------- slot binding
+
+void ParkedCarController::Update() {
+    if (!carDrag) return;
+    const engine::GameObject* pre = carDrag->PreOriginSlot.get();
+    const engine::GameObject* origin = carDrag->originSlot.get();
+    if (!pre || !origin || pre->name() != origin->name()) CheckForParking = true;
+    if (!carDrag->isDragging && carDrag->isDraggable && CheckForParking) BindToNearestSlot();
+}
+
+void ParkedCarController::LateUpdate() {
+    CheckForParking = true;
+}
+
+void ParkedCarController::BindToNearestSlot() {
+    const ParkingLotManager* lot = ParkingLotManager::ins;
+    engine::GameObject* parking = lot ? lot->currentInstantiatedParking.get() : nullptr;
+    if (!parking) return;
+    engine::GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    const engine::Vector3 here = transform().position();
+    for (size_t i = 0; i < parking->childCount(); ++i) {
+        engine::GameObject* slot = parking->GetChild(i);
+        if (slot->destroyed() || !slot->GetComponent<SingleParkLotController>()) continue;
+        const float d = PlanarDistance(here, slot->transform().position());
+        if (d < best) {
+            best = d;
+            nearest = slot;
+        }
+    }
+    if (!nearest) return;
+    carDrag->PreOriginSlot = nearest;
+    carDrag->originSlot = nearest;
+    isFirstTime = false;
+}
+
+void ParkedCarController::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!isFirstTime || !carDrag || other.gameObject().tag() != "parkingLot") return;
+    carDrag->originSlot = &other.gameObject();
+    isFirstTime = false;
+}
+
+// ---------------------------------------------------------------- distance search
+
+std::vector<ParkedCarController*> ParkedCarController::CandidateVehicles(bool IsFast) const {
+    std::vector<ParkedCarController*> vehicles;
+    if (IsFast) {
+        if (engine::GameObject* parent = ParkedCarsParent())
+            for (size_t i = 0; i < parent->childCount(); ++i)
+                if (auto* parked = VehicleOf(*parent->GetChild(i))) vehicles.push_back(parked);
+    } else {
+        vehicles = engine::GameObject::FindObjectsOfType<ParkedCarController>();
+    }
+    std::erase_if(vehicles, [this](const ParkedCarController* v) {
+        return v == this || v->isItIllusion || v->gameObject().destroyed();
+    });
+    return vehicles;
+}
+
+ParkedCarController* ParkedCarController::NearestVehicle(bool IsFast) const {
+    const Tolerances t = CurrentTolerances();
+    const engine::Vector3 here = transform().position();
+    ParkedCarController* chosen = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (ParkedCarController* vehicle : CandidateVehicles(IsFast)) {
+        const float d = PlanarDistance(here, vehicle->transform().position());
+        if (!Nearer(d, best, t.min, t.car)) continue;
+        best = d;
+        chosen = vehicle;
+    }
+    return chosen;
+}
+
+void ParkedCarController::FollowHoveredVehicle(ParkedCarController* chosen) {
+    ParkedCarController* remembered = selectedCar.get();
+    if (!chosen) {
+        if (remembered && !remembered->isItIllusion) remembered->MakeItLighter();
+        selectedCar = {};
+        return;
+    }
+    if (chosen != remembered && remembered && !remembered->isItIllusion) remembered->MakeItLighter();
+    selectedCar = chosen;
+    chosen->MakeItDarker();
+}
+
+engine::GameObject* ParkedCarController::NearestTagged(std::vector<engine::Ref<engine::GameObject>>& cache,
+                                                       const char* tag, float maxDistance) const {
+    if (cache.empty())
+        for (engine::GameObject* found : engine::GameObject::FindGameObjectsWithTag(tag))
+            cache.emplace_back(found);
+    const float min = CurrentTolerances().min;
+    const engine::Vector3 here = transform().position();
+    engine::GameObject* chosen = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (const auto& point : cache) {
+        if (!point) continue;
+        const float d = PlanarDistance(here, point->transform().position());
+        if (!Nearer(d, best, min, maxDistance)) continue;
+        best = d;
+        chosen = point.get();
+    }
+    return chosen;
+}
+
+engine::GameObject* ParkedCarController::NearestFreeSlot() {
+    const ParkingLotManager* lot = ParkingLotManager::ins;
+    engine::GameObject* parking = lot ? lot->currentInstantiatedParking.get() : nullptr;
+    if (!parking) return nullptr;
+    const Tolerances t = CurrentTolerances();
+    const engine::Vector3 here = transform().position();
+    engine::GameObject* chosen = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < parking->childCount(); ++i) {
+        engine::GameObject* slot = parking->GetChild(i);
+        const auto* controller = slot->destroyed() ? nullptr : slot->GetComponent<SingleParkLotController>();
+        if (!controller || lot->IsDestinationFull(controller->index)) continue;
+        const float d =
+            PlanarDistance(here, slot->transform().position() + engine::Vector3{0, t.parkingYOffset, 0});
+        Distances.push_back(d);
+        if (!Nearer(d, best, t.min, t.parking)) continue;
+        best = d;
+        chosen = slot;
+    }
+    return chosen;
+}
+
+void ParkedCarController::HighlightSlot(engine::GameObject& slot) {
+    if (auto* controller = slot.GetComponent<SingleParkLotController>())
+        if (controller->bigPlate) controller->bigPlate->color = kHighlightedPlate;
+    slot.transform().localScale = scaledScale;
+}
+
+void ParkedCarController::DistanceChecker(bool IsFast) {
+    RefreshFreeCarLot();
+    Distances.clear();
+    ParkedCarController* vehicle = NearestVehicle(IsFast);
+    selectedObj = vehicle ? &vehicle->gameObject() : nullptr;
+    FollowHoveredVehicle(vehicle);
+    if (vehicle) return;
+    const Tolerances t = CurrentTolerances();
+    if (engine::GameObject* start = NearestTagged(startPoint, "StartPointDistanceHandler", t.startPoint)) {
+        selectedObj = start;
+        return;
+    }
+    if (engine::GameObject* slot = NearestFreeSlot()) {
+        selectedObj = slot;
+        HighlightSlot(*slot);
+        return;
+    }
+    if (engine::GameObject* trash = NearestTagged(trashPoint, "trashDistanceHandler", t.trash))
+        selectedObj = trash;
+}
+
+void ParkedCarController::RefreshFreeCarLot() {
+    engine::GameObject* slot = selectedObj.get();
+    auto* controller = slot ? slot->GetComponent<SingleParkLotController>() : nullptr;
+    if (!controller) return;
+    slot->transform().localScale = normalScale;
+    if (controller->bigPlate) controller->bigPlate->color = engine::Color::White();
+}
+
+void ParkedCarController::RefreshDestinationColor() {
+    ParkedCarController* remembered = selectedCar.get();
+    if (remembered && selectedObj.get() == &remembered->gameObject()) remembered->MakeItLighter();
+}
+
+// ---------------------------------------------------------------- probe
+
+void ParkedCarController::RaycastChecker() {
+    engine::Collider2D* hit = nullptr;
+    for (engine::Collider2D* c :
+         engine::Physics2D::OverlapPointAll(transform().position().xy(), mask, kProbeMinDepth)) {
+        if (&c->gameObject() == &gameObject()) continue;
+        const ParkedCarController* other = VehicleOf(c->gameObject());
+        if (other && other->isItIllusion) continue;
+        hit = c;
+        break;
+    }
+    if (!hit) {
+        InactiveTriggerFlag();
+        return;
+    }
+    if (TutorialManager::ins && TutorialManager::ins->GetCurrentTutorialGuideType() == kProbeGuideType) {
+        ProbeForTutorial(*hit);
+    } else {
+        ProbeForPlay(*hit);
+    }
+}
+
+void ParkedCarController::ProbeForTutorial(engine::Collider2D& hit) {
+    const int step = TutorialManager::ins->GetCurrentTutorialId();
+    const int slot = carDrag ? carDrag->OriginSlotIndex() : -1;
+    engine::GameObject& other = hit.gameObject();
+    if ((step == 6 || step == 12) && slot == 4 && other.tag() == "parkedCar" && carDrag->isDragging) {
+        const ParkedCarController* target = VehicleOf(other);
+        if (target && target->carDrag && target->carDrag->carIndex == carDrag->carIndex) {
+            isInTriggerWithSameCar = true;
+            MergingMechanism::SetCars(&gameObject(), &other);
+        }
+    }
+    if ((step == 8 || step == 13) && slot == 1 && other.tag() == "StartPoint")
+        isInTriggerWithStartPoint = true;
+}
+
+void ParkedCarController::ProbeForPlay(engine::Collider2D& hit) {
+    engine::GameObject& other = hit.gameObject();
+    if (other.tag() != "parkedCar") {
+        if (other.tag() == "StartPoint") {
+            isInTriggerWithStartPoint = true;
+        } else if (other.tag() == "trash") {
+            isinTriggerWithTrash = true;
+        }
+        return;
+    }
+    ParkedCarController* target = VehicleOf(other);
+    if (!carDrag || !carDrag->isDragging || !target || !target->carDrag) return;
+    if (target->carDrag->carIndex == carDrag->carIndex) {
+        isInTriggerWithSameCar = true;
+        MergingMechanism::SetCars(&gameObject(), &other);
+    } else if (target->carDrag->originSlot) {
+        isInTriggerWithAnotherCar = true;
+        ChangingMechanism::SetCars(&gameObject(), &other);
+    }
+    if (!isLighter || isLighter.get() == &hit) {
+        isLighter = &hit;
+        target->MakeItDarker();
+    } else {
+        InactiveTriggerFlag();
+    }
+}
+
+void ParkedCarController::InactiveTriggerFlag() {
+    isinTriggerWithTrash = false;
+    isInTriggerWithSameCar = false;
+    isInTriggerWithAnotherCar = false;
+    isInTriggerWithStartPoint = false;
+    if (engine::Collider2D* lit = isLighter.get())
+        if (auto* vehicle = VehicleOf(lit->gameObject())) vehicle->MakeItLighter();
+    isLighter = {};
+}
+
+// ---------------------------------------------------------------- sounds
+
+void ParkedCarController::PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (!SoundManager::GetSoundState() || !clip) return;
+    if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip);
+}
+
+void ParkedCarController::PlayMergeSound() {
+    if (MergeSoundFxController::ins) PlayOneShot(MergeSoundFxController::ins->mergeSameFx);
+}
+
+void ParkedCarController::PlayChangeSound() {
+    if (MergeSoundFxController::ins) PlayOneShot(MergeSoundFxController::ins->mergeOtherFx);
+}
+
+void ParkedCarController::PlayDropToRace() {
+    const DropToRaceFxController* fx = DropToRaceFxController::ins;
+    if (!fx) return;
+    const bool fast = SpeedBoosterManager::ins && SpeedBoosterManager::ins->isTimerRunning;
+    PlayOneShot(fast ? fx->dropRaceFastFx : fx->dropRaceFx);
 }

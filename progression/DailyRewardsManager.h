@@ -8,6 +8,9 @@ class DailyRewardsManager : public engine::Component {
   public:
     static inline DailyRewardsManager* instance = nullptr;
 
+    // Set by the session's late start when the start-up daily-reward opening does not apply.
+    bool dailyStartupHandled = false;
+
     // Whole seconds from 1970-01-01 00:00 UTC to the calendar fields of `time` read as UTC;
     // the fraction of a second is dropped.
     int UnixTimestamp(engine::SystemTime time) const;

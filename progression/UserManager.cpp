@@ -5,3 +5,11 @@
 namespace {
 engine::StaticReset reset([] { UserManager::userName = "-1"; });
 }  // namespace
+
+engine::Routine UserManager::LoadPofileId() {
+    co_return;
+}
+
+engine::Routine UserManager::LoadFlagId() {
+    co_return;
+}

@@ -11,6 +11,12 @@ class EarningBoosterManager : public engine::Component, public engine::StateSour
     // Seconds left; 0 or less is idle.
     int remainingTime = 0;
     bool isTimerRunning = false;
+    // A reward just granted the booster; the label shown after some windows close reads it.
+    bool getEarningx5 = false;
+
+    // The session's load and save of the remaining time; not built yet.
+    void LoadRemainingTime() {}
+    void SaveRemainingTime() {}
 
     std::string StateName() const override { return "EarningBoosterManager"; }
     nlohmann::json DumpState() const override;

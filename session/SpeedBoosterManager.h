@@ -11,6 +11,12 @@ class SpeedBoosterManager : public engine::Component, public engine::StateSource
     // Seconds left; 0 or less is idle.
     int remainingTime = 0;
     bool isTimerRunning = false;
+    // A reward just granted the booster; the label shown after some windows close reads it.
+    bool getSpeedx2 = false;
+
+    // The session's load and save of the remaining time; not built yet.
+    void LoadRemainingTime(bool /*isResume*/) {}
+    void SaveRemainingTime() {}
 
     std::string StateName() const override { return "SpeedBoosterManager"; }
     nlohmann::json DumpState() const override;

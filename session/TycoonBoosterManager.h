@@ -13,6 +13,9 @@ class TycoonBoosterManager : public engine::Component {
     int offlineEarningCurrentLevel = 0;
 
     static std::array<float, 2> CalculatePercentage(int currentLevelNum, float increaseValue);
+    // The session's load and save of the levels; not built yet.
+    void LoadCurrentLevelNum() {}
+    void SaveCurrentLevelNum() {}
 
   protected:
     void Awake() override;

@@ -8,6 +8,9 @@ class NewOneTimeOfferManager : public engine::Component {
     static inline NewOneTimeOfferManager* Instance = nullptr;
 
     bool popupCalled = false;
+    // The popup itself is not built yet.
+    bool popupShown = false;
+    void ShowPopup() { popupShown = true; }
 
     engine::Routine CheckAndShowPopupCoroutine();
 

@@ -12,6 +12,9 @@ class RaceEarningIncreaseRepository : public engine::Component {
     std::optional<STRUCT_shopItemProps> ownedItem;
 
     STRUCT_shopItemProps GetCurrenItem() const;
+    // The session's load and save of the owned rung; not built yet.
+    void LoadLastIsOwnedearningIncreasement() {}
+    void SaveLastIsOwnedEarningIncreasement() {}
 
   protected:
     void Awake() override;

@@ -18,3 +18,13 @@ void InGameNotification::OnDestroy() {
 void InGameNotification::ShowShopFreeTag() {
     if (shopFreeTag) shopFreeTag->SetActive(true);
 }
+
+void InGameNotification::HideShopFreeTags() {
+    if (shopFreeTag) shopFreeTag->SetActive(false);
+}
+
+void InGameNotification::ShowDailyRewardTag() {
+    if (dailyRewardTag) dailyRewardTag->SetActive(true);
+}
+
+void InGameNotification::CheckComplateMergeQuest() {}

@@ -8,8 +8,15 @@ class InGameNotification : public engine::Component {
     static inline InGameNotification* ins = nullptr;
 
     engine::Ref<engine::GameObject> shopFreeTag;
+    engine::Ref<engine::GameObject> dailyRewardTag;
 
     void ShowShopFreeTag();
+    // The shop's free badge is hidden; the 300 s re-arm of the single hide is not built yet.
+    void HideShopFreeTags();
+    void HideShopFreeTag() { HideShopFreeTags(); }
+    void ShowDailyRewardTag();
+    // Shows the quest badge once the merge quest is ready; the quests are not built yet.
+    void CheckComplateMergeQuest();
 
   protected:
     void Awake() override;

@@ -16,3 +16,15 @@ void ParticleManager::OnDestroy() {
 }
 
 void ParticleManager::CollectDiamonds() {}
+
+void ParticleManager::CollectCoins(int /*mode*/) {}
+
+void ParticleManager::PlayStartPointParticle() {}
+
+void ParticleManager::CarDeletingParticle(engine::Vector3 /*position*/) {}
+
+void ParticleManager::PlayFxBehindNewCar(engine::Vector3 /*position*/) {}
+
+void ParticleManager::PlayFxAfterMerge(engine::Vector3 /*position*/) {}
+
+void ParticleManager::PlayPoofStar(engine::Vector3 /*position*/) {}

@@ -15,6 +15,16 @@ void TutorialManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
+void TutorialManager::ShouldShowTutorial(int /*level*/) {}
+
+void TutorialManager::DelegateEvent(bool /*isUI*/) {}
+
+engine::Routine TutorialManager::StartTutorial() {
+    co_return;
+}
+
 nlohmann::json TutorialManager::DumpState() const {
-    return {{"currentTutorialId", currentTutorialId}, {"lockObject", lockObject}};
+    return {{"currentTutorialId", currentTutorialId},
+            {"currentGuideType", currentGuideType},
+            {"lockObject", lockObject}};
 }

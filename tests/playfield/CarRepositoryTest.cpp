@@ -10,6 +10,7 @@
 #include "foundations/DevelopmentManager.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/GameConfig.h"
+#include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "playfield/CarRepository.h"
 #include "session/GameManager.h"
@@ -20,6 +21,7 @@
 #include "store/RaceEarningIncreaseRepository.h"
 #include "support/TestWorld.h"
 #include "ui/InGameNotification.h"
+#include "ui/VideoVariablesContainer.h"
 
 namespace {
 
@@ -358,10 +360,12 @@ TEST_F(CarRepositoryTest, FreeBadgeShowsWhenAVideoIsAvailableOnline) {
     repo->SetItemState();
     EXPECT_FALSE(badge->activeSelf());
     ServerApi::deviceReachable = true;
-    shop->adsAvaiable = false;
+    // A free video watched just now: the shop's video clock has not run out.
+    VideoVariablesContainer::lastShowAds = TimeManager::CurrentUTCTimeSeconds();
     repo->SetItemState();
     EXPECT_FALSE(badge->activeSelf());
-    shop->adsAvaiable = true;
+    EXPECT_FALSE(shop->adsAvaiable);
+    VideoVariablesContainer::lastShowAds = TimeManager::CurrentUTCTimeSeconds() - shop->adsAvaiableTime;
     repo->SetItemState();
     EXPECT_TRUE(badge->activeSelf());
 }

@@ -1,0 +1,16 @@
+#include "minigames/quiz/VuraDezMiniGameManager.h"
+
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Statics.h"
+
+namespace {
+engine::StaticReset reset([] { VuraDezMiniGameManager::Instance = nullptr; });
+}  // namespace
+
+void VuraDezMiniGameManager::Awake() {
+    engine::ClaimFirstInstance(Instance, this);
+}
+
+void VuraDezMiniGameManager::OnDestroy() {
+    engine::ReleaseInstance(Instance, this);
+}

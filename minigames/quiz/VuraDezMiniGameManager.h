@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The story quiz's manager. So far the box-sound switch the playfield reads.
+class VuraDezMiniGameManager : public engine::Component {
+  public:
+    static inline VuraDezMiniGameManager* Instance = nullptr;
+
+    bool MuteBoxSound = false;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

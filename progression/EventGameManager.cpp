@@ -1,0 +1,20 @@
+#include "progression/EventGameManager.h"
+
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Statics.h"
+
+namespace {
+engine::StaticReset reset([] { EventGameManager::ins = nullptr; });
+}  // namespace
+
+void EventGameManager::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void EventGameManager::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}
+
+engine::Routine EventGameManager::CheckingEveryFewMinutes() {
+    co_return;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+// The event races' manager. So far the refresh a level-up starts.
+class EventGameManager : public engine::Component {
+  public:
+    static inline EventGameManager* ins = nullptr;
+
+    // Re-reads the event definition when its state is not known yet; not built yet.
+    engine::Routine CheckingEveryFewMinutes();
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,31 @@
+#include "services/AdsCounter.h"
+
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Statics.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/UplayerPrefs.h"
+
+namespace {
+engine::StaticReset reset([] { AdsCounter::ins = nullptr; });
+}  // namespace
+
+void AdsCounter::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void AdsCounter::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}
+
+void AdsCounter::LoadWatchedAdsCount() {
+    watchedAds = UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::WatchAds), 0);
+}
+
+void AdsCounter::SaveWatchedAdsCount() const {
+    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::WatchAds), watchedAds);
+}
+
+int AdsCounter::GetWatchedAds() {
+    LoadWatchedAdsCount();
+    return watchedAds;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+// The limited-time offer. So far the re-check a new top level asks for.
+class LimitedTimeOfferHandler : public engine::Component {
+  public:
+    static inline LimitedTimeOfferHandler* ins = nullptr;
+
+    // Sets the re-check flags; the offer itself is not built yet.
+    void ResetValuesForCheck();
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,3 @@
+#include "ui/UnlockedIemGuiController.h"
+
+void UnlockedIemGuiController::SetGuiItem(int /*id*/) {}

@@ -1,0 +1,10 @@
+#include "ui/VideoVariablesContainer.h"
+
+#include "engine/core/Statics.h"
+
+namespace {
+engine::StaticReset reset([] {
+    VideoVariablesContainer::lastShowAds = 0;
+    VideoVariablesContainer::startSpecialCounter = false;
+});
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// The shared countdowns of the video features. So far the shop's last free video and the reward
+// box's special counter.
+class VideoVariablesContainer {
+  public:
+    // UTC seconds counted from 0001-01-01 of the shop's last free video; 0 when never.
+    static inline int64_t lastShowAds = 0;
+    static inline bool startSpecialCounter = false;
+};
