@@ -22,10 +22,18 @@ bool ServerApi::CheckInternetConnection() {
     return deviceReachable;
 }
 
+engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) {
+    co_return;
+}
+
 engine::Routine ServerApi::Authenticate(std::string /*userName*/, bool /*connectionCheckedBefore*/) {
     co_await engine::NextFrame();
 }
 
-engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) {
+engine::Routine ServerApi::ConfigGame() {
+    co_return;
+}
+
+engine::Routine ServerApi::RefreshToken() {
     co_return;
 }

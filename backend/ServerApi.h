@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -12,12 +12,15 @@ class ServerApi : public engine::Component {
     static inline bool deviceReachable = true;
 
     static bool CheckInternetConnection();
+    // Asks the server for the player's name; not built yet, so the callback is never called.
+    static engine::Routine LoadUserName(std::function<void(bool)> callBack);
 
     // Stand-in until the API client is built: sends nothing and, like the real call once its
     // request is queued, ends one frame later.
     engine::Routine Authenticate(std::string userName, bool connectionCheckedBefore);
-    // Asks the server for the player's name; not built yet, so the callback is never called.
-    static engine::Routine LoadUserName(std::function<void(bool)> callBack);
+    // Stand-ins until the API client is built: they send nothing. Virtual so a test can stand in.
+    virtual engine::Routine ConfigGame();
+    virtual engine::Routine RefreshToken();
 
   protected:
     void Awake() override;

@@ -1,39 +1,121 @@
 #include "foundations/TimeManager.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 
+#include "backend/ServerApi.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "foundations/DevelopmentManager.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/GameConfig.h"
+#include "foundations/LogManager.h"
 #include "foundations/SavedAmount.h"
 #include "foundations/UplayerPrefs.h"
+#include "foundations/WebRequest.h"
+#include "playfield/BoxManager.h"
 #include "playfield/RacePathManager.h"
+#include "progression/DailyRewardsManager.h"
+#include "services/BannerManager.h"
+#include "services/ConsentMenu.h"
+#include "services/GameNotificationsManager.h"
+#include "session/CoinManager.h"
 #include "session/GameManager.h"
+#include "session/LevelManager.h"
+#include "session/OfflineEarningManager.h"
+#include "session/SplashManager.h"
+#include "session/TycoonBoosterManager.h"
+#include "store/MemberShipManager.h"
+#include "ui/EventHandleManager.h"
+#include "ui/GameHudManager.h"
+#include "ui/HudEvenetHandler.h"
+#include "ui/InGameNotification.h"
 
 namespace {
-engine::StaticReset reset([] { TimeManager::ins = nullptr; });
+engine::StaticReset reset([] {
+    TimeManager::ins = nullptr;
+    TimeManager::absceneSeconds = 0;
+    TimeManager::openedDaily = false;
+});
 
 constexpr int64_t kSecondsPerDay = 24 * 60 * 60;
+constexpr int64_t kSecondsPerHour = 60 * 60;
 // Days from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
 constexpr int64_t kDaysFromYearOneToUnix = 719162;
+const int64_t kEpochUnixSeconds = engine::DaysFromCivil(2010, 1, 1) * kSecondsPerDay;
 
 double UnixNow() {
     return engine::ToUnixSeconds(engine::DeviceClock::UtcNow());
 }
 
+double SecondsSinceEpoch() {
+    return UnixNow() - static_cast<double>(kEpochUnixSeconds);
+}
+
+// Network time where the request client runs; tests of other parts may go without one.
+engine::SystemTime NetworkNow() {
+    return WebRequest::ins ? WebRequest::ins->currentDate() : engine::DeviceClock::UtcNow();
+}
+
+int ClampToInt(double value) {
+    constexpr double kMax = std::numeric_limits<int>::max();
+    constexpr double kMin = std::numeric_limits<int>::min();
+    return static_cast<int>(std::clamp(value, kMin, kMax));
+}
+
+TimeManager::TimeElement TimeLeft(double fromUnix, double toUnix) {
+    const double left = toUnix - fromUnix;
+    if (!(left > 0)) return {};
+    const auto whole = static_cast<int64_t>(std::min(left, 1e15));
+    return {ClampToInt(static_cast<double>(whole / kSecondsPerHour)), static_cast<int>(whole / 60 % 60),
+            static_cast<int>(whole % 60)};
+}
+
 bool IsMainRace() {
     return GameManager::enumRaceType == ENUM_raceType::central;
+}
+
+std::string QuitTimeKey() {
+    return IsMainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
+                        : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
+}
+
+std::string EstimateKey() {
+    return IsMainRace() ? ToString(ENUM_prefsKeys::LatestCoinEstimation)
+                        : ToString(ENUM_eventPrefsKeys::LatestCoinEstimation_e);
+}
+
+bool IsMember() {
+    return MemberShipManager::ins && MemberShipManager::ins->isMember;
+}
+
+bool IsShown(const engine::Ref<engine::GameObject>& page) {
+    return page && page->activeInHierarchy();
+}
+
+bool SplashOrConsentShown() {
+    return (SplashManager::ins && IsShown(SplashManager::ins->splashScreenPage)) ||
+           IsShown(ConsentMenu::staticMenu);
+}
+
+bool MemberWindowShown() {
+    return HudEvenetHandler::ins && IsShown(HudEvenetHandler::ins->MemberWindow);
 }
 }  // namespace
 
 void TimeManager::Awake() {
-    engine::ClaimFirstInstance(ins, this);
+    if (!engine::ClaimFirstInstance(ins, this)) return;
+    epochStart = engine::FromUnixSeconds(static_cast<double>(kEpochUnixSeconds));
 }
 
 void TimeManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
+
+// ---- time units ----
 
 int TimeManager::Today() const {
     const std::tm local = engine::DeviceClock::LocalNow();
@@ -42,9 +124,12 @@ int TimeManager::Today() const {
     return static_cast<int>(days - engine::DaysFromCivil(2010, 1, 1));
 }
 
+int TimeManager::CurrentTime_hour() {
+    return ClampToInt(SecondsSinceEpoch() / static_cast<double>(kSecondsPerHour));
+}
+
 int TimeManager::CurrentTime_seconds() {
-    const double epoch = static_cast<double>(engine::DaysFromCivil(2010, 1, 1) * kSecondsPerDay);
-    return static_cast<int>(UnixNow() - epoch);
+    return ClampToInt(SecondsSinceEpoch());
 }
 
 int64_t TimeManager::CurrentUTCTimeSeconds() {
@@ -52,24 +137,223 @@ int64_t TimeManager::CurrentUTCTimeSeconds() {
 }
 
 int TimeManager::GetCurrentUnixTimestamp() {
-    return static_cast<int>(UnixNow());
+    return ClampToInt(UnixNow());
+}
+
+double TimeManager::DateTimeToTimeStamp(engine::SystemTime time) {
+    return engine::ToUnixSeconds(time);
 }
 
 TimeManager::TimeElement TimeManager::TimeStampToTimeElement(double timeStamp) {
-    const double left = timeStamp - UnixNow();
-    if (left <= 0) return {};
-    const auto whole = static_cast<int64_t>(left);
-    return {static_cast<int>(whole / 3600), static_cast<int>(whole / 60 % 60), static_cast<int>(whole % 60)};
+    return TimeLeft(engine::ToUnixSeconds(NetworkNow()), timeStamp);
 }
+
+TimeManager::TimeElement TimeManager::TimeStampToTimeElementOffline(double timeStamp) {
+    return TimeLeft(UnixNow(), timeStamp);
+}
+
+engine::Routine TimeManager::TimeStampToTimeDaily(double timeStamp) {
+    remainingTime = TimeStampToTimeElement(timeStamp);
+    co_return;
+}
+
+// ---- quit time and offline earnings ----
 
 void TimeManager::SaveTimeInSecondWhenQuittingAndLatestCoinEstimation() {
-    const std::string quitKey = IsMainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
-                                             : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
-    const std::string estimateKey = IsMainRace() ? ToString(ENUM_prefsKeys::LatestCoinEstimation)
-                                                 : ToString(ENUM_eventPrefsKeys::LatestCoinEstimation_e);
-    UplayerPrefs::SetInt(quitKey, CurrentTime_seconds());
+    UplayerPrefs::SetInt(QuitTimeKey(), CurrentTime_seconds());
     const double estimate = RacePathManager::ins ? RacePathManager::ins->incomePerSec : 0;
-    SavedAmount::Write(estimateKey, estimate);
+    SavedAmount::Write(EstimateKey(), estimate);
 }
 
-void TimeManager::LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(bool /*isPause*/) {}
+// None when never saved; an unreadable quit time is logged and counts as never saved.
+std::optional<int> TimeManager::SavedQuitTime() {
+    const std::optional<int> quitTime = SavedAmount::ReadInt(QuitTimeKey());
+    if (!quitTime || *quitTime == -1) return std::nullopt;
+    return quitTime;
+}
+
+// A device clock behind the quit time was set back: no time has been seen to pass, so the
+// absence is 0 rather than the size of the change.
+int TimeManager::AbsenceSeconds(int quitTime) {
+    const int64_t away = static_cast<int64_t>(CurrentTime_seconds()) - quitTime;
+    if (away < 0) {
+        LogManager::Warning("The device clock is behind the saved quit time; no offline time counted");
+        return 0;
+    }
+    const int64_t cap = IsMember() ? kMemberAbsenceCapSeconds : kAbsenceCapSeconds;
+    return static_cast<int>(std::min(away, cap));
+}
+
+double TimeManager::OfflineEarnings() const {
+    const int level = TycoonBoosterManager::ins ? TycoonBoosterManager::ins->offlineEarningCurrentLevel : 0;
+    const float percentage = TycoonBoosterManager::CalculatePercentage(level, kTycoonOfflineStep)[0];
+    double earnings = prize + prize * percentage / 100;
+    if (IsMember()) earnings += prize * kMemberBonus;
+    return earnings;
+}
+
+void TimeManager::LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(bool isPause) {
+    const std::optional<int> quitTime = SavedQuitTime();
+    const double estimate = SavedAmount::Read(EstimateKey()).value_or(-1);
+    const int tokenDay =
+        IsMainRace() ? SavedAmount::ReadInt(ToString(ENUM_prefsKeys::TokenExpTime)).value_or(-1) : 0;
+    if (!quitTime) return;
+
+    absceneSeconds = AbsenceSeconds(*quitTime);
+    prize = estimate * absceneSeconds;
+    lastOfflineEarnings_ = 0;
+    const double earnings = OfflineEarnings();
+    if (!std::isfinite(earnings)) {
+        LogManager::Error("Offline earnings out of range; nothing paid");
+    } else if (absceneSeconds >= kLeastPaidAbsenceSeconds && prize > 0) {
+        PayOfflineEarnings(earnings, isPause);
+    } else {
+        WaitThnStartDaily();
+    }
+    RefreshTokenWhenOld(tokenDay, Today());
+}
+
+void TimeManager::PayOfflineEarnings(double earnings, bool isPause) {
+    lastOfflineEarnings_ = earnings;
+    if (absceneSeconds <= kLongestInstantAbsenceSeconds && isPause) {
+        CoinManager::Add(earnings);
+    } else {
+        HandToOfflineWindow(earnings, isPause);
+    }
+    StartRandomBoxCatchUp(absceneSeconds);
+}
+
+void TimeManager::HandToOfflineWindow(double earnings, bool isPause) {
+    HudEvenetHandler* hub = HudEvenetHandler::ins;
+    if (hub) {
+        hub->openWindow = true;
+        hub->LockUiGame();
+        if (GameConfig::Ins && GameConfig::Ins->membershipBeforeOfflineEarning) {
+            hub->UnlockUiGame();
+            hub->OpenGoldMemberShipPopUp();
+        }
+    }
+    savedPrize = earnings;
+    savedParticleShow = !isPause;
+    if (hub && DailyFirst()) {
+        hub->setOfflineAfterDaily = true;
+    } else {
+        StartCoroutine(OpenOfflineEarning());
+    }
+}
+
+// The offline window waits for the daily-reward window when that one opens at start.
+bool TimeManager::DailyFirst() {
+    return GameManager::ins && GameManager::ins->ShowDailyInStartup() &&
+           GameManager::ins->isFirstTimeDailyReward && DevelopmentManager::ins &&
+           DevelopmentManager::ins->ActivateDailyReward;
+}
+
+void TimeManager::StartRandomBoxCatchUp(int seconds) {
+    if (BoxManager::ins) BoxManager::ins->StartCoroutine(BoxManager::ins->MakingStartRandomBox(seconds));
+}
+
+void TimeManager::RefreshTokenWhenOld(int tokenDay, int today) {
+    if (tokenDay < 1 || today - tokenDay <= kTokenLifetimeDays) return;
+    if (!ServerApi::ins) {
+        LogManager::Warning("The API token is old, but there is no ServerApi to refresh it");
+        return;
+    }
+    ServerApi::ins->StartCoroutine(ServerApi::ins->RefreshToken());
+}
+
+engine::Routine TimeManager::OpenOfflineEarning() {
+    if (IsMainRace()) {
+        co_await engine::WaitWhile(MemberWindowShown);
+        co_await engine::WaitWhile(SplashOrConsentShown);
+    }
+    co_await engine::WaitForSeconds(kOfflineWindowDelaySeconds);
+
+    if (HudEvenetHandler* hub = HudEvenetHandler::ins) {
+        hub->openWindow = true;
+        hub->UnlockUiGame();
+    }
+    if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(true, true);
+    OfflineEarningManager* page =
+        GameHudManager::ins ? GameHudManager::ins->offlineEarningManager.get() : nullptr;
+    if (page) page->gameObject().SetActive(true);
+    if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
+    if (page) {
+        page->SetOfflineErarningPrize(savedPrize, savedParticleShow ? 1 : 0, absceneSeconds);
+    } else {
+        LogManager::Error("No offline-earnings page to show " + SavedAmount::ToText(savedPrize) + " coins");
+    }
+}
+
+// ---- daily reward ----
+
+void TimeManager::WaitThnStartDaily() {
+    if (!WebRequest::ins) return;
+    StartCoroutine(WebRequest::ins->GetText(
+        [this](bool hasNetworkTime) { StartCoroutine(StartDaily(hasNetworkTime)); }));
+}
+
+engine::Routine TimeManager::StartDaily(bool hasNetworkTime) {
+    co_await engine::WaitForSeconds(kDailyDelaySeconds);
+    if (!hasNetworkTime || !GameManager::ins || !DevelopmentManager::ins) co_return;
+    const int level = LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
+    if (level < DevelopmentManager::ins->DailyRewardStartLevel || !GameManager::ins->HasReward()) co_return;
+    const DailyRewardsManager* daily = DailyRewardsManager::instance;
+    if (!(daily && daily->dontTurnItOn) && InGameNotification::ins)
+        InGameNotification::ins->ShowDailyRewardTag();
+    if (!openedDaily && HudEvenetHandler::ins) {
+        HudEvenetHandler::ins->OpenDailyRewardsWindow();
+        openedDaily = true;
+    }
+}
+
+// ---- last visit ----
+
+void TimeManager::GetOfflineDays() {
+    if (!WebRequest::ins) return;
+    StartCoroutine(WebRequest::ins->GetText(CheckLastVisit));
+}
+
+void TimeManager::CheckLastVisit(bool hasNetworkTime) {
+    if (!hasNetworkTime || !WebRequest::ins) return;
+    const std::string key = ToString(ENUM_prefsKeys::LastPlayerVisit);
+    const std::string stored = UplayerPrefs::GetString(key, "-1");
+    const engine::SystemTime now = WebRequest::ins->currentDate();
+    const std::string nowText = engine::ToIso8601(now);
+    if (stored == "-1") {
+        UplayerPrefs::SetString(key, nowText);
+        LogManager::Log("Time is this " + nowText + " and the prefs is " + stored);
+        return;
+    }
+    if (const std::optional<engine::SystemTime> last = engine::ParseIso8601(stored)) {
+        const double seconds = std::chrono::duration<double>(now - *last).count();
+        const double hours = seconds / kSecondsPerHour;
+        LogManager::Log("Offline for " + std::to_string(static_cast<int64_t>(seconds / kSecondsPerDay)) +
+                        " days");
+        LogManager::Log("Offline for " + std::to_string(static_cast<int64_t>(seconds)) + " seconds");
+        LogManager::Log("Offline for " + std::to_string(static_cast<int64_t>(seconds / 60)) + " minutes");
+        LogManager::Log("Offline for " + std::to_string(static_cast<int64_t>(hours)) + " hours");
+        GameNotificationsManager* notifications = GameNotificationsManager::ins;
+        if (HudEvenetHandler::ins && hours >= HudEvenetHandler::ins->PeriodHours_1 && notifications &&
+            notifications->isNotificationReward) {
+            LogManager::Log("Give offline reward!");
+            notifications->isNotificationReward = false;
+        }
+    }
+    LogManager::Log("Time is this " + nowText);
+    UplayerPrefs::SetString(key, nowText);
+}
+
+nlohmann::json TimeManager::DumpState() const {
+    const std::optional<int> quitTime = SavedQuitTime();
+    return {{"quitTime", quitTime ? nlohmann::json(engine::ToIso8601(engine::FromUnixSeconds(
+                                        static_cast<double>(kEpochUnixSeconds + *quitTime))))
+                                  : nlohmann::json()},
+            {"absceneSeconds", absceneSeconds},
+            {"prize", prize},
+            {"lastOfflineEarnings", lastOfflineEarnings_},
+            {"savedPrize", savedPrize},
+            {"savedParticleShow", savedParticleShow},
+            {"openedDaily", openedDaily},
+            {"remainingTime", {remainingTime.hours, remainingTime.minutes, remainingTime.seconds}}};
+}

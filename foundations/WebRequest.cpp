@@ -4,18 +4,23 @@
 #include <cstdint>
 
 #include "backend/ServerApi.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "foundations/ComeBackRewardData.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/LogManager.h"
 #include "foundations/NtpClient.h"
 #include "foundations/RequestQueue.h"
+#include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "platform/LaunchSettings.h"
 #include "platform/Reachability.h"
+#include "platform/RemoteConfig.h"
 #include "progression/DailyRewardsManager.h"
+#include "ui/HudEvenetHandler.h"
 
 std::string WebRequest::baseUrl = WebRequest::kApiUrl;
 std::string WebRequest::assetBundleBaseUrl = WebRequest::kAssetBundleUrl;
@@ -258,4 +263,60 @@ engine::SystemTime WebRequest::currentDate() {
 
 nlohmann::json WebRequest::DumpState() const {
     return {{"currentDate", engine::ToIso8601(NetworkNow())}, {"gotTime", gotTime}};
+}
+
+namespace {
+constexpr const char* kComeBackRewardKey = "ComeBackReward";
+
+std::string DefaultComeBackReward() {
+    const nlohmann::ordered_json reward = {{"Title", "Come back and get a huge rewrad "},
+                                           {"Message", "There's a big reward ready for you"},
+                                           {"GemCount", 25},
+                                           {"Speed2xMins", 5},
+                                           {"FiveTimesMins", 5},
+                                           {"PeriodHours_1", 47},
+                                           {"Period_2", 168},
+                                           {"Period_3", 336}};
+    return reward.dump();
+}
+
+// A remote value that is not a JSON object is logged and the built-in configuration used.
+ComeBackRewardData ReadComeBackReward(const std::string& json) {
+    if (std::optional<ComeBackRewardData> data = ComeBackRewardData::FromJson(json)) return *data;
+    engine::Debug::LogWarning("ComeBackReward: the remote value is not a JSON object; using the default");
+    return *ComeBackRewardData::FromJson(DefaultComeBackReward());
+}
+
+void LogComeBackReward(const ComeBackRewardData& data) {
+    LogManager::Log("Title: " + data.Title);
+    LogManager::Log("Message: " + data.Message);
+    LogManager::Log("Period 1 (Hours): " + std::to_string(data.PeriodHours_1));
+    LogManager::Log("Period 2 (Hours): " + std::to_string(data.Period_2));
+    LogManager::Log("Period 3 (Hours): " + std::to_string(data.Period_3));
+}
+
+void CopyToHub(const ComeBackRewardData& data) {
+    HudEvenetHandler* hub = HudEvenetHandler::ins;
+    if (!hub) return;
+    hub->Title = data.Title;
+    hub->Message = data.Message;
+    hub->PeriodHours_1 = data.PeriodHours_1;
+    hub->Period_2 = data.Period_2;
+    hub->Period_3 = data.Period_3;
+}
+}  // namespace
+
+engine::Routine WebRequest::ReadComeBackRewardFromRemoteConfig() {
+    co_await engine::NextFrame();
+    platform::RemoteConfig& remote = platform::RemoteConfig::Current();
+    remote.SetDefaults({{kComeBackRewardKey, DefaultComeBackReward()}});
+    // A failed fetch still activates: the value read is then the default or the last one had.
+    if (!remote.Fetch(0)) LogManager::Warning("ComeBackReward: fetching the remote values failed");
+    remote.Activate();
+    const std::string json = remote.GetString(kComeBackRewardKey);
+    LogManager::Log("JSON: " + json);
+    const ComeBackRewardData data = ReadComeBackReward(json);
+    LogComeBackReward(data);
+    CopyToHub(data);
+    if (TimeManager::ins) TimeManager::ins->GetOfflineDays();
 }

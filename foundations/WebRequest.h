@@ -84,6 +84,10 @@ class WebRequest : public engine::Component, public engine::StateSource {
     static double GetSystemUptime();
     int callB() const { return CallB; }
 
+    // Reads the come-back reward configuration into the window hub, then runs the last-visit
+    // check of TimeManager.
+    engine::Routine ReadComeBackRewardFromRemoteConfig();
+
     std::string StateName() const override { return "WebRequest"; }
     nlohmann::json DumpState() const override;
 

@@ -3,13 +3,15 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 
-// So far only what the network-time fetch needs: the instance and the Unix-time helper.
+// So far what the session start and the network-time fetch need.
 class DailyRewardsManager : public engine::Component {
   public:
     static inline DailyRewardsManager* instance = nullptr;
 
     // Set by the session's late start when the start-up daily-reward opening does not apply.
     bool dailyStartupHandled = false;
+    // Keeps the daily-reward badge off.
+    bool dontTurnItOn = false;
 
     // Whole seconds from 1970-01-01 00:00 UTC to the calendar fields of `time` read as UTC;
     // the fraction of a second is dropped.

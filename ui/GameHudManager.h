@@ -1,12 +1,17 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class OfflineEarningManager;
 
 // The screen-fitting side of the HUD. So far the call the session start makes; the fitting itself
 // is not built yet.
 class GameHudManager : public engine::Component {
   public:
     static inline GameHudManager* ins = nullptr;
+
+    engine::Ref<OfflineEarningManager> offlineEarningManager;
 
     void CalculateScreenRatio() {}
 

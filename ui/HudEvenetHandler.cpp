@@ -3,6 +3,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "playfield/ParkingLotManager.h"
+#include "foundations/TimeManager.h"
 #include "session/DiamondManager.h"
 #include "session/LevelManager.h"
 #include "session/UIPagePriorityManager.h"
@@ -109,4 +110,18 @@ engine::Routine HudEvenetHandler::ShowExtraPlaneButton() {
 
 void HudEvenetHandler::HideExtraPlaneButton() {
     if (BuyExtraPlaneButton) BuyExtraPlaneButton->SetActive(false);
+}
+
+void HudEvenetHandler::LockUiGame() {
+    if (lockBackground) lockBackground->SetActive(true);
+}
+
+void HudEvenetHandler::UnlockUiGame() {
+    if (lockBackground) lockBackground->SetActive(false);
+}
+
+void HudEvenetHandler::OpenDailyRewardsWindow() {
+    TimeManager::openedDaily = true;
+    openWindow = true;
+    if (dailyRewardsWindow) dailyRewardsWindow->SetActive(true);
 }

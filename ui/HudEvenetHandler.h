@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "foundations/ComeBackRewardData.h"
 
 class HudEvenetHandler : public engine::Component {
   public:
@@ -23,12 +24,21 @@ class HudEvenetHandler : public engine::Component {
     bool CurUnlockedPageIsOpen = false;
     bool levelUpPageIsOpen = false;
 
+    using ComeBackRewardData = ::ComeBackRewardData;
+
     // The come-back reward configuration, in hours.
     std::string Title;
     std::string Message;
     int PeriodHours_1 = 0;
     int Period_2 = 0;
     int Period_3 = 0;
+
+    // The input blocker over the game, the membership window and the daily-rewards window.
+    engine::Ref<engine::GameObject> lockBackground;
+    engine::Ref<engine::GameObject> MemberWindow;
+    engine::Ref<engine::GameObject> dailyRewardsWindow;
+    // The offline-earnings page opens when the daily-rewards window closes.
+    bool setOfflineAfterDaily = false;
 
     engine::Ref<engine::GameObject> timeWarningWindow;
     engine::Ref<engine::GameObject> dailyRewardsIcon;
@@ -49,6 +59,10 @@ class HudEvenetHandler : public engine::Component {
     // The leaderboard screens are not built yet.
     void ShowMyRank(bool /*forceShow*/) {}
     void OpenGoldMemberShipPopUp();
+    void LockUiGame();
+    void UnlockUiGame();
+    // So far the window and the open-window flag; the rewards list is not built yet.
+    void OpenDailyRewardsWindow();
     void OpenFirstCrossPage() { OpenCrossPage(1); }
     void OpenSecondCrossPage() { OpenCrossPage(2); }
     void OpenThirdCrossPage() { OpenCrossPage(3); }

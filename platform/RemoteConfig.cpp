@@ -1,0 +1,67 @@
+#include "platform/RemoteConfig.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
+
+namespace platform {
+namespace {
+std::shared_ptr<RemoteConfig> current;
+engine::StaticReset reset([] { current.reset(); });
+
+void ReportUnreadable(const std::filesystem::path& path, const std::string& why) {
+    engine::Debug::LogWarning("Remote configuration: cannot read " + path.string() + ": " + why);
+}
+}  // namespace
+
+RemoteConfig& RemoteConfig::Current() {
+    if (!current) current = std::make_shared<LocalRemoteConfig>();
+    return *current;
+}
+
+void RemoteConfig::Install(std::shared_ptr<RemoteConfig> service) {
+    current = std::move(service);
+}
+
+std::filesystem::path LocalRemoteConfig::FilePath() {
+    return engine::Application::persistentDataPath() / kFileName;
+}
+
+// The file is the service's answer, so every fetch reads it again whatever the cache age.
+bool LocalRemoteConfig::Fetch(double /*cacheAgeSeconds*/) {
+    const std::filesystem::path path = FilePath();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        fetched_.clear();
+        return true;
+    }
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        ReportUnreadable(path, "read failed");
+        return false;
+    }
+    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!document.is_object()) {
+        ReportUnreadable(path, "not a JSON object");
+        return false;
+    }
+    Values values;
+    for (const auto& [key, value] : document.items())
+        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    fetched_ = std::move(values);
+    return true;
+}
+
+std::string LocalRemoteConfig::GetString(const std::string& key) const {
+    if (const auto it = active_.find(key); it != active_.end()) return it->second;
+    if (const auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+    return "";
+}
+
+}  // namespace platform
