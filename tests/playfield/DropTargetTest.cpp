@@ -148,10 +148,14 @@ TEST_F(DropTargetTest, ATapOnARacingCopyCallsItBackAndTheGestureEndsThere) {
     for (size_t i = 0; i < board.parked->childCount(); ++i)
         if (board.parked->GetChild(i) != car) copy = board.parked->GetChild(i);
     ASSERT_NE(copy, nullptr);
-    EXPECT_NEAR(copy->transform().position().x, racerAt.x, 0.6f);
+    const engine::Ref<engine::GameObject> flying(copy);
+    EXPECT_NEAR(copy->transform().position().x, racerAt.x, 0.6f) << "it starts where the racer was";
+    EXPECT_FLOAT_EQ(copy->transform().localScale.x, 1 / 1.2f);
+    EXPECT_TRUE(copy->GetComponent<ParkedCarController>()->isItIllusion);
     EXPECT_EQ(board.ModelMismatch(), "");
     world.Advance(2);
-    EXPECT_TRUE(copy->destroyed() || board.parked->childCount() == 1);
+    EXPECT_FALSE(flying) << "the copy is gone once it reached the parked vehicle";
+    EXPECT_EQ(board.parked->childCount(), 1u);
     EXPECT_EQ(board.ModelMismatch(), "");
 }
 

@@ -92,7 +92,7 @@ class DropTest : public ::testing::Test {
         ASSERT_EQ(board->places->GetRacePathCapacity(), 0);
     }
 
-    void Expect(const DropCase& c, engine::GameObject* dragged, Vector3 before) {
+    void Expect(const DropCase& c, engine::Ref<engine::GameObject> dragged, Vector3 before) {
         const int origin = c.origin;
         switch (c.outcome) {
             case Outcome::merge:
@@ -124,7 +124,7 @@ class DropTest : public ::testing::Test {
                 world->Advance(0.3);
                 Vector3 home = board->ParkedPosition(origin);
                 home.z = -0.3f;
-                ExpectAt(dragged, home);
+                ExpectAt(dragged.get(), home);
                 EXPECT_TRUE(board->DragOn(origin)->isDraggable);
                 EXPECT_FALSE(board->race->carsInRace.ContainsKey(origin));
                 EXPECT_EQ(LevelOn(origin), kLevel);
@@ -134,7 +134,7 @@ class DropTest : public ::testing::Test {
                 EXPECT_DOUBLE_EQ(CoinManager::quantity,
                                  CarRepository::GetCarByIndex(kLevel).initialCost / 100);
                 EXPECT_EQ(LevelOn(origin), -1);
-                EXPECT_TRUE(dragged->destroyed());
+                EXPECT_FALSE(dragged) << "thrown away";
                 break;
             case Outcome::ignored:
                 EXPECT_EQ(dragged->transform().position(), before);
@@ -166,14 +166,14 @@ TEST_F(DropTest, TheDropTargetDecidesTheOutcome) {
     for (const DropCase& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        engine::GameObject* dragged = board->Place(c.origin, kLevel);
+        const engine::Ref<engine::GameObject> dragged = board->Place(c.origin, kLevel);
         board->Place(kTargetSlot, c.target == Target::otherLevel ? kOtherLevel : kLevel);
         if (c.pathFull) FillThePath(c.origin);
         board->tutorial->currentTutorialId = c.step;
         board->tutorial->currentGuideType = c.guideType;
         CoinManager::quantity = 0;
         const Vector3 before = dragged->transform().position();
-        board->Drag(dragged, DropPoint(c));
+        board->Drag(dragged.get(), DropPoint(c));
         Expect(c, dragged, before);
         world->Frames(1);
         EXPECT_EQ(board->ModelMismatch(), "");
