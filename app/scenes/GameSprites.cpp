@@ -1,6 +1,11 @@
 #include "app/scenes/GameSprites.h"
 
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/Resources.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "foundations/CommonFunctions.h"
 
 namespace {
 
@@ -8,9 +13,31 @@ void Add(const char* name, engine::Color color, const char* label, engine::Vecto
     engine::SpriteAtlas::Named("ui").Add({name, size, color, label});
 }
 
+// The interface shows a vehicle by its parked template's picture: the level's colour, unlabelled,
+// since every place that shows one also shows its level.
+void AddVehiclePictures(const char* table, const char* folder, const char* word) {
+    auto text = engine::Resources::LoadText(table);
+    if (!text) return;
+    auto rows = nlohmann::json::parse(*text, nullptr, false);
+    if (!rows.is_array()) return;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        engine::Color color{0.6f, 0.6f, 0.6f, 1};
+        try {
+            auto rgb = CommonFunctions::GetRgbFromHex(rows[i].value("hexColor", "999999"));
+            color = {rgb[0], rgb[1], rgb[2], 1};
+        } catch (const std::exception&) {
+        }
+        std::string name =
+            std::string("Prefabs/") + folder + "/" + word + std::to_string(i + 1) + "/isometric";
+        engine::SpriteAtlas::Named("vehicles").Add({name, {120, 90}, color, ""});
+    }
+}
+
 }  // namespace
 
 void GameSprites::RegisterAll() {
+    AddVehiclePictures("Jsons/REPO_cars", "Cars", "car");
+    AddVehiclePictures("Jsons/REPO_eventCars", "Motors", "motor");
     Add("coin", {1, 0.82f, 0.15f, 1}, "$");
     Add("diamond", {0.35f, 0.8f, 1, 1}, "<>");
     Add("gold", {0.93f, 0.6f, 0.15f, 1}, "Au");

@@ -1,15 +1,33 @@
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
+#include "app/scenes/SessionBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
 #include "foundations/DevelopmentManager.h"
+#include "foundations/GameConfig.h"
+#include "foundations/TimeManager.h"
+#include "minigames/rescue/MiniGameManager.h"
 #include "playfield/CarRepository.h"
+#include "services/CrossSellingManager.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
+#include "session/EarningBoosterManager.h"
 #include "session/GoldManager.h"
+#include "session/LevelManager.h"
+#include "session/LevelRepository.h"
+#include "session/SpeedBoosterManager.h"
+#include "session/TycoonBoosterManager.h"
+#include "session/UIPagePriorityManager.h"
+#include "store/MemberShipManager.h"
+#include "store/RaceEarningIncreaseRepository.h"
+#include "ui/EventHandleManager.h"
+#include "ui/HudEvenetHandler.h"
+#include "ui/InGameNotification.h"
+#include "ui/ParticleManager.h"
+#include "ui/TutorialManager.h"
 
 namespace {
 
@@ -21,15 +39,38 @@ void BuildCamera() {
     camera->AddComponent<engine::Camera>()->orthographicSize = 5;
 }
 
+// Each manager on an object of its own: a duplicate single instance then removes only itself.
+template <class T>
+T* Own(engine::GameObject* parent, const char* name) {
+    return engine::GameObject::Create(name, parent)->AddComponent<T>();
+}
+
 void BuildManagers() {
     engine::GameObject* managers = engine::GameObject::Create("Managers");
-    managers->AddComponent<DevelopmentManager>();
-    auto* cars = managers->AddComponent<CarRepository>();
+    Own<DevelopmentManager>(managers, "DevelopmentManager");
+    Own<GameConfig>(managers, "GameConfig");
+    Own<TimeManager>(managers, "TimeManager");
+    auto* cars = Own<CarRepository>(managers, "CarRepository");
     cars->carAssetsUrl = "Jsons/REPO_cars";
     cars->carOrderAssetsUrl = "Jsons/REPO_carOrder";
-    managers->AddComponent<CoinManager>();
-    managers->AddComponent<DiamondManager>();
-    managers->AddComponent<GoldManager>();
+    Own<LevelRepository>(managers, "LevelRepository");
+    Own<LevelManager>(managers, "LevelManager");
+    Own<UIPagePriorityManager>(managers, "UIPagePriorityManager");
+    Own<CoinManager>(managers, "CoinManager");
+    Own<DiamondManager>(managers, "DiamondManager");
+    Own<GoldManager>(managers, "GoldManager");
+    Own<MemberShipManager>(managers, "MemberShipManager");
+    Own<RaceEarningIncreaseRepository>(managers, "RaceEarningIncreaseRepository");
+    Own<TycoonBoosterManager>(managers, "TycoonBoosterManager");
+    Own<SpeedBoosterManager>(managers, "SpeedBoosterManager");
+    Own<EarningBoosterManager>(managers, "EarningBoosterManager");
+    Own<HudEvenetHandler>(managers, "HudEvenetHandler");
+    Own<EventHandleManager>(managers, "EventHandleManager");
+    Own<InGameNotification>(managers, "InGameNotification");
+    Own<ParticleManager>(managers, "ParticleManager");
+    Own<TutorialManager>(managers, "TutorialManager");
+    Own<CrossSellingManager>(managers, "CrossSellingManager");
+    Own<MiniGameManager>(managers, "MiniGameManager");
 }
 
 }  // namespace
@@ -41,4 +82,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildPlayfield(*engine::GameObject::Create("Playfield"));
     engine::RectTransform* canvas = uikit::Canvas("Canvas", 0);
     BuildTopBar(canvas->gameObject());
+    engine::GameObject* session = engine::GameObject::Create("Session");
+    SessionBuilder::AddSessionManagers(*session, canvas->gameObject());
+    SessionBuilder::AddGameManager(*session);
 }

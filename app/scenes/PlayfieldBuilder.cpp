@@ -10,7 +10,6 @@
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/WorldText.h"
 #include "foundations/JsonHelper.h"
-#include "playfield/BoxManager.h"
 #include "playfield/CarCounter.h"
 #include "playfield/CarProgressManager.h"
 #include "playfield/CarTemplates.h"
@@ -228,7 +227,6 @@ void BuildPlayfield(GameObject& root) {
     engine::SpriteRenderer* flag = BuildEndLine(root);
     BuildRacePlaces(root, flag);
     BuildParking(root);
-    Child(root, "BoxManager")->AddComponent<BoxManager>();
     Child(root, "CarCounter")->AddComponent<CarCounter>();
     Child(root, "CarProgressManager")->AddComponent<CarProgressManager>();
 }

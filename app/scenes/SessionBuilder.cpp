@@ -1,5 +1,7 @@
 #include "app/scenes/SessionBuilder.h"
 
+#include "app/scenes/UiKit.h"
+
 #include <string>
 
 #include "backend/RestoreGameDataManager.h"
@@ -52,48 +54,60 @@ void SetBoxLooks(BoxManager& boxes) {
     }
 }
 
+// Each manager on an object of its own: a duplicate single instance then removes only itself.
+template <class T>
+T* Own(engine::GameObject& parent, const char* name) {
+    return engine::GameObject::Create(name, &parent)->AddComponent<T>();
+}
+
 engine::GameObject* UiChild(engine::GameObject& parent, const char* name) {
     engine::GameObject* child = engine::GameObject::Create(name, &parent);
     child->AddComponent<engine::RectTransform>();
     return child;
 }
 
-void AddQuickBuyButton(engine::GameObject& root) {
-    engine::GameObject* button = UiChild(root, "CurrentCarButton");
-    button->AddComponent<engine::Image>();
+// The quick-buy button at the bottom of the screen: the vehicle's picture and level, and its price.
+void AddQuickBuyButton(engine::GameObject& canvas) {
+    engine::Image* image =
+        uikit::Box(&canvas, "CurrentCarButton", uikit::kBottom, {0, 40}, {420, 200}, uikit::kButton);
+    engine::GameObject* button = &image->gameObject();
     auto* controller = button->AddComponent<currentCarButtonController>();
     controller->buyButton = button->AddComponent<engine::Button>();
-    controller->carImg = UiChild(*button, "Car")->AddComponent<engine::Image>();
-    controller->carIndexTxt = UiChild(*button, "Level")->AddComponent<engine::Text>();
-    controller->coinText = UiChild(*button, "Price")->AddComponent<engine::Text>();
+    controller->carImg =
+        uikit::Box(button, "Car", uikit::kTopLeft, {20, -20}, {160, 160}, engine::Color::White());
+    controller->carImg->raycastTarget = false;
+    controller->carIndexTxt = uikit::Label(button, "Level", uikit::kTopLeft, {20, -20}, {160, 160}, "1", 64,
+                                           engine::TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1});
+    uikit::Label(button, "Caption", uikit::kTopRight, {-20, -20}, {220, 70}, "Buy", 44);
+    controller->coinText = uikit::Label(button, "Price", uikit::kTopRight, {-20, -100}, {220, 80}, "", 44);
     controller->buyButton->onClick.AddListener([controller] { controller->BuyCar(-1); });
 }
 
 }  // namespace
 
-void SessionBuilder::AddSessionManagers(engine::GameObject& root) {
+void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameObject& canvas) {
     engine::GameObject* managers = engine::GameObject::Create("SessionManagers", &root);
-    SetBoxLooks(*managers->AddComponent<BoxManager>());
-    managers->AddComponent<ShopManager>();
-    managers->AddComponent<GameNotificationsManager>();
-    managers->AddComponent<AppLovinAds>();
-    managers->AddComponent<AdsCounter>();
-    managers->AddComponent<CarDiscountRepository>();
-    managers->AddComponent<BigSaleManager>();
-    managers->AddComponent<RestoreGameDataManager>();
-    managers->AddComponent<QuestRepository>();
-    managers->AddComponent<DailyRewardsManager>();
-    managers->AddComponent<ChargeLuckyChanceManeger>();
-    managers->AddComponent<SpeedRewardManager>();
-    managers->AddComponent<RewardBoxManager>();
-    managers->AddComponent<GameHudManager>();
-    managers->AddComponent<InGameTutorial>();
-    managers->AddComponent<TouchController>();
-    managers->AddComponent<TourElementHandler>();
-    managers->AddComponent<SoundManager>();
-    managers->AddComponent<TrashController>();
+    SetBoxLooks(*Own<BoxManager>(*managers, "BoxManager"));
+    Own<ShopManager>(*managers, "ShopManager");
+    Own<GameNotificationsManager>(*managers, "GameNotificationsManager");
+    Own<AppLovinAds>(*managers, "AppLovinAds");
+    Own<AdsCounter>(*managers, "AdsCounter");
+    Own<CarDiscountRepository>(*managers, "CarDiscountRepository");
+    Own<BigSaleManager>(*managers, "BigSaleManager");
+    Own<RestoreGameDataManager>(*managers, "RestoreGameDataManager");
+    Own<QuestRepository>(*managers, "QuestRepository");
+    Own<DailyRewardsManager>(*managers, "DailyRewardsManager");
+    Own<ChargeLuckyChanceManeger>(*managers, "ChargeLuckyChanceManeger");
+    Own<SpeedRewardManager>(*managers, "SpeedRewardManager");
+    Own<RewardBoxManager>(*managers, "RewardBoxManager");
+    Own<GameHudManager>(*managers, "GameHudManager");
+    Own<InGameTutorial>(*managers, "InGameTutorial");
+    Own<TouchController>(*managers, "TouchController");
+    Own<TourElementHandler>(*managers, "TourElementHandler");
+    Own<SoundManager>(*managers, "SoundManager");
+    Own<TrashController>(*managers, "TrashController");
 
-    engine::GameObject* shopWindow = UiChild(root, "ShopWindow");
+    engine::GameObject* shopWindow = UiChild(canvas, "ShopWindow");
     auto* shop = shopWindow->AddComponent<ShopGuiController>();
     shop->CarShop = UiChild(*shopWindow, "CarShop");
     shop->UpgradeShop = UiChild(*shopWindow, "UpgradeShop");
@@ -101,7 +115,7 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root) {
     shop->UpgradeShop->SetActive(false);
     shop->BoostShop->SetActive(false);
     shopWindow->SetActive(false);
-    AddQuickBuyButton(root);
+    AddQuickBuyButton(canvas);
 }
 
 void SessionBuilder::AddGameManager(engine::GameObject& root) {

@@ -10,7 +10,8 @@ class GameObject;
 // comes last so that every manager it loads exists before its start.
 class SessionBuilder {
   public:
-    static void AddSessionManagers(engine::GameObject& root);
+    // UI parts (the shop window, the quick-buy button) go on the canvas.
+    static void AddSessionManagers(engine::GameObject& root, engine::GameObject& canvas);
     // Call after every other manager of the scene has been added.
     static void AddGameManager(engine::GameObject& root);
 };

@@ -1,5 +1,7 @@
 #include "support/BoardWorld.h"
 
+#include "playfield/BoxManager.h"
+
 #include "app/scenes/PlayfieldBuilder.h"
 #include "foundations/UplayerPrefs.h"
 #include "playfield/CarDrag.h"
@@ -52,6 +54,8 @@ BoardWorld::BoardWorld(const Options& options) : options_(options) {
 void BoardWorld::Build() {
     root = world.Object("Board");
     BuildPlayfield(*root);
+    // The session's part of the scene drops the boxes; the board's tests need the box maker too.
+    world.Object("BoxManager")->AddComponent<BoxManager>();
 }
 
 ParkingLotManager& BoardWorld::lot() const {
