@@ -22,12 +22,12 @@ bool ServerApi::CheckInternetConnection() {
     return deviceReachable;
 }
 
-engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) {
-    co_return;
-}
-
 engine::Routine ServerApi::Authenticate(std::string /*userName*/, bool /*connectionCheckedBefore*/) {
     co_await engine::NextFrame();
+}
+
+engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) {
+    co_return;
 }
 
 engine::Routine ServerApi::ConfigGame() {

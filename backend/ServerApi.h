@@ -12,8 +12,6 @@ class ServerApi : public engine::Component {
     static inline bool deviceReachable = true;
 
     static bool CheckInternetConnection();
-    // Asks the server for the player's name; not built yet, so the callback is never called.
-    static engine::Routine LoadUserName(std::function<void(bool)> callBack);
 
     // Stand-in until the API client is built: sends nothing and, like the real call once its
     // request is queued, ends one frame later.
@@ -21,6 +19,8 @@ class ServerApi : public engine::Component {
     // Stand-ins until the API client is built: they send nothing. Virtual so a test can stand in.
     virtual engine::Routine ConfigGame();
     virtual engine::Routine RefreshToken();
+    // Asks the server for the player's name; not built yet, so the callback is never called.
+    static engine::Routine LoadUserName(std::function<void(bool)> callBack);
 
   protected:
     void Awake() override;

@@ -7,6 +7,7 @@
 
 #include "backend/ServerApi.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/DevelopmentManager.h"
@@ -177,7 +178,7 @@ std::optional<int> TimeManager::SavedQuitTime() {
 int TimeManager::AbsenceSeconds(int quitTime) {
     const int64_t away = static_cast<int64_t>(CurrentTime_seconds()) - quitTime;
     if (away < 0) {
-        LogManager::Warning("The device clock is behind the saved quit time; no offline time counted");
+        engine::Debug::LogWarning("The device clock is behind the saved quit time; no offline time counted");
         return 0;
     }
     const int64_t cap = IsMember() ? kMemberAbsenceCapSeconds : kAbsenceCapSeconds;
@@ -203,11 +204,11 @@ void TimeManager::LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(bool isPau
     prize = estimate * absceneSeconds;
     lastOfflineEarnings_ = 0;
     const double earnings = OfflineEarnings();
-    if (!std::isfinite(earnings)) {
-        LogManager::Error("Offline earnings out of range; nothing paid");
-    } else if (absceneSeconds >= kLeastPaidAbsenceSeconds && prize > 0) {
+    const bool payable = absceneSeconds >= kLeastPaidAbsenceSeconds && prize > 0;
+    if (payable && std::isfinite(earnings)) {
         PayOfflineEarnings(earnings, isPause);
     } else {
+        if (payable) engine::Debug::LogWarning("Offline earnings beyond any amount; nothing paid");
         WaitThnStartDaily();
     }
     RefreshTokenWhenOld(tokenDay, Today());

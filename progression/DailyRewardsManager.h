@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 
-// So far what the session start and the network-time fetch need.
+// So far only what the network-time fetch needs: the instance and the Unix-time helper.
 class DailyRewardsManager : public engine::Component {
   public:
     static inline DailyRewardsManager* instance = nullptr;

@@ -2,8 +2,8 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
-#include "playfield/ParkingLotManager.h"
 #include "foundations/TimeManager.h"
+#include "playfield/ParkingLotManager.h"
 #include "session/DiamondManager.h"
 #include "session/LevelManager.h"
 #include "session/UIPagePriorityManager.h"
