@@ -1,5 +1,6 @@
 #include "playfield/ParkedCarController.h"
 
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "engine/world/Physics2D.h"
 #include "engine/world/SpriteRenderer.h"
 #include "playfield/BoxController.h"
+#include "playfield/BoxManager.h"
 #include "playfield/CarDrag.h"
 #include "playfield/CarTemplates.h"
 #include "playfield/ChangingMechanism.h"
@@ -151,6 +153,17 @@ void ParkedCarController::SetBoxKind(ENUM_boxMode mode) {
     }
 }
 
+void ParkedCarController::SetBoxSkin(ENUM_boxMode mode) {
+    // Box look by mode; the cross-promotion boxes share one.
+    static constexpr int kSkinOfMode[] = {0, 2, 1, 3, 5, 4, 4, 4, 6, 7};
+    const int value = static_cast<int>(mode);
+    if (value < 0 || value >= static_cast<int>(std::size(kSkinOfMode)) || !BoxManager::ins || !giftBox)
+        return;
+    const engine::SpriteRef& skin = BoxManager::ins->boxSprite[kSkinOfMode[value]];
+    if (skin.name.empty()) return;
+    if (auto* box = giftBox->GetComponentInChildren<engine::SpriteRenderer>(true)) box->sprite = skin;
+}
+
 void ParkedCarController::DroppOffRandomBox(int slotIndex, int enumBoxMode) {
     if (!carDrag) carDrag = gameObject().GetComponent<CarDrag>();
     ParkingLotManager* lot = ParkingLotManager::ins;
@@ -160,6 +173,7 @@ void ParkedCarController::DroppOffRandomBox(int slotIndex, int enumBoxMode) {
     carDrag->inBox = true;
     const auto mode = static_cast<ENUM_boxMode>(enumBoxMode);
     SetBoxKind(mode);
+    SetBoxSkin(mode);
     isItIllusion = true;
     // The vehicle's art stays hidden until the box opens.
     if (gameObject().childCount() > 0) gameObject().GetChild(0)->SetActive(false);

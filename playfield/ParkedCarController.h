@@ -93,6 +93,7 @@ class ParkedCarController : public engine::Component, public engine::ITriggerHan
     engine::SpriteRenderer* Sprite() const;
     void ApplyColor();
     void SetBoxKind(ENUM_boxMode mode);
+    void SetBoxSkin(ENUM_boxMode mode);
     engine::Routine Landing(engine::Ref<engine::GameObject> slot);
     void BindToNearestSlot();
 

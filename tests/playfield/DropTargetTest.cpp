@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "MergeBoard.h"
 #include "engine/world/SpriteRenderer.h"
+#include "playfield/BoxManager.h"
 #include "playfield/CarController.h"
 #include "playfield/CarDrag.h"
+#include "playfield/CarTemplates.h"
 #include "playfield/ChangingMechanism.h"
 #include "playfield/ParkedCarController.h"
 #include "playfield/ParkingLotManager.h"
@@ -244,6 +247,58 @@ TEST_F(DropTargetTest, TutorialStepsGateEachHandler) {
     EXPECT_EQ(board.lot->GetCarIndexBySlotIndex(2), 2);
     world.Advance(0.3);
     EXPECT_EQ(board.ModelMismatch(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DropTargetTest, ABoxLandsOnItsSlotInTheLookOfItsMode) {
+    auto* boxes = world.Object("Boxes")->AddComponent<BoxManager>();
+    for (size_t k = 0; k < boxes->boxSprite.size(); ++k)
+        boxes->boxSprite[k].name = "skin" + std::to_string(k);
+    const struct {
+        ENUM_boxMode mode;
+        const char* skin;
+        bool ParkedCarController::*kind;
+    } cases[] = {
+        {ENUM_boxMode::_randomBox, "skin0", nullptr},
+        {ENUM_boxMode::_bonusBox, "skin2", nullptr},
+        {ENUM_boxMode::_shopBox, "skin1", nullptr},
+        {ENUM_boxMode::_rewardBox, "skin5", &ParkedCarController::isItReward},
+        {ENUM_boxMode::_secondCross, "skin4", &ParkedCarController::isItSecondCross},
+        {ENUM_boxMode::_oneTimeOffer, "skin6", &ParkedCarController::isItOneTimeOffer},
+        {ENUM_boxMode::_vip, "skin7", &ParkedCarController::isItVip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        const bool vip = c.mode == ENUM_boxMode::_vip;
+        engine::GameObject* slot = vip ? board.lot->GetVipSlot() : board.lot->GetParkingSlotByIndex(3);
+        engine::GameObject* car = engine::GameObject::Instantiate(CarTemplates::ParkedCar(2), board.parked);
+        car->transform().SetPosition(slot->transform().position() + Vector3{0, 3, -1.4f});
+        auto* parked = car->GetComponent<ParkedCarController>();
+        parked->DroppOffRandomBox(3, static_cast<int>(c.mode));
+        EXPECT_EQ(parked->giftBox->GetComponentInChildren<engine::SpriteRenderer>(true)->sprite->name,
+                  c.skin);
+        if (c.kind) {
+            EXPECT_TRUE(parked->*c.kind);
+        }
+        EXPECT_TRUE(parked->isItIllusion);
+        EXPECT_FALSE(car->GetChild(0)->activeSelf()) << "the vehicle stays hidden in its box";
+        world.Advance(0.05);
+        EXPECT_GT(car->transform().position().y, slot->transform().position().y + 2) << "0.2 a step";
+        world.Advance(0.5);
+        const Vector3 at = car->transform().position();
+        EXPECT_NEAR(at.x, slot->transform().position().x + 0.009f, 1e-5);
+        EXPECT_NEAR(at.y, slot->transform().position().y + 0.275f, 1e-5);
+        EXPECT_EQ(at.z, ParkedCarController::kLandedDepth);
+        EXPECT_EQ(car->GetComponent<CarDrag>()->originSlot.get(), slot);
+        const auto& boxed = board.lot->carInBoxByLotIdex;
+        EXPECT_EQ(std::find(boxed.begin(), boxed.end(), 3) != boxed.end(), !vip);
+        engine::GameObject::Destroy(car);
+        board.lot->RemoveBoxCar(3);
+        world.Frames(1);
+    }
 }
 
 }  // namespace

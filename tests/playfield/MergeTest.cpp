@@ -244,3 +244,22 @@ TEST_F(MergeTest, AnAutoMergeMoveJoinsTheEqualPair) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MergeTest, AnAutoMergeMoveThatFindsNoPairMergesNothingElse) {
+    board.Place(1, 4);
+    board.Place(2, 4);
+    // The pair of an earlier refused drop is still on record.
+    MergingMechanism::SetCars(board.CarOn(1), board.CarOn(2));
+    engine::GameObject* moving = board.Place(3, 6);
+    auto* flight = moving->GetComponent<ReturningCarController>();
+    flight->MoveToOtherSlot(moving->transform(), moving->transform().position(), board.SlotPosition(5));
+    world.Advance(0.7);
+    EXPECT_EQ(LevelOn(1), 4);
+    EXPECT_EQ(LevelOn(2), 4);
+    EXPECT_EQ(LevelOn(3), 6) << "it flew back to its slot";
+    EXPECT_EQ(board.ModelMismatch(), "");
+}
+
+}  // namespace
