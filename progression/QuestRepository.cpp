@@ -4,7 +4,10 @@
 #include "engine/core/Statics.h"
 
 namespace {
-engine::StaticReset reset([] { QuestRepository::ins = nullptr; });
+engine::StaticReset reset([] {
+    QuestRepository::ins = nullptr;
+    QuestRepository::currentGloryQuest = 0;
+});
 }  // namespace
 
 void QuestRepository::Awake() {

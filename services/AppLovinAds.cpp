@@ -63,3 +63,17 @@ engine::Routine AppLovinAds::GiveRewardLater(std::function<void(bool)> callBack)
     co_await engine::WaitForSecondsRealtime(kRewardDelaySeconds);
     if (callBack) callBack(true);
 }
+
+void AppLovinAds::CheckAndShowInterstitialAd(InterstitialAdSource source) {
+    const bool armed = isFulfilled_;
+    isFulfilled_ = false;
+    if (isFromCloseAllWindows || isFromTutorial) {
+        isFromTutorial = false;
+        return;
+    }
+    if (armed) platform::Ads::Current().ShowInterstitial("interstitial_" + std::to_string(static_cast<int>(source)));
+}
+
+engine::Routine AppLovinAds::RequestMainPageBanner() {
+    co_return;
+}

@@ -4,6 +4,7 @@
 #include "engine/core/Statics.h"
 
 namespace IAP {
+
 namespace {
 engine::StaticReset reset([] { BannerManager::ins = nullptr; });
 }  // namespace

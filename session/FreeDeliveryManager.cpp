@@ -2,6 +2,7 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "session/CoinManager.h"
 
 namespace {
 engine::StaticReset reset([] { FreeDeliveryManager::ins = nullptr; });
@@ -17,4 +18,9 @@ void FreeDeliveryManager::OnDestroy() {
 
 void FreeDeliveryManager::AddToCoin(double coin) {
     deliveryCoin += coin;
+}
+
+void FreeDeliveryManager::GetFreeDelivery() {
+    CoinManager::Add(deliveryCoin);
+    deliveryCoin = 0;
 }

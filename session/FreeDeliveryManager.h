@@ -9,6 +9,8 @@ class FreeDeliveryManager : public engine::Component {
     double deliveryCoin = 0;
 
     void AddToCoin(double coin);
+    // Pays the fund and empties it.
+    void GetFreeDelivery();
 
   protected:
     void Awake() override;

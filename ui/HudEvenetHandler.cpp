@@ -1,127 +1,880 @@
 #include "ui/HudEvenetHandler.h"
 
+#include <stdexcept>
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/RectTransform.h"
+#include "foundations/DevelopmentManager.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/LogManager.h"
 #include "foundations/TimeManager.h"
+#include "foundations/UplayerPrefs.h"
+#include "playfield/BoxManager.h"
+#include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
+#include "progression/EventGameManager.h"
+#include "services/AppLovinAds.h"
+#include "services/BannerManager.h"
+#include "services/ConsentMenu.h"
 #include "session/DiamondManager.h"
+#include "session/EarningBoosterManager.h"
+#include "session/GameManager.h"
 #include "session/LevelManager.h"
+#include "session/SpeedBoosterManager.h"
+#include "session/SplashManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "store/MemberShipManager.h"
+#include "ui/ClickSoundFxController.h"
+#include "ui/CongratulatonManeger.h"
+#include "ui/DeviceSettingsManager.h"
 #include "ui/EventHandleManager.h"
+#include "ui/GameHudController.h"
+#include "ui/InGameNotification.h"
 #include "ui/LevelUpHudController.h"
+#include "ui/TutorialManager.h"
 #include "ui/UnlockedCarHudController.h"
 
 namespace {
-engine::StaticReset reset([] { HudEvenetHandler::ins = nullptr; });
+
+engine::StaticReset reset([] {
+    HudEvenetHandler::ins = nullptr;
+    HudEvenetHandler::offlineLBFile.clear();
+    HudEvenetHandler::offlineLBFileMyRank.clear();
+});
+
+constexpr int kShortScreen = 0;
+constexpr int kMissing = -1;
+
+bool Up(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
+bool AnyChildUp(const engine::GameObject& parent) {
+    for (size_t i = 0; i < parent.childCount(); ++i)
+        if (parent.GetChild(i)->activeInHierarchy()) return true;
+    return false;
+}
+
+// Outside a guard a missing window is skipped.
+void Show(const engine::Ref<engine::GameObject>& window, bool active) {
+    if (window) window->SetActive(active);
+}
+
+// Inside a guard a missing window fails the guarded steps, as the rest depend on it.
+void ShowRequired(const engine::Ref<engine::GameObject>& window, bool active) {
+    if (!window) throw std::runtime_error("window reference not set");
+    window->SetActive(active);
+}
+
+void SetAnchoredY(const engine::Ref<engine::GameObject>& object, float y) {
+    if (!object) return;
+    auto* rect = object->GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    rect->SetAnchoredPosition({rect->anchoredPosition().x, y});
+}
+
+bool ShortScreen() {
+    return DeviceSettingsManager::GetDeviceType() == kShortScreen;
+}
+
+bool MainRace() {
+    return GameManager::enumRaceType == ENUM_raceType::central;
+}
+
+int LevelIndex() {
+    return LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
+}
+
 }  // namespace
 
+// ---------------------------------------------------------------- lifecycle
+
 void HudEvenetHandler::Awake() {
-    engine::ClaimFirstInstance(ins, this);
+    if (!engine::ClaimFirstInstance(ins, this)) return;
+    const std::string folder = engine::Application::persistentDataPath().string();
+    offlineLBFile = folder + "/offlineLeaderBoard.json";
+    offlineLBFileMyRank = folder + "/offlineLeaderBoardMyRank.json";
+    ApplyStartSideButtons();
+    CurUnlockedPageIsOpen = false;
+    levelUpPageIsOpen = false;
+}
+
+void HudEvenetHandler::Start() {
+    OpenGoldMembershipAtStart();
+}
+
+void HudEvenetHandler::OnEnable() {
+    if (Top && !Top->activeSelf()) Top->SetActive(true);
+}
+
+void HudEvenetHandler::Update() {
+    PurchaseTimeout();
 }
 
 void HudEvenetHandler::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
-engine::Routine HudEvenetHandler::OpenLoginWarning() {
-    co_return;
+void HudEvenetHandler::ApplyStartSideButtons() {
+    if (!MainRace()) return;
+    const bool show = DevelopmentManager::ins && DevelopmentManager::ins->MediationTestSuite;
+    Show(mediationTestButton, show);
+    Show(adTestButton, show);
 }
 
-void HudEvenetHandler::OpenDiamondShop(bool byOther) {
-    openWindow = true;
-    byOtherPage = byOther;
-    if (DiamondShopWindow) DiamondShopWindow->SetActive(true);
+void HudEvenetHandler::OpenGoldMembershipAtStart() {
+    const int sessions = UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::PlayerSession), 0);
+    if (sessions > 1 && CarRepository::lastFreeCar > 2) OpenGoldMemberShipPopUp();
 }
 
-void HudEvenetHandler::OpenUnlockCarPage(int firstCarIndex) {
-    CurUnlockedPageIsOpen = true;
-    openWindow = true;
+// ---------------------------------------------------------------- sequence steps
+
+void HudEvenetHandler::Guarded(const std::function<void()>& steps) {
+    try {
+        steps();
+    } catch (...) {
+    }
+}
+
+void HudEvenetHandler::BannerCheck(bool isItSubPage, bool destroyBanner) const {
+    if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(isItSubPage, destroyBanner);
+}
+
+void HudEvenetHandler::ArmInterstitial() const {
+    if (AppLovinAds::ins) AppLovinAds::ins->SetIsFulfilled();
+}
+
+void HudEvenetHandler::Interstitial(InterstitialAdSource source) const {
+    if (AppLovinAds::ins) AppLovinAds::ins->CheckAndShowInterstitialAd(source);
+}
+
+void HudEvenetHandler::GateClosed() const {
     if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
-    if (!unlockedCarPage) return;
-    unlockedCarPage->SetActive(true);
-    if (auto* page = unlockedCarPage->GetComponentInChildren<UnlockedCarHudController>(true))
-        page->SetUnlocedCarPage(firstCarIndex);
 }
 
-void HudEvenetHandler::CloseUnlockCarPage() {
-    CurUnlockedPageIsOpen = false;
-    SavePageProgress();
-    if (unlockedCarPage) unlockedCarPage->SetActive(false);
-    if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveUnlockedPageState();
-    openWindow = false;
+void HudEvenetHandler::GateOpened() const {
     if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
 }
 
-void HudEvenetHandler::OpenLevelUpPage(int level) {
-    levelUpPageIsOpen = true;
-    openWindow = true;
-    if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
-    if (!levelUpPage) return;
-    levelUpPage->SetActive(true);
-    if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true))
-        page->SetLevelUpPage(level);
+void HudEvenetHandler::GateOpenedIfIdle() const {
+    if (IsUiDeactive()) GateOpened();
 }
 
-void HudEvenetHandler::CloseLevelUpPage() {
-    levelUpPageIsOpen = false;
-    SavePageProgress();
-    openWindow = false;
-    if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
-    // Paid from here: the page's own routines end when it is switched off.
-    if (levelUpPage)
-        if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true))
-            StartCoroutine(page->GetReward());
-    if (levelUpPage) levelUpPage->SetActive(false);
-    if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveLevelUpState();
+void HudEvenetHandler::Click() const {
+    if (ClickSoundFxController::ins) ClickSoundFxController::ins->playSoundFx();
 }
 
-void HudEvenetHandler::OpenTimeWarningWindow() {
-    timeWarningIsOpen = true;
-    if (timeWarningWindow) timeWarningWindow->SetActive(true);
-    if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
+void HudEvenetHandler::CoinsShown() const {
+    if (GameHudController::ins) GameHudController::ins->ShowCoinInsteadOfLevelBar();
 }
 
-void HudEvenetHandler::OpenGoldMemberShipPopUp() {
-    goldMemberShipPopUpIsOpen = true;
-    openWindow = true;
+void HudEvenetHandler::LevelBarBack() const {
+    if (GameHudController::ins) GameHudController::ins->ShowLevelBarInsteadOfCoin();
 }
 
-void HudEvenetHandler::OpenCrossPage(int page) {
-    openedCrossPage = page;
-    openWindow = true;
+void HudEvenetHandler::BarHidden() const {
+    if (GameHudController::ins) GameHudController::ins->HideTopStatistic();
 }
 
-void HudEvenetHandler::OpenShop() {
-    openWindow = true;
-    if (shopWindow) shopWindow->SetActive(true);
+void HudEvenetHandler::BarShown() const {
+    if (GameHudController::ins) GameHudController::ins->ShowTopStatistic();
 }
 
-void HudEvenetHandler::SavePageProgress() {
+void HudEvenetHandler::SavePageProgress() const {
     if (DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
     if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
     if (ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
 }
 
-engine::Routine HudEvenetHandler::ShowExtraPlaneButton() {
-    if (BuyExtraPlaneButton) BuyExtraPlaneButton->SetActive(false);
-    co_await engine::WaitForSeconds(kExtraPlaneButtonDelaySeconds);
-    if (BuyExtraPlaneButton) BuyExtraPlaneButton->SetActive(true);
+// ---------------------------------------------------------------- page test, loading, blockers
+
+bool HudEvenetHandler::IsUiDeactive() const {
+    if (!comlateParent) return true;
+    if (AnyChildUp(*comlateParent)) return false;
+    if (!halfParent) return true;
+    return !AnyChildUp(*halfParent);
 }
 
-void HudEvenetHandler::HideExtraPlaneButton() {
-    if (BuyExtraPlaneButton) BuyExtraPlaneButton->SetActive(false);
+void HudEvenetHandler::OpenLoadingPage(bool goingToPurchase) {
+    if (goingToPurchase) {
+        waitingForPurchaseResult = true;
+        checkerForLoadingStarted = false;
+    }
+    Show(LoadingWindow, true);
+}
+
+void HudEvenetHandler::CloseLoadingPage() {
+    waitingForPurchaseResult = false;
+    checkerForLoadingStarted = true;
+    Show(LoadingWindow, false);
+    Show(loadingObject, true);
+}
+
+void HudEvenetHandler::OpenLoadingAnimation() {
+    Show(loadingObject, true);
+}
+
+void HudEvenetHandler::CloseLoadingAnimation() {
+    Show(loadingObject, false);
+}
+
+void HudEvenetHandler::SetCheckerVariables() {
+    waitingForPurchaseResult = true;
+    checkerForLoadingStarted = false;
+}
+
+void HudEvenetHandler::ResetCheckerVariables() {
+    waitingForPurchaseResult = false;
+    checkerForLoadingStarted = true;
+}
+
+// Closes the page only: the purchase itself is neither told nor cancelled.
+void HudEvenetHandler::PurchaseTimeout() {
+    if (!waitingForPurchaseResult) {
+        purchaseLoadingTimer = FLT_MAX;
+        return;
+    }
+    const float now = static_cast<float>(engine::Time::time);
+    if (!checkerForLoadingStarted) {
+        checkerForLoadingStarted = true;
+        purchaseLoadingTimer = now;
+    }
+    if (now - purchaseLoadingTimer >= kPurchaseTimeoutSeconds) {
+        waitingForPurchaseResult = false;
+        purchaseLoadingTimer = FLT_MAX;
+        CloseLoadingPage();
+    }
 }
 
 void HudEvenetHandler::LockUiGame() {
-    if (lockBackground) lockBackground->SetActive(true);
+    Show(lockBackground, true);
 }
 
 void HudEvenetHandler::UnlockUiGame() {
-    if (lockBackground) lockBackground->SetActive(false);
+    Show(lockBackground, false);
 }
+
+void HudEvenetHandler::CloseAllWindows() {
+    if (AppLovinAds::ins) AppLovinAds::ins->isFromCloseAllWindows = true;
+    CloseShop(false);
+    CloseSpeedXTwo();
+    CloseCurrencyExchange(false);
+    CloseDiamondShop(false);
+    CloseLuckySpin();
+    CloseUserInfoWindow();
+    CloseQuestWindow(false);
+    CloseBoostWindow();
+    CloseMemberWindow();
+    CloseChangeUsernameWindow();
+    CloseRecoveryRequestWindow();
+    CloseDailyRewardsWindow();
+    if (GameManager::enumRaceType == ENUM_raceType::central) CloseFirstCrossPage();
+    CloseSecondCrossPage();
+    if (GameManager::enumRaceType == ENUM_raceType::thunder) CloseThirdCrossPage();
+    CloseLimitedOfferPage();
+    if (AppLovinAds::ins) AppLovinAds::ins->isFromCloseAllWindows = false;
+}
+
+engine::Routine HudEvenetHandler::SendUpdateGameInfoCoroutine(int turn) {
+    // No sign-in service runs on this machine, so the player is never signed in here.
+    const bool signedIn = false;
+    if (!signedIn) co_return;
+    co_await engine::WaitForSecondsRealtime(kGameInfoDelaySeconds);
+    SendUpdateGameInfo(turn);
+}
+
+// Only the first update of the hub's life saves locally.
+void HudEvenetHandler::SendUpdateGameInfo(int turn) {
+    if (recursiveCall) return;
+    recursiveCall = true;
+    const bool lots = turn == 1 || turn == 4;
+    const bool level = turn == 2 || turn == 4;
+    const bool diamonds = turn == 3 || turn == 4;
+    if (lots && ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
+    if (level && LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
+    if (diamonds && DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
+}
+
+// ---------------------------------------------------------------- shops, boosters and offers
+
+void HudEvenetHandler::OpenShop() {
+    SubPageBanner();
+    GateClosed();
+    Show(shopWindow, true);
+    CoinsShown();
+    Click();
+}
+
+void HudEvenetHandler::CloseShop(bool sound) {
+    if (ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
+    Guarded([&] {
+        if (Up(shopWindow)) {
+            ArmInterstitial();
+            Interstitial(InterstitialAdSource::PlaneShopExit);
+        }
+        ShowRequired(shopWindow, false);
+        LevelBarBack();
+        if (sound) {
+            Click();
+            MainBanner();
+        }
+    });
+    GateOpened();
+}
+
+void HudEvenetHandler::OpenSpeedXTwo() {
+    SubPageBanner();
+    ArmInterstitial();
+    GateClosed();
+    if (ShortScreen()) {
+        SetAnchoredY(speedTapToClose, -270);
+        SetAnchoredY(speedTitle, 50);
+        SetAnchoredY(speedExit, 10);
+    }
+    Show(speedXTwoWindow, true);
+    Click();
+    CoinsShown();
+}
+
+void HudEvenetHandler::CloseSpeedXTwo() {
+    if (Up(speedXTwoWindow)) Interstitial(InterstitialAdSource::Speed2x);
+    Guarded([&] { ShowRequired(speedXTwoWindow, false); });
+    MainBanner();
+    GateOpenedIfIdle();
+    Click();
+    LevelBarBack();
+    if (SpeedBoosterManager::ins) SpeedBoosterManager::ins->PlayAnimaitionAndSoundAfterSpeedx2();
+}
+
+void HudEvenetHandler::OpenCurrencyExchange() {
+    SubPageBanner();
+    if (AppLovinAds::ins) AppLovinAds::ins->isFromTutorial = true;
+    CloseDiamondShop(false);
+    CloseShop(false);
+    Show(CurrencyExchangeWindow, true);
+    Click();
+    CoinsShown();
+    GateClosed();
+}
+
+void HudEvenetHandler::CloseCurrencyExchange(bool sound) {
+    Guarded([&] {
+        ShowRequired(CurrencyExchangeWindow, false);
+        if (sound) {
+            Click();
+            MainBanner();
+        }
+        LevelBarBack();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenDiamondShop(bool byOther) {
+    SubPageBanner();
+    RefreshSpecialOfferPicture();
+    openWindow = true;
+    byOtherPage = byOther;
+    Show(DiamondShopWindow, true);
+    CloseCurrencyExchange(false);
+    Click();
+    CoinsShown();
+    GateClosed();
+}
+
+void HudEvenetHandler::RefreshSpecialOfferPicture() {
+    if (lastFreeCarDiamondShop < CarRepository::lastFreeCar)
+        lastFreeCarDiamondShop = CarRepository::lastFreeCar;
+}
+
+void HudEvenetHandler::CloseDiamondShop(bool sound) {
+    Interstitial(InterstitialAdSource::DiamondShop);
+    openWindow = false;
+    Guarded([&] {
+        ShowRequired(DiamondShopWindow, false);
+        if (sound) {
+            Click();
+            MainBanner();
+        }
+        if (!byOtherPage) LevelBarBack();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenLuckySpin() {
+    ArmInterstitial();
+    SubPageBanner();
+    openWindow = true;
+    GateClosed();
+    Show(luckySpinWindow, true);
+    Show(luckySpinTag, false);
+    Click();
+    CoinsShown();
+}
+
+void HudEvenetHandler::CloseLuckySpin() {
+    Interstitial(InterstitialAdSource::LuckySpin);
+    MainBanner();
+    openWindow = false;
+    Guarded([&] {
+        ShowRequired(luckySpinWindow, false);
+        Click();
+        LevelBarBack();
+        if (SpeedBoosterManager::ins) SpeedBoosterManager::ins->PlayAnimaitionAndSoundAfterSpeedx2();
+        if (EarningBoosterManager::ins) EarningBoosterManager::ins->PlayAnimaitionAndSoundAfterEarningx5();
+        if (BoxManager::ins) BoxManager::ins->PlayAnimaitionAndSoundAfterBonusBox();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenQuestWindow() {
+    SubPageBanner();
+    ArmInterstitial();
+    openWindow = true;
+    GateClosed();
+    Show(QuestWindows, true);
+    Click();
+    CoinsShown();
+}
+
+void HudEvenetHandler::CloseQuestWindow(bool /*FromExitIcon*/) {
+    LogManager::Log("Show int");
+    Interstitial(InterstitialAdSource::Quest);
+    MainBanner();
+    openWindow = false;
+    Guarded([&] {
+        if (InGameNotification::ins) InGameNotification::ins->DoneQuestOpenItem();
+        ShowRequired(QuestWindows, false);
+        Click();
+        LevelBarBack();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenBoostWindow() {
+    SubPageBanner();
+    openWindow = true;
+    GateClosed();
+    Show(BoostsWindow, true);
+    Click();
+    CoinsShown();
+}
+
+void HudEvenetHandler::CloseBoostWindow() {
+    MainBanner();
+    openWindow = false;
+    Guarded([&] {
+        ShowRequired(BoostsWindow, false);
+        Click();
+        LevelBarBack();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenMemberWindow() {
+    SubPageBanner();
+    openWindow = true;
+    GateClosed();
+    if (ShortScreen()) {
+        if (MemberBG) MemberBG->transform().localScale = {0.9f, 0.9f, 0.9f};
+        SetAnchoredY(MemberTitle, 1132);
+        SetAnchoredY(MemberExit, -20);
+    }
+    Show(MemberWindow, true);
+    Click();
+    BarHidden();
+}
+
+void HudEvenetHandler::CloseMemberWindow() {
+    MainBanner();
+    if (AppLovinAds::ins) AppLovinAds::ins->isFromTutorial = true;
+    Guarded([&] {
+        CloseDiamondShop(false);
+        openWindow = false;
+        ShowRequired(MemberWindow, false);
+        Click();
+        BarShown();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenCarExhibition() {
+    SubPageBanner();
+    GateClosed();
+    Show(carExhibitionPage, true);
+}
+
+void HudEvenetHandler::CloseCarExhibition() {
+    MainBanner();
+    GateOpened();
+    Show(carExhibitionPage, false);
+}
+
+void HudEvenetHandler::CloseLimitedOfferPage() {
+    MainBanner();
+    GateOpened();
+    Show(LimitedTimeOfferObject, false);
+}
+
+void HudEvenetHandler::OpenFirstCrossPage() {
+    openedCrossPage = 1;
+    SubPageBanner();
+    GateClosed();
+    Show(installFirstCrossObject, true);
+}
+
+void HudEvenetHandler::CloseFirstCrossPage() {
+    MainBanner();
+    GateOpened();
+    Show(installFirstCrossObject, false);
+}
+
+void HudEvenetHandler::OpenSecondCrossPage() {
+    openedCrossPage = 2;
+    SubPageBanner();
+    GateClosed();
+    Show(installSecondCrossObject, true);
+}
+
+void HudEvenetHandler::CloseSecondCrossPage() {
+    MainBanner();
+    GateOpened();
+    Show(installSecondCrossObject, false);
+}
+
+void HudEvenetHandler::OpenThirdCrossPage() {
+    openedCrossPage = 3;
+    SubPageBanner();
+    GateClosed();
+}
+
+void HudEvenetHandler::CloseThirdCrossPage() {
+    MainBanner();
+    GateOpened();
+}
+
+void HudEvenetHandler::OpenGoldMemberShipPopUp() {
+    if (UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::MemberShipBuyStatus), kMissing) > 0) {
+        if (FreeGoldMemberShipPopUpButtonText) FreeGoldMemberShipPopUpButtonText->text = "4.99$ Per week";
+        Show(VipMemberShipBadge, false);
+    }
+    if (MemberShipManager::ins && MemberShipManager::ins->isMember && FreeGoldMemberShipPopUpButtonText)
+        FreeGoldMemberShipPopUpButtonText->text = "You have gold membership";
+    goldMemberShipPopUpIsOpen = true;
+    Show(FreeGoldMemberShipPopUp, true);
+    Click();
+}
+
+void HudEvenetHandler::CloseGoldMemberShipPopUp() {
+    goldMemberShipPopUpIsOpen = false;
+    Show(FreeGoldMemberShipPopUp, false);
+}
+
+void HudEvenetHandler::OpenDescriptionMemberShipFromVIP() {
+    Show(DescriptionPageForVipMemberShip, true);
+}
+
+void HudEvenetHandler::CloseDescriptionMemberShipFromVIP() {
+    Show(DescriptionPageForVipMemberShip, false);
+}
+
+// ---------------------------------------------------------------- progress and reward pages
 
 void HudEvenetHandler::OpenDailyRewardsWindow() {
     TimeManager::openedDaily = true;
+    engine::Preferences::SetString("DailyRewardIsOpen", "1");
+    BannerCheck(true, true);
+    if (MainRace() && !Up(dailyRewardsWindow)) {
+        GateClosed();
+        Show(dailyRewardsWindow, true);
+        Click();
+    }
+    if (AppLovinAds::ins) AppLovinAds::ins->DestroyMainPageBanner();
+}
+
+void HudEvenetHandler::CloseDailyRewardsWindow() {
+    if (!Up(dailyRewardsWindow)) return;
+    if (setOfflineAfterDaily) {
+        setOfflineAfterDaily = false;
+    } else {
+        Show(dailyRewardsWindow, false);
+        MainBanner();
+        if (IAP::BannerManager::ins && IAP::BannerManager::ins->bannerOfUser && AppLovinAds::ins)
+            StartCoroutine(AppLovinAds::ins->RequestMainPageBanner());
+        UnlockUiGame();
+        GateOpened();
+        Click();
+    }
+    Show(dailyRewardsWindow, false);
+    AppLovinAds* ads = AppLovinAds::ins;
+    if (!ads) return;
+    if (ads->isFirstTimeClosingDailyReward) {
+        ads->isFirstTimeClosingDailyReward = false;
+        return;
+    }
+    ads->SetIsFulfilled();
+    ads->CheckAndShowInterstitialAd(InterstitialAdSource::DailyReward);
+}
+
+void HudEvenetHandler::OpenUnlockCarPage(int firstCarIndex) {
+    CurUnlockedPageIsOpen = true;
+    SubPageBanner();
     openWindow = true;
-    if (dailyRewardsWindow) dailyRewardsWindow->SetActive(true);
+    GateClosed();
+    BarHidden();
+    Show(unlockedCarPage, true);
+    if (unlockedCarPage)
+        if (auto* page = unlockedCarPage->GetComponentInChildren<UnlockedCarHudController>(true))
+            page->SetUnlocedCarPage(firstCarIndex);
+    StartCoroutine(SendUpdateGameInfoCoroutine(1));
+    RefreshEventData();
+}
+
+void HudEvenetHandler::RefreshEventData() {
+    if (!MainRace()) return;
+    const float now = static_cast<float>(engine::Time::time);
+    if (LevelIndex() <= 6 && now - updateEventDataTime <= updateEventDataPeriod) return;
+    updateEventDataTime = now;
+    if (EventGameManager::ins)
+        EventGameManager::ins->StartCoroutine(EventGameManager::ins->CheckingEveryFewMinutes());
+}
+
+void HudEvenetHandler::CloseUnlockCarPage() {
+    ArmInterstitial();
+    Interstitial(InterstitialAdSource::UnlockNewPlane);
+    BarShown();
+    CurUnlockedPageIsOpen = false;
+    SavePageProgress();
+    MainBanner();
+    Guarded([&] {
+        BarShown();
+        ShowRequired(unlockedCarPage, false);
+        Click();
+    });
+    Guarded([&] {
+        if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveUnlockedPageState();
+        openWindow = false;
+    });
+    GateOpened();
+    if (TutorialManager::ins) TutorialManager::ins->DelegateEvent(true);
+    BarShown();
+}
+
+void HudEvenetHandler::OpenLevelUpPage(int level) {
+    levelUpPageIsOpen = true;
+    SubPageBanner();
+    openWindow = true;
+    GateClosed();
+    BarHidden();
+    Show(levelUpPage, true);
+    if (levelUpPage)
+        if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true)) page->SetLevelUpPage(level);
+    StartCoroutine(SendUpdateGameInfoCoroutine(2));
+    RefreshEventData();
+}
+
+void HudEvenetHandler::CloseLevelUpPage() {
+    levelUpPageIsOpen = false;
+    SavePageProgress();
+    MainBanner();
+    openWindow = false;
+    GateOpened();
+    BarShown();
+    // Paid from here: the page's own routines end when it is switched off.
+    if (levelUpPage)
+        if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true))
+            StartCoroutine(page->GetReward());
+    Show(levelUpPage, false);
+    Click();
+    if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveLevelUpState();
+}
+
+void HudEvenetHandler::OpenRateUsWindow() {
+    BannerCheck(true, true);
+    openWindow = true;
+    GateClosed();
+    BarHidden();
+    Show(rateUsWindow, true);
+}
+
+void HudEvenetHandler::CloseRateUsWindow() {
+    MainBanner();
+    Guarded([&] {
+        if (!Up(levelUpPage)) openWindow = false;
+        ShowRequired(rateUsWindow, false);
+        Click();
+        BarShown();
+        if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveUnlockedPageState();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenUnlockTourItemPage() {
+    GateClosed();
+    Show(unlockTourItemWindow, true);
+}
+
+void HudEvenetHandler::CloseUnlockTourItemPage() {
+    SavePageProgress();
+    Guarded([&] {
+        ShowRequired(unlockTourItemWindow, false);
+        Click();
+    });
+    GateOpened();
+}
+
+engine::Routine HudEvenetHandler::ShowExtraPlaneButton() {
+    Show(BuyExtraPlaneButton, false);
+    co_await engine::WaitForSeconds(kExtraPlaneButtonDelaySeconds);
+    Show(BuyExtraPlaneButton, true);
+}
+
+void HudEvenetHandler::HideExtraPlaneButton() {
+    Show(BuyExtraPlaneButton, false);
+}
+
+void HudEvenetHandler::OpenEventRewardWindow() {
+    Show(eventRewardWindow, true);
+}
+
+void HudEvenetHandler::CloseEventRewardWindow() {
+    Show(eventRewardWindow, false);
+}
+
+// ---------------------------------------------------------------- account and system windows
+
+void HudEvenetHandler::OpenUserInfoWindow() {
+    if (AppLovinAds::ins) AppLovinAds::ins->DestroyMainPageBanner();
+    openWindow = true;
+    GateClosed();
+    Show(userInfoWindow, true);
+    Click();
+}
+
+void HudEvenetHandler::CloseUserInfoWindow() {
+    Guarded([&] {
+        if (IAP::BannerManager::ins && IAP::BannerManager::ins->bannerOfUser && AppLovinAds::ins)
+            StartCoroutine(AppLovinAds::ins->RequestMainPageBanner());
+        openWindow = false;
+        ShowRequired(userInfoWindow, false);
+        Click();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenChangeUsernameWindow() {
+    Show(changeUsername, true);
+    Click();
+}
+
+void HudEvenetHandler::CloseChangeUsernameWindow() {
+    Show(changeUsername, false);
+    Click();
+}
+
+void HudEvenetHandler::OpenRecoveryRequestWindow() {
+    Show(RecoveryRequestwindow, true);
+    LogManager::Log("OpenRecoveryRequestWindow true");
+    Click();
+}
+
+void HudEvenetHandler::CloseRecoveryRequestWindow() {
+    Show(RecoveryRequestwindow, false);
+    LogManager::Log("OpenRecoveryRequestWindow false");
+    Click();
+}
+
+void HudEvenetHandler::OpenFlagGallery() {
+    Show(flagGallery, true);
+    Click();
+}
+
+void HudEvenetHandler::CloseFlagGallery() {
+    Show(flagGallery, false);
+    Click();
+}
+
+void HudEvenetHandler::OpenProfileGallery() {
+    Show(profileGallery, true);
+    Click();
+}
+
+void HudEvenetHandler::CloseProfileGallery() {
+    Show(profileGallery, false);
+    Click();
+}
+
+void HudEvenetHandler::OpenPlayService() {
+    Show(playServiceWindow, true);
+    Click();
+}
+
+void HudEvenetHandler::ClosePlayService() {
+    Show(playServiceWindow, false);
+    Click();
+}
+
+void HudEvenetHandler::OpenExitWindow() {
+    const bool splashUp = SplashManager::ins && Up(SplashManager::ins->splashScreenPage);
+    if (splashUp || Up(ConsentMenu::staticMenu)) return;
+    GateClosed();
+    Show(exitWindow, true);
+}
+
+void HudEvenetHandler::CloseExitWindow() {
+    Guarded([&] { ShowRequired(exitWindow, false); });
+    GateOpened();
+}
+
+void HudEvenetHandler::OpenTimeWarningWindow() {
+    timeWarningIsOpen = true;
+    openWindow = true;
+    GateClosed();
+    Show(TimeWarningWindow, true);
+}
+
+void HudEvenetHandler::OpenPlayGameWarnning() {
+    if (!PlayServicePopup) return;
+    PlayServicePopup->SetActive(true);
+    PlayServicePopup->SetAsLastSibling();
+}
+
+void HudEvenetHandler::BackToTheGame() {
+    Show(PlayServicePopup, false);
+}
+
+engine::Routine HudEvenetHandler::OpenLoginWarning() {
+    if (Up(LoginWarning) ||
+        UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::PlayServiceSignIn), kMissing) != kMissing)
+        co_return;
+    LogManager::Log("Sytem is wait and its ready to start 1");
+    while ((CongratulatonManeger::ins && Up(CongratulatonManeger::ins->congratulatonPage)) ||
+           Up(eventRewardWindow))
+        co_await engine::WaitForEndOfFrame();
+    engine::Debug::Log("Diamond quantity is " +
+                       UplayerPrefs::GetString(ToString(ENUM_prefsKeys::DiamondQuantity), "-1"));
+    LogManager::Log("Sytem is wait and its ready to start 2");
+    Show(LoginWarning, true);
+}
+
+void HudEvenetHandler::CloseLoginWarning() {
+    Show(LoginWarning, false);
+}
+
+void HudEvenetHandler::LoginFromWarning() {
+    isFromLoginWarning = true;
+    Show(LoginWarning, false);
+}
+
+nlohmann::json HudEvenetHandler::DumpState() const {
+    return {{"openWindow", openWindow},
+            {"isUiDeactive", IsUiDeactive()},
+            {"loadingPage", Up(LoadingWindow)},
+            {"waitingForPurchaseResult", waitingForPurchaseResult},
+            {"CurUnlockedPageIsOpen", CurUnlockedPageIsOpen},
+            {"levelUpPageIsOpen", levelUpPageIsOpen}};
 }

@@ -1,29 +1,111 @@
 #pragma once
 
+#include <cfloat>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
+#include "engine/ui/Text.h"
 #include "foundations/ComeBackRewardData.h"
 
-class HudEvenetHandler : public engine::Component {
+enum class InterstitialAdSource : int;
+
+// The one place that shows and hides the game's windows. Every open and close follows one
+// sequence: banner check, optional interstitial arming, the open-window flag, the world-input
+// gate, short-screen layout, the window itself, the click sound and the top bar. A close runs its
+// middle steps inside one guard that swallows any failure and then still sets the gate.
+class HudEvenetHandler : public engine::Component, public engine::StateSource {
   public:
+    static constexpr float kPurchaseTimeoutSeconds = 9.5f;
+    static constexpr double kGameInfoDelaySeconds = 3;
     static constexpr double kExtraPlaneButtonDelaySeconds = 2;
 
     static inline HudEvenetHandler* ins = nullptr;
+    static inline std::string offlineLBFile;
+    static inline std::string offlineLBFileMyRank;
 
-    bool openWindow = false;
-    bool byOtherPage = false;
+    // ---- parents and shared objects ----
+    engine::Ref<engine::GameObject> comlateParent;
+    engine::Ref<engine::GameObject> halfParent;
+    engine::Ref<engine::GameObject> tutorialParent;
+    engine::Ref<engine::GameObject> Top;
+    engine::Ref<engine::GameObject> LoadingWindow;
+    engine::Ref<engine::GameObject> loadingObject;
+    engine::Ref<engine::GameObject> lockBackground;
+    engine::Ref<engine::GameObject> blackPage;
+    engine::Ref<engine::GameObject> mediationTestButton;
+    engine::Ref<engine::GameObject> adTestButton;
+
+    // ---- shops, boosters and offers ----
+    engine::Ref<engine::GameObject> shopWindow;
+    engine::Ref<engine::GameObject> speedXTwoWindow;
+    engine::Ref<engine::GameObject> speedTapToClose;
+    engine::Ref<engine::GameObject> speedTitle;
+    engine::Ref<engine::GameObject> speedExit;
+    engine::Ref<engine::GameObject> CurrencyExchangeWindow;
     engine::Ref<engine::GameObject> DiamondShopWindow;
-    // The two progress pages and the feature-unlocked popup.
+    engine::Ref<engine::GameObject> luckySpinWindow;
+    engine::Ref<engine::GameObject> luckySpinTag;
+    engine::Ref<engine::GameObject> QuestWindows;
+    engine::Ref<engine::GameObject> BoostsWindow;
+    engine::Ref<engine::GameObject> MemberWindow;
+    engine::Ref<engine::GameObject> MemberBG;
+    engine::Ref<engine::GameObject> MemberTitle;
+    engine::Ref<engine::GameObject> MemberExit;
+    engine::Ref<engine::GameObject> carExhibitionPage;
+    engine::Ref<engine::GameObject> LimitedTimeOfferObject;
+    engine::Ref<engine::GameObject> installFirstCrossObject;
+    engine::Ref<engine::GameObject> installSecondCrossObject;
+    engine::Ref<engine::GameObject> FreeGoldMemberShipPopUp;
+    engine::Ref<engine::Text> FreeGoldMemberShipPopUpButtonText;
+    engine::Ref<engine::GameObject> VipMemberShipBadge;
+    engine::Ref<engine::GameObject> DescriptionPageForVipMemberShip;
+
+    // ---- progress and reward pages ----
+    engine::Ref<engine::GameObject> dailyRewardsWindow;
+    engine::Ref<engine::GameObject> rateUsWindow;
+    engine::Ref<engine::GameObject> unlockTourItemWindow;
+    engine::Ref<engine::GameObject> eventRewardWindow;
     engine::Ref<engine::GameObject> levelUpPage;
     engine::Ref<engine::GameObject> unlockedCarPage;
-    engine::Ref<engine::GameObject> unlockTourItemWindow;
     engine::Ref<engine::GameObject> BuyExtraPlaneButton;
-    bool CurUnlockedPageIsOpen = false;
-    bool levelUpPageIsOpen = false;
+    engine::Ref<engine::GameObject> dailyRewardsIcon;
 
+    // ---- account and system windows ----
+    engine::Ref<engine::GameObject> userInfoWindow;
+    engine::Ref<engine::GameObject> changeUsername;
+    engine::Ref<engine::GameObject> RecoveryRequestwindow;
+    engine::Ref<engine::GameObject> flagGallery;
+    engine::Ref<engine::GameObject> profileGallery;
+    engine::Ref<engine::GameObject> playServiceWindow;
+    engine::Ref<engine::GameObject> forceUpdateWindow;
+    engine::Ref<engine::GameObject> exitWindow;
+    engine::Ref<engine::GameObject> TimeWarningWindow;
+    engine::Ref<engine::GameObject> LoginWarning;
+    engine::Ref<engine::GameObject> PlayServicePopup;
+
+    // ---- state ----
+    bool openWindow = false;
+    bool byOtherPage = false;
+    bool setOfflineAfterDaily = false;
+    bool waitingForPurchaseResult = false;
+    bool checkerForLoadingStarted = true;
+    float purchaseLoadingTimer = FLT_MAX;
+    bool isFromLoginWarning = false;
+    bool CurUnlockedPageIsOpen = false;
+    bool timeWarningIsOpen = false;
+    bool goldMemberShipPopUpIsOpen = false;
+    // The cross-promotion page last opened (1 to 3); 0 before any.
+    int openedCrossPage = 0;
+    bool levelUpPageIsOpen = false;
+    bool optionalUpdateOpenedOnce = false;
+    bool recursiveCall = false;
+    int lastFreeCarDiamondShop = 0;
+    float updateEventDataTime = -FLT_MAX;
+    float updateEventDataPeriod = 300;
     using ComeBackRewardData = ::ComeBackRewardData;
 
     // The come-back reward configuration, in hours.
@@ -33,51 +115,129 @@ class HudEvenetHandler : public engine::Component {
     int Period_2 = 0;
     int Period_3 = 0;
 
-    // The input blocker over the game, the membership window and the daily-rewards window.
-    engine::Ref<engine::GameObject> lockBackground;
-    engine::Ref<engine::GameObject> MemberWindow;
-    engine::Ref<engine::GameObject> dailyRewardsWindow;
-    // The offline-earnings page opens when the daily-rewards window closes.
-    bool setOfflineAfterDaily = false;
+    // ---- the page tests, loading page and blockers ----
+    // True when no child of the full-page or half-page parent is up; a failure answers true.
+    bool IsUiDeactive() const;
+    void SetWindowState(bool state) { openWindow = state; }
+    void OpenLoadingPage(bool goingToPurchase);
+    void CloseLoadingPage();
+    void OpenLoadingAnimation();
+    void CloseLoadingAnimation();
+    void SetCheckerVariables();
+    void ResetCheckerVariables();
+    void LockUiGame();
+    void UnlockUiGame();
+    void CloseAllWindows();
+    engine::Routine SendUpdateGameInfoCoroutine(int turn);
+    void SendUpdateGameInfo(int turn);
+    void ShowMediationTest() {}
 
-    engine::Ref<engine::GameObject> timeWarningWindow;
-    engine::Ref<engine::GameObject> dailyRewardsIcon;
-    engine::Ref<engine::GameObject> shopWindow;
-    bool timeWarningIsOpen = false;
-    bool goldMemberShipPopUpIsOpen = false;
-    // The cross-promotion page last opened (1 to 3); 0 before any.
-    int openedCrossPage = 0;
-
-    engine::Routine OpenLoginWarning();
+    // ---- shops, boosters and offers ----
+    void OpenShop();
+    void CloseShop(bool sound);
+    void OpenSpeedXTwo();
+    void CloseSpeedXTwo();
+    void OpenCurrencyExchange();
+    void CloseCurrencyExchange(bool sound);
     void OpenDiamondShop(bool byOther);
+    void CloseDiamondShop(bool sound);
+    void OpenLuckySpin();
+    void CloseLuckySpin();
+    void OpenQuestWindow();
+    void CloseQuestWindow(bool FromExitIcon);
+    void OpenBoostWindow();
+    void CloseBoostWindow();
+    void OpenMemberWindow();
+    void CloseMemberWindow();
+    void OpenCarExhibition();
+    void CloseCarExhibition();
+    void CloseLimitedOfferPage();
+    void OpenFirstCrossPage();
+    void CloseFirstCrossPage();
+    void OpenSecondCrossPage();
+    void CloseSecondCrossPage();
+    void OpenThirdCrossPage();
+    void CloseThirdCrossPage();
+    void OpenGoldMemberShipPopUp();
+    void CloseGoldMemberShipPopUp();
+    void OpenDescriptionMemberShipFromVIP();
+    void CloseDescriptionMemberShipFromVIP();
+
+    // ---- progress and reward pages ----
+    void OpenDailyRewardsWindow();
+    void CloseDailyRewardsWindow();
     void OpenUnlockCarPage(int firstCarIndex);
     void CloseUnlockCarPage();
     void OpenLevelUpPage(int level);
     void CloseLevelUpPage();
-    // World input stays off while the warning shows; its close control is not built yet.
-    void OpenTimeWarningWindow();
-    // The leaderboard screens are not built yet.
-    void ShowMyRank(bool /*forceShow*/) {}
-    void OpenGoldMemberShipPopUp();
-    void LockUiGame();
-    void UnlockUiGame();
-    // So far the window and the open-window flag; the rewards list is not built yet.
-    void OpenDailyRewardsWindow();
-    void OpenFirstCrossPage() { OpenCrossPage(1); }
-    void OpenSecondCrossPage() { OpenCrossPage(2); }
-    void OpenThirdCrossPage() { OpenCrossPage(3); }
-    void OpenShop();
-    // The big-sale window is not built yet.
-    void OpenBigSaleWindow() { openWindow = true; }
+    void OpenRateUsWindow();
+    void CloseRateUsWindow();
+    void OpenUnlockTourItemPage();
+    void CloseUnlockTourItemPage();
+    void OpenEventRewardWindow();
+    void CloseEventRewardWindow();
     engine::Routine ShowExtraPlaneButton();
     void HideExtraPlaneButton();
+    // The big-sale window is not built yet.
+    void OpenBigSaleWindow() { openWindow = true; }
+    // The leaderboard screens are not built yet.
+    void ShowMyRank(bool /*forceShow*/) {}
+
+    // ---- account and system windows ----
+    void OpenUserInfoWindow();
+    void CloseUserInfoWindow();
+    void OpenChangeUsernameWindow();
+    void CloseChangeUsernameWindow();
+    void OpenRecoveryRequestWindow();
+    void CloseRecoveryRequestWindow();
+    void OpenFlagGallery();
+    void CloseFlagGallery();
+    void OpenProfileGallery();
+    void CloseProfileGallery();
+    void OpenPlayService();
+    void ClosePlayService();
+    void OpenExitWindow();
+    void CloseExitWindow();
+    void OpenTimeWarningWindow();
+    void OpenPlayGameWarnning();
+    void BackToTheGame();
+    // Waits for a quiet screen, saves and shows the sign-in invitation; ends at once when it
+    // shows already or the player has a stored sign-in state.
+    engine::Routine OpenLoginWarning();
+    void CloseLoginWarning();
+    void LoginFromWarning();
+
+    std::string StateName() const override { return "HudEvenetHandler"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:
-    void OpenCrossPage(int page);
-    // Diamonds, level and lots, as every progress page's close saves them.
-    void SavePageProgress();
+    // Runs steps; a failure skips the rest of them and is not reported.
+    static void Guarded(const std::function<void()>& steps);
+
+    void BannerCheck(bool isItSubPage, bool destroyBanner) const;
+    void SubPageBanner() const { BannerCheck(true, false); }
+    void MainBanner() const { BannerCheck(false, false); }
+    void ArmInterstitial() const;
+    void Interstitial(InterstitialAdSource source) const;
+    void GateClosed() const;
+    void GateOpened() const;
+    void GateOpenedIfIdle() const;
+    void Click() const;
+    void CoinsShown() const;
+    void LevelBarBack() const;
+    void BarHidden() const;
+    void BarShown() const;
+    void SavePageProgress() const;
+    void RefreshSpecialOfferPicture();
+    void RefreshEventData();
+    void ApplyStartSideButtons();
+    void OpenGoldMembershipAtStart();
+    void PurchaseTimeout();
 };

@@ -17,6 +17,8 @@ class InGameNotification : public engine::Component {
     void ShowDailyRewardTag();
     // Shows the quest badge once the merge quest is ready; the quests are not built yet.
     void CheckComplateMergeQuest();
+    // Re-evaluates the quest badge when the quest window closes; the quests are not built yet.
+    void DoneQuestOpenItem() {}
 
   protected:
     void Awake() override;

@@ -2,6 +2,8 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "playfield/ImportantPointsRepository.h"
+#include "ui/CollectCoins.h"
 
 namespace {
 engine::StaticReset reset([] { ParticleManager::ins = nullptr; });
@@ -15,9 +17,27 @@ void ParticleManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
-void ParticleManager::CollectDiamonds() {}
+void ParticleManager::CollectDiamonds() {
+    if (!diamondCollectParticle) return;
+    engine::GameObject* parent = collectParent.get();
+    if (ImportantPointsRepository::ins && ImportantPointsRepository::ins->diamondCollectParent)
+        parent = ImportantPointsRepository::ins->diamondCollectParent.get();
+    engine::GameObject::Instantiate(diamondCollectParticle, parent);
+}
 
-void ParticleManager::CollectCoins(int /*mode*/) {}
+void ParticleManager::CollectCoins(ENUM_coinParticleMode mode) {
+    if (!coinParticle) return;
+    for (int i = 0; i < kCoinsPerCollect; ++i) {
+        engine::GameObject* coin = engine::GameObject::Instantiate(coinParticle, collectParent.get());
+        if (auto* mover = coin->GetComponent<::CollectCoins>()) mover->SetCoinDestination(mode);
+    }
+}
+
+void ParticleManager::PlayCoinCollectFx(int /*mode*/) {}
+
+void ParticleManager::PlayCollectFx() {}
+
+
 
 void ParticleManager::PlayStartPointParticle() {}
 

@@ -2,21 +2,30 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "ui/ENUM_coinParticleMode.h"
 
-// The scene effects. So far the calls of the currencies and the board; the effect art is not
-// built yet.
+// The scene effects. So far the coin and diamond collect effects and the calls of the
+// currencies, the board and the boosters; the remaining effect art is not built yet.
 class ParticleManager : public engine::Component {
   public:
-    static inline ParticleManager* ins = nullptr;
-
+    static constexpr int kCoinsPerCollect = 6;
     // Where collected coins fly from.
     static constexpr int centerPos = 0;
 
+    static inline ParticleManager* ins = nullptr;
+
     // The marker effect of the level-up page's milestone bar.
     engine::Prefab circleStarParticle;
+    // A flying coin (with CollectCoins) and the diamond-collect effect (with CollectDiamonds).
+    engine::Prefab coinParticle;
+    engine::Prefab diamondCollectParticle;
+    engine::Ref<engine::GameObject> collectParent;
 
     void CollectDiamonds();
-    void CollectCoins(int mode);
+    void CollectCoins(ENUM_coinParticleMode mode);
+    void CollectCoins(int mode) { CollectCoins(static_cast<ENUM_coinParticleMode>(mode)); }
+    void PlayCoinCollectFx(int mode);
+    void PlayCollectFx();
     void PlayStartPointParticle();
     void CarDeletingParticle(engine::Vector3 position);
     void PlayFxBehindNewCar(engine::Vector3 position);

@@ -2,14 +2,29 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "ui/EventHandleManager.h"
 #include "ui/HudEvenetHandler.h"
 
 namespace {
+
 engine::StaticReset reset([] { TouchController::ins = nullptr; });
+
+bool AnyChildUp(const engine::GameObject& parent, const engine::GameObject* except = nullptr) {
+    for (size_t i = 0; i < parent.childCount(); ++i) {
+        const engine::GameObject* child = parent.GetChild(i);
+        if (child != except && child->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TouchController::Awake() {
-    engine::ClaimFirstInstance(ins, this);
+    engine::ClaimFirstInstance(ins, this, engine::DuplicateRule::DestroyComponent);
+}
+
+void TouchController::Start() {
+    StartCoroutine(CheckTouchActivation());
 }
 
 void TouchController::OnDestroy() {
@@ -17,5 +32,25 @@ void TouchController::OnDestroy() {
 }
 
 bool TouchController::AllPagesDeactive() {
-    return !HudEvenetHandler::ins || !HudEvenetHandler::ins->openWindow;
+    if (ins) return ins->PagesDeactive();
+    return !HudEvenetHandler::ins || HudEvenetHandler::ins->IsUiDeactive();
+}
+
+bool TouchController::PagesDeactive() const {
+    if (!halfWindows) return true;
+    if (AnyChildUp(*halfWindows)) return false;
+    if (!completeWindows) return true;
+    if (AnyChildUp(*completeWindows)) return false;
+    if (!tutorialCanvas) return true;
+    if (AnyChildUp(*tutorialCanvas, handObject.get())) return false;
+    return !(speed2XAnimation && speed2XAnimation->activeSelf());
+}
+
+engine::Routine TouchController::CheckTouchActivation() {
+    while (true) {
+        co_await engine::WaitForSeconds(kCheckSeconds);
+        if (!AllPagesDeactive()) continue;
+        if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->UnlockUiGame();
+    }
 }

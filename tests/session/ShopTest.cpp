@@ -50,7 +50,11 @@ class ShopTest : public ::testing::Test {
         quickBuy->buyButton = button->AddComponent<engine::Button>();
         w.runtime().EndBuild();
         scene->WaitForBoard();
+        shopWindow = w.Object("ShopWindow");
+        shopWindow->SetActive(false);
+        HudEvenetHandler::ins->shopWindow = shopWindow;
     }
+    engine::GameObject* shopWindow = nullptr;
     ShopItemController* Cell(int carIndex, ENUM_itemState state) {
         engine::GameObject* object = world.Object("Cell" + std::to_string(carIndex));
         object->AddComponent<engine::RectTransform>();
@@ -293,7 +297,7 @@ TEST_F(ShopTest, QuickBuyAndItsRefusals) {
         EXPECT_EQ(CoinManager::quantity, c.bought ? c.coins - 500 : c.coins);
         EXPECT_EQ(GameHudController::ins->messageText->text, c.message);
         fresh.Advance(2);
-        EXPECT_EQ(HudEvenetHandler::ins->openWindow, c.hint) << "the hint opens the shop";
+        EXPECT_EQ(shopWindow->activeSelf(), c.hint) << "the hint opens the shop";
         EXPECT_EQ(engine::Preferences::GetString(currentCarButtonController::kCarBuyTourKey, "0"),
                   c.hint ? "1" : "0");
         if (c.hint) {

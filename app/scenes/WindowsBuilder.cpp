@@ -1,0 +1,392 @@
+#include "app/scenes/WindowsBuilder.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+#include "app/scenes/UiKit.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "services/AppLovinAds.h"
+#include "services/BannerManager.h"
+#include "session/SpeedBoosterButtonGui.h"
+#include "session/SpeedBoosterGuiManager.h"
+#include "session/SpeedBoosterManager.h"
+#include "ui/BlockerManager.h"
+#include "ui/ClickSoundFxController.h"
+#include "ui/CollectCoins.h"
+#include "ui/CollectDiamonds.h"
+#include "ui/CongratulatonGuiManager.h"
+#include "ui/CongratulatonManeger.h"
+#include "ui/DropToRaceFxController.h"
+#include "ui/EventHandleManager.h"
+#include "ui/HudEvenetHandler.h"
+#include "ui/LevelUpSoundFxController.h"
+#include "ui/MergeSoundFxController.h"
+#include "ui/MobileEventController.h"
+#include "ui/ParticleManager.h"
+#include "ui/ShopingSoundFxController.h"
+#include "ui/SoundManager.h"
+#include "ui/TouchController.h"
+
+namespace {
+
+using engine::GameObject;
+using Action = std::function<void()>;
+
+constexpr engine::Color kDim{0, 0, 0, 0.6f};
+constexpr engine::Color kClose{0.85f, 0.3f, 0.3f, 1};
+constexpr engine::Color kDiamond{0.45f, 0.85f, 1, 1};
+constexpr engine::Color kCoin{1, 0.84f, 0.2f, 1};
+constexpr engine::Color kNitro{0.3f, 0.8f, 1, 1};
+constexpr float kMusicSeconds = 24;
+
+struct ButtonSpec {
+    const char* caption;
+    Action action;
+};
+
+HudEvenetHandler* Hub() {
+    return HudEvenetHandler::ins;
+}
+
+void OnClick(engine::Button* button, Action action) {
+    button->onClick.AddListener([action = std::move(action)] { action(); });
+}
+
+// A dimmed full-screen panel with a centred box, its title, body and a row of buttons; hidden.
+GameObject* Window(GameObject* parent, const std::string& name, const std::string& title,
+                   const std::string& body, std::initializer_list<ButtonSpec> buttons,
+                   engine::Vector2 size = {900, 1100}) {
+    engine::Image* dim = uikit::Box(parent, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    dim->rectTransform().StretchToParent();
+    GameObject* window = &dim->gameObject();
+    engine::Image* box = uikit::Box(window, "Box", uikit::kCenter, {0, 0}, size, uikit::kPanel);
+    GameObject* content = &box->gameObject();
+    uikit::Label(content, "Title", uikit::kTop, {0, -40}, {size.x - 80, 110}, title, 60);
+    uikit::Label(content, "Body", uikit::kCenter, {0, 60}, {size.x - 100, size.y - 420}, body, 42);
+    const float step = size.x / static_cast<float>(buttons.size() + 1);
+    float x = -size.x / 2;
+    for (const ButtonSpec& spec : buttons) {
+        x += step;
+        OnClick(uikit::ButtonBox(content, spec.caption, uikit::kBottom, {x, 60},
+                                 {std::min(step - 20, 360.0f), 120}, spec.caption),
+                spec.action);
+    }
+    window->SetActive(false);
+    return window;
+}
+
+GameObject* Layer(GameObject& canvas, const std::string& name) {
+    return &uikit::Fill(&canvas, name)->gameObject();
+}
+
+// The scene's instance when another builder made one already, else a new one on its own object.
+template <class T>
+T* Single(const std::string& name, GameObject* parent = nullptr) {
+    if (T* existing = GameObject::FindObjectOfType<T>(true)) return existing;
+    return GameObject::Create(name, parent)->AddComponent<T>();
+}
+
+template <class T>
+T* WithSource(const std::string& name, GameObject* parent) {
+    if (T* existing = GameObject::FindObjectOfType<T>(true)) return existing;
+    GameObject* object = GameObject::Create(name, parent);
+    object->AddComponent<engine::AudioSource>()->playOnAwake = false;
+    return object->AddComponent<T>();
+}
+
+std::shared_ptr<engine::AudioClip> Tone(const char* name, float seconds, float hz,
+                                        engine::Waveform wave = engine::Waveform::Sine) {
+    return engine::AudioClip::Create(name, seconds, hz, wave);
+}
+
+void BuildAudio(GameObject& root) {
+    GameObject* audio = GameObject::Create("Audio", &root);
+    auto* sound = Single<SoundManager>("SoundManager", audio);
+    auto* music = GameObject::Create("Music", audio)->AddComponent<engine::AudioSource>();
+    music->playOnAwake = false;
+    music->loop = true;
+    music->volume = 0.35f;
+    sound->backgroundMusicSource = music;
+    sound->backgroundMusicArray = {Tone("music_normal", kMusicSeconds, 196, engine::Waveform::Triangle),
+                                   Tone("music_booster", kMusicSeconds, 262, engine::Waveform::Triangle)};
+    WithSource<ClickSoundFxController>("ClickFx", audio)->clickFx =
+        Tone("click", 0.06f, 1320, engine::Waveform::Square);
+    WithSource<ShopingSoundFxController>("ShopingFx", audio)->shopingFx = Tone("purchase", 0.35f, 988);
+    WithSource<LevelUpSoundFxController>("LevelUpFx", audio)->shopingFx = Tone("level_up", 0.6f, 784);
+    auto* merge = Single<MergeSoundFxController>("MergeFx", audio);
+    merge->mergeSameFx = Tone("merge_same", 0.25f, 660);
+    merge->mergeOtherFx = Tone("merge_swap", 0.2f, 440, engine::Waveform::Sawtooth);
+    auto* drop = Single<DropToRaceFxController>("DropToRaceFx", audio);
+    drop->dropRaceFx = Tone("drop_race", 0.3f, 330, engine::Waveform::Sawtooth);
+    drop->dropRaceFastFx = Tone("drop_race_fast", 0.3f, 520, engine::Waveform::Sawtooth);
+}
+
+void BuildEffects(GameObject& root) {
+    auto* particles = Single<ParticleManager>("ParticleManager", &root);
+    particles->collectParent = &uikit::Fill(&root, "CollectParent")->gameObject();
+    particles->coinParticle = [](GameObject& coin) {
+        coin.SetName("CollectCoin");
+        uikit::Box(&coin, "Icon", uikit::kCenter, {0, 0}, {60, 60}, kCoin, "coin")->raycastTarget = false;
+        coin.AddComponent<CollectCoins>()->speed = 0.15f;
+    };
+    particles->diamondCollectParticle = [](GameObject& effect) {
+        effect.SetName("DiamondCollect");
+        auto* fly = effect.AddComponent<CollectDiamonds>();
+        fly->speed = 4;
+        for (int i = 0; i < 9; ++i) {
+            const float x = static_cast<float>(i % 3 - 1) * 70;
+            const float y = static_cast<float>(i / 3 - 1) * 70;
+            engine::Image* d = uikit::Box(&effect, "Diamond" + std::to_string(i), uikit::kCenter, {x, y},
+                                          {80, 80}, kDiamond, "diamond");
+            d->raycastTarget = false;
+            fly->diamonds.push_back(&d->gameObject());
+        }
+    };
+}
+
+void BuildServices(GameObject& root) {
+    Single<AppLovinAds>("AppLovinAds", &root);
+    Single<IAP::BannerManager>("BannerManager", &root);
+    Single<EventHandleManager>("EventHandleManager", &root);
+}
+
+void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObject* full, GameObject* half) {
+    // The vehicle shop is built with the session's managers when they are in the scene.
+    GameObject* shop = canvas.FindChild("ShopWindow");
+    if (shop) {
+        shop->SetParent(full, false);
+    } else {
+        shop = Window(full, "ShopWindow", "Plane Shop", "Buy planes for your hangar.",
+                      {{"Close", [] { Hub()->CloseShop(true); }}});
+    }
+    hub.shopWindow = shop;
+    hub.CurrencyExchangeWindow = Window(half, "CurrencyExchangeWindow", "Exchange", "Trade gold for coins.",
+                                        {{"Close", [] { Hub()->CloseCurrencyExchange(true); }}});
+    hub.DiamondShopWindow = Window(full, "DiamondShopWindow", "Diamond Shop", "Diamonds speed everything up.",
+                                   {{"Close", [] { Hub()->CloseDiamondShop(true); }}});
+    hub.luckySpinWindow = Window(full, "LuckySpinWindow", "Lucky Spin", "Spin the wheel for a prize.",
+                                 {{"Close", [] { Hub()->CloseLuckySpin(); }}});
+    hub.QuestWindows = Window(full, "QuestWindows", "Quests", "Finish quests to earn prizes.",
+                              {{"Close", [] { Hub()->CloseQuestWindow(true); }}});
+    hub.BoostsWindow = Window(full, "BoostsWindow", "Boosts", "Warp time to collect hours of income at once.",
+                              {{"Close", [] { Hub()->CloseBoostWindow(); }}});
+    hub.MemberWindow =
+        Window(full, "MemberWindow", "Gold Membership", "More slots, faster planes, daily diamonds.",
+               {{"Close", [] { Hub()->CloseMemberWindow(); }}});
+    hub.MemberBG = hub.MemberWindow->FindChild("Box");
+    hub.MemberTitle = hub.MemberWindow->FindChild("Box/Title");
+    hub.MemberExit = hub.MemberWindow->FindChild("Box/Close");
+    hub.carExhibitionPage = Window(full, "CarExhibitionPage", "Showroom", "Planes on sale today.",
+                                   {{"Close", [] { Hub()->CloseCarExhibition(); }}});
+    hub.LimitedTimeOfferObject =
+        Window(full, "LimitedTimeOffer", "Limited Offer", "A special deal for a short time.",
+               {{"Close", [] { Hub()->CloseLimitedOfferPage(); }}});
+    hub.installFirstCrossObject = Window(half, "InstallFirstCross", "Daskell", "Install and earn 5 diamonds.",
+                                         {{"Close", [] { Hub()->CloseFirstCrossPage(); }}});
+    hub.installSecondCrossObject =
+        Window(half, "InstallSecondCross", "Brantel", "Install and earn 5 diamonds.",
+               {{"Close", [] { Hub()->CloseSecondCrossPage(); }}});
+    hub.FreeGoldMemberShipPopUp = Window(half, "FreeGoldMemberShipPopUp", "Gold Membership", "Try it free.",
+                                         {{"Later", [] { Hub()->CloseGoldMemberShipPopUp(); }},
+                                          {"Details", [] { Hub()->OpenDescriptionMemberShipFromVIP(); }}});
+    hub.FreeGoldMemberShipPopUpButtonText =
+        hub.FreeGoldMemberShipPopUp->FindChild("Box/Details/Text")->GetComponent<engine::Text>();
+    hub.DescriptionPageForVipMemberShip =
+        Window(half, "DescriptionPageForVipMemberShip", "Membership", "Members earn more every day.",
+               {{"Back", [] { Hub()->CloseDescriptionMemberShipFromVIP(); }}});
+}
+
+void BuildProgressWindows(HudEvenetHandler& hub, GameObject* full, GameObject* half) {
+    hub.dailyRewardsWindow =
+        Window(full, "DailyRewardsWindow", "Daily Rewards", "Come back every day for more.",
+               {{"Close", [] { Hub()->CloseDailyRewardsWindow(); }}});
+    hub.rateUsWindow = Window(half, "RateUsWindow", "Enjoying Hangar?", "Tell us what you think.",
+                              {{"Not now", [] { Hub()->CloseRateUsWindow(); }}});
+    hub.unlockTourItemWindow = Window(half, "UnlockTourItemWindow", "New Feature", "Something new is ready.",
+                                      {{"OK", [] { Hub()->CloseUnlockTourItemPage(); }}});
+    hub.eventRewardWindow = Window(full, "EventRewardWindow", "Event Reward", "Your prize from the event.",
+                                   {{"OK", [] { Hub()->CloseEventRewardWindow(); }}});
+    hub.levelUpPage = Window(full, "LevelUpPage", "Level Up!", "Your hangar grew.",
+                             {{"Collect", [] { Hub()->CloseLevelUpPage(); }}});
+    hub.unlockedCarPage = Window(full, "UnlockedCarPage", "New Plane!", "A new plane joins your hangar.",
+                                 {{"Great", [] { Hub()->CloseUnlockCarPage(); }}});
+}
+
+void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* half, GameObject& canvas) {
+    hub.userInfoWindow = Window(full, "UserInfoWindow", "Profile", "Your name, picture and records.",
+                                {{"Close", [] { Hub()->CloseUserInfoWindow(); }}});
+    hub.changeUsername = Window(half, "ChangeUsername", "Change Name", "Pick a new name.",
+                                {{"Close", [] { Hub()->CloseChangeUsernameWindow(); }}});
+    hub.RecoveryRequestwindow =
+        Window(half, "RecoveryRequestWindow", "Recover Account", "Write to us to recover it.",
+               {{"Close", [] { Hub()->CloseRecoveryRequestWindow(); }}});
+    hub.flagGallery = Window(half, "FlagGallery", "Flags", "Choose your country.",
+                             {{"Close", [] { Hub()->CloseFlagGallery(); }}});
+    hub.profileGallery = Window(half, "ProfileGallery", "Pictures", "Choose your picture.",
+                                {{"Close", [] { Hub()->CloseProfileGallery(); }}});
+    hub.playServiceWindow =
+        Window(half, "PlayServiceWindow", "Sign In", "Sign in to keep your progress safe.",
+               {{"Close", [] { Hub()->ClosePlayService(); }}});
+    hub.TimeWarningWindow = Window(full, "TimeWarningWindow", "Clock Changed",
+                                   "Your device clock was changed. Set it right to keep playing.", {});
+    hub.LoginWarning = Window(
+        half, "LoginWarning", "Save Your Progress", "Sign in so your hangar is never lost.",
+        {{"Later", [] { Hub()->CloseLoginWarning(); }}, {"Sign in", [] { Hub()->LoginFromWarning(); }}});
+    hub.PlayServicePopup = Window(half, "PlayServicePopup", "Sign In", "Signing in did not work this time.",
+                                  {{"Back", [] { Hub()->BackToTheGame(); }}});
+    // Outside the window parents: the back key toggles it while no page is up.
+    hub.exitWindow =
+        Window(&canvas, "ExitWindow", "Leave Hangar?", "Your planes keep earning while you are away.",
+               {{"Stay", [] { Hub()->CloseExitWindow(); }}, {"Quit", [] { engine::Application::Quit(); }}},
+               {800, 700});
+    hub.forceUpdateWindow =
+        Window(&canvas, "ForceUpdateWindow", "UPDATE IS AVAILABLE",
+               "There's a new version available. Update your game to enjoy from new features.", {});
+}
+
+void BuildSpeedWindow(HudEvenetHandler& hub, GameObject* half, SpeedBoosterManager& booster) {
+    GameObject* window = Window(half, "SpeedXTwoWindow", "Speed x2", "All planes race twice as fast.",
+                                {{"Watch video", [] { SpeedBoosterManager::ins->BoostByWatchingAd(); }},
+                                 {"3 diamonds", [] { SpeedBoosterManager::ins->BoostByUsingDiamond(); }},
+                                 {"Close", [] { Hub()->CloseSpeedXTwo(); }}});
+    hub.speedXTwoWindow = window;
+    hub.speedTitle = window->FindChild("Box/Title");
+    hub.speedExit = window->FindChild("Box/Close");
+    hub.speedTapToClose = window->FindChild("Box/Body");
+    GameObject* box = window->FindChild("Box");
+    auto* gui = window->AddComponent<SpeedBoosterGuiManager>();
+    gui->timerText = uikit::Label(box, "Timer", uikit::kCenter, {0, 220}, {700, 100}, "00:00", 72);
+    engine::Image* back =
+        uikit::Box(box, "Bar", uikit::kCenter, {0, 110}, {700, 40}, {0.2f, 0.25f, 0.35f, 1});
+    gui->slider = back->gameObject().AddComponent<engine::Slider>();
+    engine::Image* fill = uikit::Box(&back->gameObject(), "Fill", uikit::kCenter, {0, 0}, {700, 40}, kNitro);
+    fill->rectTransform().StretchToParent();
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    gui->slider->SetFillRect(&fill->rectTransform());
+    gui->buyingWithDiamondButton = box->FindChild("3 diamonds")->GetComponent<engine::Button>();
+    gui->openBoostShopButton = uikit::ButtonBox(box, "BoostShop", uikit::kTopRight, {-30, -30}, {160, 90},
+                                                "Shop", uikit::kButton, 36);
+    OnClick(gui->openBoostShopButton.get(), [] { Hub()->OpenBoostWindow(); });
+    booster.speedBoosterGuiManager = gui;
+}
+
+void BuildBoosterButton(GameObject& canvas) {
+    engine::Image* box =
+        uikit::Box(&canvas, "SpeedBoosterButton", uikit::kBottomRight, {-30, 330}, {170, 170}, uikit::kPanel);
+    auto* button = box->gameObject().AddComponent<engine::Button>();
+    OnClick(button, [] { Hub()->OpenSpeedXTwo(); });
+    auto* gui = box->gameObject().AddComponent<SpeedBoosterButtonGui>();
+    gui->nitroImage =
+        &uikit::Box(&box->gameObject(), "Nitro", uikit::kCenter, {0, 0}, {120, 120}, kNitro, "nitro")
+             ->gameObject();
+    gui->timer = uikit::Label(&box->gameObject(), "Timer", uikit::kCenter, {0, 0}, {170, 80}, "00:00", 36);
+    gui->timer->gameObject().SetActive(false);
+}
+
+void BuildCongratulationPage(GameObject& canvas) {
+    auto* manager = Single<CongratulatonManeger>("CongratulatonManeger", &canvas);
+    engine::Image* dim = uikit::Box(&canvas, "CongratulationPage", uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    dim->rectTransform().StretchToParent();
+    GameObject* page = &dim->gameObject();
+    manager->congratulatonPage = page;
+    auto* gui = page->AddComponent<CongratulatonGuiManager>();
+    manager->congratulatonGuiManager = gui;
+    gui->titleText = uikit::Label(page, "Title", uikit::kCenter, {0, 620}, {900, 130}, "Congratulations", 72);
+    GameObject* picture = &uikit::Rect(page, "Picture", uikit::kCenter, {0, 0}, {0, 0})->gameObject();
+    gui->bonusImage = uikit::Box(picture, "BonusImage", uikit::kCenter, {0, 233}, {420, 420}, uikit::kButton);
+    gui->otherShopIcon =
+        uikit::Box(picture, "OtherShopIcon", uikit::kCenter, {0, 233}, {420, 420}, uikit::kButton);
+    gui->otherShopIcon->gameObject().SetActive(false);
+    gui->bikeImageParticle1 =
+        &uikit::Rect(picture, "Sparkle1", uikit::kCenter, {0, 233}, {10, 10})->gameObject();
+    gui->bikeImageParticle2 =
+        &uikit::Rect(picture, "Sparkle2", uikit::kCenter, {0, 233}, {1, 1})->gameObject();
+    gui->bonusText = uikit::Label(picture, "BonusText", uikit::kCenter, {0, -191}, {800, 110}, "", 60);
+    engine::Button* confirm = uikit::ButtonBox(page, "ConfirmButton", uikit::kCenter, {0, -420}, {420, 130},
+                                               "Claim", uikit::kButton, 52);
+    OnClick(confirm, [] { CongratulatonManeger::ins->ConfrimButton(); });
+    gui->confirmButton = &confirm->gameObject();
+    gui->bonusText2 = confirm->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+    engine::Button* ads = uikit::ButtonBox(page, "AdsButton", uikit::kCenter, {0, -420}, {420, 130},
+                                           "x2 Watch video", kDiamond, 44);
+    OnClick(ads, [] { CongratulatonManeger::ins->ConfirmAdsButton(); });
+    gui->adsButton = &ads->gameObject();
+    engine::Button* tap = uikit::ButtonBox(page, "TapToClose", uikit::kCenter, {0, -620}, {700, 90},
+                                           "Tap to close", {0, 0, 0, 0}, 36);
+    OnClick(tap, [] { CongratulatonManeger::ins->ExitButton(); });
+    gui->tapToClose = &tap->gameObject();
+    gui->diamondReward =
+        &uikit::Label(page, "DiamondReward", uikit::kCenter, {0, -560}, {700, 80}, "+5 diamonds", 40)
+             ->gameObject();
+    gui->diamondReward->SetActive(false);
+    for (const char* name : {"x4h", "x4cars", "diamonds", "speed150", "day1", "earning5x", "day2", "coins",
+                             "cross1", "cross2", "rank", "reward", "speedboost"})
+        gui->bonusSprite.push_back(std::string("congrats_") + name);
+    manager->congratsObject1 =
+        &uikit::Box(page, "Ribbon", uikit::kCenter, {-380, 600}, {160, 160}, kCoin)->gameObject();
+    manager->congratsObject2 =
+        &uikit::Box(page, "Star", uikit::kCenter, {380, 600}, {160, 160}, kCoin)->gameObject();
+    manager->congratsObject1->SetActive(false);
+    manager->congratsObject2->SetActive(false);
+    page->SetActive(false);
+}
+
+void BuildLoadingAndBlockers(HudEvenetHandler& hub, GameObject& canvas) {
+    engine::Image* loading =
+        uikit::Box(&canvas, "LoadingWindow", uikit::kCenter, {0, 0}, {0, 0}, {0, 0, 0, 0.75f});
+    loading->rectTransform().StretchToParent();
+    hub.LoadingWindow = &loading->gameObject();
+    hub.loadingObject =
+        &uikit::Label(&loading->gameObject(), "Loading", uikit::kCenter, {0, 0}, {600, 120}, "Loading...", 56)
+             ->gameObject();
+    loading->gameObject().SetActive(false);
+    engine::Image* lock =
+        uikit::Box(&canvas, "LockBackground", uikit::kCenter, {0, 0}, {0, 0}, {0, 0, 0, 0.01f});
+    lock->rectTransform().StretchToParent();
+    hub.lockBackground = &lock->gameObject();
+    lock->gameObject().SetActive(false);
+    engine::Image* blocker = uikit::Box(&canvas, "Blocker", uikit::kCenter, {0, 0}, {0, 0}, {0, 0, 0, 0.01f});
+    blocker->rectTransform().StretchToParent();
+    blocker->gameObject().AddComponent<BlockerManager>()->check = 3;
+}
+
+}  // namespace
+
+void BuildWindows(GameObject& canvasRoot) {
+    BuildServices(canvasRoot);
+    BuildAudio(canvasRoot);
+    BuildEffects(canvasRoot);
+    auto* booster = Single<SpeedBoosterManager>("SpeedBoosterManager", &canvasRoot);
+    BuildBoosterButton(canvasRoot);
+
+    auto* hub = Single<HudEvenetHandler>("HudEvenetHandler", &canvasRoot);
+    GameObject* full = Layer(canvasRoot, "FullPages");
+    GameObject* half = Layer(canvasRoot, "HalfPages");
+    GameObject* tutorial = Layer(canvasRoot, "TutorialLayer");
+    hub->comlateParent = full;
+    hub->halfParent = half;
+    hub->tutorialParent = tutorial;
+    hub->Top = canvasRoot.FindChild("TopBar");
+    BuildShopAndOfferWindows(*hub, canvasRoot, full, half);
+    BuildProgressWindows(*hub, full, half);
+    BuildAccountWindows(*hub, full, half, canvasRoot);
+    BuildSpeedWindow(*hub, half, *booster);
+    BuildCongratulationPage(canvasRoot);
+    BuildLoadingAndBlockers(*hub, canvasRoot);
+
+    GameObject* input = GameObject::Create("Input", &canvasRoot);
+    auto* touch = Single<TouchController>("TouchController", input);
+    touch->halfWindows = half;
+    touch->completeWindows = full;
+    touch->tutorialCanvas = tutorial;
+    input->AddComponent<MobileEventController>();
+}

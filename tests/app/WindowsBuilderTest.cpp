@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "app/scenes/TopBarBuilder.h"
+#include "app/scenes/UiKit.h"
+#include "app/scenes/WindowsBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "foundations/UplayerPrefs.h"
+#include "session/CoinManager.h"
+#include "session/SpeedBoosterManager.h"
+#include "support/TestWorld.h"
+#include "ui/CongratulatonManeger.h"
+#include "ui/EventHandleManager.h"
+#include "ui/HudEvenetHandler.h"
+#include "ui/SoundManager.h"
+
+namespace {
+
+class WindowsBuilderTest : public ::testing::Test {
+  protected:
+    test::TestWorld world;
+    engine::GameObject* canvas = nullptr;
+
+    void SetUp() override {
+        engine::Screen::SetResolution(1080, 1920);
+        world.runtime().BeginBuild();
+        world.Object("Prefs")->AddComponent<UplayerPrefs>();
+        world.Object("EventSystem")->AddComponent<engine::EventSystem>();
+        world.Object("Coins")->AddComponent<CoinManager>();
+        canvas = &uikit::Canvas("Canvas", 0)->gameObject();
+        BuildTopBar(*canvas);
+        BuildWindows(*canvas);
+        world.runtime().EndBuild();
+        world.Advance(3.5);  // the start-up blocker hides itself
+    }
+
+    static engine::ClickResult Tap(const char* path) {
+        return engine::EventSystem::SimulateClick(engine::GameObject::Find(path));
+    }
+};
+
+TEST_F(WindowsBuilderTest, BuildsOneOfEachAndStartsWithNoPageUp) {
+    ASSERT_NE(HudEvenetHandler::ins, nullptr);
+    ASSERT_NE(CongratulatonManeger::ins, nullptr);
+    ASSERT_NE(SoundManager::ins, nullptr);
+    ASSERT_NE(SpeedBoosterManager::ins, nullptr);
+    EXPECT_TRUE(HudEvenetHandler::ins->IsUiDeactive());
+    EXPECT_TRUE(EventHandleManager::ins->activeMouse);
+    EXPECT_FALSE(CongratulatonManeger::ins->PageUp());
+}
+
+TEST_F(WindowsBuilderTest, BoosterButtonOpensTheSpeedWindowAndItsCloseButtonClosesIt) {
+    HudEvenetHandler* hub = HudEvenetHandler::ins;
+    EXPECT_EQ(Tap("Canvas/SpeedBoosterButton"), engine::ClickResult::Clicked);
+    EXPECT_TRUE(hub->speedXTwoWindow->activeSelf());
+    EXPECT_FALSE(EventHandleManager::ins->activeMouse);
+    EXPECT_EQ(Tap("SpeedXTwoWindow/Box/Close"), engine::ClickResult::Clicked);
+    EXPECT_FALSE(hub->speedXTwoWindow->activeSelf());
+    EXPECT_TRUE(EventHandleManager::ins->activeMouse);
+}
+
+TEST_F(WindowsBuilderTest, BackKeyOpensTheExitWindowAndItsStayButtonClosesIt) {
+    engine::Input::QueueBackKey();
+    world.Frames(1);
+    EXPECT_TRUE(HudEvenetHandler::ins->exitWindow->activeSelf());
+    EXPECT_EQ(Tap("ExitWindow/Box/Stay"), engine::ClickResult::Clicked);
+    EXPECT_FALSE(HudEvenetHandler::ins->exitWindow->activeSelf());
+}
+
+TEST_F(WindowsBuilderTest, CongratulationPageConfirmButtonGrants) {
+    CoinManager::quantity = 0;
+    CongratulatonManeger::ins->SetQuestCongratuatonEvent(ENUM_questPrizeType::coin, 100);
+    EXPECT_EQ(Tap("CongratulationPage/ConfirmButton"), engine::ClickResult::Clicked);
+    EXPECT_DOUBLE_EQ(CoinManager::quantity, 100);
+    EXPECT_FALSE(CongratulatonManeger::ins->PageUp());
+}
+
+}  // namespace

@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/RectTransform.h"
+#include "minigames/rescue/MiniGameManager.h"
+#include "services/ConsentMenu.h"
+#include "session/SplashManager.h"
+#include "support/HubWorld.h"
+#include "ui/MobileEventController.h"
+#include "ui/TouchController.h"
+
+namespace {
+
+using Steps = std::vector<std::string>;
+
+class WindowHubTest : public ::testing::Test {
+  protected:
+    test::HubWorld w;
+    HudEvenetHandler* hub = w.hub;
+
+    void SetUp() override {
+        hub->shopWindow = w.Window("shop", w.full);
+        hub->speedXTwoWindow = w.Window("speed", w.half);
+        hub->DiamondShopWindow = w.Window("diamonds", w.full);
+        hub->CurrencyExchangeWindow = w.Window("exchange", w.half);
+        hub->luckySpinWindow = w.Window("spin", w.full);
+        hub->QuestWindows = w.Window("quest", w.full);
+        hub->BoostsWindow = w.Window("boosts", w.full);
+        hub->dailyRewardsWindow = w.Window("daily", w.full);
+        hub->rateUsWindow = w.Window("rateus", w.half);
+        hub->carExhibitionPage = w.Window("exhibition", w.full);
+        hub->installFirstCrossObject = w.Window("cross1", w.half);
+        hub->LimitedTimeOfferObject = w.Window("offer", w.full);
+        hub->exitWindow = w.Window("exit", w.world.Object("Popups"));
+        hub->userInfoWindow = w.Window("profile", w.full);
+        w.trace.Clear();
+    }
+};
+
+TEST_F(WindowHubTest, OpenAndCloseSequencesRunTheirStepsInOrder) {
+    struct Case {
+        const char* what;
+        std::function<void(HudEvenetHandler&)> before;
+        std::function<void(HudEvenetHandler&)> action;
+        Steps steps;
+        bool openWindowAfter;
+    };
+    const auto nothing = [](HudEvenetHandler&) {};
+    const Case cases[] = {
+        {"shop open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenShop(); },
+         {"banner sub", "gate closed", "shop on", "coins shown", "click"},
+         false},
+        {"shop close with sound",
+         [](HudEvenetHandler& h) { h.OpenShop(); },
+         [](HudEvenetHandler& h) { h.CloseShop(true); },
+         {"arm", "interstitial 10", "shop off", "level bar back", "click", "banner main", "gate open"},
+         false},
+        {"speed-x2 open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenSpeedXTwo(); },
+         {"banner sub", "arm", "gate closed", "speed on", "click", "coins shown"},
+         false},
+        {"speed-x2 close",
+         [](HudEvenetHandler& h) { h.OpenSpeedXTwo(); },
+         [](HudEvenetHandler& h) { h.CloseSpeedXTwo(); },
+         {"interstitial 7", "speed off", "banner main", "gate open", "click", "level bar back"},
+         false},
+        {"diamond shop open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenDiamondShop(false); },
+         {"banner sub", "diamonds on", "click", "coins shown", "gate closed"},
+         true},
+        {"diamond shop close with sound",
+         [](HudEvenetHandler& h) { h.OpenDiamondShop(false); },
+         [](HudEvenetHandler& h) { h.CloseDiamondShop(true); },
+         {"interstitial 4", "diamonds off", "click", "banner main", "level bar back", "gate open"},
+         false},
+        {"lucky spin open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenLuckySpin(); },
+         {"arm", "banner sub", "gate closed", "spin on", "click", "coins shown"},
+         true},
+        {"lucky spin close",
+         [](HudEvenetHandler& h) { h.OpenLuckySpin(); },
+         [](HudEvenetHandler& h) { h.CloseLuckySpin(); },
+         {"interstitial 2", "banner main", "spin off", "click", "level bar back", "gate open"},
+         false},
+        {"quest close",
+         [](HudEvenetHandler& h) { h.OpenQuestWindow(); },
+         [](HudEvenetHandler& h) { h.CloseQuestWindow(true); },
+         {"interstitial 3", "banner main", "quest off", "click", "level bar back", "gate open"},
+         false},
+        {"daily open removes the banners",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenDailyRewardsWindow(); },
+         {"banner destroy", "gate closed", "daily on", "click", "destroy main banner"},
+         false},
+        {"daily close asks for its interstitial last",
+         [](HudEvenetHandler& h) { h.OpenDailyRewardsWindow(); },
+         [](HudEvenetHandler& h) { h.CloseDailyRewardsWindow(); },
+         {"daily off", "banner main", "gate open", "click", "arm", "interstitial 6"},
+         false},
+        {"daily close while hidden does nothing",
+         nothing,
+         [](HudEvenetHandler& h) { h.CloseDailyRewardsWindow(); },
+         {},
+         false},
+        {"rate-us open removes the banners and plays no click",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenRateUsWindow(); },
+         {"banner destroy", "gate closed", "bar hidden", "rateus on"},
+         true},
+        {"rate-us close",
+         [](HudEvenetHandler& h) { h.OpenRateUsWindow(); },
+         [](HudEvenetHandler& h) { h.CloseRateUsWindow(); },
+         {"banner main", "rateus off", "click", "bar shown", "gate open"},
+         false},
+        {"shop close when it was not open",
+         [](HudEvenetHandler& h) {
+             h.OpenLuckySpin();
+             h.CloseLuckySpin();
+         },
+         [](HudEvenetHandler& h) {
+             EventHandleManager::ins->InactiveMouse();
+             GameHudController::ins->ShowCoinInsteadOfLevelBar();
+             h.CloseShop(false);
+         },
+         {"gate closed", "coins shown", "level bar back", "gate open"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before(*hub);
+        EXPECT_EQ(w.Steps([&] { c.action(*hub); }), c.steps);
+        EXPECT_EQ(hub->openWindow, c.openWindowAfter);
+        hub->CloseAllWindows();
+        hub->openWindow = false;
+    }
+}
+
+TEST_F(WindowHubTest, AlwaysClosesOpenTheGateEvenWithAPageLeftUp) {
+    struct Case {
+        const char* what;
+        std::function<void(HudEvenetHandler&)> open;
+        std::function<void(HudEvenetHandler&)> close;
+        Steps steps;
+    };
+    const Case cases[] = {
+        {"exhibition",
+         [](HudEvenetHandler& h) { h.OpenCarExhibition(); },
+         [](HudEvenetHandler& h) { h.CloseCarExhibition(); },
+         {"banner main", "gate open", "exhibition off"}},
+        {"first cross page",
+         [](HudEvenetHandler& h) { h.OpenFirstCrossPage(); },
+         [](HudEvenetHandler& h) { h.CloseFirstCrossPage(); },
+         {"banner main", "gate open", "cross1 off"}},
+        {"limited offer",
+         [](HudEvenetHandler& h) { h.LimitedTimeOfferObject->SetActive(true); },
+         [](HudEvenetHandler& h) { h.CloseLimitedOfferPage(); },
+         {"banner main", "gate open", "offer off"}},
+        {"idle-only close keeps it shut",
+         [](HudEvenetHandler& h) { h.OpenBoostWindow(); },
+         [](HudEvenetHandler& h) { h.CloseBoostWindow(); },
+         {"banner main", "boosts off", "click", "level bar back"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub->rateUsWindow->SetActive(true);  // a half page stays up
+        c.open(*hub);
+        w.gate->InactiveMouse();
+        EXPECT_EQ(w.Steps([&] { c.close(*hub); }), c.steps);
+        hub->rateUsWindow->SetActive(false);
+        w.gate->ActiveMouse();
+    }
+}
+
+TEST_F(WindowHubTest, FailureInTheGuardedStepsSkipsTheRestSilentlyAndTheGateStillOpens) {
+    hub->OpenLuckySpin();
+    engine::GameObject* spin = hub->luckySpinWindow.get();
+    hub->luckySpinWindow = nullptr;
+    engine::LogCapture log;
+    EXPECT_EQ(w.Steps([&] { hub->CloseLuckySpin(); }), (Steps{"interstitial 2", "banner main"}));
+    EXPECT_TRUE(spin->activeSelf());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    // The gate step ran: with the spin page still up, "open if idle" leaves it shut...
+    EXPECT_FALSE(w.gate->activeMouse);
+    spin->SetActive(false);
+    hub->CloseBoostWindow();
+    // ...and with nothing up it opens it.
+    EXPECT_TRUE(w.gate->activeMouse);
+    EXPECT_FALSE(hub->openWindow);
+}
+
+TEST_F(WindowHubTest, DailyRewardsCloseSkipsItsFirstInterstitialAfterTheServiceStarts) {
+    w.ads->isFirstTimeClosingDailyReward = true;
+    hub->OpenDailyRewardsWindow();
+    EXPECT_EQ(engine::Preferences::GetString("DailyRewardIsOpen"), "1");
+    EXPECT_EQ(w.Steps([&] { hub->CloseDailyRewardsWindow(); }),
+              (Steps{"daily off", "banner main", "gate open", "click"}));
+    EXPECT_FALSE(w.ads->isFirstTimeClosingDailyReward);
+    hub->OpenDailyRewardsWindow();
+    hub->CloseDailyRewardsWindow();
+    EXPECT_EQ(w.ads->shown, (std::vector<int>{6}));
+}
+
+TEST_F(WindowHubTest, ShortScreensMoveTheSpeedWindowsParts) {
+    struct Case {
+        int width, height;
+        float tapY;
+    };
+    for (const Case c : {Case{1080, 1920, -270}, Case{1080, 2340, 40}}) {
+        SCOPED_TRACE(c.height);
+        engine::Screen::SetResolution(c.width, c.height);
+        auto* tap = engine::RectTransform::Create("Tap", hub->speedXTwoWindow.get());
+        tap->SetAnchoredPosition({5, 40});
+        hub->speedTapToClose = &tap->gameObject();
+        hub->OpenSpeedXTwo();
+        EXPECT_FLOAT_EQ(tap->anchoredPosition().y, c.tapY);
+        EXPECT_FLOAT_EQ(tap->anchoredPosition().x, 5);
+        hub->CloseSpeedXTwo();
+    }
+}
+
+TEST_F(WindowHubTest, CloseAllWindowsShowsNoInterstitialAndLeavesTheGateOpen) {
+    hub->OpenLuckySpin();  // arms its close
+    hub->OpenShop();
+    hub->CloseAllWindows();
+    EXPECT_TRUE(w.ads->shown.empty());
+    EXPECT_FALSE(w.ads->isFromCloseAllWindows);
+    EXPECT_TRUE(w.gate->activeMouse);
+    EXPECT_TRUE(hub->IsUiDeactive());
+    EXPECT_FALSE(hub->openWindow);
+
+    hub->CloseAllWindows();  // nothing open
+    EXPECT_TRUE(w.ads->shown.empty());
+    EXPECT_TRUE(w.gate->activeMouse);
+}
+
+TEST_F(WindowHubTest, ExchangeClosesTheDiamondShopWithoutItsInterstitial) {
+    hub->OpenDiamondShop(false);
+    w.ads->SetIsFulfilled();
+    hub->OpenCurrencyExchange();
+    EXPECT_FALSE(hub->DiamondShopWindow->activeSelf());
+    EXPECT_TRUE(hub->CurrencyExchangeWindow->activeSelf());
+    EXPECT_TRUE(w.ads->shown.empty());
+    EXPECT_FALSE(w.ads->isFromTutorial);  // cleared by the request it suppressed
+}
+
+TEST_F(WindowHubTest, IsUiDeactiveLooksAtFullAndHalfPagesOnly) {
+    EXPECT_TRUE(hub->IsUiDeactive());
+    w.world.Object("Hand", w.tutorial);
+    w.world.Object("Guide", w.tutorial);
+    EXPECT_TRUE(hub->IsUiDeactive());
+    hub->rateUsWindow->SetActive(true);
+    EXPECT_FALSE(hub->IsUiDeactive());
+    hub->rateUsWindow->SetActive(false);
+    hub->shopWindow->SetActive(true);
+    EXPECT_FALSE(hub->IsUiDeactive());
+    w.full->SetActive(false);  // a window under a hidden parent is not up
+    EXPECT_TRUE(hub->IsUiDeactive());
+    hub->comlateParent = nullptr;  // a failed walk answers true
+    EXPECT_TRUE(hub->IsUiDeactive());
+}
+
+TEST_F(WindowHubTest, DelayedReopenWaitsForAQuietScreen) {
+    for (bool pageUp : {true, false}) {
+        SCOPED_TRACE(pageUp);
+        hub->BoostsWindow->SetActive(pageUp);
+        w.gate->InactiveMouse();
+        w.gate->StartCoroutine(w.gate->ActiveByDelay(2));
+        w.world.Advance(1.9);
+        EXPECT_FALSE(w.gate->activeMouse);
+        w.world.Advance(0.2);
+        EXPECT_EQ(w.gate->activeMouse, !pageUp);
+    }
+}
+
+TEST_F(WindowHubTest, PurchaseLoadingPageClosesItself9Point5SecondsAfterItsFirstFrame) {
+    engine::GameObject* loading = w.world.Object("Loading");
+    engine::GameObject* spinner = w.world.Object("Spinner", loading);
+    hub->LoadingWindow = loading;
+    hub->loadingObject = spinner;
+    loading->SetActive(false);
+
+    hub->OpenLoadingPage(false);
+    spinner->SetActive(false);
+    w.world.Advance(60);
+    EXPECT_TRUE(loading->activeSelf());  // no time-out without a purchase
+    hub->CloseLoadingPage();
+    EXPECT_TRUE(spinner->activeSelf());
+
+    hub->OpenLoadingPage(true);
+    spinner->SetActive(false);
+    w.world.Frames(1);  // the first frame takes the start time
+    w.world.Advance(9.5 - 2.0 / 60);
+    EXPECT_TRUE(loading->activeSelf());
+    EXPECT_TRUE(hub->waitingForPurchaseResult);
+    w.world.Advance(2.0 / 60);
+    EXPECT_FALSE(loading->activeSelf());
+    EXPECT_TRUE(spinner->activeSelf());
+    EXPECT_FALSE(hub->waitingForPurchaseResult);
+
+    hub->OpenLoadingPage(true);  // a close in time ends the watch
+    w.world.Advance(5);
+    hub->CloseLoadingPage();
+    hub->OpenLoadingPage(false);
+    w.world.Advance(10);
+    EXPECT_TRUE(loading->activeSelf());
+}
+
+TEST_F(WindowHubTest, SecondHubDestroysItsOwnObject) {
+    engine::GameObject* other = w.world.Object("OtherCanvas");
+    other->AddComponent<HudEvenetHandler>();
+    w.world.Frames(1);
+    EXPECT_EQ(HudEvenetHandler::ins, hub);
+    EXPECT_EQ(engine::GameObject::Find("OtherCanvas"), nullptr);
+}
+
+class InputGateTest : public WindowHubTest {
+  protected:
+    TouchController* touch = nullptr;
+    engine::GameObject* hand = nullptr;
+
+    void SetUp() override {
+        WindowHubTest::SetUp();
+        hand = w.world.Object("Hand", w.tutorial);
+        hand->SetActive(false);
+        auto* controller = w.world.Object("Touch");
+        touch = controller->AddComponent<TouchController>();
+        touch->halfWindows = w.half;
+        touch->completeWindows = w.full;
+        touch->tutorialCanvas = w.tutorial;
+        touch->handObject = hand;
+        controller->AddComponent<MobileEventController>();
+        hub->lockBackground = w.world.Object("Lock");
+        w.world.Frames(1);
+    }
+
+    void BackKey() {
+        engine::Input::QueueBackKey();
+        w.world.Frames(1);
+    }
+};
+
+TEST_F(InputGateTest, SafetyLoopReopensTheGateEveryTwoSecondsWhenNothingIsUp) {
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+        bool reopened;
+    };
+    engine::GameObject* guide = w.world.Object("Guide", w.tutorial);
+    guide->SetActive(false);
+    engine::GameObject* speedAnimation = w.world.Object("Speed2x");
+    speedAnimation->SetActive(false);
+    touch->speed2XAnimation = speedAnimation;
+    const Case cases[] = {
+        {"the pointing hand alone", [&] { hand->SetActive(true); }, true},
+        {"another tutorial element", [&] { guide->SetActive(true); }, false},
+        {"a half page", [&] { hub->rateUsWindow->SetActive(true); }, false},
+        {"the speed-x2 animation", [&] { speedAnimation->SetActive(true); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show();
+        w.gate->InactiveMouse();
+        hub->LockUiGame();
+        w.world.Advance(2.05);
+        EXPECT_EQ(w.gate->activeMouse, c.reopened);
+        EXPECT_EQ(hub->lockBackground->activeSelf(), !c.reopened);
+        for (engine::GameObject* o : {hand, guide, hub->rateUsWindow.get(), speedAnimation})
+            o->SetActive(false);
+    }
+}
+
+TEST_F(InputGateTest, BackKeyTogglesTheExitWindowOnlyWhileNoPageIsUp) {
+    BackKey();
+    EXPECT_TRUE(hub->exitWindow->activeSelf());
+    EXPECT_FALSE(w.gate->activeMouse);
+    BackKey();
+    EXPECT_FALSE(hub->exitWindow->activeSelf());
+    EXPECT_TRUE(w.gate->activeMouse);
+
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        std::function<void()> tearDown;
+    };
+    auto* mini = w.world.Object("MiniGame")->AddComponent<MiniGameManager>();
+    engine::GameObject* board = w.world.Object("MiniBoard");
+    board->SetActive(false);
+    mini->miniGameBoard = board;
+    engine::GameObject* update = w.world.Object("Update");
+    update->SetActive(false);
+    hub->forceUpdateWindow = update;
+    auto* splash = w.world.Object("Splash")->AddComponent<SplashManager>();
+    engine::GameObject* splashPage = w.world.Object("SplashPage");
+    splashPage->SetActive(false);
+    splash->splashScreenPage = splashPage;
+    engine::GameObject* guide = w.world.Object("Guide", w.tutorial);
+    guide->SetActive(false);
+    const Case cases[] = {
+        {"rescue mini-game", [&] { board->SetActive(true); }, [&] { board->SetActive(false); }},
+        {"full page", [&] { hub->shopWindow->SetActive(true); }, [&] { hub->shopWindow->SetActive(false); }},
+        {"half page", [&] { hub->rateUsWindow->SetActive(true); },
+         [&] { hub->rateUsWindow->SetActive(false); }},
+        {"tutorial page", [&] { guide->SetActive(true); }, [&] { guide->SetActive(false); }},
+        {"update window", [&] { update->SetActive(true); }, [&] { update->SetActive(false); }},
+        {"splash page", [&] { splashPage->SetActive(true); }, [&] { splashPage->SetActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        BackKey();
+        EXPECT_FALSE(hub->exitWindow->activeSelf());
+        c.tearDown();
+    }
+
+    // An exit window placed under a window parent counts as a page: the key cannot close it.
+    hub->exitWindow->SetParent(w.full);
+    BackKey();
+    EXPECT_TRUE(hub->exitWindow->activeSelf());
+    BackKey();
+    EXPECT_TRUE(hub->exitWindow->activeSelf());
+}
+
+}  // namespace

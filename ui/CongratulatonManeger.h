@@ -1,0 +1,102 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
+#include "session/ENUM_luckyBonus.h"
+#include "session/ENUM_wrapState.h"
+#include "ui/ENUM_congratulatonState.h"
+
+class CongratulatonGuiManager;
+
+// The page every reward passes through. An opening operation records what is pending and fills
+// the view; the confirm grants by the recorded state. A reward recorded while the page is up
+// waits its turn and opens the page again once the pending one has been collected.
+class CongratulatonManeger : public engine::Component, public engine::StateSource {
+  public:
+    static constexpr int kTutorialRewardStep = 18;
+    static constexpr int kTutorialRewardDiamonds = 3;
+    static constexpr int kAdOfferBelowDiamonds = 4;
+    // The lucky spin's x5 earning prize; its view text says the same.
+    static constexpr int kLuckyEarningSeconds = 150;
+    static constexpr double kShowRewardsPollSeconds = 0.1;
+    static constexpr double kShowRewardsWarpDelaySeconds = 2.5;
+
+    static inline CongratulatonManeger* ins = nullptr;
+
+    engine::Ref<engine::GameObject> congratulatonPage;
+    engine::Ref<CongratulatonGuiManager> congratulatonGuiManager;
+    engine::Ref<engine::GameObject> diamondCollect;
+    engine::Ref<engine::GameObject> congratsObject1;
+    engine::Ref<engine::GameObject> congratsObject2;
+
+    ENUM_congratulatonState _enumCongratulatonState = ENUM_congratulatonState::none;
+    ENUM_wrapState _enumWrapState = ENUM_wrapState::_4h;
+    ENUM_questPrizeType _enumQuestBonus = ENUM_questPrizeType::diamond;
+    ENUM_shopRewardType _enumShopRewardType = ENUM_shopRewardType::TimeWrap;
+    ENUM_boosterReward _enumBoosterReward = ENUM_boosterReward::freeDelivery;
+    int shopCount = 0;
+    int questPrize = 0;
+    double coinValue = 0;
+
+    // ---- opening operations ----
+    void SetCongratulatonEvent(ENUM_luckyBonus enumLuckyBonus);
+    void SetWrapCongratulatonEvent(ENUM_wrapState enumWrapState, double coin);
+    void SetQuestCongratuatonEvent(ENUM_questPrizeType enumQuestBonus, int prize);
+    void SetShopCongratuatonEvent(ENUM_shopRewardType enumShopRewardType, int count);
+    void SetSpeedBoosterRewardCongratuatonEvent(ENUM_boosterReward enumBoosterReward, double coin);
+    void ActivateCongratulationPage(const std::string& months);
+    void RankCongratulation();
+    void FirstCrossCongratulation();
+    void SecondCrossCongratulation();
+    void ThirdCrossCongratulation();
+    void SetRewardBoxCongratulationEvent(int rewardBoxType);
+    void SetOtherShopCongratonEvent(int itemType, const std::string& icon, int percent);
+    engine::Routine ShowRewards(int diamonds, int times);
+
+    // ---- the page's controls ----
+    void ConfrimButton();
+    void ConfirmAdsButton();
+    void ExitButton();
+    void GiveReward();
+    void TapToCloseGoLower();
+    engine::Routine OpenOtherShop(std::function<void(bool)> callback);
+
+    bool PageUp() const;
+    size_t WaitingRewards() const { return waiting_.size(); }
+
+    std::string StateName() const override { return "CongratulatonManeger"; }
+    nlohmann::json DumpState() const override;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    // True when the opening was queued behind the page that is up.
+    bool WaitTurn(std::function<void()> opening);
+    void BeginPage(ENUM_congratulatonState state);
+    void ClosePage(bool gateOpen);
+    void OpenNextWaiting();
+    void SaveBeforeGrant() const;
+    void SaveGrant() const;
+    void GrantByState();
+    void GrantLucky();
+    void GrantWarp();
+    void GrantQuest();
+    void GrantShop();
+    void GrantBooster();
+    void GrantRewardBox();
+    void HideDecorations();
+    int ShownDiamonds() const;
+    CongratulatonGuiManager* Gui() const;
+
+    std::deque<std::function<void()>> waiting_;
+    ENUM_luckyBonus luckyShown_ = ENUM_luckyBonus::_start;
+    bool gateBeforePage_ = true;
+};
