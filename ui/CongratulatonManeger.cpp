@@ -63,8 +63,7 @@ void AddDiamonds(double amount) {
 }
 
 void BoosterLabel(int icon) {
-    if (ParticleManager::ins)
-        ParticleManager::ins->PlayBoosterLabel(icon);
+    if (ParticleManager::ins) ParticleManager::ins->PlayBoosterLabel(icon);
 }
 
 void ReopenQuestWindow() {
@@ -231,6 +230,12 @@ void CongratulatonManeger::SetSpeedBoosterRewardCongratuatonEvent(ENUM_boosterRe
     _enumBoosterReward = enumBoosterReward;
     if (CongratulatonGuiManager* gui = Gui())
         gui->SetCongratulatonGui_CoinReward(CommonFunctions::GetShowableCoinWithUnit(coin));
+}
+
+void CongratulatonManeger::ShowPaidDiamonds(int count) {
+    if (WaitTurn([this, count] { ShowPaidDiamonds(count); })) return;
+    BeginPage(State::none);
+    if (CongratulatonGuiManager* gui = Gui()) gui->SetCongratulaton_Quest_Diamond(count);
 }
 
 void CongratulatonManeger::ActivateCongratulationPage(const std::string& months) {
