@@ -275,8 +275,7 @@ engine::Routine GameManager::LateStart() {
         HudEvenetHandler::ins->dailyRewardsIcon->SetActive(true);
     }
     const bool startupDaily = isFirstTimeDailyReward && dailyActive && ShowDailyInStartup() && IsMainRace();
-    if (!startupDaily && DailyRewardsManager::instance)
-        DailyRewardsManager::instance->dailyStartupHandled = true;
+    if (!startupDaily && DailyRewardsManager::instance) DailyRewardsManager::instance->dailyStartupHandled = true;
     isFirstTimeDailyReward = false;
 }
 
