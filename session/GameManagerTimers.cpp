@@ -23,6 +23,7 @@
 #include "foundations/PrefsNumberText.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "foundations/WebRequest.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "playfield/CarRepository.h"
 #include "progression/EventGameManager.h"
@@ -310,8 +311,11 @@ bool GameManager::HasReward() const {
     const int interval = DevelopmentManager::ins ? DevelopmentManager::ins->DailyRewardClaimTime : 0;
     const double target = static_cast<double>(claimTime) + interval;
     TimeManager::TimeElement left = TimeManager::TimeStampToTimeElement(target);
-    // Before network time is known its clock stands near 1970.
-    if (left.hours >= kNoNetworkTimeHours) left = TimeManager::TimeStampToTimeElementOffline(target);
+    // Before network time is known its clock stands near 1970, where an early target (no claim
+    // yet) would not be due for a day of uptime.
+    const bool noNetworkTime = WebRequest::ins && !WebRequest::ins->gotTime;
+    if (noNetworkTime || left.hours >= kNoNetworkTimeHours)
+        left = TimeManager::TimeStampToTimeElementOffline(target);
     return left.hours <= 0 && left.minutes <= 0 && left.seconds <= 0;
 }
 
