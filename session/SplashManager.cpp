@@ -183,6 +183,13 @@ void SplashManager::Trace(const std::string& step) const {
     if (stepObserver) stepObserver(step);
 }
 
+nlohmann::json SplashManager::DumpState() const {
+    return {{"isExternal", isExternal},
+            {"splashLoadingFinished", splashLoadingFinished},
+            {"splashScreenPage", Shows(splashScreenPage.get())},
+            {"bar", loadSlider ? nlohmann::json(loadSlider->value()) : nlohmann::json()}};
+}
+
 void SplashManager::DeactiveSplashScreen() {
     if (splashScreenPage) splashScreenPage->SetActive(false);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/video/VideoPlayer.h"
@@ -15,7 +16,7 @@
 // plays the day or night clip, fills the bar to one half and loads the main scene; the main
 // scene's copy fills the bar, hides the splash page and runs the ordered waits and steps after
 // which the game counts as loaded (`splashLoadingFinished`).
-class SplashManager : public engine::Component {
+class SplashManager : public engine::Component, public engine::StateSource {
   public:
     static constexpr int kStartFrameRate = 30;
     static constexpr int kPlayingFrameRate = 60;
@@ -65,6 +66,9 @@ class SplashManager : public engine::Component {
     engine::Routine GetNotificationReward(int count);
     void DeactiveSplashScreen();
     bool IsLoadingFinished() const { return splashLoadingFinished; }
+
+    std::string StateName() const override { return "SplashManager"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;

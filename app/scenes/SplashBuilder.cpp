@@ -44,17 +44,17 @@ void BuildSplash(engine::GameObject& canvasRoot, bool inMainScene) {
     page->gameObject().AddComponent<engine::Image>()->color = kBackdrop;
 
     engine::Image* picture =
-        uikit::Box(&page->gameObject(), "SplashImage", uikit::kCenter, {0, 60}, {1080, 1200}, kPicture);
+        uikit::Box(&page->gameObject(), "SplashImage", uikit::kCenter, {0, 20}, {1080, 1000}, kPicture);
     picture->raycastTarget = false;
     auto* video = picture->gameObject().AddComponent<engine::VideoPlayer>();
     video->playOnAwake = false;
     engine::Image* still = uikit::Box(&picture->gameObject(), "LoadingPic", uikit::kCenter, {0, 0},
-                                      {1080, 1200}, engine::Color::White());
+                                      {1080, 1000}, engine::Color::White());
     still->rectTransform().StretchToParent();
     still->raycastTarget = false;
 
     engine::Text* title =
-        uikit::Label(&page->gameObject(), "Logo", uikit::kTop, {0, -220}, {900, 220}, "Hangar", 140);
+        uikit::Label(&page->gameObject(), "Logo", uikit::kTop, {0, -150}, {900, 220}, "Hangar", 140);
     engine::RectTransform* bar =
         uikit::Rect(&page->gameObject(), "LoadingBar", uikit::kBottom, {0, 240}, {820, 70});
     engine::Slider* slider = ProgressBar(&bar->gameObject());
