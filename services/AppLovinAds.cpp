@@ -71,7 +71,8 @@ void AppLovinAds::CheckAndShowInterstitialAd(InterstitialAdSource source) {
         isFromTutorial = false;
         return;
     }
-    if (armed) platform::Ads::Current().ShowInterstitial("interstitial_" + std::to_string(static_cast<int>(source)));
+    if (armed)
+        platform::Ads::Current().ShowInterstitial("interstitial_" + std::to_string(static_cast<int>(source)));
 }
 
 engine::Routine AppLovinAds::RequestMainPageBanner() {

@@ -4,7 +4,6 @@
 #include "engine/core/Statics.h"
 
 namespace IAP {
-
 namespace {
 engine::StaticReset reset([] { BannerManager::ins = nullptr; });
 }  // namespace

@@ -4,8 +4,8 @@
 
 namespace IAP {
 
-// The banner placement as the windows call it. This machine shows no banners; the check is
-// virtual so that tests can record it.
+// The banner placement as the game calls it. This machine shows no banners; so far the check is
+// a stand-in, virtual so a test can record it.
 class BannerManager : public engine::Component {
   public:
     static inline BannerManager* ins = nullptr;

@@ -8,7 +8,13 @@
 // turn with its picture and text; the page is not built yet.
 class RewardBoxManager : public engine::Component {
   public:
-    enum class EnumRewardBoxType : int { FreeGem = 0, FreeCar = 1, Earning5X = 2, TimeWarp = 3, FreeGemForBannerRemover = 4 };
+    enum class EnumRewardBoxType : int {
+        FreeGem = 0,
+        FreeCar = 1,
+        Earning5X = 2,
+        TimeWarp = 3,
+        FreeGemForBannerRemover = 4
+    };
 
     static inline RewardBoxManager* ins = nullptr;
 

@@ -4,13 +4,13 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/core/Clock.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/PrefsNumberText.h"
+#include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "playfield/CarController.h"
 #include "playfield/RacePathManager.h"
@@ -62,7 +62,7 @@ std::string UnlimitedKey() {
 }
 
 int64_t UnixNow() {
-    return static_cast<int64_t>(engine::ToUnixSeconds(engine::DeviceClock::UtcNow()));
+    return TimeManager::GetCurrentUnixTimestamp();
 }
 
 int SaturatingAdd(int a, int b) {
@@ -249,8 +249,7 @@ void SpeedBoosterManager::MakeCarsSpeedNormal() {
 void SpeedBoosterManager::PlayAnimaitionAndSoundAfterSpeedx2() {
     if (!getSpeedx2) return;
     getSpeedx2 = false;
-    if (ParticleManager::ins)
-        ParticleManager::ins->PlayBoosterLabel(kBoosterLabel);
+    if (ParticleManager::ins) ParticleManager::ins->PlayBoosterLabel(kBoosterLabel);
     if (!firstTimeSpeedx2) return;
     firstTimeSpeedx2 = false;
     PlayMusic(kBoosterMusic);

@@ -63,8 +63,7 @@ void AddDiamonds(double amount) {
 }
 
 void BoosterLabel(int icon) {
-    if (ParticleManager::ins)
-        ParticleManager::ins->PlayBoosterLabel(icon);
+    if (ParticleManager::ins) ParticleManager::ins->PlayBoosterLabel(icon);
 }
 
 void ReopenQuestWindow() {

@@ -15,6 +15,7 @@
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "playfield/BoxManager.h"
+#include "playfield/CarProgressManager.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
 #include "progression/EventGameManager.h"
@@ -587,6 +588,7 @@ void HudEvenetHandler::CloseDescriptionMemberShipFromVIP() {
 void HudEvenetHandler::OpenDailyRewardsWindow() {
     TimeManager::openedDaily = true;
     engine::Preferences::SetString("DailyRewardIsOpen", "1");
+    TimeManager::openedDaily = true;
     BannerCheck(true, true);
     if (MainRace() && !Up(dailyRewardsWindow)) {
         GateClosed();
@@ -600,6 +602,7 @@ void HudEvenetHandler::CloseDailyRewardsWindow() {
     if (!Up(dailyRewardsWindow)) return;
     if (setOfflineAfterDaily) {
         setOfflineAfterDaily = false;
+        if (TimeManager::ins) TimeManager::ins->StartCoroutine(TimeManager::ins->OpenOfflineEarning());
     } else {
         Show(dailyRewardsWindow, false);
         MainBanner();
@@ -650,11 +653,16 @@ void HudEvenetHandler::CloseUnlockCarPage() {
     CurUnlockedPageIsOpen = false;
     SavePageProgress();
     MainBanner();
+    bool shown = false;
     Guarded([&] {
         BarShown();
         ShowRequired(unlockedCarPage, false);
         Click();
+        if (CarProgressManager::ins)
+            CarProgressManager::ins->StartCoroutine(CarProgressManager::ins->SetProgressBar(true));
+        shown = true;
     });
+    if (!shown) BarShown();
     Guarded([&] {
         if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveUnlockedPageState();
         openWindow = false;
@@ -672,7 +680,8 @@ void HudEvenetHandler::OpenLevelUpPage(int level) {
     BarHidden();
     Show(levelUpPage, true);
     if (levelUpPage)
-        if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true)) page->SetLevelUpPage(level);
+        if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true))
+            page->SetLevelUpPage(level);
     StartCoroutine(SendUpdateGameInfoCoroutine(2));
     RefreshEventData();
 }
@@ -855,6 +864,7 @@ engine::Routine HudEvenetHandler::OpenLoginWarning() {
     while ((CongratulatonManeger::ins && Up(CongratulatonManeger::ins->congratulatonPage)) ||
            Up(eventRewardWindow))
         co_await engine::WaitForEndOfFrame();
+    if (GameManager::ins) GameManager::ins->SaveToPrefab();
     engine::Debug::Log("Diamond quantity is " +
                        UplayerPrefs::GetString(ToString(ENUM_prefsKeys::DiamondQuantity), "-1"));
     LogManager::Log("Sytem is wait and its ready to start 2");

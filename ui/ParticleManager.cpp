@@ -37,8 +37,6 @@ void ParticleManager::PlayCoinCollectFx(int /*mode*/) {}
 
 void ParticleManager::PlayCollectFx() {}
 
-
-
 void ParticleManager::PlayStartPointParticle() {}
 
 void ParticleManager::CarDeletingParticle(engine::Vector3 /*position*/) {}

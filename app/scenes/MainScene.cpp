@@ -1,8 +1,10 @@
+#include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SessionBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "app/scenes/WindowsBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
@@ -11,6 +13,9 @@
 #include "foundations/TimeManager.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "playfield/CarRepository.h"
+#include "playfield/ChangingMechanism.h"
+#include "playfield/MergingMechanism.h"
+#include "playfield/TrashController.h"
 #include "services/CrossSellingManager.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
@@ -70,7 +75,17 @@ void BuildManagers() {
     Own<ParticleManager>(managers, "ParticleManager");
     Own<TutorialManager>(managers, "TutorialManager");
     Own<CrossSellingManager>(managers, "CrossSellingManager");
+    Own<MergingMechanism>(managers, "MergingMechanism");
+    Own<ChangingMechanism>(managers, "ChangingMechanism");
     Own<MiniGameManager>(managers, "MiniGameManager");
+}
+
+// The bin the drag shows lives on the board; its controller with the session's managers.
+void ConnectTrash(engine::GameObject& playfield, engine::GameObject& session) {
+    engine::GameObject* bin = playfield.FindChild("Trash/TrashBin");
+    engine::GameObject* holder = session.FindChild("SessionManagers/TrashController");
+    if (!bin || !holder) return;
+    if (auto* trash = holder->GetComponent<TrashController>()) trash->trash = bin;
 }
 
 }  // namespace
@@ -79,10 +94,15 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildCamera();
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     BuildManagers();
-    BuildPlayfield(*engine::GameObject::Create("Playfield"));
+    engine::GameObject* playfield = engine::GameObject::Create("Playfield");
+    BuildPlayfield(*playfield);
     engine::RectTransform* canvas = uikit::Canvas("Canvas", 0);
     BuildTopBar(canvas->gameObject());
     engine::GameObject* session = engine::GameObject::Create("Session");
     SessionBuilder::AddSessionManagers(*session, canvas->gameObject());
+    BuildWindows(canvas->gameObject());
+    if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
+        BuildOfflineEarningPage(*pages);
     SessionBuilder::AddGameManager(*session);
+    ConnectTrash(*playfield, *session);
 }

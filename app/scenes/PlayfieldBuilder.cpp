@@ -81,7 +81,8 @@ void BuildAnchors(GameObject& root) {
     GameObject* object = Child(root, "ImportantPointsRepository");
     auto* points = object->AddComponent<ImportantPointsRepository>();
     points->raceStartPoint = Anchor(*object, "RaceStartPoint", layout::kRaceStartPoint);
-    points->CenterOfGame = Anchor(*object, "CenterOfGame");
+    // Behind the depth the drop probe starts at, so parked vehicles (lot depth - 1) are found.
+    points->CenterOfGame = Anchor(*object, "CenterOfGame", {0, 0, 1});
     points->startPointBox = Anchor(*object, "StartPointBox", layout::kBoxStart);
     points->diamond = Anchor(*object, "Diamond", {1.6f, 4.6f, 0});
     points->diamondCollectParent = Anchor(*object, "DiamondCollectParent");

@@ -253,15 +253,25 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
 }
 
 void BuildSpeedWindow(HudEvenetHandler& hub, GameObject* half, SpeedBoosterManager& booster) {
-    GameObject* window = Window(half, "SpeedXTwoWindow", "Speed x2", "All planes race twice as fast.",
+    GameObject* window = Window(half, "SpeedXTwoWindow", "", "All planes race twice as fast.",
                                 {{"Watch video", [] { SpeedBoosterManager::ins->BoostByWatchingAd(); }},
-                                 {"3 diamonds", [] { SpeedBoosterManager::ins->BoostByUsingDiamond(); }},
-                                 {"Close", [] { Hub()->CloseSpeedXTwo(); }}});
-    hub.speedXTwoWindow = window;
-    hub.speedTitle = window->FindChild("Box/Title");
-    hub.speedExit = window->FindChild("Box/Close");
-    hub.speedTapToClose = window->FindChild("Box/Body");
+                                 {"3 diamonds", [] { SpeedBoosterManager::ins->BoostByUsingDiamond(); }}});
     GameObject* box = window->FindChild("Box");
+    box->FindChild("Body")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -40});
+    constexpr uikit::Anchor kTopEdge{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}};
+    constexpr uikit::Anchor kTopRightCorner{{1, 1}, {1, 1}, {0.5f, 0.5f}};
+    // Short screens move these three to the positions the hub gives them.
+    hub.speedXTwoWindow = window;
+    hub.speedTitle =
+        &uikit::Label(box, "SpeedTitle", kTopEdge, {0, -70}, {700, 110}, "Speed x2", 64)->gameObject();
+    engine::Button* exit =
+        uikit::ButtonBox(box, "Close", kTopRightCorner, {-50, -50}, {100, 100}, "X", kClose, 52);
+    OnClick(exit, [] { Hub()->CloseSpeedXTwo(); });
+    hub.speedExit = &exit->gameObject();
+    engine::Button* tap = uikit::ButtonBox(box, "TapToClose", uikit::kCenter, {0, -300}, {600, 80},
+                                           "Tap to close", {0, 0, 0, 0}, 36);
+    OnClick(tap, [] { Hub()->CloseSpeedXTwo(); });
+    hub.speedTapToClose = &tap->gameObject();
     auto* gui = window->AddComponent<SpeedBoosterGuiManager>();
     gui->timerText = uikit::Label(box, "Timer", uikit::kCenter, {0, 220}, {700, 100}, "00:00", 72);
     engine::Image* back =
@@ -273,15 +283,15 @@ void BuildSpeedWindow(HudEvenetHandler& hub, GameObject* half, SpeedBoosterManag
     fill->fillMethod = engine::FillMethod::Horizontal;
     gui->slider->SetFillRect(&fill->rectTransform());
     gui->buyingWithDiamondButton = box->FindChild("3 diamonds")->GetComponent<engine::Button>();
-    gui->openBoostShopButton = uikit::ButtonBox(box, "BoostShop", uikit::kTopRight, {-30, -30}, {160, 90},
-                                                "Shop", uikit::kButton, 36);
+    gui->openBoostShopButton =
+        uikit::ButtonBox(box, "BoostShop", uikit::kTopLeft, {30, -30}, {160, 90}, "Shop", uikit::kButton, 36);
     OnClick(gui->openBoostShopButton.get(), [] { Hub()->OpenBoostWindow(); });
     booster.speedBoosterGuiManager = gui;
 }
 
 void BuildBoosterButton(GameObject& canvas) {
     engine::Image* box =
-        uikit::Box(&canvas, "SpeedBoosterButton", uikit::kBottomRight, {-30, 330}, {170, 170}, uikit::kPanel);
+        uikit::Box(&canvas, "SpeedBoosterButton", uikit::kBottomRight, {-30, 40}, {170, 170}, uikit::kPanel);
     auto* button = box->gameObject().AddComponent<engine::Button>();
     OnClick(button, [] { Hub()->OpenSpeedXTwo(); });
     auto* gui = box->gameObject().AddComponent<SpeedBoosterButtonGui>();

@@ -77,4 +77,25 @@ TEST_F(WindowsBuilderTest, CongratulationPageConfirmButtonGrants) {
     EXPECT_FALSE(CongratulatonManeger::ins->PageUp());
 }
 
+TEST(WindowsBuilderReuseTest, TakesTheInstancesOtherBuildersMadeInsteadOfDuplicatingThem) {
+    test::TestWorld world;
+    world.runtime().BeginBuild();
+    auto* hub = world.Object("Managers")->AddComponent<HudEvenetHandler>();
+    auto* sound = world.Object("Sound")->AddComponent<SoundManager>();
+    auto* booster = world.Object("Booster")->AddComponent<SpeedBoosterManager>();
+    engine::GameObject* canvas = &uikit::Canvas("Canvas", 0)->gameObject();
+    engine::GameObject* shop = world.Object("ShopWindow", canvas);
+    BuildWindows(*canvas);
+    world.runtime().EndBuild();
+    world.Frames(1);
+    EXPECT_EQ(HudEvenetHandler::ins, hub);
+    EXPECT_EQ(SoundManager::ins, sound);
+    EXPECT_EQ(SpeedBoosterManager::ins, booster);
+    EXPECT_EQ(engine::GameObject::FindObjectsOfType<HudEvenetHandler>(true).size(), 1u);
+    EXPECT_EQ(hub->shopWindow.get(), shop);
+    EXPECT_EQ(shop->parent(), hub->comlateParent.get());
+    EXPECT_EQ(sound->backgroundMusicArray.size(), 2u);
+    EXPECT_TRUE(booster->speedBoosterGuiManager);
+}
+
 }  // namespace

@@ -9,10 +9,13 @@
 #include "engine/core/Screen.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "foundations/ENUM_prefsKeys.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "services/ConsentMenu.h"
 #include "session/SplashManager.h"
 #include "support/HubWorld.h"
+#include "ui/BlockerManager.h"
+#include "ui/CongratulatonManeger.h"
 #include "ui/MobileEventController.h"
 #include "ui/TouchController.h"
 
@@ -323,6 +326,53 @@ TEST_F(WindowHubTest, SecondHubDestroysItsOwnObject) {
     w.world.Frames(1);
     EXPECT_EQ(HudEvenetHandler::ins, hub);
     EXPECT_EQ(engine::GameObject::Find("OtherCanvas"), nullptr);
+}
+
+TEST_F(WindowHubTest, LoginWarningWaitsForTheCongratulationPageAndNeverShowsOnceSignInIsStored) {
+    hub->LoginWarning = w.Window("login", w.half);
+    auto* congratulation = w.world.Object("Congratulation")->AddComponent<CongratulatonManeger>();
+    engine::GameObject* page = w.world.Object("Page");
+    congratulation->congratulatonPage = page;
+
+    hub->StartCoroutine(hub->OpenLoginWarning());
+    w.world.Frames(3);
+    EXPECT_FALSE(hub->LoginWarning->activeSelf());
+    page->SetActive(false);
+    w.world.Frames(1);
+    EXPECT_TRUE(hub->LoginWarning->activeSelf());
+
+    hub->CloseLoginWarning();
+    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::PlayServiceSignIn), 0);
+    hub->StartCoroutine(hub->OpenLoginWarning());
+    w.world.Frames(3);
+    EXPECT_FALSE(hub->LoginWarning->activeSelf());
+}
+
+TEST_F(WindowHubTest,
+       BlockerHidesItselfAfterThreeSecondsUnlessTheTourShowsAndAtOnceForTheCongratulationPage) {
+    engine::GameObject* blocker = w.world.Object("Blocker");
+    auto* manager = blocker->AddComponent<BlockerManager>();
+    engine::GameObject* dark = w.world.Object("DarkPanel");
+    dark->SetActive(false);
+    manager->darkPanel = dark;
+    w.world.Advance(2.9);
+    EXPECT_TRUE(blocker->activeSelf());
+    w.world.Advance(0.2);
+    EXPECT_FALSE(blocker->activeSelf());
+
+    blocker->SetActive(true);  // the timer starts again
+    dark->SetActive(true);
+    w.world.Advance(6);
+    EXPECT_TRUE(blocker->activeSelf());
+    dark->SetActive(false);
+    w.world.Frames(1);
+    EXPECT_FALSE(blocker->activeSelf());
+
+    auto* congratulation = w.world.Object("Congratulation")->AddComponent<CongratulatonManeger>();
+    congratulation->congratulatonPage = w.world.Object("Page");
+    blocker->SetActive(true);
+    w.world.Frames(1);
+    EXPECT_FALSE(blocker->activeSelf());
 }
 
 class InputGateTest : public WindowHubTest {

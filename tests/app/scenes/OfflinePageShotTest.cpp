@@ -1,0 +1,66 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/frontend/DrawList.h"
+#include "app/frontend/SceneDrawer.h"
+#include "app/frontend/Screenshot.h"
+#include "app/frontend/SdlSession.h"
+#include "app/scenes/GameSprites.h"
+#include "app/scenes/OfflinePageBuilder.h"
+#include "app/scenes/UiKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "session/OfflineEarningManager.h"
+#include "session/TycoonBoosterManager.h"
+#include "support/TestWorld.h"
+#include "ui/GameHudManager.h"
+
+namespace {
+
+// The page as drawn on a 540 x 960 screen, two canvas units a pixel. Set HANGAR_PAGE_SHOT to a
+// path to keep the picture.
+TEST(OfflinePageShot, ThePageDrawsItsPrizeAndVideoButtonOverTheShade) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TestWorld world;
+    test::TempDir dir;
+    engine::Screen::SetResolution(540, 960);
+    GameSprites::RegisterAll();
+    world.Object("Hud")->AddComponent<GameHudManager>();
+    world.Object("Tycoon")->AddComponent<TycoonBoosterManager>()->offlineEarningCurrentLevel = 10;
+    BuildOfflineEarningPage(uikit::Canvas("Canvas", 0)->gameObject());
+    OfflineEarningManager* page = GameHudManager::ins->offlineEarningManager.get();
+    ASSERT_NE(page, nullptr);
+    page->gameObject().SetActive(true);
+    page->SetOfflineErarningPrize(82080, 1, 7200);
+    world.Frames(1);
+
+    frontend::DrawList list;
+    frontend::SceneDrawer::Draw(list);
+    const char* keep = std::getenv("HANGAR_PAGE_SHOT");
+    const std::string path = keep ? keep : (dir.path() / "page.png").string();
+    std::string error;
+    ASSERT_TRUE(frontend::Screenshot::SaveList(list, 540, 960, path, &error)) << error;
+
+    frontend::SdlSession session(0);
+    frontend::SurfacePtr picture(IMG_Load(path.c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(picture) << IMG_GetError();
+    frontend::SurfacePtr rgba(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                              SDL_FreeSurface);
+    // Top-left origin here. The panel's top is 340 pixels above the centre and the video button
+    // 350 below that, 85 tall: a point near its left edge.
+    auto at = [&](int x, int y) {
+        const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto video = at(115, 480 - 340 + 350 + 40);
+    EXPECT_NEAR(video[0], 77, 3);
+    EXPECT_NEAR(video[1], 191, 3);
+    EXPECT_NEAR(video[2], 77, 3);
+    // The panel is lighter than the shade beside it.
+    EXPECT_GT(at(100, 480)[2], at(5, 480)[2] + 20);
+}
+
+}  // namespace
