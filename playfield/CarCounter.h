@@ -1,12 +1,13 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/StateDump.h"
 
-// How many vehicles of each level the player has obtained, per race type. So far the counting
-// that the parking lot does when it places a new vehicle; saving the counts is still to come.
+// How many vehicles of each level the player has obtained, per race type, for the achievement
+// quests; and the merges since the daily merge quest last reset.
 class CarCounter : public engine::Component, public engine::StateSource {
   public:
     static constexpr int kEventLevels = 20;
@@ -22,11 +23,18 @@ class CarCounter : public engine::Component, public engine::StateSource {
 
     int GetCountCarByIndex(int index, int raceType) const;
     void SetCountCarByIndex(int index, int raceType);
-    // The session's load and save of the counts; not built yet.
-    void LoadCarCounter() {}
-    void SaveCarCounter() {}
+    void SetNegativeCarbyIndex(int index, int raceType);
+
+    int GetCountBrantel() const { return brantel; }
     // The merge counter: one more for each merge.
     void SetCountBrantel() { ++brantel; }
+    void ResetBrantel() { brantel = 0; }
+
+    void SaveCarCounter() const;
+    void LoadCarCounter();
+
+    // A saved count array: the JSON array of whole numbers, or none for any other text.
+    static bool ReadCounts(const std::string& text, std::vector<int>& out);
 
     std::string StateName() const override { return "CarCounter"; }
     nlohmann::json DumpState() const override;
@@ -37,4 +45,8 @@ class CarCounter : public engine::Component, public engine::StateSource {
 
   private:
     std::vector<int>* Counts(int raceType);
+    // The central array in the main race, the thunder array in any event race.
+    std::vector<int>& SavedCounts();
+    const std::vector<int>& SavedCounts() const;
+    bool Counted(int index, int raceType) const;
 };

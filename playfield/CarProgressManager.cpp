@@ -6,8 +6,14 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "engine/storage/Preferences.h"
+#include "foundations/CommonFunctions.h"
+#include "playfield/CarProgressGuiController.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
+#include "playfield/PlayfieldLevel.h"
+#include "session/GameManager.h"
+#include "store/ShowRoomOffer.h"
 
 namespace {
 engine::StaticReset reset([] { CarProgressManager::ins = nullptr; });
@@ -28,6 +34,17 @@ bool PairPass(std::vector<int>& levels) {
     levels = std::move(out);
     return merged;
 }
+
+void SortDescending(std::vector<int>& levels) {
+    if (CommonFunctions::ins)
+        CommonFunctions::ins->SortingList(levels);
+    else
+        std::sort(levels.begin(), levels.end(), std::greater<>());
+}
+
+bool IsMainRace() {
+    return GameManager::enumRaceType == ENUM_raceType::central;
+}
 }  // namespace
 
 void CarProgressManager::Awake() {
@@ -38,8 +55,13 @@ void CarProgressManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
+CarProgressGuiController* CarProgressManager::View() const {
+    return ProgressBar ? ProgressBar->GetComponent<CarProgressGuiController>() : nullptr;
+}
+
 float CarProgressManager::ProgressOf(std::vector<int> levels, int lastFree) {
-    std::sort(levels.begin(), levels.end(), std::greater<>());
+    std::erase_if(levels, [lastFree](int level) { return level > lastFree; });
+    SortDescending(levels);
     while (levels.size() > 1 && PairPass(levels)) {
     }
     float sum = 0;
@@ -47,17 +69,71 @@ float CarProgressManager::ProgressOf(std::vector<int> levels, int lastFree) {
     return sum;
 }
 
-engine::Routine CarProgressManager::SetProgressBar(bool) {
+engine::Routine CarProgressManager::SetProgressBar(bool upgrade) {
     if (inProcess) co_return;
     inProcess = true;
     const int lastFree = CarRepository::lastFreeCar;
-    if (lastFree >= CarRepository::carsLength) co_return;
+    if (lastFree >= CarRepository::carsLength) {
+        // Every level is unlocked: the bar goes for good, and later calls end at once.
+        if (ProgressBar) ProgressBar->SetActive(false);
+        co_return;
+    }
+    if (ProgressBar) ProgressBar->SetActive(true);
     const std::vector<int> levels =
         ParkingLotManager::ins ? ParkingLotManager::ins->GetCarIndexInParkings() : std::vector<int>{};
     progressPercent = ProgressOf(levels, lastFree);
     isProgressComplate = progressPercent >= 1;
     if (isProgressComplate) progressPercent = 1;
+    // The view is looked up again after the upgrade's waits: it may be gone by then.
+    if (upgrade && View()) co_await PlayUpgrade(*View(), lastFree);
+    CarProgressGuiController* view = View();
+    if (view && !upgrade) {
+        view->SetSliderBar(progressPercent);
+        view->PlayGetPointanimation(progressPercent);
+        view->SetLastCarImage(lastFree);
+        view->SetNextCarImageAndText(lastFree + 1);
+    }
+    if (view && view->isActiveAndEnabled()) {
+        view->StartCoroutine(view->ParticleController());
+        view->StartCoroutine(view->SetProgressBarText(kTextDelaySeconds, -1));
+    }
+    PrepareShowroomSale(lastFree);
     inProcess = false;
+}
+
+// No temporaries with destructors in the awaited expressions: the compiler destroys those twice.
+engine::Routine CarProgressManager::PlayUpgrade(CarProgressGuiController& view, int lastFree) {
+    const engine::Ref<CarProgressGuiController> bar(&view);
+    view.TriggerAnimation();
+    while (bar && !bar->GetAnimationTrigger()) co_await engine::NextFrame();
+    if (!bar) co_return;
+    view.animationIsEnd = false;
+    view.SetSliderBar(0);
+    view.StartCoroutine(view.SetProgressBarText(0, 0));
+    view.TriggerAnimation();
+    view.SetLastCarImage(lastFree);
+    view.SetNextCarImageAndText(lastFree + 1);
+    while (bar && !bar->GetAnimationTrigger()) co_await engine::NextFrame();
+    if (!bar) co_return;
+    view.animationIsEnd = false;
+    for (float shown = 0; shown < progressPercent;) {
+        shown += kFillStep;
+        co_await engine::WaitForSeconds(kFillStepSeconds);
+        if (!bar) co_return;
+        view.SetSliderBar(shown);
+        view.ShowProgressText(shown);
+    }
+    view.TriggerAnimation();
+}
+
+void CarProgressManager::PrepareShowroomSale(int lastFree) const {
+    if (!IsMainRace() || PlayfieldLevel::Current().index <= kSaleFromLevel ||
+        progressPercent <= kSaleFromProgress)
+        return;
+    const std::string level = std::to_string(lastFree);
+    if (engine::Preferences::GetString(kSaleShownKey, "-1") == level) return;
+    engine::Preferences::SetString(kSaleShownKey, level);
+    if (ShowRoomOffer::ins) ShowRoomOffer::ins->SetPreDetailsToCall();
 }
 
 nlohmann::json CarProgressManager::DumpState() const {
