@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "backend/GooglePlayServiceManager.h"
 #include "backend/RestoreGameDataManager.h"
 #include "backend/ServerApi.h"
 #include "engine/core/Clock.h"
@@ -378,6 +379,8 @@ void GameManager::LoadMainScene() {
 
 void GameManager::LoadEventScene() {
     SaveToPrefab();
+    if (GooglePlayServiceManager::ins)
+        GooglePlayServiceManager::ins->UnlockAchievement(eventSceneAchievementId, 100);
     engine::SceneManager::Get().LoadScene(kEventScene);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/GooglePlayServiceManager.h"
 #include "backend/ServerApi.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -452,9 +453,13 @@ TEST_F(SceneChangeTest, RestartClearsTheRestoreMarkDropsTheBannersAndReloadsTheS
     EXPECT_EQ(GameManager::ins, nullptr) << "the old session went with its scene";
 }
 
-TEST_F(SceneChangeTest, TheEventSceneIsEnteredAfterASave) {
+TEST_F(SceneChangeTest, TheEventSceneIsEnteredAfterASaveAndAnAchievementReport) {
+    auto* services = world.Object("PlayGames")->AddComponent<GooglePlayServiceManager>();
     game->LoadEventScene();
     EXPECT_EQ(saves, 1);
+    ASSERT_EQ(services->achievementReports.size(), 1u);
+    EXPECT_EQ(services->achievementReports[0].id, game->eventSceneAchievementId);
+    EXPECT_EQ(services->achievementReports[0].progress, 100);
     world.Frames(1);
     EXPECT_EQ(eventLoads, 1);
 }
