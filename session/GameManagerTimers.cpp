@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -13,7 +12,6 @@
 #include "backend/RestoreGameDataManager.h"
 #include "backend/ServerApi.h"
 #include "engine/core/Clock.h"
-#include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
