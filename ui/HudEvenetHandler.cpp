@@ -586,7 +586,6 @@ void HudEvenetHandler::CloseDescriptionMemberShipFromVIP() {
 // ---------------------------------------------------------------- progress and reward pages
 
 void HudEvenetHandler::OpenDailyRewardsWindow() {
-    TimeManager::openedDaily = true;
     engine::Preferences::SetString("DailyRewardIsOpen", "1");
     TimeManager::openedDaily = true;
     BannerCheck(true, true);
