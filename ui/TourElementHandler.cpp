@@ -3,6 +3,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/world/Camera.h"
+#include "playfield/BoxController.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarDrag.h"
 #include "playfield/ENUM_boxMode.h"
@@ -273,6 +274,9 @@ void TourElementHandler::PointAtElement(int elementIndex) {
 void TourElementHandler::SetUiHandler(int id) {
     const int element = ElementForStep(id);
     if (element < 0) return;
+    const bool closeFirst = id == 3 || (id == 4 && !TutorialManager::IsEventRace()) || id == 15 || id == 25 ||
+                            id == 27 || id == 31 || id == 34;
+    if (closeFirst && HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
     ShowHint(id);
     PointAtElement(element);
 }
@@ -318,8 +322,19 @@ void TourElementHandler::DropTutorialBox() {
     StartCoroutine(WaitForBoxOpen());
 }
 
+BoxController* TourElementHandler::TutorialBox() {
+    const ParentsRepository* parents = ParentsRepository::ins;
+    engine::GameObject* parent = parents ? parents->instantiatedCarsInParking.get() : nullptr;
+    if (!parent) return nullptr;
+    for (CarDrag* drag : parent->GetComponentsInChildren<CarDrag>(true))
+        if (drag->inBox && drag->OriginSlotIndex() == kBoxSlot)
+            return drag->gameObject().GetComponentInChildren<BoxController>(true);
+    return nullptr;
+}
+
 engine::Routine TourElementHandler::WaitForBoxOpen() {
-    // The box is open once its slot no longer counts as boxed.
+    // Done once the box has started to open, or once its slot no longer counts as boxed.
+    const engine::Ref<BoxController> box = TutorialBox();
     const auto boxed = [] {
         const ParkingLotManager* lot = ParkingLotManager::ins;
         if (!lot) return false;
@@ -327,7 +342,7 @@ engine::Routine TourElementHandler::WaitForBoxOpen() {
             if (slot == kBoxSlot) return true;
         return false;
     };
-    while (boxed()) co_await engine::WaitForSeconds(kWaitPollSeconds);
+    while (boxed() && !(box && box->isPlayAnimation)) co_await engine::WaitForSeconds(kWaitPollSeconds);
     if (TutorialManager::ins && TutorialManager::ins->GetCurrentTutorialId() == 9) DeactiveTutorial(false);
 }
 

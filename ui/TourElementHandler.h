@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+class BoxController;
+
 // Draws what a tutorial step asks for, in a plain form: the guide's text in a speech panel that a
 // tap closes, the text of a pointing step in a hint strip, and a pointer at the HUD control or the
 // playfield spot the step is about. For a HUD control an invisible click-catcher lies over it; a
@@ -56,6 +58,8 @@ class TourElementHandler : public engine::Component {
     bool GetUnlockedItemState() const { return unlockedItemState; }
     void SetUnlockedItemState(bool state) { unlockedItemState = state; }
 
+    // The box the box step drops on slot 4, once it is there.
+    static BoxController* TutorialBox();
     // The element a HUD-pointer step points at, or -1.
     static int ElementForStep(int id);
     bool IsPointing() const;

@@ -10,6 +10,7 @@
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "playfield/BoxController.h"
 #include "playfield/CarController.h"
 #include "playfield/CarDrag.h"
 #include "playfield/CarRepository.h"
@@ -193,6 +194,11 @@ void TutorialManager::SaveTutorialState() {
     active = false;
 }
 
+void TutorialManager::GetRewardAfterTourHandler() const {
+    if (CongratulatonManeger::ins)
+        CongratulatonManeger::ins->SetCongratulatonEvent(ENUM_luckyBonus::_3Diamond);
+}
+
 void TutorialManager::ResetEventTutorialPlayerPrefs() {
     UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), -1);
 }
@@ -315,6 +321,11 @@ void TutorialManager::AfterPresenting() {
         elements->SetBottomRowSpacing(kBottomRowSpacing);
         if (elements->VideoButton) elements->VideoButton->SetActive(true);
     }
+    const DevelopmentManager* dev = DevelopmentManager::ins;
+    HudEvenetHandler* hud = HudEvenetHandler::ins;
+    if (dev && dev->ActivateDailyReward && dev->DailyRewardStartLevel < level && !IsEventRace() && hud &&
+        hud->dailyRewardsIcon)
+        hud->dailyRewardsIcon->SetActive(true);
     tutorialMode = currentTutorialState ? currentTutorialState->id : -1;
 }
 
@@ -383,9 +394,8 @@ void TutorialManager::SkipByStep() {
             SkipRecall();
             return;
         case 9:
-            // The box opens by its own controller once that is on the board; until then the skip
-            // ends the step as for any playfield pointer.
-            HidePointer(false);
+            // Opens as if tapped; the box step's own wait then ends the step.
+            if (BoxController* box = TourElementHandler::TutorialBox()) box->PlayAnimationFromTutorial();
             return;
         case 21:
             if (EventHandleManager::ins && !EventHandleManager::ins->activeMouse) return;

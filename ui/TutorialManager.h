@@ -67,6 +67,8 @@ class TutorialManager : public engine::Component, public engine::StateSource {
 
     bool GetItemState(int item) const;
     void SetItemState(int item, bool on);
+    // The speed page's close at step 17: the tour's reward goes through the congratulation page.
+    void GetRewardAfterTourHandler() const;
     void ResetEventTutorialPlayerPrefs();
     // The first and last step id of the tour that runs at the current level index.
     std::array<int, 2> GetStartEndTutorialId() const;

@@ -5,6 +5,7 @@
 
 #include "app/scenes/TutorialBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "playfield/BoxController.h"
 #include "playfield/CarDrag.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
@@ -107,6 +108,19 @@ TEST(TutorialBoardPointer, BoxStepDropsABoxOnSlotFourAndEndsWhenItOpens) {
     EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 9);
     // What the box does when it opens.
     scene.board.lot().RemoveBoxCar(4);
+    scene.board.world.Advance(0.5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 10);
+}
+
+TEST(TutorialBoardSkip, BoxStepOpensTheBoxAsIfTapped) {
+    TutorialBoard scene;
+    scene.Show(9);
+    scene.board.world.Advance(2);  // the box has landed
+    BoxController* box = TourElementHandler::TutorialBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isPlayAnimation);
+    scene.tutorial->SkipTutorialStep();
+    EXPECT_TRUE(box->isPlayAnimation);
     scene.board.world.Advance(0.5);
     EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 10);
 }

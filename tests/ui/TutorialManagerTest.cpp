@@ -251,7 +251,8 @@ TEST(TutorialCheck, ThunderRaceWithAStartedEventTutorialOnlyTriesTheSignIn) {
 // Several checks may run at once: a start-up check, a level-up check and a report's check.
 TEST(TutorialCheck, ChecksRunningTogetherPresentAStepAndBindItsActionOnce) {
     TutorialScene scene;
-    scene.UseSteps({Step(15, kHud, kAtFirstCheck, 1), Step(16, kHud, kAtFirstCheck, 1), Step(17, kText, 0, 9)});
+    scene.UseSteps(
+        {Step(15, kHud, kAtFirstCheck, 1), Step(16, kHud, kAtFirstCheck, 1), Step(17, kText, 0, 9)});
     scene.Control(1);
     scene.Control(2);
     scene.tutorial->SetCurrentTutorial(15);
@@ -281,7 +282,8 @@ TEST(TutorialCheck, ChecksRunningTogetherPresentAStepAndBindItsActionOnce) {
 
 TEST(TutorialCompletion, HudPointerTapRunsTheControlAndSkipActsAsTheTap) {
     TutorialScene scene;
-    scene.UseSteps({Step(34, kHud, 0, 1), Step(35, kHud, kAtFirstCheck, 1), Step(36, kText, kAtFirstCheck, 1)});
+    scene.UseSteps(
+        {Step(34, kHud, 0, 1), Step(35, kHud, kAtFirstCheck, 1), Step(36, kText, kAtFirstCheck, 1)});
     scene.Control(9);
     scene.Control(10);
     scene.ShowStep(34);
@@ -494,6 +496,14 @@ TEST(TutorialTours, RangeByLevelAndItemStates) {
     EXPECT_FALSE(scene.tutorial->GetItemState(0));
     EXPECT_FALSE(scene.tutorial->GetItemState(6));
     EXPECT_FALSE(scene.tutorial->GetItemState(-1));
+}
+
+TEST(TutorialTours, SpeedTourRewardGoesThroughTheCongratulationPage) {
+    TutorialScene scene;
+    scene.tutorial->GetRewardAfterTourHandler();  // no page: nothing to record, nothing breaks
+    auto* page = scene.world.Object("Congratulation")->AddComponent<CongratulatonManeger>();
+    scene.tutorial->GetRewardAfterTourHandler();
+    EXPECT_EQ(page->_enumCongratulatonState, ENUM_congratulatonState::luckyBonus);
 }
 
 TEST(TutorialStart, MarksEveryFeatureExplanationDueOnce) {

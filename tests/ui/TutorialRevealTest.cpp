@@ -128,6 +128,32 @@ TEST(TutorialReveal, EventRaceShowsTheVideoRowAtOnceAndNothingElse) {
     EXPECT_EQ(reveal.scene.tutorial->GetCurrentTutorialId(), 1);
 }
 
+TEST(TutorialReveal, StepsPastTheDailyRewardLevelShowItsIcon) {
+    struct Case {
+        int level;
+        bool active;
+        ENUM_raceType race;
+        bool shown;
+    };
+    const std::vector<Case> cases = {{6, true, ENUM_raceType::central, true},
+                                     {5, true, ENUM_raceType::central, false},
+                                     {6, false, ENUM_raceType::central, false},
+                                     {6, true, ENUM_raceType::space, false}};
+    for (const Case& c : cases) {
+        RevealScene reveal(c.level, c.race);
+        auto* dev = reveal.scene.world.Object("Dev")->AddComponent<DevelopmentManager>();
+        dev->ActivateDailyReward = c.active;
+        dev->DailyRewardStartLevel = 5;
+        engine::GameObject* icon = reveal.scene.world.Object("DailyRewardsIcon");
+        icon->SetActive(false);
+        reveal.scene.hud->dailyRewardsIcon = icon;
+        reveal.scene.UseSteps({test::Step(23, 0, 0, c.level)});
+        reveal.scene.tutorial->SetCurrentTutorial(23);
+        reveal.scene.Check(c.level);
+        EXPECT_EQ(icon->activeSelf(), c.shown) << c.level << " " << c.active;
+    }
+}
+
 TEST(TutorialReveal, VideoRowShowsWithEveryStepFromLevelFiveAndStepThirtyShowsTheExchange) {
     for (int level : {4, 5}) {
         RevealScene reveal(level);
