@@ -8,6 +8,9 @@ class RestoreGameDataManager : public engine::Component {
     static inline RestoreGameDataManager* ins = nullptr;
 
     void LoadRestoredDataFlag() {}
+    // Uploads the game data unless it is a first start's; the cloud copy is not built yet.
+    // Virtual so a test can record it.
+    virtual void SaveGameData() {}
 
   protected:
     void Awake() override;

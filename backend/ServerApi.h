@@ -22,6 +22,15 @@ class ServerApi : public engine::Component {
     // Asks the server for the player's name; not built yet, so the callback is never called.
     static engine::Routine LoadUserName(std::function<void(bool)> callBack);
 
+    // Set while restored or switched account data is being written.
+    bool isRestoring = false;
+    // Stand-ins until the API client is built; virtual so a test can answer. Nothing is sent:
+    // a forced-reward report answers (false, text), a pushed-reward claim answers 0 diamonds.
+    virtual engine::Routine ForceRewardReport(std::string rewardValue, std::string rewardType,
+                                              std::function<void(bool, std::string)> callBack);
+    virtual engine::Routine NotificationRewards(std::string rewardId, std::function<void(int)> callBack);
+    virtual engine::Routine GetPlayerInfoAndroid();
+
   protected:
     void Awake() override;
     void OnDestroy() override;

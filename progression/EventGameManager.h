@@ -10,6 +10,9 @@ class EventGameManager : public engine::Component {
 
     // Re-reads the event definition when its state is not known yet; not built yet.
     engine::Routine CheckingEveryFewMinutes();
+    // The result of the last event race and the check for a running one; not built yet.
+    void GetResultOfEvent() {}
+    void CheckExistEvent() {}
 
   protected:
     void Awake() override;

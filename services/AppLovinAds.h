@@ -41,6 +41,9 @@ class AppLovinAds : public engine::Component {
     // suppressed, and always consumes the arming.
     virtual void CheckAndShowInterstitialAd(InterstitialAdSource source);
     virtual void DestroyMainPageBanner() {}
+    // This machine shows no banners; a restart after a restore asks for every one to go.
+    virtual void DestroyAllBanners() {}
+    virtual void DestroyDuriRarPageBanner() {}
     virtual engine::Routine RequestMainPageBanner();
 
   protected:

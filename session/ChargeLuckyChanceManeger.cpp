@@ -14,3 +14,7 @@ void ChargeLuckyChanceManeger::Awake() {
 void ChargeLuckyChanceManeger::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
+
+engine::Routine ChargeLuckyChanceManeger::DisableTagAtStartCheck() {
+    co_return;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 // Lucky-spin charges. So far the session's load and save calls; the charges are not built yet.
 class ChargeLuckyChanceManeger : public engine::Component {
@@ -9,6 +10,8 @@ class ChargeLuckyChanceManeger : public engine::Component {
 
     void LoadLastChargeChance() {}
     void SaveLastChargeChance() {}
+    // Hides the lucky-spin badge at start when no charge is ready; not built yet.
+    engine::Routine DisableTagAtStartCheck();
 
   protected:
     void Awake() override;

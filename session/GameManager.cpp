@@ -208,10 +208,14 @@ void GameManager::Start() {
     engine::Screen::sleepTimeoutNever = true;
     StartCoroutine(SaveDataPeriocdically());
     if (TutorialManager::ins) StartCoroutine(TutorialManager::ins->StartTutorial());
+    CheckLeaderboardResets();
     RunStartBlock();
     for (const Step& step : AfterBlockLoaders()) TryStep(step, "Start-up");
     StartLateStarts();
-    StartCoroutine(ServerApi::LoadUserName([](bool) {}));
+    StartCoroutine(ServerApi::LoadUserName(UserNameCallback()));
+    StartCoroutine(ForceRewardHandler());
+    StartCoroutine(ResourceChecker());
+    SetPlaneForEvent();
     if (CurrentLevelIndex() >= kLeaderboardLevelIndex) {
         isLeaderBourdStart = true;
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->ShowMyRank(false);
@@ -290,35 +294,6 @@ engine::Routine GameManager::VeryLateStart() {
     TryStep({"EarningBoosterManager.LoadRemainingTime", "EarningBoosterManager",
              [] { Need(EarningBoosterManager::ins, "EarningBoosterManager").LoadRemainingTime(); }},
             "Start-up");
-}
-
-engine::Routine GameManager::SaveDataPeriocdically() {
-    co_await engine::WaitForSeconds(kSavePeriodSeconds);
-    // Leaving the mini-game reloads the scene, which starts the saves again.
-    if (MiniGameManager::IsInMiniGame()) co_return;
-    SaveToPrefab();
-    StartCoroutine(SaveDataPeriocdically());
-}
-
-// ---- daily reward ----
-
-bool GameManager::HasReward() const {
-    const int claimTime = ReadSavedInt(ToString(ENUM_prefsKeys::DailyRewardsTime), -1);
-    const int interval = DevelopmentManager::ins ? DevelopmentManager::ins->DailyRewardClaimTime : 0;
-    const double target = static_cast<double>(claimTime) + interval;
-    const TimeManager::TimeElement left = TimeManager::TimeStampToTimeElement(target);
-    return left.hours <= 0 && left.minutes <= 0 && left.seconds <= 0;
-}
-
-bool GameManager::ShowDailyInStartup() const {
-    const DevelopmentManager* dev = DevelopmentManager::ins;
-    if (!dev || !dev->ActivateDailyReward) return false;
-    if (CurrentLevelIndex() < dev->DailyRewardStartLevel) return false;
-    if (!HasReward()) return false;
-    if (ReadSavedInt(ToString(ENUM_prefsKeys::UpdateGameInfoSet), -1) == -1) return false;
-    if (!IsMainRace()) return false;
-    if (InGameNotification::ins) InGameNotification::ins->ShowDailyRewardTag();
-    return true;
 }
 
 // ---- save ----
@@ -528,12 +503,6 @@ void GameManager::ManualExitGame() {
 
 void GameManager::QuitGame() {
     engine::Application::Quit();
-}
-
-engine::Routine GameManager::LoadToMain() {
-    SaveToPrefab();
-    engine::SceneManager::Get().LoadSceneAsync(kMainSceneBuildIndex);
-    co_await engine::WaitForSecondsRealtime(kReturnToMainWaitSeconds);
 }
 
 // ---- per frame and state ----

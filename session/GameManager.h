@@ -65,12 +65,68 @@ class GameManager : public engine::Component, public engine::StateSource {
 
     engine::Routine LateStart();
     engine::Routine VeryLateStart();
+
+    // ---- timers, resets, forced rewards and scene changes (GameManagerTimers.cpp) ----
+    static constexpr double kForceRewardFirstWaitSeconds = 5;
+    static constexpr double kForceRewardPeriodSeconds = 60;
+    static constexpr double kResourceCheckSeconds = 15;
+    static constexpr double kSaveGameDataDelaySeconds = 2;
+    static constexpr const char* kForceRewardSeparator = "_sep_";
+    static constexpr const char* kEventScene = "eventscene-new";
+    static constexpr const char* kEventSceneAb = "event-ab";
+
+    // Play Games achievement reported on entering the event scene.
+    std::string eventSceneAchievementId = "achievement_event_scene";
+
+    struct CalendarDate {
+        int year = 0;
+        unsigned month = 0;
+        unsigned day = 0;
+        bool operator==(const CalendarDate&) const = default;
+    };
+
+    // Every 60 s of game time a whole save, until a tick finds the rescue mini-game open.
     engine::Routine SaveDataPeriocdically();
-    engine::Routine LoadToMain();
+    // Zeroes the leaderboard coin sums whose day, week or month has passed since the last start.
+    void CheckLeaderboardResets();
+    static void CheckDailyReset(const CalendarDate& today);
+    static void CheckWeeklyReset(const CalendarDate& today);
+    static void CheckMonthlyReset(const CalendarDate& today);
+    // "yyyy-MM-dd"; nothing for any other text or an impossible date.
+    static std::optional<CalendarDate> ParseDate(const std::string& text);
+    static std::string DateText(const CalendarDate& date);
+    // Weeks start on Monday; week 1 is the first with four days in the year. Days after the
+    // year's last full week go on counting (53) instead of taking next year's 1.
+    static int WeekOfYear(const CalendarDate& date);
+    static CalendarDate LocalToday();
+
+    // The positive whole numbers of a stored forced-reward list, in order.
+    static std::vector<int> ParseForceRewards(const std::string& stored);
+    static std::string ForceRewardsText(const std::vector<int>& rewards);
+    engine::Routine ForceRewardHandler();
+    void ReportForceReward();
+    void OnForceRewardReport(int reported, bool accepted);
+    engine::Routine GiveForceReward(int rewardDiamonds);
+
+    engine::Routine ResourceChecker();
+    std::function<void(bool)> UserNameCallback();
+    engine::Routine SaveGameData();
+    void SetPlaneForEvent();
 
     // Whether the daily reward is due, and whether the start shows it (with its badge).
     bool HasReward() const;
     bool ShowDailyInStartup() const;
+
+    // Version texts are "a.b.c" with 16-bit parts; anything else throws std::invalid_argument.
+    static bool VersionForcedUpdate(const std::string& appVersion, const std::string& lastVersion);
+    static bool VersionSpecificUpdate(const std::string& appVersion, const std::string& specificVersion);
+
+    engine::Routine LoadToMain();
+    void ReturnToMain();
+    void RestartGame();
+    void LoadMainScene();
+    void LoadEventScene();
+    void LoadSceneEvent();
 
     bool IsCheating() const { return !TimeIsCorrect(); }
     bool GetIsFirstTimeDailyReward() const { return isFirstTimeDailyReward; }

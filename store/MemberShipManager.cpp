@@ -2,6 +2,7 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "session/DiamondManager.h"
 
 namespace {
 engine::StaticReset reset([] { MemberShipManager::ins = nullptr; });
@@ -13,4 +14,8 @@ void MemberShipManager::Awake() {
 
 void MemberShipManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
+}
+
+void MemberShipManager::AddDailyDiamond() {
+    if (DiamondManager::ins) DiamondManager::ins->AddDailyDiamond();
 }

@@ -232,6 +232,12 @@ void CongratulatonManeger::SetSpeedBoosterRewardCongratuatonEvent(ENUM_boosterRe
         gui->SetCongratulatonGui_CoinReward(CommonFunctions::GetShowableCoinWithUnit(coin));
 }
 
+void CongratulatonManeger::ShowPaidDiamonds(int count) {
+    if (WaitTurn([this, count] { ShowPaidDiamonds(count); })) return;
+    BeginPage(State::none);
+    if (CongratulatonGuiManager* gui = Gui()) gui->SetCongratulaton_Quest_Diamond(count);
+}
+
 void CongratulatonManeger::ActivateCongratulationPage(const std::string& months) {
     if (WaitTurn([this, months] { ActivateCongratulationPage(months); })) return;
     BeginPage(State::none);

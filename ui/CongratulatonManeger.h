@@ -58,6 +58,8 @@ class CongratulatonManeger : public engine::Component, public engine::StateSourc
     void SetRewardBoxCongratulationEvent(int rewardBoxType);
     void SetOtherShopCongratonEvent(int itemType, const std::string& icon, int percent);
     engine::Routine ShowRewards(int diamonds, int times);
+    // Shows diamonds that were paid and stored already; the confirm grants nothing more.
+    void ShowPaidDiamonds(int count);
 
     // ---- the page's controls ----
     void ConfrimButton();

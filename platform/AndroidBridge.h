@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The Android side of the device: runtime permissions and the maker's Java plugins. This machine
+// has neither; each request is recorded so that the game and the tests can see what was asked.
+class AndroidBridge {
+  public:
+    struct StaticCall {
+        std::string className;
+        std::string method;
+        bool withActivity = false;
+        bool operator==(const StaticCall&) const = default;
+    };
+
+    // Asks for a runtime permission; the answer never comes back on this machine.
+    static void RequestPermission(const std::string& permission);
+    // Calls a static method of a plugin class, with the current activity as its one argument
+    // when asked. False when the class is not on the device (always, here).
+    static bool CallStatic(const std::string& className, const std::string& method, bool withActivity);
+
+    static const std::vector<std::string>& permissionRequests();
+    static const std::vector<StaticCall>& staticCalls();
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+// The one-time offer that a push message asks for. So far the call of the loading sequence; the
+// offer is not built yet.
+class OneTimeNotificationManager : public engine::Component {
+  public:
+    static inline OneTimeNotificationManager* ins = nullptr;
+
+    engine::Routine Initialize();
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
