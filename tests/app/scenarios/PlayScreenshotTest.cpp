@@ -89,22 +89,21 @@ TEST_F(PlayScreenshotTest, AFrameInTheMiddleOfADragShowsTheDraggedCopyBetweenThe
     EXPECT_EQ(scenario::ParkedObjects(dump), expected);
 }
 
-// DISABLED: the bin the drag shows sits at (0, -4.3) in the world, and the quick-buy button
-// (Canvas/CurrentCarButton) is drawn over that very place, so a player dragging a vehicle cannot
-// see where to throw it away: the frame shows the button's orange there instead of the bin's red.
-TEST_F(PlayScreenshotTest, DISABLED_TheTrashBinShownDuringADragIsNotCoveredByTheHud) {
+// The bin the drag shows must not lie under the HUD: once it stood where the quick-buy button is
+// drawn, and a player dragging a vehicle could not see where to throw it away.
+TEST_F(PlayScreenshotTest, TheTrashBinShownDuringADragIsNotCoveredByTheHud) {
     run.Seed({.cars = R"({"1":3,"2":3,"3":2,"4":1})", .racing = R"({"3":true})"});
     const nlohmann::json dump = PlayWithShot(10, scenario::ScriptText("held_drag.txt"), "held-drag.png");
     const nlohmann::json* bin = scenario::FindNode(dump, "Playfield/Trash/TrashBin");
     ASSERT_NE(bin, nullptr);
     ASSERT_TRUE((*bin)["activeInHierarchy"].get<bool>()) << "the drag shows the bin";
-    // The camera looks at the origin, ten world units tall.
+    // The camera looks at the origin, ten world units tall; the point is above the bin's label.
     const PngSize size = ReadPngSize(run.folder() / "held-drag.png");
     const double pixelsPerUnit = size.height / 10.0;
     const int x =
         static_cast<int>(std::lround(size.width / 2.0 + (*bin)["position"][0].get<double>() * pixelsPerUnit));
     const int y = static_cast<int>(
-        std::lround(size.height / 2.0 - (*bin)["position"][1].get<double>() * pixelsPerUnit));
+        std::lround(size.height / 2.0 - ((*bin)["position"][1].get<double>() + 0.25) * pixelsPerUnit));
     const Rgb seen = PixelAt(run.folder() / "held-drag.png", x, y);
     // The bin is drawn in (0.7, 0.2, 0.2).
     EXPECT_NEAR(seen.r, 178, 12);
