@@ -111,6 +111,26 @@ TEST_F(PlayScreenshotTest, TheTrashBinShownDuringADragIsNotCoveredByTheHud) {
     EXPECT_NEAR(seen.b, 51, 12);
 }
 
+// DISABLED: the vehicle progress bar (its level icons and its bar) is drawn over the lower half of
+// the race path's top straight, so vehicles racing along it pass under the HUD and are hidden.
+// Along y = 3.45, inside the straight's band (3.35 to 3.85), the frame should show the track.
+TEST_F(PlayScreenshotTest, DISABLED_TheRacePathIsNotCoveredByTheProgressBar) {
+    run.Seed({.cars = R"({"1":1})"});
+    const nlohmann::json dump = PlayWithShot(4, "", "top-straight.png");
+    const PngSize size = ReadPngSize(run.folder() / "top-straight.png");
+    const double pixelsPerUnit = size.height / 10.0;
+    const int y = static_cast<int>(std::lround(size.height / 2.0 - 3.45 * pixelsPerUnit));
+    for (double worldX = -2; worldX <= 2; worldX += 0.25) {
+        SCOPED_TRACE(worldX);
+        const int x = static_cast<int>(std::lround(size.width / 2.0 + worldX * pixelsPerUnit));
+        const Rgb seen = PixelAt(run.folder() / "top-straight.png", x, y);
+        // The track is drawn in (0.24, 0.24, 0.27).
+        EXPECT_NEAR(seen.r, 61, 12);
+        EXPECT_NEAR(seen.g, 61, 12);
+        EXPECT_NEAR(seen.b, 69, 12);
+    }
+}
+
 TEST_F(PlayScreenshotTest, AFrameOfTheBoardWithParkedAndRacingVehicles) {
     run.Seed(
         {.levelIndex = 2, .cars = R"({"1":5,"2":4,"3":3,"4":2,"5":1})", .racing = R"({"3":true,"4":true})"});
