@@ -3,6 +3,7 @@
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SessionBuilder.h"
+#include "app/scenes/SplashBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/TutorialBuilder.h"
 #include "app/scenes/UiKit.h"
@@ -108,6 +109,8 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());
+    // Above every other canvas: the page covers the game until the loading has finished.
+    BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), true);
     SessionBuilder::AddGameManager(*session);
     ConnectTrash(*playfield, *session);
 }

@@ -1,9 +1,11 @@
 #include "app/scenes/DebugWindowBuilder.h"
 #include "app/scenes/NetworkServices.h"
 #include "app/scenes/SceneCatalog.h"
-#include "app/scenes/StartSceneLoader.h"
+#include "app/scenes/SplashBuilder.h"
+#include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "foundations/DevelopmentManager.h"
+#include "foundations/GameConfig.h"
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
 
@@ -12,8 +14,8 @@ namespace {
 // Services that live for the whole process. The preferences come first: their creation sets
 // the cipher and migrates the former format before anything reads a value.
 void BuildServices() {
+    // Created first so it wakes first; the log manager keeps the object across scene loads.
     engine::GameObject* services = engine::GameObject::Create("Services");
-    engine::GameObject::DontDestroyOnLoad(services);
     services->AddComponent<UplayerPrefs>();
     services->AddComponent<LogManager>();
     BuildDebugLogWindow(*services);
@@ -26,5 +28,7 @@ void BuildServices() {
 
 void SceneCatalog::BuildStartScene(engine::Scene&) {
     BuildServices();
-    engine::GameObject::Create("StartSceneLoader")->AddComponent<StartSceneLoader>();
+    // The scene switch reads the cached server configuration.
+    engine::GameObject::Create("GameConfig")->AddComponent<GameConfig>();
+    BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), false);
 }

@@ -49,11 +49,11 @@ TEST_F(HangarExecutableTest, HeadlessHourEndsInTheMainSceneAndDumpsItsState) {
 
 TEST_F(HangarExecutableTest, ScriptPauseResumeAndQuitAreObeyed) {
     WriteScript(
-        "# an hour away in the middle\n"
-        "1 tap Canvas/TopBar\n"
-        "2 pause\n"
-        "2 resume 3600\n"
-        "5 quit\n");
+        "# past the splash; an hour away in the middle\n"
+        "10 tap Canvas/TopBar\n"
+        "11 pause\n"
+        "11 resume 3600\n"
+        "14 quit\n");
     auto run = test::RunHangar({"--headless", "--offline", "--seconds", "60", "--script", "script.txt",
                                 "--data-dir", data, "--dump-state", dump, "--now", "2026-03-01T10:00:00Z"},
                                dir.path(), 60);
@@ -61,7 +61,12 @@ TEST_F(HangarExecutableTest, ScriptPauseResumeAndQuitAreObeyed) {
     // The top bar takes no clicks: the tap reaches the UI and is reported as such.
     EXPECT_NE(run.err.find("tap on 'Canvas/TopBar' was not a click"), std::string::npos) << run.err;
     nlohmann::json report = ReadDump();
-    EXPECT_NEAR(ClockSeconds(report, "2026-03-01T10:00:00Z"), 3605, 1);
+    EXPECT_NEAR(ClockSeconds(report, "2026-03-01T10:00:00Z"), 3614, 1);
+    // The quit path saved the session at the quit's time.
+    auto saved = engine::ParseIso8601(report["state"]["GameManager"].value("lastSaveTime", ""));
+    ASSERT_TRUE(saved);
+    EXPECT_NEAR(engine::ToUnixSeconds(*saved),
+                engine::ToUnixSeconds(*engine::ParseIso8601(report["now"].get<std::string>())), 1);
 }
 
 #if HANGAR_WINDOW
