@@ -14,7 +14,7 @@ struct Checkpoint {
 // Merges up to a first level-4 vehicle, races it, buys and recalls it; the board is looked at
 // while the vehicle races and after it is back.
 TEST(MergeSessionTest, MergesRaceAndRecallLeaveTheBoardTheSlotModelSays) {
-    for (const Checkpoint& at : {Checkpoint{13, true}, Checkpoint{19, false}}) {
+    for (const Checkpoint& at : {Checkpoint{16, true}, Checkpoint{19.5, false}}) {
         SCOPED_TRACE(at.seconds);
         scenario::ScenarioRun run;
         run.Seed(
@@ -22,7 +22,7 @@ TEST(MergeSessionTest, MergesRaceAndRecallLeaveTheBoardTheSlotModelSays) {
         auto played = run.Play(at.seconds, scenario::ScriptText("merge_race_recall.txt"));
         ASSERT_EQ(played.exitCode, 0) << played.err;
         const nlohmann::json dump = run.Dump();
-        ASSERT_TRUE(dump.is_object());
+        ASSERT_EQ(dump.value("scene", ""), "mainScene");
         const nlohmann::json& state = dump["state"];
 
         // Slot 4 holds the level-4 vehicle; the bought level-1 one stands on one of the freed slots.

@@ -73,7 +73,9 @@ class PlayScreenshotTest : public ::testing::Test {
         EXPECT_GT(size.width, 0u) << "no PNG at " << shot;
         EXPECT_GT(size.height, size.width) << "a portrait frame";
         if (std::filesystem::exists(shot)) Keep(shot);
-        return run.Dump();
+        nlohmann::json dump = run.Dump();
+        EXPECT_EQ(dump.value("scene", ""), "mainScene");
+        return dump;
     }
 };
 
@@ -116,7 +118,7 @@ TEST_F(PlayScreenshotTest, TheTrashBinShownDuringADragIsNotCoveredByTheHud) {
 // Along y = 3.45, inside the straight's band (3.35 to 3.85), the frame should show the track.
 TEST_F(PlayScreenshotTest, DISABLED_TheRacePathIsNotCoveredByTheProgressBar) {
     run.Seed({.cars = R"({"1":1})"});
-    const nlohmann::json dump = PlayWithShot(4, "", "top-straight.png");
+    const nlohmann::json dump = PlayWithShot(8, "", "top-straight.png");
     const PngSize size = ReadPngSize(run.folder() / "top-straight.png");
     const double pixelsPerUnit = size.height / 10.0;
     const int y = static_cast<int>(std::lround(size.height / 2.0 - 3.45 * pixelsPerUnit));
@@ -134,7 +136,7 @@ TEST_F(PlayScreenshotTest, DISABLED_TheRacePathIsNotCoveredByTheProgressBar) {
 TEST_F(PlayScreenshotTest, AFrameOfTheBoardWithParkedAndRacingVehicles) {
     run.Seed(
         {.levelIndex = 2, .cars = R"({"1":5,"2":4,"3":3,"4":2,"5":1})", .racing = R"({"3":true,"4":true})"});
-    const nlohmann::json dump = PlayWithShot(8, "", "board-and-race.png");
+    const nlohmann::json dump = PlayWithShot(10, "", "board-and-race.png");
     ASSERT_TRUE(dump.is_object());
     EXPECT_EQ(scenario::ParkedObjects(dump), scenario::SlotModel(dump));
     EXPECT_EQ(scenario::RacerObjects(dump), (std::vector<int>{2, 3}));

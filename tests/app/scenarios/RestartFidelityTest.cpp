@@ -32,7 +32,7 @@ TEST(RestartFidelityTest, ASecondRunResumesWhatTenMinutesOfPlaySaved) {
     auto first = run.Play(600, scenario::ScriptText("buy_merge_race.txt"));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const nlohmann::json saved = run.Dump();
-    ASSERT_TRUE(saved.is_object());
+    ASSERT_EQ(saved.value("scene", ""), "mainScene");
 
     // The session did what the script asked: a full board, one racer, a box still waiting,
     // two purchases paid, laps earned and merge experience gained.
@@ -43,11 +43,12 @@ TEST(RestartFidelityTest, ASecondRunResumesWhatTenMinutesOfPlaySaved) {
     EXPECT_DOUBLE_EQ(saved["state"]["LevelManager"]["currentXp"].get<double>(), 5 + 15);
     EXPECT_EQ(scenario::ParkedObjects(saved), scenario::SlotModel(saved));
 
-    // The next start picks up when the first one quit: no time away.
-    auto second = run.Play(1, "", "2026-03-01T10:10:00Z");
+    // The next start picks up when the first one quit: no time away. The splash loads the main
+    // scene in the first seconds.
+    auto second = run.Play(6, "", "2026-03-01T10:10:00Z");
     ASSERT_EQ(second.exitCode, 0) << second.err;
     const nlohmann::json restored = run.Dump();
-    ASSERT_TRUE(restored.is_object());
+    ASSERT_EQ(restored.value("scene", ""), "mainScene");
     ExpectSameProgress(saved, restored);
     EXPECT_EQ(scenario::ParkedObjects(restored), scenario::SlotModel(restored));
     EXPECT_EQ(scenario::RacerObjects(restored), std::vector<int>{4});

@@ -263,12 +263,14 @@ std::vector<int> RacerObjects(const nlohmann::json& dump) {
 }
 
 Board SlotModel(const nlohmann::json& dump) {
-    return ToBoard(dump["state"]["ParkingLotManager"]["usedParkingLot"]);
+    return ToBoard(
+        dump.value("/state/ParkingLotManager/usedParkingLot"_json_pointer, nlohmann::json::object()));
 }
 
 Board RacingModel(const nlohmann::json& dump) {
     Board racing;
-    for (const auto& car : dump["state"]["RacePathManager"]["carsInRace"])
+    for (const auto& car :
+         dump.value("/state/RacePathManager/carsInRace"_json_pointer, nlohmann::json::array()))
         racing.emplace_back(car["slot"].get<int>(), car["carIndex"].get<int>());
     std::sort(racing.begin(), racing.end());
     return racing;
