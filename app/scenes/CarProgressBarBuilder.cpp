@@ -30,16 +30,17 @@ void AddUpgradeAnimation(engine::GameObject& bar, CarProgressGuiController& view
 }  // namespace
 
 void BuildCarProgressBar(engine::GameObject& canvas, CarProgressManager& manager) {
+    // Inside the race loop, between its top straight and the first row of slots.
     engine::GameObject* bar =
-        &uikit::Rect(&canvas, "CarProgressBar", uikit::kTop, {0, -260}, {760, 110})->gameObject();
+        &uikit::Rect(&canvas, "CarProgressBar", uikit::kTop, {0, -430}, {680, 110})->gameObject();
     auto* view = bar->AddComponent<CarProgressGuiController>();
-    view->lastCar = uikit::Box(bar, "LastCar", uikit::kCenter, {-320, 0}, {100, 100}, {1, 1, 1, 1});
-    view->nextCar = uikit::Box(bar, "NextCar", uikit::kCenter, {320, 0}, {100, 100}, {1, 1, 1, 1});
-    view->nextCarIndex = uikit::Label(bar, "NextCarIndex", uikit::kCenter, {320, -70}, {160, 40}, "", 30);
+    view->lastCar = uikit::Box(bar, "LastCar", uikit::kCenter, {-280, 0}, {100, 100}, {1, 1, 1, 1});
+    view->nextCar = uikit::Box(bar, "NextCar", uikit::kCenter, {280, 0}, {100, 100}, {1, 1, 1, 1});
+    view->nextCarIndex = uikit::Label(bar, "NextCarIndex", uikit::kCenter, {280, -70}, {160, 40}, "", 30);
 
-    engine::Image* track = uikit::Box(bar, "Track", uikit::kCenter, {0, 0}, {500, 44}, kTrack);
+    engine::Image* track = uikit::Box(bar, "Track", uikit::kCenter, {0, 0}, {420, 44}, kTrack);
     auto* slider = track->gameObject().AddComponent<engine::Slider>();
-    engine::Image* fill = uikit::Box(&track->gameObject(), "Fill", uikit::kCenter, {0, 0}, {500, 44}, kFill);
+    engine::Image* fill = uikit::Box(&track->gameObject(), "Fill", uikit::kCenter, {0, 0}, {420, 44}, kFill);
     fill->rectTransform().StretchToParent();
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
@@ -49,9 +50,9 @@ void BuildCarProgressBar(engine::GameObject& canvas, CarProgressManager& manager
     view->carProgressBar = slider;
     view->sliderFill = fill;
     view->progressText =
-        uikit::Label(&track->gameObject(), "ProgressText", uikit::kCenter, {0, 0}, {500, 44}, "0%", 32);
+        uikit::Label(&track->gameObject(), "ProgressText", uikit::kCenter, {0, 0}, {420, 44}, "0%", 32);
 
-    engine::Image* shine = uikit::Box(bar, "Shine", uikit::kCenter, {0, 0}, {560, 80}, kShine);
+    engine::Image* shine = uikit::Box(bar, "Shine", uikit::kCenter, {0, 0}, {480, 80}, kShine);
     shine->raycastTarget = false;
     shine->gameObject().SetActive(false);
     view->shineParticle = &shine->gameObject();

@@ -2,6 +2,7 @@
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
+#include "app/scenes/SceneKit.h"
 #include "app/scenes/SessionBuilder.h"
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
@@ -48,39 +49,33 @@ void BuildCamera() {
     camera->AddComponent<engine::Camera>()->orthographicSize = 5;
 }
 
-// Each manager on an object of its own: a duplicate single instance then removes only itself.
-template <class T>
-T* Own(engine::GameObject* parent, const char* name) {
-    return engine::GameObject::Create(name, parent)->AddComponent<T>();
-}
-
 void BuildManagers() {
     engine::GameObject* managers = engine::GameObject::Create("Managers");
-    Own<DevelopmentManager>(managers, "DevelopmentManager");
-    Own<GameConfig>(managers, "GameConfig");
-    Own<TimeManager>(managers, "TimeManager");
-    auto* cars = Own<CarRepository>(managers, "CarRepository");
+    scenekit::Own<DevelopmentManager>(*managers, "DevelopmentManager");
+    scenekit::Own<GameConfig>(*managers, "GameConfig");
+    scenekit::Own<TimeManager>(*managers, "TimeManager");
+    auto* cars = scenekit::Own<CarRepository>(*managers, "CarRepository");
     cars->carAssetsUrl = "Jsons/REPO_cars";
     cars->carOrderAssetsUrl = "Jsons/REPO_carOrder";
-    Own<LevelRepository>(managers, "LevelRepository");
-    Own<LevelManager>(managers, "LevelManager");
-    Own<UIPagePriorityManager>(managers, "UIPagePriorityManager");
-    Own<CoinManager>(managers, "CoinManager");
-    Own<DiamondManager>(managers, "DiamondManager");
-    Own<GoldManager>(managers, "GoldManager");
-    Own<MemberShipManager>(managers, "MemberShipManager");
-    Own<RaceEarningIncreaseRepository>(managers, "RaceEarningIncreaseRepository");
-    Own<TycoonBoosterManager>(managers, "TycoonBoosterManager");
-    Own<SpeedBoosterManager>(managers, "SpeedBoosterManager");
-    Own<EarningBoosterManager>(managers, "EarningBoosterManager");
-    Own<HudEvenetHandler>(managers, "HudEvenetHandler");
-    Own<EventHandleManager>(managers, "EventHandleManager");
-    Own<InGameNotification>(managers, "InGameNotification");
-    Own<ParticleManager>(managers, "ParticleManager");
-    Own<CrossSellingManager>(managers, "CrossSellingManager");
-    Own<MergingMechanism>(managers, "MergingMechanism");
-    Own<ChangingMechanism>(managers, "ChangingMechanism");
-    Own<MiniGameManager>(managers, "MiniGameManager");
+    scenekit::Own<LevelRepository>(*managers, "LevelRepository");
+    scenekit::Own<LevelManager>(*managers, "LevelManager");
+    scenekit::Own<UIPagePriorityManager>(*managers, "UIPagePriorityManager");
+    scenekit::Own<CoinManager>(*managers, "CoinManager");
+    scenekit::Own<DiamondManager>(*managers, "DiamondManager");
+    scenekit::Own<GoldManager>(*managers, "GoldManager");
+    scenekit::Own<MemberShipManager>(*managers, "MemberShipManager");
+    scenekit::Own<RaceEarningIncreaseRepository>(*managers, "RaceEarningIncreaseRepository");
+    scenekit::Own<TycoonBoosterManager>(*managers, "TycoonBoosterManager");
+    scenekit::Own<SpeedBoosterManager>(*managers, "SpeedBoosterManager");
+    scenekit::Own<EarningBoosterManager>(*managers, "EarningBoosterManager");
+    scenekit::Own<HudEvenetHandler>(*managers, "HudEvenetHandler");
+    scenekit::Own<EventHandleManager>(*managers, "EventHandleManager");
+    scenekit::Own<InGameNotification>(*managers, "InGameNotification");
+    scenekit::Own<ParticleManager>(*managers, "ParticleManager");
+    scenekit::Own<CrossSellingManager>(*managers, "CrossSellingManager");
+    scenekit::Own<MergingMechanism>(*managers, "MergingMechanism");
+    scenekit::Own<ChangingMechanism>(*managers, "ChangingMechanism");
+    scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
 }
 
 // The bin the drag shows lives on the board; its controller with the session's managers.

@@ -1,5 +1,6 @@
 #include "app/scenes/SessionBuilder.h"
 
+#include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
 
 #include <string>
@@ -54,12 +55,6 @@ void SetBoxLooks(BoxManager& boxes) {
     }
 }
 
-// Each manager on an object of its own: a duplicate single instance then removes only itself.
-template <class T>
-T* Own(engine::GameObject& parent, const char* name) {
-    return engine::GameObject::Create(name, &parent)->AddComponent<T>();
-}
-
 engine::GameObject* UiChild(engine::GameObject& parent, const char* name) {
     engine::GameObject* child = engine::GameObject::Create(name, &parent);
     child->AddComponent<engine::RectTransform>();
@@ -87,25 +82,25 @@ void AddQuickBuyButton(engine::GameObject& canvas) {
 
 void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameObject& canvas) {
     engine::GameObject* managers = engine::GameObject::Create("SessionManagers", &root);
-    SetBoxLooks(*Own<BoxManager>(*managers, "BoxManager"));
-    Own<ShopManager>(*managers, "ShopManager");
-    Own<GameNotificationsManager>(*managers, "GameNotificationsManager");
-    Own<AppLovinAds>(*managers, "AppLovinAds");
-    Own<AdsCounter>(*managers, "AdsCounter");
-    Own<CarDiscountRepository>(*managers, "CarDiscountRepository");
-    Own<BigSaleManager>(*managers, "BigSaleManager");
-    Own<RestoreGameDataManager>(*managers, "RestoreGameDataManager");
-    Own<QuestRepository>(*managers, "QuestRepository");
-    Own<DailyRewardsManager>(*managers, "DailyRewardsManager");
-    Own<ChargeLuckyChanceManeger>(*managers, "ChargeLuckyChanceManeger");
-    Own<SpeedRewardManager>(*managers, "SpeedRewardManager");
-    Own<RewardBoxManager>(*managers, "RewardBoxManager");
-    Own<GameHudManager>(*managers, "GameHudManager");
-    Own<InGameTutorial>(*managers, "InGameTutorial");
-    Own<TouchController>(*managers, "TouchController");
-    Own<TourElementHandler>(*managers, "TourElementHandler");
-    Own<SoundManager>(*managers, "SoundManager");
-    Own<TrashController>(*managers, "TrashController");
+    SetBoxLooks(*scenekit::Own<BoxManager>(*managers, "BoxManager"));
+    scenekit::Own<ShopManager>(*managers, "ShopManager");
+    scenekit::Own<GameNotificationsManager>(*managers, "GameNotificationsManager");
+    scenekit::Own<AppLovinAds>(*managers, "AppLovinAds");
+    scenekit::Own<AdsCounter>(*managers, "AdsCounter");
+    scenekit::Own<CarDiscountRepository>(*managers, "CarDiscountRepository");
+    scenekit::Own<BigSaleManager>(*managers, "BigSaleManager");
+    scenekit::Own<RestoreGameDataManager>(*managers, "RestoreGameDataManager");
+    scenekit::Own<QuestRepository>(*managers, "QuestRepository");
+    scenekit::Own<DailyRewardsManager>(*managers, "DailyRewardsManager");
+    scenekit::Own<ChargeLuckyChanceManeger>(*managers, "ChargeLuckyChanceManeger");
+    scenekit::Own<SpeedRewardManager>(*managers, "SpeedRewardManager");
+    scenekit::Own<RewardBoxManager>(*managers, "RewardBoxManager");
+    scenekit::Own<GameHudManager>(*managers, "GameHudManager");
+    scenekit::Own<InGameTutorial>(*managers, "InGameTutorial");
+    scenekit::Own<TouchController>(*managers, "TouchController");
+    scenekit::Own<TourElementHandler>(*managers, "TourElementHandler");
+    scenekit::Own<SoundManager>(*managers, "SoundManager");
+    scenekit::Own<TrashController>(*managers, "TrashController");
 
     engine::GameObject* shopWindow = UiChild(canvas, "ShopWindow");
     auto* shop = shopWindow->AddComponent<ShopGuiController>();

@@ -13,29 +13,9 @@
 #include "engine/ui/Text.h"
 #include "foundations/DebugLogger.h"
 #include "support/TestWorld.h"
+#include "support/ZoneScope.h"
 
 namespace {
-
-// A local zone east of UTC, so a stamp in UTC would show.
-class ZoneGuard {
-  public:
-    explicit ZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (previous_) {
-            setenv("TZ", previous_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-  private:
-    std::optional<std::string> previous_;
-};
 
 class DebugLogWindowTest : public ::testing::Test {
   protected:
@@ -112,7 +92,7 @@ TEST_F(DebugLogWindowTest, TheAdDebuggerOpensOnEveryTenthTapWhateverTheTime) {
 }
 
 TEST_F(DebugLogWindowTest, RewardedReportsGoToPaneOneWithALocalStamp) {
-    ZoneGuard zone("TST-03:30");
+    test::ZoneScope zone("TST-03:30");
     DebugLogger::LogFull("REWARDED", "revenue 0.02");
     DebugLogger::LogFull("INTER", "revenue 0.01");
     DebugLogger::LogFull("BANNER", "revenue 0.001");

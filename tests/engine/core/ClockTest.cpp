@@ -6,6 +6,7 @@
 
 #include "engine/core/Clock.h"
 #include "support/TestWorld.h"
+#include "support/ZoneScope.h"
 
 namespace {
 
@@ -82,27 +83,6 @@ TEST(Iso8601, BadInputsAreRefused) {
     }
 }
 
-// Sets TZ for the scope and puts the previous value back.
-class ZoneScope {
-  public:
-    explicit ZoneScope(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (previous_) {
-            setenv("TZ", previous_->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-  private:
-    std::optional<std::string> previous_;
-};
-
 TEST(DeviceClock, LocalTimeFollowsTz) {
     struct Case {
         const char* zone;
@@ -119,7 +99,7 @@ TEST(DeviceClock, LocalTimeFollowsTz) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.zone << " at " << test.utc);
-        ZoneScope zone(test.zone);
+        test::ZoneScope zone(test.zone);
         test::TestWorld world(test.utc);
         std::tm local = engine::DeviceClock::LocalNow();
         EXPECT_EQ(local.tm_hour, test.hour);
