@@ -37,20 +37,41 @@ struct Rgb {
     int r = -1, g = -1, b = -1;
 };
 
-// The colour of a pixel of a PNG file; -1s when it cannot be read.
-Rgb PixelAt(const std::filesystem::path& file, int x, int y) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return {};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return {};
-    Rgb colour;
-    if (x >= 0 && y >= 0 && x < rgba->w && y < rgba->h) {
-        const auto* pixel = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-        colour = {pixel[0], pixel[1], pixel[2]};
+// A PNG file decoded once; pixels read as RGB, -1s outside or when the file cannot be read.
+class Frame {
+  public:
+    explicit Frame(const std::filesystem::path& file) {
+        if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+            rgba_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+        }
     }
-    SDL_FreeSurface(rgba);
-    return colour;
+    ~Frame() { SDL_FreeSurface(rgba_); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+    int width() const { return rgba_ ? rgba_->w : 0; }
+    int height() const { return rgba_ ? rgba_->h : 0; }
+    // The pixel under a world point; the camera looks at the origin, ten world units tall.
+    Rgb AtWorld(double x, double y) const {
+        const double pixelsPerUnit = height() / 10.0;
+        return At(static_cast<int>(std::lround(width() / 2.0 + x * pixelsPerUnit)),
+                  static_cast<int>(std::lround(height() / 2.0 - y * pixelsPerUnit)));
+    }
+    Rgb At(int x, int y) const {
+        if (!rgba_ || x < 0 || y < 0 || x >= rgba_->w || y >= rgba_->h) return {};
+        const auto* pixel = static_cast<const uint8_t*>(rgba_->pixels) + y * rgba_->pitch + x * 4;
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+  private:
+    SDL_Surface* rgba_ = nullptr;
+};
+
+void ExpectColour(const Rgb& seen, const Rgb& expected) {
+    EXPECT_NEAR(seen.r, expected.r, 12);
+    EXPECT_NEAR(seen.g, expected.g, 12);
+    EXPECT_NEAR(seen.b, expected.b, 12);
 }
 
 // HANGAR_KEEP_SCREENSHOTS names a folder where the pictures are kept to be looked at.
@@ -99,37 +120,26 @@ TEST_F(PlayScreenshotTest, TheTrashBinShownDuringADragIsNotCoveredByTheHud) {
     const nlohmann::json* bin = scenario::FindNode(dump, "Playfield/Trash/TrashBin");
     ASSERT_NE(bin, nullptr);
     ASSERT_TRUE((*bin)["activeInHierarchy"].get<bool>()) << "the drag shows the bin";
-    // The camera looks at the origin, ten world units tall; the point is above the bin's label.
-    const PngSize size = ReadPngSize(run.folder() / "held-drag.png");
-    const double pixelsPerUnit = size.height / 10.0;
-    const int x =
-        static_cast<int>(std::lround(size.width / 2.0 + (*bin)["position"][0].get<double>() * pixelsPerUnit));
-    const int y = static_cast<int>(
-        std::lround(size.height / 2.0 - ((*bin)["position"][1].get<double>() + 0.25) * pixelsPerUnit));
-    const Rgb seen = PixelAt(run.folder() / "held-drag.png", x, y);
-    // The bin is drawn in (0.7, 0.2, 0.2).
-    EXPECT_NEAR(seen.r, 178, 12);
-    EXPECT_NEAR(seen.g, 51, 12);
-    EXPECT_NEAR(seen.b, 51, 12);
+    // Just above the bin's label; the bin is drawn in (0.7, 0.2, 0.2).
+    const Frame frame(run.folder() / "held-drag.png");
+    ExpectColour(
+        frame.AtWorld((*bin)["position"][0].get<double>(), (*bin)["position"][1].get<double>() + 0.25),
+        {178, 51, 51});
 }
 
-// DISABLED: the vehicle progress bar (its level icons and its bar) is drawn over the lower half of
-// the race path's top straight, so vehicles racing along it pass under the HUD and are hidden.
-// Along y = 3.45, inside the straight's band (3.35 to 3.85), the frame should show the track.
-TEST_F(PlayScreenshotTest, DISABLED_TheRacePathIsNotCoveredByTheProgressBar) {
+// Vehicles racing along the top and bottom straights must not pass under the HUD: once the
+// vehicle progress bar covered the top one. Inside each straight's band (0.5 wide, centred on
+// y = 3.6 and y = -3.3) the frame shows the track.
+TEST_F(PlayScreenshotTest, TheRaceStraightsAreNotCoveredByTheHud) {
     run.Seed({.cars = R"({"1":1})"});
-    const nlohmann::json dump = PlayWithShot(8, "", "top-straight.png");
-    const PngSize size = ReadPngSize(run.folder() / "top-straight.png");
-    const double pixelsPerUnit = size.height / 10.0;
-    const int y = static_cast<int>(std::lround(size.height / 2.0 - 3.45 * pixelsPerUnit));
-    for (double worldX = -2; worldX <= 2; worldX += 0.25) {
-        SCOPED_TRACE(worldX);
-        const int x = static_cast<int>(std::lround(size.width / 2.0 + worldX * pixelsPerUnit));
-        const Rgb seen = PixelAt(run.folder() / "top-straight.png", x, y);
-        // The track is drawn in (0.24, 0.24, 0.27).
-        EXPECT_NEAR(seen.r, 61, 12);
-        EXPECT_NEAR(seen.g, 61, 12);
-        EXPECT_NEAR(seen.b, 69, 12);
+    PlayWithShot(8, "", "straights.png");
+    const Frame frame(run.folder() / "straights.png");
+    for (double y : {3.45, 3.75, -3.15, -3.45}) {
+        for (double x = -2; x <= 2; x += 0.25) {
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+            // The track is drawn in (0.24, 0.24, 0.27).
+            ExpectColour(frame.AtWorld(x, y), {61, 61, 69});
+        }
     }
 }
 
