@@ -24,7 +24,8 @@ void AddVehiclePictures(const char* table, const char* folder, const char* word)
         engine::Color color{0.6f, 0.6f, 0.6f, 1};
         try {
             auto rgb = CommonFunctions::GetRgbFromHex(rows[i].value("hexColor", "999999"));
-            color = {rgb[0], rgb[1], rgb[2], 1};
+            // Channels come as 0..255.
+            color = {rgb[0] / 255.f, rgb[1] / 255.f, rgb[2] / 255.f, 1};
         } catch (const std::exception&) {
         }
         std::string name =
@@ -39,6 +40,6 @@ void GameSprites::RegisterAll() {
     AddVehiclePictures("Jsons/REPO_cars", "Cars", "car");
     AddVehiclePictures("Jsons/REPO_eventCars", "Motors", "motor");
     Add("coin", {1, 0.82f, 0.15f, 1}, "$");
-    Add("diamond", {0.35f, 0.8f, 1, 1}, "<>");
+    Add("diamond", {0.35f, 0.8f, 1, 1}, "\u25C6");
     Add("gold", {0.93f, 0.6f, 0.15f, 1}, "Au");
 }

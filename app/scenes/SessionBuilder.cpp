@@ -72,8 +72,9 @@ void AddQuickBuyButton(engine::GameObject& canvas) {
         uikit::Box(button, "Car", uikit::kTopLeft, {20, -20}, {160, 160}, engine::Color::White());
     controller->carImg->raycastTarget = false;
     controller->carIndexTxt = uikit::Label(button, "Level", uikit::kTopLeft, {20, -20}, {160, 160}, "1", 64,
-                                           engine::TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1});
+                                           engine::TextAnchor::MiddleCenter, uikit::kText);
     uikit::Label(button, "Caption", uikit::kTopRight, {-20, -20}, {220, 70}, "Buy", 44);
+    controller->carIndexTxt->outline = true;
     controller->coinText = uikit::Label(button, "Price", uikit::kTopRight, {-20, -100}, {220, 80}, "", 44);
     controller->buyButton->onClick.AddListener([controller] { controller->BuyCar(-1); });
 }
