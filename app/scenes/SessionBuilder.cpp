@@ -9,7 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "playfield/BoxManager.h"
 #include "playfield/TrashController.h"
@@ -21,12 +24,14 @@
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/GameManager.h"
 #include "session/RewardBoxManager.h"
+#include "session/ShopItemController.h"
 #include "session/ShopManager.h"
 #include "session/SpeedRewardManager.h"
 #include "session/currentCarButtonController.h"
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "ui/GameHudManager.h"
+#include "ui/HudEvenetHandler.h"
 #include "ui/InGameTutorial.h"
 #include "ui/ShopGuiController.h"
 #include "ui/SoundManager.h"
@@ -55,12 +60,6 @@ void SetBoxLooks(BoxManager& boxes) {
     }
 }
 
-engine::GameObject* UiChild(engine::GameObject& parent, const char* name) {
-    engine::GameObject* child = engine::GameObject::Create(name, &parent);
-    child->AddComponent<engine::RectTransform>();
-    return child;
-}
-
 // The quick-buy button at the bottom of the screen: the vehicle's picture and level, and its price.
 void AddQuickBuyButton(engine::GameObject& canvas) {
     engine::Image* image =
@@ -77,6 +76,93 @@ void AddQuickBuyButton(engine::GameObject& canvas) {
     controller->carIndexTxt->outline = true;
     controller->coinText = uikit::Label(button, "Price", uikit::kTopRight, {-20, -100}, {220, 80}, "", 44);
     controller->buyButton->onClick.AddListener([controller] { controller->BuyCar(-1); });
+}
+
+constexpr engine::Vector2 kShopCell{920, 190};
+
+// Lays out the children a shop cell's controller made: picture, name and income on the left, the
+// buy button with its price on the right.
+void LayOutShopCell(engine::GameObject& cell) {
+    auto place = [&](const char* path, uikit::Anchor anchor, engine::Vector2 at, engine::Vector2 size) {
+        engine::GameObject* child = cell.FindChild(path);
+        if (!child) return static_cast<engine::RectTransform*>(nullptr);
+        auto& rect = engine::RectTransform::Require(*child);
+        rect.SetAnchors(anchor.min, anchor.max);
+        rect.SetPivot(anchor.pivot);
+        rect.SetSizeDelta(size);
+        rect.SetAnchoredPosition(at);
+        return &rect;
+    };
+    auto text = [&](const char* path, int size, engine::TextAnchor alignment) {
+        if (engine::GameObject* child = cell.FindChild(path))
+            if (auto* t = child->GetComponent<engine::Text>()) {
+                t->fontSize = size;
+                t->alignment = alignment;
+                t->color = uikit::kText;
+                t->raycastTarget = false;
+            }
+    };
+    place("Picture", uikit::kTopLeft, {20, -15}, {160, 160});
+    place("Shadow", uikit::kTopLeft, {20, -15}, {160, 160});
+    if (engine::GameObject* shadow = cell.FindChild("Shadow")) shadow->SetActive(false);
+    place("Name", uikit::kTopLeft, {200, -20}, {380, 70});
+    text("Name", 44, engine::TextAnchor::MiddleLeft);
+    place("Income", uikit::kTopLeft, {200, -100}, {380, 60});
+    text("Income", 36, engine::TextAnchor::MiddleLeft);
+    place("BuyButton", uikit::kTopRight, {-20, -25}, {300, 140});
+    place("BuyButton/Icon", uikit::kTopLeft, {10, -30}, {80, 80});
+    place("BuyButton/Price", uikit::kTopRight, {-10, -20}, {200, 100});
+    text("BuyButton/Price", 40, engine::TextAnchor::MiddleCenter);
+    place("BuyButton/LockedCar", uikit::kCenter, {0, 0}, {300, 140});
+    place("BuyButton/LockedCar/Level", uikit::kCenter, {0, 0}, {300, 140});
+    text("BuyButton/LockedCar/Level", 40, engine::TextAnchor::MiddleCenter);
+    place("DiscountBrooch", uikit::kTopRight, {-300, -10}, {110, 60});
+    place("DiscountBrooch/Percent", uikit::kCenter, {0, 0}, {110, 60});
+    text("DiscountBrooch/Percent", 30, engine::TextAnchor::MiddleCenter);
+    if (auto* back = cell.GetComponent<engine::Image>()) back->color = {0.2f, 0.26f, 0.4f, 1};
+}
+
+// The vehicle shop: a full-screen window whose car tab is a scrolling list of every level.
+void BuildShopWindow(engine::GameObject& canvas) {
+    engine::Image* dim = uikit::Box(&canvas, "ShopWindow", uikit::kCenter, {0, 0}, {0, 0}, {0, 0, 0, 0.6f});
+    dim->rectTransform().StretchToParent();
+    engine::GameObject* shopWindow = &dim->gameObject();
+    auto* shop = shopWindow->AddComponent<ShopGuiController>();
+    engine::GameObject* box =
+        &uikit::Box(shopWindow, "Box", uikit::kCenter, {0, -40}, {1000, 1560}, uikit::kPanel)->gameObject();
+    uikit::Label(box, "Title", uikit::kTop, {0, -30}, {900, 100}, "Plane Shop", 60);
+    uikit::ButtonBox(box, "Close", uikit::kTopRight, {-20, -20}, {120, 100}, "X")->onClick.AddListener([] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseShop(true);
+    });
+
+    engine::RectTransform* carShop = uikit::Rect(box, "CarShop", uikit::kTop, {0, -150}, {960, 1380});
+    shop->CarShop = &carShop->gameObject();
+    carShop->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.15f};
+    auto* scroll = carShop->gameObject().AddComponent<engine::ScrollRect>();
+    carShop->gameObject().AddComponent<engine::RectMask2D>();
+    scroll->horizontal = false;
+    engine::RectTransform* content =
+        uikit::Rect(&carShop->gameObject(), "Content", uikit::kTop, {0, 0}, {960, 0});
+    scroll->SetViewport(carShop);
+    scroll->SetContent(content);
+    shop->carShopScrollContent = &content->gameObject();
+    auto* list = carShop->gameObject().AddComponent<engine::RecyclingList>();
+    list->cellSize = kShopCell;
+    list->spacing = 12;
+    list->cellPrefab = [](engine::GameObject& cell) {
+        cell.SetName("ShopItem");
+        engine::RectTransform::Require(cell).SetSizeDelta(kShopCell);
+        cell.AddComponent<engine::Image>();
+        ShopItemController::Build(cell);
+        LayOutShopCell(cell);
+    };
+    shop->ScrollRect = list;
+
+    shop->UpgradeShop = &uikit::Rect(box, "UpgradeShop", uikit::kTop, {0, -150}, {960, 1380})->gameObject();
+    shop->BoostShop = &uikit::Rect(box, "BoostShop", uikit::kTop, {0, -150}, {960, 1380})->gameObject();
+    shop->UpgradeShop->SetActive(false);
+    shop->BoostShop->SetActive(false);
+    shopWindow->SetActive(false);
 }
 
 }  // namespace
@@ -103,14 +189,7 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
     scenekit::Own<SoundManager>(*managers, "SoundManager");
     scenekit::Own<TrashController>(*managers, "TrashController");
 
-    engine::GameObject* shopWindow = UiChild(canvas, "ShopWindow");
-    auto* shop = shopWindow->AddComponent<ShopGuiController>();
-    shop->CarShop = UiChild(*shopWindow, "CarShop");
-    shop->UpgradeShop = UiChild(*shopWindow, "UpgradeShop");
-    shop->BoostShop = UiChild(*shopWindow, "BoostShop");
-    shop->UpgradeShop->SetActive(false);
-    shop->BoostShop->SetActive(false);
-    shopWindow->SetActive(false);
+    BuildShopWindow(canvas);
     AddQuickBuyButton(canvas);
 }
 
