@@ -21,7 +21,8 @@ inline constexpr engine::Vector2 kPathCenter{0, 0.15f};
 inline constexpr float kPathHalfWidth = 2.5f;
 inline constexpr float kPathHalfHeight = 3.45f;
 inline constexpr float kPathCornerRadius = 0.8f;
-inline constexpr engine::Vector3 kRaceStartPoint{-2.5f, 0.15f, -0.5f};
+// At a depth the drop probe sees (it starts at -0.31).
+inline constexpr engine::Vector3 kRaceStartPoint{-2.5f, 0.15f, 0};
 // Bottom left, clear of the quick-buy button and the booster button along the bottom edge.
 inline constexpr engine::Vector3 kTrash{-2.1f, -4.3f, 0};
 inline constexpr engine::Vector3 kSignsAnchor{-2.05f, 3.3f, -0.2f};
