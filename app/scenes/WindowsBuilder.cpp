@@ -73,11 +73,11 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
     uikit::Label(content, "Body", uikit::kCenter, {0, 60}, {size.x - 100, size.y - 420}, body, 42);
     const float step = size.x / static_cast<float>(buttons.size() + 1);
     float x = -size.x / 2;
-    for (const ButtonSpec& spec : buttons) {
+    for (const ButtonSpec& entry : buttons) {
         x += step;
-        OnClick(uikit::ButtonBox(content, spec.caption, uikit::kBottom, {x, 60},
-                                 {std::min(step - 20, 360.0f), 120}, spec.caption),
-                spec.action);
+        OnClick(uikit::ButtonBox(content, entry.caption, uikit::kBottom, {x, 60},
+                                 {std::min(step - 20, 360.0f), 120}, entry.caption),
+                entry.action);
     }
     window->SetActive(false);
     return window;
