@@ -1,10 +1,7 @@
 #include "ui/ClickSoundFxController.h"
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
-#include "ui/SoundManager.h"
 
 namespace {
 engine::StaticReset reset([] { ClickSoundFxController::ins = nullptr; });
@@ -12,7 +9,7 @@ engine::StaticReset reset([] { ClickSoundFxController::ins = nullptr; });
 
 void ClickSoundFxController::Awake() {
     if (!engine::ClaimFirstInstance(ins, this)) return;
-    audioSource_ = gameObject().GetComponent<engine::AudioSource>();
+    BindSource();
 }
 
 void ClickSoundFxController::OnDestroy() {
@@ -20,6 +17,5 @@ void ClickSoundFxController::OnDestroy() {
 }
 
 void ClickSoundFxController::playSoundFx() {
-    if (!SoundManager::GetSoundState() || !audioSource_ || !clickFx) return;
-    audioSource_->PlayOneShot(clickFx);
+    PlayIfOn(clickFx);
 }

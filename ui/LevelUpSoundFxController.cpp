@@ -1,10 +1,7 @@
 #include "ui/LevelUpSoundFxController.h"
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
-#include "ui/SoundManager.h"
 
 namespace {
 engine::StaticReset reset([] { LevelUpSoundFxController::ins = nullptr; });
@@ -12,7 +9,7 @@ engine::StaticReset reset([] { LevelUpSoundFxController::ins = nullptr; });
 
 void LevelUpSoundFxController::Awake() {
     if (!engine::ClaimFirstInstance(ins, this)) return;
-    audioSource_ = gameObject().GetComponent<engine::AudioSource>();
+    BindSource();
 }
 
 void LevelUpSoundFxController::OnDestroy() {
@@ -20,6 +17,5 @@ void LevelUpSoundFxController::OnDestroy() {
 }
 
 void LevelUpSoundFxController::playSoundFx() {
-    if (!SoundManager::GetSoundState() || !audioSource_ || !shopingFx) return;
-    audioSource_->PlayOneShot(shopingFx);
+    PlayIfOn(shopingFx);
 }

@@ -3,15 +3,10 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-
-namespace engine {
-class AudioSource;
-}
+#include "ui/OneShotSoundFx.h"
 
 // The level-up and new-vehicle sound, played once on its own audio source while effects are on.
-class LevelUpSoundFxController : public engine::Component {
+class LevelUpSoundFxController : public OneShotSoundFx {
   public:
     static inline LevelUpSoundFxController* ins = nullptr;
 
@@ -22,7 +17,4 @@ class LevelUpSoundFxController : public engine::Component {
   protected:
     void Awake() override;
     void OnDestroy() override;
-
-  private:
-    engine::Ref<engine::AudioSource> audioSource_;
 };

@@ -1,10 +1,7 @@
 #include "ui/ShopingSoundFxController.h"
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
-#include "ui/SoundManager.h"
 
 namespace {
 engine::StaticReset reset([] { ShopingSoundFxController::ins = nullptr; });
@@ -12,7 +9,7 @@ engine::StaticReset reset([] { ShopingSoundFxController::ins = nullptr; });
 
 void ShopingSoundFxController::Awake() {
     if (!engine::ClaimFirstInstance(ins, this)) return;
-    audioSource_ = gameObject().GetComponent<engine::AudioSource>();
+    BindSource();
 }
 
 void ShopingSoundFxController::OnDestroy() {
@@ -20,6 +17,5 @@ void ShopingSoundFxController::OnDestroy() {
 }
 
 void ShopingSoundFxController::playSoundFx() {
-    if (!SoundManager::GetSoundState() || !audioSource_ || !shopingFx) return;
-    audioSource_->PlayOneShot(shopingFx);
+    PlayIfOn(shopingFx);
 }

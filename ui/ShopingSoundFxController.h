@@ -3,15 +3,10 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Component.h"
-#include "engine/core/Object.h"
-
-namespace engine {
-class AudioSource;
-}
+#include "ui/OneShotSoundFx.h"
 
 // The purchase sound, played once on its own audio source while effects are on.
-class ShopingSoundFxController : public engine::Component {
+class ShopingSoundFxController : public OneShotSoundFx {
   public:
     static inline ShopingSoundFxController* ins = nullptr;
 
@@ -22,7 +17,4 @@ class ShopingSoundFxController : public engine::Component {
   protected:
     void Awake() override;
     void OnDestroy() override;
-
-  private:
-    engine::Ref<engine::AudioSource> audioSource_;
 };
