@@ -39,6 +39,7 @@ namespace {
 engine::StaticReset reset([] {
     TimeManager::ins = nullptr;
     TimeManager::absceneSeconds = 0;
+    TimeManager::absenceMeasurements = 0;
     TimeManager::openedDaily = false;
 });
 
@@ -201,6 +202,7 @@ void TimeManager::LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(bool isPau
     if (!quitTime) return;
 
     absceneSeconds = AbsenceSeconds(*quitTime);
+    ++absenceMeasurements;
     prize = estimate * absceneSeconds;
     lastOfflineEarnings_ = 0;
     const double earnings = OfflineEarnings();
