@@ -21,6 +21,7 @@ struct RawOptions {
     std::string apiUrl;
     std::string ntp;
     std::string resourcesDir;
+    std::string screen;
 };
 
 void DeclareOptions(CLI::App& app, RawOptions& raw, LaunchOptions& options) {
@@ -39,6 +40,8 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, LaunchOptions& options) {
     app.add_option("--ntp", raw.ntp, "Network-time server")->type_name("HOST[:PORT]");
     app.add_flag("--offline", options.offline, "Make no network requests");
     app.add_option("--resources", raw.resourcesDir, "Resource root folder")->type_name("DIR");
+    app.add_option("--screen", raw.screen, "Device screen size in pixels (default 1080x1920)")
+        ->type_name("WxH");
 }
 
 std::optional<double> ParseSeconds(const std::string& text) {
@@ -136,6 +139,17 @@ bool IsHttpUrl(const std::string& url) {
     return false;
 }
 
+// "WxH" with both sides from 1 to 10000 pixels.
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto whole = [](const std::string& part, int& out) {
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+        return ec == std::errc() && end == part.data() + part.size() && out >= 1 && out <= 10000;
+    };
+    return whole(text.substr(0, x), width) && whole(text.substr(x + 1), height);
+}
+
 void SetPath(const CLI::App& app, const char* option, const std::string& value, std::filesystem::path& out) {
     if (app.count(option) == 0) return;
     if (value.empty()) throw std::invalid_argument(std::string(option) + " needs a non-empty value");
@@ -162,6 +176,9 @@ void Convert(const CLI::App& app, const RawOptions& raw, LaunchOptions& options)
     if (given("--api-url") && !IsHttpUrl(raw.apiUrl))
         throw std::invalid_argument("--api-url needs an http:// or https:// address, not '" + raw.apiUrl +
                                     "'");
+    if (given("--screen") && !ParseScreen(raw.screen, options.screenWidth, options.screenHeight))
+        throw std::invalid_argument("--screen needs WIDTHxHEIGHT in pixels, each 1 to 10000, not '" +
+                                    raw.screen + "'");
     options.apiUrl = raw.apiUrl;
     SetPath(app, "--data-dir", raw.dataDir, options.dataDir);
     SetPath(app, "--script", raw.scriptFile, options.scriptFile);

@@ -22,6 +22,10 @@ struct LaunchOptions {
     int ntpPort = 123;
     bool offline = false;
     std::filesystem::path resourcesDir;
+    // The device screen in pixels, portrait or not; the phone shape the game was laid out for
+    // when not given.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
 
     struct ParseResult;
     // args without the program name.

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -130,6 +131,7 @@ bool Launcher::PrepareDataFolder(std::string& problem) const {
 }
 
 void Launcher::ApplySettings() const {
+    engine::Screen::SetResolution(options_.screenWidth, options_.screenHeight);
     if (!options_.resourcesDir.empty()) engine::Resources::SetRoot(options_.resourcesDir);
     platform::LaunchSettings settings;
     settings.apiUrl = options_.apiUrl;

@@ -130,3 +130,13 @@ void OptimizationResolution::SetSliderCoinPlacemanet(float offset, float distanc
 void OptimizationResolution::setLeaderboardMinMaxAnchors(float newMinAnchor, float /*newMaxAnchor*/) {
     leaderboardMinAnchor = newMinAnchor;
 }
+
+nlohmann::json OptimizationResolution::DumpState() const {
+    const engine::Vector2 ratio =
+        AspectRatio::GetAspectRatio(engine::Screen::width, engine::Screen::height, false);
+    return {{"screen", {engine::Screen::width, engine::Screen::height}},
+            {"aspectRatio", {ratio.x, ratio.y}},
+            {"orthographicSize", mainCamera ? mainCamera->orthographicSize : 0.f},
+            {"safeAreaActive", SafeAreaControl::safeAreaActive},
+            {"leaderboardMinAnchor", leaderboardMinAnchor}};
+}

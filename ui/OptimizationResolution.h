@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/StateDump.h"
 
 namespace engine {
 class Camera;
@@ -11,7 +14,7 @@ class Camera;
 // Fits the main camera to the screen's shape from a table of reduced aspect ratios, with a rule
 // for tablets and a computed fallback, then places the few HUD anchors that follow the camera.
 // Also the screen classes other layouts ask for (r = screen height / width, single precision).
-class OptimizationResolution : public engine::Component {
+class OptimizationResolution : public engine::Component, public engine::StateSource {
   public:
     static constexpr float kTabletMaxAspect = 1.6f;
     static constexpr float kTooHighMinAspect = 2.12f;
@@ -48,6 +51,9 @@ class OptimizationResolution : public engine::Component {
     static float CalculateDp();
     // Height / width; 0 while the screen has no width.
     static float Aspect();
+
+    std::string StateName() const override { return "OptimizationResolution"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;

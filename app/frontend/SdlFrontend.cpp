@@ -1,5 +1,7 @@
 #include "app/frontend/SdlFrontend.h"
 
+#include <algorithm>
+
 #include "app/frontend/MixerAudioDevice.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/Screenshot.h"
@@ -25,6 +27,9 @@ bool SdlFrontend::RunWindow(PlaySession& session, std::string& error) {
     std::shared_ptr<MixerAudioDevice> mixer = OpenSound(audio);
     if (mixer) engine::AudioDevice::Install(mixer);
     WindowOptions options;
+    options.logicalWidth = engine::Screen::width;
+    options.logicalHeight = engine::Screen::height;
+    options.windowHeight = options.windowWidth * options.logicalHeight / std::max(options.logicalWidth, 1);
     options.step = [&session](double seconds) { session.Frame(seconds); };
     options.drawFrame = SceneDrawer::Draw;
     options.awayChanged = [mixer](bool away) {

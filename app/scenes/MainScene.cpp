@@ -1,8 +1,11 @@
+#include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
+#include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/ScreenFitBuilder.h"
 #include "app/scenes/SessionBuilder.h"
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
@@ -104,6 +107,9 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());
+    BuildBoosters(canvas->gameObject());
+    BuildScreenFitting(*playfield, canvas->gameObject());
+    BuildSceneEffects(*playfield, canvas->gameObject());
     // Above every other canvas: the page covers the game until the loading has finished.
     BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), true);
     SessionBuilder::AddGameManager(*session);

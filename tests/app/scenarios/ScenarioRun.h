@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,8 @@ struct ReturningPlayer {
     std::string racing = "{}";
     // Boxes waiting for a free slot, as the box manager saves them.
     std::string boxQueue = "[]";
+    // The x5 earning booster's saved seconds (-10: permanent); none saved when empty.
+    std::optional<int> earningBoosterSeconds;
 };
 
 // (slot number, vehicle level) pairs, sorted.
