@@ -41,6 +41,8 @@ int Launcher::Run() {
     std::string problem;
     if (!CheckInputs(problem) || !CheckRunMode(problem)) return Report(problem, kRefusedExitCode);
     if (!PrepareDataFolder(problem)) return Report(problem, kFailedExitCode);
+    if (!dataFolderLock_.Take(engine::Application::persistentDataPath(), problem))
+        return Report(problem, kRefusedExitCode);
     ApplySettings();
     engine::Runtime runtime(MakeClock());
     SceneCatalog::RegisterAll(runtime.scenes());
