@@ -275,7 +275,8 @@ engine::Routine GameManager::LateStart() {
         HudEvenetHandler::ins->dailyRewardsIcon->SetActive(true);
     }
     const bool startupDaily = isFirstTimeDailyReward && dailyActive && ShowDailyInStartup() && IsMainRace();
-    if (!startupDaily && DailyRewardsManager::instance) DailyRewardsManager::instance->dailyStartupHandled = true;
+    if (!startupDaily && DailyRewardsManager::instance)
+        DailyRewardsManager::instance->dailyStartupHandled = true;
     isFirstTimeDailyReward = false;
 }
 
@@ -503,6 +504,11 @@ void GameManager::ManualExitGame() {
 
 void GameManager::QuitGame() {
     engine::Application::Quit();
+}
+
+void GameManager::QuitWithoutSaving() {
+    exitWithoutSave_ = true;
+    QuitGame();
 }
 
 // ---- per frame and state ----
