@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -42,6 +43,7 @@ int Launcher::Run() {
     if (!PrepareDataFolder(problem)) return Report(problem, kFailedExitCode);
     ApplySettings();
     engine::Runtime runtime(MakeClock());
+    engine::Screen::SetResolution(options_.screenWidth, options_.screenHeight);
     SceneCatalog::RegisterAll(runtime.scenes());
     runtime.scenes().LoadSceneNow(SceneCatalog::kStartScene);
     if (!Play(runtime, problem) || !WriteOutputs(runtime, problem)) return Report(problem, kFailedExitCode);
