@@ -7,6 +7,7 @@
 #include "app/StateReport.h"
 #include "app/scenes/SceneCatalog.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileOutput.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -41,6 +42,8 @@ int Launcher::Run() {
     std::string problem;
     if (!CheckInputs(problem) || !CheckRunMode(problem)) return Report(problem, kRefusedExitCode);
     if (!PrepareDataFolder(problem)) return Report(problem, kFailedExitCode);
+    if (!dataFolderLock_.Take(engine::Application::persistentDataPath(), problem))
+        return Report(problem, kRefusedExitCode);
     ApplySettings();
     engine::Runtime runtime(MakeClock());
     engine::Screen::SetResolution(options_.screenWidth, options_.screenHeight);
@@ -81,19 +84,11 @@ bool Launcher::CheckInputs(std::string& problem) {
         problem = "--resources: '" + options_.resourcesDir.string() + "' is not a folder";
         return false;
     }
-    if (!options_.dumpStateFile.empty()) {
-        std::filesystem::path folder = options_.dumpStateFile.parent_path();
-        if (IsFolder(options_.dumpStateFile) || (!folder.empty() && !IsFolder(folder))) {
-            problem = "--dump-state: cannot write '" + options_.dumpStateFile.string() +
-                      "' (it is a folder, or its folder does not exist)";
-            return false;
-        }
-    }
-    if (!options_.screenshotFile.empty()) {
-        std::filesystem::path folder = options_.screenshotFile.parent_path();
-        if (IsFolder(options_.screenshotFile) || (!folder.empty() && !IsFolder(folder))) {
-            problem = "--screenshot: cannot write '" + options_.screenshotFile.string() +
-                      "' (it is a folder, or its folder does not exist)";
+    // Checked again when written; refusing here keeps a run from playing for nothing.
+    for (const auto& [option, file] : {std::pair{"--dump-state", &options_.dumpStateFile},
+                                       std::pair{"--screenshot", &options_.screenshotFile}}) {
+        if (!file->empty() && !engine::FileOutput::CanWrite(*file, problem)) {
+            problem = std::string(option) + ": " + problem;
             return false;
         }
     }
