@@ -10,6 +10,7 @@
 #include "engine/core/FileOutput.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -47,6 +48,7 @@ int Launcher::Run() {
         return Report(problem, kRefusedExitCode);
     ApplySettings();
     engine::Runtime runtime(MakeClock());
+    engine::Screen::SetResolution(options_.screenWidth, options_.screenHeight);
     SceneCatalog::RegisterAll(runtime.scenes());
     runtime.scenes().LoadSceneNow(SceneCatalog::kStartScene);
     if (!Play(runtime, problem) || !WriteOutputs(runtime, problem)) return Report(problem, kFailedExitCode);
