@@ -266,9 +266,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"LuckySpinMechanism", "the lucky spin wheel is not built yet"},
         {"VideoCarButtonController", "the video vehicle button is not built yet"},
         {"VuraDezMiniGameManager", "the story quiz mini-game is not built yet"},
-        {"LevelUpHudController", "the level-up page's controller is placed by the level-up pages work"},
-        {"UnlockedCarHudController",
-         "the new-vehicle page's controller is placed by the level-up pages work"},
     };
     return absent;
 }
