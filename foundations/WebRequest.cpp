@@ -50,7 +50,8 @@ void Report(const WebRequest::StatusCallback& callback, bool value) {
 }
 
 // The development switch picks the development hosts; an address given at launch wins over both.
-void ChooseServerAddresses() {
+// Returns that address.
+std::string ChooseServerAddresses() {
     if (DevelopmentManager::ins && DevelopmentManager::ins->ServerApiTest) {
         WebRequest::baseUrl = WebRequest::kDevelopmentApiUrl;
         WebRequest::assetBundleBaseUrl = WebRequest::kDevelopmentAssetBundleUrl;
@@ -58,6 +59,15 @@ void ChooseServerAddresses() {
     std::string launchUrl = platform::LaunchSettings::Current().apiUrl;
     while (!launchUrl.empty() && launchUrl.back() == '/') launchUrl.pop_back();
     if (!launchUrl.empty()) WebRequest::baseUrl = launchUrl;
+    return launchUrl;
+}
+
+// "scheme://host[:port]/" of an address.
+std::string RootOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const size_t path = url.find('/', scheme + 3);
+    return (path == std::string::npos ? url : url.substr(0, path)) + "/";
 }
 
 ReplyMap ToReply(const engine::net::HttpResponse& response) {
@@ -71,7 +81,10 @@ void WebRequest::Awake() {
     engine::GameObject::DontDestroyOnLoad(&gameObject());
     if (!DevelopmentManager::ins)
         LogManager::Warning("WebRequest: no DevelopmentManager; using the game's hosts");
-    ChooseServerAddresses();
+    // With an API host given at launch (a local or test server) the probe asks that host: the
+    // game is online when its own server answers, whether or not the public site is reachable.
+    if (const std::string launchUrl = ChooseServerAddresses(); !launchUrl.empty())
+        connectionCheckUrl = RootOf(launchUrl);
     http_ = std::make_unique<engine::net::HttpClient>();
     runtime_ = &engine::Runtime::Get();
     runtime_->AddSystem(http_.get());
@@ -254,7 +267,8 @@ engine::Routine WebRequest::ExchangeTime(bool& answered) {
     const auto wallStarted = std::chrono::steady_clock::now();
     const engine::net::SntpQuery* pending = query.get();
     co_await engine::WaitUntil([pending, started, wallStarted, timeoutSeconds] {
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStarted).count();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStarted).count();
         return pending->done() || (GetSystemUptime() - started >= timeoutSeconds && wall >= timeoutSeconds);
     });
     engine::net::SntpExchange::Result late{std::nullopt, "no reply from the time server in time"};
@@ -341,8 +355,9 @@ std::optional<WebRequest::NetworkDate> WebRequest::ParseIso8601(std::string_view
     using namespace std::chrono;
     int y, mo, d, h, mi, s;
     if (!ReadDigits(text, 0, 4, y) || !Is(text, 4, '-') || !ReadDigits(text, 5, 2, mo) || !Is(text, 7, '-') ||
-        !ReadDigits(text, 8, 2, d) || !(Is(text, 10, 'T') || Is(text, 10, ' ')) || !ReadDigits(text, 11, 2, h) ||
-        !Is(text, 13, ':') || !ReadDigits(text, 14, 2, mi) || !Is(text, 16, ':') || !ReadDigits(text, 17, 2, s))
+        !ReadDigits(text, 8, 2, d) || !(Is(text, 10, 'T') || Is(text, 10, ' ')) ||
+        !ReadDigits(text, 11, 2, h) || !Is(text, 13, ':') || !ReadDigits(text, 14, 2, mi) ||
+        !Is(text, 16, ':') || !ReadDigits(text, 17, 2, s))
         return std::nullopt;
     const year_month_day civil{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
     if (y < 1 || !civil.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;

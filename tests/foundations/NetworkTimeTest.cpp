@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/Reachability.h"
 #include "progression/DailyRewardsManager.h"
 #include "support/FrameLoop.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/SntpResponder.h"
 #include "support/TestWorld.h"
 
@@ -264,6 +266,44 @@ TEST_F(NTPDateTest, SecondClockRemovesItselfWithoutAsking) {
     EXPECT_EQ(Utility::NTPDate::Instance, first);
     EXPECT_EQ(engine::GameObject::Find("Copy")->GetComponent<Utility::NTPDate>(), nullptr);
     EXPECT_EQ(server.requestCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The exchange waits on a worker: frames go on, each one quick, while the server keeps its
+// answer back, and the answer is taken in the frames after it comes.
+TEST_F(NetworkTimeTest, FramesGoOnWhileTheServerHoldsItsAnswer) {
+    test::Gate answer;
+    test::SntpResponder server([&](const test::Bytes&) {
+        answer.Wait();
+        return std::vector<test::SntpResponder::Datagram>{{test::SntpResponder::Reply(kNewYear2024, 0)}};
+    });
+    CreateWebRequest(server.port());
+    web->ntpTimeoutMs = 5000;
+    world.Frames(1);
+    ASSERT_TRUE(test::RunFramesUntil(world, [&] { return server.requestCount() == 1; }));
+    double slowestFrame = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const auto before = std::chrono::steady_clock::now();
+        world.Frames(1);
+        slowestFrame = std::max(
+            slowestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    }
+    EXPECT_LT(slowestFrame, 0.1) << "no frame waits for the time server";
+    EXPECT_TRUE(web->exchangeInFlight());
+    EXPECT_FALSE(web->gotTime);
+    std::optional<bool> second;
+    web->StartCoroutine(web->GetText([&](bool ok) { second = ok; }));
+    world.Frames(10);
+    EXPECT_FALSE(second.has_value()) << "a second fetch waits for the first one's answer";
+    answer.Open();
+    ASSERT_TRUE(test::RunTimedFramesUntil(world, [&] { return second.has_value(); }));
+    EXPECT_TRUE(web->gotTime);
+    EXPECT_EQ(second, true);
+    EXPECT_EQ(WebRequest::ToIso8601(web->currentDate()).substr(0, 16), "2024-01-01T00:00");
+    EXPECT_EQ(server.requestCount(), 1) << "the waiting fetch asked nobody";
 }
 
 }  // namespace
