@@ -103,7 +103,7 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
     test::TestWorld world;
     engine::Preferences::Open(dataDir());
     world.Object("Prefs")->AddComponent<UplayerPrefs>();
-    SetInt(ENUM_prefsKeys::CurrentTutorialState, kTutorialFinishedStep);
+    SetInt(ENUM_prefsKeys::CurrentTutorialState, player.tutorialStep.value_or(kTutorialFinishedStep));
     engine::Preferences::SetString("tutorial_step", std::to_string(kTutorialFinishedStep));
     for (ENUM_prefsKeys feature : {ENUM_prefsKeys::luckySpinTutorialState, ENUM_prefsKeys::questTutorialState,
                                    ENUM_prefsKeys::warpTutorialState, ENUM_prefsKeys::boosterTutorialState})

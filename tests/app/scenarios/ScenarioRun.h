@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ struct ReturningPlayer {
     std::string racing = "{}";
     // Boxes waiting for a free slot, as the box manager saves them.
     std::string boxQueue = "[]";
+    // The tutorial step saved; none: the tutorial is done.
+    std::optional<int> tutorialStep;
 };
 
 // (slot number, vehicle level) pairs, sorted.
