@@ -22,8 +22,7 @@ struct LaunchOptions {
     int ntpPort = 123;
     bool offline = false;
     std::filesystem::path resourcesDir;
-    // The device screen in pixels, portrait or not; the phone shape the game was laid out for
-    // when not given.
+    // The device's screen in pixels; the window shows it at half size.
     int screenWidth = 1080;
     int screenHeight = 1920;
 
