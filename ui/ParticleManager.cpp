@@ -163,15 +163,17 @@ engine::Routine ParticleManager::MoveGlow(engine::Ref<engine::GameObject> glow, 
     engine::Vector3 at = MoveTowards(glow->transform().position(), target, step);
     glow->transform().SetPosition(at);
     if (SquaredDistance(target, at) < kGlowArrivedSquaredDistance) {
-        StartCoroutine(GlowArrived(glow));
+        StartCoroutine(GlowArrived(glow, target));
     } else {
         StartCoroutine(MoveGlow(glow, target));
     }
 }
 
-engine::Routine ParticleManager::GlowArrived(engine::Ref<engine::GameObject> glow) {
+engine::Routine ParticleManager::GlowArrived(engine::Ref<engine::GameObject> glow, engine::Vector3 at) {
     co_await engine::WaitForSeconds(kGlowArrivedSeconds);
     if (lvlFx) {
+        // The bar's world point moves with the camera's fit; the sparkle follows it.
+        lvlFx->transform().SetPosition(at);
         lvlFx->gameObject().SetActive(false);
         lvlFx->gameObject().SetActive(true);
         lvlFx->Play(true);

@@ -109,7 +109,7 @@ class ParticleManager : public engine::Component {
     engine::Routine ReleaseEndParticle();
     engine::Routine SecondRemovalParticle(engine::Vector3 at);
     engine::Routine MoveGlow(engine::Ref<engine::GameObject> glow, engine::Vector3 target);
-    engine::Routine GlowArrived(engine::Ref<engine::GameObject> glow);
+    engine::Routine GlowArrived(engine::Ref<engine::GameObject> glow, engine::Vector3 at);
     engine::Routine BoosterLabel(int indexIcon);
     bool LabelMustWait() const;
     engine::Vector3 LevelBarWorldPoint() const;

@@ -8,7 +8,6 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
-#include "engine/world/Camera.h"
 #include "ui/BoosterAnimLableController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/NormalExhaustController.h"
@@ -146,30 +145,21 @@ void BuildBoosterLabel(ParticleManager& fx, GameObject& canvas) {
 
 void SetWaitedWindows(ParticleManager& fx, GameObject& canvas) {
     fx.offlineEarningGo = canvas.FindChild("FullPages/OfflineEarningPage");
-    if (const HudEvenetHandler* hub = HudEvenetHandler::ins) {
+    // Instances register when the build ends; look the hub up in the scene.
+    if (const auto* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true)) {
         fx.dailyRewardGo = hub->dailyRewardsWindow;
         fx.limitedOfferGo = hub->LimitedTimeOfferObject;
     }
 }
 
-// The level bar's sparkle, in the world under the bar, where the merge glow arrives.
+// The level bar's sparkle, played in the world under the bar where the merge glow arrives.
 void BuildLevelBarSparkle(ParticleManager& fx, GameObject& canvas) {
-    GameObject* bar = canvas.FindChild("TopBar/LevelBar");
-    fx.levelInfoPos = bar;
-    GameObject* parent = ParentsRepository::ins ? ParentsRepository::ins->particles.get() : nullptr;
-    GameObject* sparkle =
-        GameObject::Instantiate(Burst("LevelBarFx", {kCyan, 20, 0.7f, 1.5f, 0.12f, 1}), parent);
-    auto* system = sparkle->GetComponent<engine::ParticleSystem>();
-    system->playOnAwake = false;
-    system->Stop(true, engine::ParticleStopBehavior::StopEmittingAndClear);
-    fx.lvlFx = system;
-    const engine::Camera* camera = engine::Camera::main();
-    auto* rect = bar ? bar->GetComponent<engine::RectTransform>() : nullptr;
-    if (!camera || !rect) return;
-    const auto corners = rect->GetWorldCorners();
-    engine::Vector3 at = camera->ScreenToWorldPoint((corners[0] + corners[2]) * 0.5f);
-    at.z = ParticleManager::kGlowTargetDepth;
-    sparkle->transform().SetPosition(at);
+    fx.levelInfoPos = canvas.FindChild("TopBar/LevelBar");
+    const auto* parents = GameObject::FindObjectOfType<ParentsRepository>(true);
+    GameObject* sparkle = GameObject::Instantiate(Burst("LevelBarFx", {kCyan, 20, 0.7f, 1.5f, 0.12f, 1}),
+                                                  parents ? parents->particles.get() : nullptr);
+    sparkle->GetComponent<engine::ParticleSystem>()->playOnAwake = false;
+    fx.lvlFx = sparkle->GetComponent<engine::ParticleSystem>();
 }
 
 }  // namespace

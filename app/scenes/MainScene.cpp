@@ -10,6 +10,7 @@
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/TutorialBuilder.h"
+#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "app/scenes/WindowsBuilder.h"
 #include "backend/GooglePlayServiceManager.h"
@@ -121,6 +122,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildBoosters(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());
     BuildSceneEffects(*playfield, canvas->gameObject());
+    BuildUnlockedPopup();
     // Above every other canvas: the page covers the game until the loading has finished.
     BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), true);
     SessionBuilder::AddGameManager(*session);
