@@ -104,6 +104,9 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());
+    // Messages answer taps on windows and pages, so they are drawn over all of them.
+    if (engine::GameObject* messages = canvas->gameObject().FindChild("WarningMsg"))
+        messages->SetAsLastSibling();
     // Above every other canvas: the page covers the game until the loading has finished.
     BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), true);
     SessionBuilder::AddGameManager(*session);
