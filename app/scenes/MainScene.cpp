@@ -39,6 +39,7 @@
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/SpecialOfferManager.h"
 #include "ui/EventHandleManager.h"
+#include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameNotification.h"
 #include "ui/ParticleManager.h"
@@ -116,8 +117,8 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());
     // Messages answer taps on windows and pages, so they are drawn over all of them.
-    if (engine::GameObject* messages = canvas->gameObject().FindChild("WarningMsg"))
-        messages->SetAsLastSibling();
+    if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)
+        hud->warningMsg->SetAsLastSibling();
     // Above every other canvas: the page covers the game until the loading has finished.
     BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), true);
     SessionBuilder::AddGameManager(*session);
