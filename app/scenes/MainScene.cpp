@@ -9,9 +9,11 @@
 #include "app/scenes/TutorialBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "app/scenes/WindowsBuilder.h"
+#include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
+#include "foundations/CommonFunctions.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/GameConfig.h"
 #include "foundations/TimeManager.h"
@@ -21,10 +23,12 @@
 #include "playfield/ChangingMechanism.h"
 #include "playfield/MergingMechanism.h"
 #include "playfield/TrashController.h"
+#include "progression/LeaderBoardHudManager.h"
 #include "services/CrossSellingManager.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
+#include "session/FreeDeliveryManager.h"
 #include "session/GoldManager.h"
 #include "session/LevelManager.h"
 #include "session/LevelRepository.h"
@@ -33,6 +37,7 @@
 #include "session/UIPagePriorityManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
+#include "store/SpecialOfferManager.h"
 #include "ui/EventHandleManager.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameNotification.h"
@@ -54,6 +59,7 @@ void BuildManagers() {
     scenekit::Own<DevelopmentManager>(*managers, "DevelopmentManager");
     scenekit::Own<GameConfig>(*managers, "GameConfig");
     scenekit::Own<TimeManager>(*managers, "TimeManager");
+    scenekit::Own<CommonFunctions>(*managers, "CommonFunctions");
     auto* cars = scenekit::Own<CarRepository>(*managers, "CarRepository");
     cars->carAssetsUrl = "Jsons/REPO_cars";
     cars->carOrderAssetsUrl = "Jsons/REPO_carOrder";
@@ -68,6 +74,7 @@ void BuildManagers() {
     scenekit::Own<TycoonBoosterManager>(*managers, "TycoonBoosterManager");
     scenekit::Own<SpeedBoosterManager>(*managers, "SpeedBoosterManager");
     scenekit::Own<EarningBoosterManager>(*managers, "EarningBoosterManager");
+    scenekit::Own<FreeDeliveryManager>(*managers, "FreeDeliveryManager");
     scenekit::Own<HudEvenetHandler>(*managers, "HudEvenetHandler");
     scenekit::Own<EventHandleManager>(*managers, "EventHandleManager");
     scenekit::Own<InGameNotification>(*managers, "InGameNotification");
@@ -76,6 +83,10 @@ void BuildManagers() {
     scenekit::Own<MergingMechanism>(*managers, "MergingMechanism");
     scenekit::Own<ChangingMechanism>(*managers, "ChangingMechanism");
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
+    // Reached by the window hub's start; their screens come later.
+    scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
+    scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
+    scenekit::Own<GooglePlayServiceManager>(*managers, "GooglePlayServiceManager");
 }
 
 // The bin the drag shows lives on the board; its controller with the session's managers.

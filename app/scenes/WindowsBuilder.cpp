@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/scenes/ProgressPagesBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -249,10 +250,13 @@ void BuildProgressWindows(HudEvenetHandler& hub, GameObject* full, GameObject* h
                                       {{"OK", [] { Hub()->CloseUnlockTourItemPage(); }}});
     hub.eventRewardWindow = Window(full, "EventRewardWindow", "Event Reward", "Your prize from the event.",
                                    {{"OK", [] { Hub()->CloseEventRewardWindow(); }}});
-    hub.levelUpPage = Window(full, "LevelUpPage", "Level Up!", "Your hangar grew.",
-                             {{"Collect", [] { Hub()->CloseLevelUpPage(); }}});
-    hub.unlockedCarPage = Window(full, "UnlockedCarPage", "New Plane!", "A new plane joins your hangar.",
-                                 {{"Great", [] { Hub()->CloseUnlockCarPage(); }}});
+    constexpr engine::Vector2 kProgressPage{900, 1300};
+    hub.levelUpPage = Window(full, "LevelUpPage", "Level Up!", "",
+                             {{"Collect", [] { Hub()->CloseLevelUpPage(); }}}, kProgressPage);
+    BuildLevelUpPage(*hub.levelUpPage);
+    hub.unlockedCarPage = Window(full, "UnlockedCarPage", "New Plane!", "",
+                                 {{"Great", [] { Hub()->CloseUnlockCarPage(); }}}, kProgressPage);
+    BuildUnlockedCarPage(*hub.unlockedCarPage);
 }
 
 void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* half, GameObject& canvas) {
@@ -270,8 +274,11 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
     hub.playServiceWindow =
         Window(half, "PlayServiceWindow", "Sign In", "Sign in to keep your progress safe.",
                {{"Close", [] { Hub()->ClosePlayService(); }}});
-    hub.TimeWarningWindow = Window(full, "TimeWarningWindow", "Clock Changed",
-                                   "Your device clock was changed. Set it right to keep playing.", {});
+    hub.TimeWarningWindow = Window(
+        full, "TimeWarningWindow", "Clock Changed",
+        "Your device clock was set back. Closing the game keeps your progress this time; if the clock is "
+        "set back again, closing resets all progress.",
+        {{"Close", [] { Hub()->CloseTimeWarningWindow(); }}});
     hub.LoginWarning = Window(
         half, "LoginWarning", "Save Your Progress", "Sign in so your hangar is never lost.",
         {{"Later", [] { Hub()->CloseLoginWarning(); }}, {"Sign in", [] { Hub()->LoginFromWarning(); }}});
@@ -424,10 +431,8 @@ void BuildWindows(GameObject& canvasRoot) {
     auto* hub = Single<HudEvenetHandler>("HudEvenetHandler", &canvasRoot);
     GameObject* full = Layer(canvasRoot, "FullPages");
     GameObject* half = Layer(canvasRoot, "HalfPages");
-    GameObject* tutorial = Layer(canvasRoot, "TutorialLayer");
     hub->comlateParent = full;
     hub->halfParent = half;
-    hub->tutorialParent = tutorial;
     hub->Top = canvasRoot.FindChild("TopBar");
     BuildShopAndOfferWindows(*hub, canvasRoot, full, half);
     BuildProgressWindows(*hub, full, half);
@@ -442,6 +447,5 @@ void BuildWindows(GameObject& canvasRoot) {
     auto* touch = Single<TouchController>("TouchController", input);
     touch->halfWindows = half;
     touch->completeWindows = full;
-    touch->tutorialCanvas = tutorial;
     input->AddComponent<MobileEventController>();
 }
