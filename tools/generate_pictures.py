@@ -182,6 +182,10 @@ INTERFACE = {
     "splash_day": PLAIN,
     "splash_night": PLAIN,
     "splash_plane": row("2708 FE0F"),
+    # Level-up page: the level sits on a plain badge; the rewards' pictures beside it.
+    "level_badge": PLAIN,
+    "parking_slot": row("1F17F FE0F"),
+    "race_line": row("1F3C1"),
     # The tutorial's hand, which stands above the control it points at.
     "pointer": row("1F447"),
     # Page decorations.

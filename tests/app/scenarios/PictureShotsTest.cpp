@@ -76,7 +76,7 @@ TEST_P(PictureShotsTest, TheShopWithLockedAndUnlockedCells) {
 }
 
 TEST_P(PictureShotsTest, TheLevelUpPageAfterAMerge) {
-    run.Seed({.cars = R"({"1":3,"2":3})", .xp = "39"});
+    run.Seed({.xp = "39", .cars = R"({"1":3,"2":3})"});
     const std::string script = "7 drag ParkingLot1/Slot1 ParkingLot1/Slot2\n";
     EXPECT_TRUE(Active(Shot("level-up", 10, script), "Canvas/FullPages/LevelUpPage"));
 }

@@ -116,7 +116,6 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
     SetString(ENUM_prefsKeys::CarsInTheParkingLot, player.cars);
     SetString(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex, player.racing);
     SetString(ENUM_prefsKeys::BonusBoxInQueue, player.boxQueue);
-    if (!player.xp.empty()) SetString(ENUM_prefsKeys::lastXpBar, player.xp);
     if (!engine::Preferences::Save()) throw std::runtime_error("the seeded preferences were not saved");
     engine::Preferences::Close();
 }

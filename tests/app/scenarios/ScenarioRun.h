@@ -26,8 +26,6 @@ struct ReturningPlayer {
     std::string racing = "{}";
     // Boxes waiting for a free slot, as the box manager saves them.
     std::string boxQueue = "[]";
-    // Experience towards the next level, as the level manager saves it; empty: not saved.
-    std::string xp;
 };
 
 // (slot number, vehicle level) pairs, sorted.
