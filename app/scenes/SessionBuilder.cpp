@@ -93,14 +93,15 @@ void LayOutShopCell(engine::GameObject& cell) {
         rect.SetAnchoredPosition(at);
         return &rect;
     };
-    auto text = [&](const char* path, int size, engine::TextAnchor alignment) {
-        if (engine::GameObject* child = cell.FindChild(path))
-            if (auto* t = child->GetComponent<engine::Text>()) {
-                t->fontSize = size;
-                t->alignment = alignment;
-                t->color = uikit::kText;
-                t->raycastTarget = false;
-            }
+    auto text = [&](const char* path, int size, engine::TextAnchor alignment) -> engine::Text* {
+        engine::GameObject* child = cell.FindChild(path);
+        auto* t = child ? child->GetComponent<engine::Text>() : nullptr;
+        if (!t) return nullptr;
+        t->fontSize = size;
+        t->alignment = alignment;
+        t->color = uikit::kText;
+        t->raycastTarget = false;
+        return t;
     };
     place("Picture", uikit::kTopLeft, {20, -15}, {160, 160});
     place("Shadow", uikit::kTopLeft, {20, -15}, {160, 160});
@@ -116,13 +117,11 @@ void LayOutShopCell(engine::GameObject& cell) {
     place("BuyButton/LockedCar", uikit::kCenter, {0, 0}, {300, 140});
     // The unlocking level in the corner, outlined so it reads over any picture.
     place("BuyButton/LockedCar/Level", uikit::kBottomRight, {-8, 4}, {110, 60});
-    text("BuyButton/LockedCar/Level", 42, engine::TextAnchor::MiddleRight);
-    if (engine::GameObject* level = cell.FindChild("BuyButton/LockedCar/Level"))
-        if (auto* t = level->GetComponent<engine::Text>()) {
-            t->outline = true;
-            t->outlineColor = {0, 0, 0, 0.9f};
-            t->outlineDistance = {3, -3};
-        }
+    if (engine::Text* level = text("BuyButton/LockedCar/Level", 42, engine::TextAnchor::MiddleRight)) {
+        level->outline = true;
+        level->outlineColor = {0, 0, 0, 0.9f};
+        level->outlineDistance = {3, -3};
+    }
     place("DiscountBrooch", uikit::kTopRight, {-300, -10}, {110, 60});
     place("DiscountBrooch/Percent", uikit::kCenter, {0, 0}, {110, 60});
     text("DiscountBrooch/Percent", 30, engine::TextAnchor::MiddleCenter);
