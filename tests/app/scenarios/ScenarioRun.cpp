@@ -118,6 +118,15 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
     engine::Preferences::Close();
 }
 
+void ScenarioRun::Store(const std::string& key, const std::string& value) const {
+    test::TestWorld world;
+    engine::Preferences::Open(dataDir());
+    world.Object("Prefs")->AddComponent<UplayerPrefs>();
+    UplayerPrefs::SetString(key, value);
+    if (!engine::Preferences::Save()) throw std::runtime_error("the stored value was not saved");
+    engine::Preferences::Close();
+}
+
 std::vector<std::string> ScenarioRun::Arguments(double seconds, const std::string& now) const {
     std::ostringstream time;
     time << seconds;

@@ -41,6 +41,8 @@ class ScenarioRun {
 
     // Writes the player's preferences into the data folder with the game's own stores.
     void Seed(const ReturningPlayer& player) const;
+    // Writes one more value (string-typed, as stored text) over the seeded ones.
+    void Store(const std::string& key, const std::string& value) const;
     // Plays `seconds` of game time from the device time `now` with the script (empty: none);
     // extra arguments follow.
     test::ProcessResult Play(double seconds, const std::string& script = "", const std::string& now = kStart,
