@@ -7,10 +7,14 @@
 #include "app/StateReport.h"
 #include "app/scenes/SceneCatalog.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileOutput.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/SpriteRenderer.h"
 #include "platform/LaunchSettings.h"
@@ -40,8 +44,11 @@ int Launcher::Run() {
     std::string problem;
     if (!CheckInputs(problem) || !CheckRunMode(problem)) return Report(problem, kRefusedExitCode);
     if (!PrepareDataFolder(problem)) return Report(problem, kFailedExitCode);
+    if (!dataFolderLock_.Take(engine::Application::persistentDataPath(), problem))
+        return Report(problem, kRefusedExitCode);
     ApplySettings();
     engine::Runtime runtime(MakeClock());
+    engine::Screen::SetResolution(options_.screenWidth, options_.screenHeight);
     SceneCatalog::RegisterAll(runtime.scenes());
     runtime.scenes().LoadSceneNow(SceneCatalog::kStartScene);
     if (!Play(runtime, problem) || !WriteOutputs(runtime, problem)) return Report(problem, kFailedExitCode);
@@ -62,6 +69,11 @@ void Launcher::InstallHooks() {
     treeDump_.AddDescriberFor<engine::Button>([](const engine::Button& button, nlohmann::json& out) {
         out["interactable"] = button.interactable();
     });
+    treeDump_.AddDescriberFor<engine::Image>([](const engine::Image& image, nlohmann::json& out) {
+        if (image.sprite) out["sprite"] = image.sprite->name;
+    });
+    treeDump_.AddDescriberFor<engine::Slider>(
+        [](const engine::Slider& slider, nlohmann::json& out) { out["value"] = slider.value(); });
     treeDump_.AddDescriberFor<engine::SpriteRenderer>(
         [](const engine::SpriteRenderer& sprite, nlohmann::json& out) {
             if (sprite.sprite) out["sprite"] = sprite.sprite->name;
@@ -79,19 +91,11 @@ bool Launcher::CheckInputs(std::string& problem) {
         problem = "--resources: '" + options_.resourcesDir.string() + "' is not a folder";
         return false;
     }
-    if (!options_.dumpStateFile.empty()) {
-        std::filesystem::path folder = options_.dumpStateFile.parent_path();
-        if (IsFolder(options_.dumpStateFile) || (!folder.empty() && !IsFolder(folder))) {
-            problem = "--dump-state: cannot write '" + options_.dumpStateFile.string() +
-                      "' (it is a folder, or its folder does not exist)";
-            return false;
-        }
-    }
-    if (!options_.screenshotFile.empty()) {
-        std::filesystem::path folder = options_.screenshotFile.parent_path();
-        if (IsFolder(options_.screenshotFile) || (!folder.empty() && !IsFolder(folder))) {
-            problem = "--screenshot: cannot write '" + options_.screenshotFile.string() +
-                      "' (it is a folder, or its folder does not exist)";
+    // Checked again when written; refusing here keeps a run from playing for nothing.
+    for (const auto& [option, file] : {std::pair{"--dump-state", &options_.dumpStateFile},
+                                       std::pair{"--screenshot", &options_.screenshotFile}}) {
+        if (!file->empty() && !engine::FileOutput::CanWrite(*file, problem)) {
+            problem = std::string(option) + ": " + problem;
             return false;
         }
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/DataFolderLock.h"
 #include "app/Frontend.h"
 #include "app/InputScript.h"
 #include "app/LaunchOptions.h"
@@ -29,6 +30,7 @@ class Launcher {
     bool WriteOutputs(engine::Runtime& runtime, std::string& problem);
 
     LaunchOptions options_;
+    DataFolderLock dataFolderLock_;
     std::unique_ptr<ScriptInput> scriptInput_;
     std::unique_ptr<Frontend> frontend_;
     TreeDump treeDump_;

@@ -1,10 +1,7 @@
 #include "app/StateReport.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-
 #include "engine/core/Clock.h"
+#include "engine/core/FileOutput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -22,24 +19,6 @@ nlohmann::json StateReport::Build(engine::Runtime& runtime, const TreeDump& tree
 }
 
 bool StateReport::Write(const std::filesystem::path& file, const nlohmann::json& report, std::string& error) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out.flush();
-        if (!out) {
-            error = "cannot write '" + temporary.string() + "': " + std::strerror(errno);
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        error = "cannot write '" + file.string() + "': " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return engine::FileOutput::Write(
+        file, report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n', error);
 }

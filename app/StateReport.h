@@ -15,6 +15,6 @@ class Runtime;
 class StateReport {
   public:
     static nlohmann::json Build(engine::Runtime& runtime, const TreeDump& tree);
-    // Through a temporary file and a rename, so a reader never sees half a report.
+    // Through a temporary file and a rename (FileOutput), so a reader never sees half a report.
     static bool Write(const std::filesystem::path& file, const nlohmann::json& report, std::string& error);
 };

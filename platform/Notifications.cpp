@@ -1,10 +1,10 @@
 #include "platform/Notifications.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileOutput.h"
 #include "engine/core/Statics.h"
 
 namespace platform {
@@ -49,21 +49,11 @@ std::filesystem::path LocalNotifications::FilePath() {
     return engine::Application::persistentDataPath() / kFileName;
 }
 
+// A schedule that cannot be written (a full disk) leaves the last written one in place.
 void LocalNotifications::Write() const {
-    const std::filesystem::path path = FilePath();
-    const std::filesystem::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << ToJson(scheduled_);
-        if (!out) {
-            engine::Debug::LogWarning("Notifications: cannot write " + temporary.string());
-            return;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-        engine::Debug::LogWarning("Notifications: cannot write " + path.string() + ": " + error.message());
+    std::string problem;
+    if (!engine::FileOutput::Write(FilePath(), ToJson(scheduled_), problem))
+        engine::Debug::LogWarning("Notifications: " + problem);
 }
 
 }  // namespace platform

@@ -275,7 +275,8 @@ engine::Routine GameManager::LateStart() {
         HudEvenetHandler::ins->dailyRewardsIcon->SetActive(true);
     }
     const bool startupDaily = isFirstTimeDailyReward && dailyActive && ShowDailyInStartup() && IsMainRace();
-    if (!startupDaily && DailyRewardsManager::instance) DailyRewardsManager::instance->dailyStartupHandled = true;
+    if (!startupDaily && DailyRewardsManager::instance)
+        DailyRewardsManager::instance->dailyStartupHandled = true;
     isFirstTimeDailyReward = false;
 }
 
@@ -350,6 +351,7 @@ std::vector<GameManager::Step> GameManager::SaveSteps() {
 }
 
 void GameManager::SaveToPrefab() {
+    engine::PrefsBatch batch;
     for (const Step& step : SaveSteps()) {
         if (!step.manager.empty() && !loaded_.contains(step.manager)) continue;
         try {
@@ -360,7 +362,8 @@ void GameManager::SaveToPrefab() {
             engine::Debug::LogError("Save step " + step.name + " failed");
         }
     }
-    if (!engine::Preferences::Save()) engine::Debug::LogError("Save: the preferences could not be written");
+    engine::Preferences::Save();
+    if (!batch.Commit()) engine::Debug::LogError("Save: the preferences could not be written");
     lastSaveTime_ = engine::DeviceClock::UtcNow();
 }
 
@@ -370,6 +373,7 @@ void GameManager::MarkLocalDataChanged() {
 }
 
 void GameManager::MarkDataAsSynced() {
+    engine::PrefsBatch batch;
     const std::string now = UnixNowText();
     UplayerPrefs::SetString(ToString(ENUM_prefsKeys::LastServerUpdateTime), now);
     UplayerPrefs::SetString(ToString(ENUM_prefsKeys::LastLocalUpdateTime), now);
@@ -503,6 +507,11 @@ void GameManager::ManualExitGame() {
 
 void GameManager::QuitGame() {
     engine::Application::Quit();
+}
+
+void GameManager::QuitWithoutSaving() {
+    exitWithoutSave_ = true;
+    QuitGame();
 }
 
 // ---- per frame and state ----

@@ -62,6 +62,8 @@ class GameManager : public engine::Component, public engine::StateSource {
     void SendOfflineNotification();
     void ManualExitGame();
     void QuitGame();
+    // Quits without the quit handler's save (the store was erased on purpose).
+    void QuitWithoutSaving();
 
     engine::Routine LateStart();
     engine::Routine VeryLateStart();

@@ -10,6 +10,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "foundations/DevelopmentManager.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/TimeManager.h"
@@ -843,6 +844,29 @@ void HudEvenetHandler::OpenTimeWarningWindow() {
     openWindow = true;
     GateClosed();
     Show(TimeWarningWindow, true);
+}
+
+void HudEvenetHandler::CloseTimeWarningWindow() {
+    openWindow = false;
+    timeWarningIsOpen = false;
+    Guarded([&] {
+        ShowRequired(TimeWarningWindow, false);
+        Click();
+    });
+    GateOpened();
+    const std::string flag = ToString(ENUM_prefsKeys::CheatingFlag);
+    if (UplayerPrefs::GetInt(flag, kMissing) <= 0) {
+        UplayerPrefs::SetInt(flag, 1);
+        const std::string quitTime = MainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
+                                                : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
+        UplayerPrefs::SetInt(quitTime, TimeManager::CurrentTime_seconds());
+    } else {
+        UplayerPrefs::DeleteAll();
+        engine::Preferences::Save();
+        // The quit's own save would write the whole state back into the erased store.
+        if (GameManager::ins) return GameManager::ins->QuitWithoutSaving();
+    }
+    engine::Application::Quit();
 }
 
 void HudEvenetHandler::OpenPlayGameWarnning() {

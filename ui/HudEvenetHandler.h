@@ -199,6 +199,9 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void OpenExitWindow();
     void CloseExitWindow();
     void OpenTimeWarningWindow();
+    // The clock warning's button: the first time the next start is let through the clock check,
+    // the next time every stored preference is erased; then the game quits.
+    void CloseTimeWarningWindow();
     void OpenPlayGameWarnning();
     void BackToTheGame();
     // Waits for a quiet screen, saves and shows the sign-in invitation; ends at once when it

@@ -2,17 +2,47 @@
 
 #include <SDL_image.h>
 
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 #include "app/frontend/SdlRenderer.h"
 #include "app/frontend/SdlSession.h"
+#include "engine/core/FileOutput.h"
 
 namespace frontend {
 namespace {
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return false;
+}
+
+// An SDL stream that appends what is written to a string, so the whole picture is encoded before
+// anything reaches the disk.
+SDL_RWops* MemorySink(std::string& bytes) {
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) return nullptr;
+    sink->type = SDL_RWOPS_UNKNOWN;
+    sink->hidden.unknown.data1 = &bytes;
+    sink->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    sink->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const auto size = static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        // Only the end is a position: the sink appends.
+        if ((whence == RW_SEEK_CUR || whence == RW_SEEK_END) && offset == 0) return size;
+        if (whence == RW_SEEK_SET && offset == size) return size;
+        return SDL_SetError("the screenshot sink only appends");
+    };
+    sink->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    sink->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return sink;
 }
 }  // namespace
 
@@ -45,21 +75,13 @@ SurfacePtr Screenshot::Render(const DrawList& list, int logicalWidth, int logica
 }
 
 bool Screenshot::SavePng(SDL_Surface* surface, const std::string& path, std::string* error) {
-    std::filesystem::path target(path);
-    std::filesystem::path temp = target;
-    temp += ".part";
-    if (IMG_SavePNG(surface, temp.string().c_str()) != 0) {
-        std::string reason = IMG_GetError();
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return Fail(error, "cannot write the screenshot " + path + ": " + reason);
-    }
-    std::error_code ec, ignored;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ignored);
-        return Fail(error, "cannot write the screenshot " + path + ": " + ec.message());
-    }
+    std::string png;
+    SDL_RWops* sink = MemorySink(png);
+    if (!sink) return Fail(error, std::string("cannot encode the screenshot: ") + SDL_GetError());
+    if (IMG_SavePNG_RW(surface, sink, 1) != 0)
+        return Fail(error, "cannot encode the screenshot " + path + ": " + IMG_GetError());
+    std::string problem;
+    if (!engine::FileOutput::Write(path, png, problem)) return Fail(error, "screenshot: " + problem);
     return true;
 }
 

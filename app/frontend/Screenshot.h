@@ -18,7 +18,8 @@ class Screenshot {
     // The list drawn at width x height output pixels over a logical screen of the same shape.
     static SurfacePtr Render(const DrawList& list, int logicalWidth, int logicalHeight, int width, int height,
                              std::string* error);
-    // Writes a PNG beside path and renames it into place, so a failed write leaves no half file.
+    // Encodes the PNG in memory and writes it through FileOutput: a failed write leaves no half
+    // file, and only a regular file is replaced.
     static bool SavePng(SDL_Surface* surface, const std::string& path, std::string* error);
     static bool SaveList(const DrawList& list, int width, int height, const std::string& path,
                          std::string* error);

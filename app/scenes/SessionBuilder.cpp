@@ -68,9 +68,10 @@ void AddQuickBuyButton(engine::GameObject& canvas) {
     auto* controller = button->AddComponent<currentCarButtonController>();
     controller->buyButton = button->AddComponent<engine::Button>();
     controller->carImg =
-        uikit::Box(button, "Car", uikit::kTopLeft, {20, -20}, {160, 160}, engine::Color::White());
+        uikit::Box(button, "Car", uikit::kTopLeft, {25, -8}, {150, 140}, engine::Color::White());
     controller->carImg->raycastTarget = false;
-    controller->carIndexTxt = uikit::Label(button, "Level", uikit::kTopLeft, {20, -20}, {160, 160}, "1", 64,
+    // The level under the picture, where neither hides the other.
+    controller->carIndexTxt = uikit::Label(button, "Level", uikit::kTopLeft, {25, -146}, {150, 50}, "1", 42,
                                            engine::TextAnchor::MiddleCenter, uikit::kText);
     uikit::Label(button, "Caption", uikit::kTopRight, {-20, -20}, {220, 70}, "Buy", 44);
     controller->carIndexTxt->outline = true;

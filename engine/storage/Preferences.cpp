@@ -9,17 +9,25 @@ namespace engine {
 namespace {
 
 std::unique_ptr<PrefsDatabase> store;
-StaticReset reset([] { store.reset(); });
+int batchDepth = 0;
+bool saveAsked = false;
+StaticReset reset([] {
+    store.reset();
+    batchDepth = 0;
+    saveAsked = false;
+});
 
 }  // namespace
 
 void Preferences::Open(const std::filesystem::path& folder) {
     store.reset();
+    saveAsked = false;
     store = std::make_unique<PrefsDatabase>(folder);
 }
 
 void Preferences::Close() {
     store.reset();
+    saveAsked = false;
 }
 
 PrefsDatabase& Preferences::Store() {
@@ -49,7 +57,34 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
+    if (batchDepth > 0) {
+        saveAsked = true;
+        return true;
+    }
     return Store().Save();
+}
+
+bool Preferences::InBatch() {
+    return batchDepth > 0;
+}
+
+PrefsBatch::PrefsBatch() {
+    ++batchDepth;
+}
+
+PrefsBatch::~PrefsBatch() {
+    Commit();
+}
+
+bool PrefsBatch::Commit() {
+    if (!open_) return result_;
+    open_ = false;
+    // A statics reset while the batch was open has already closed it.
+    if (batchDepth > 0) --batchDepth;
+    if (batchDepth > 0 || !saveAsked) return result_;
+    saveAsked = false;
+    result_ = Preferences::Store().Save();
+    return result_;
 }
 
 }  // namespace engine

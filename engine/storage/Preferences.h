@@ -23,7 +23,28 @@ class Preferences {
     static void SetString(std::string_view key, std::string_view value);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // Commits the unsaved changes; inside a PrefsBatch the commit waits for the batch's end.
     static bool Save();
+    static bool InBatch();
+};
+
+// Turns every save asked for while it lives into one commit (one transaction, one sync) when
+// the outermost batch ends. Writes stay in memory until then, as between saves; a batch left by
+// an exception still commits what was written before it.
+class PrefsBatch {
+  public:
+    PrefsBatch();
+    ~PrefsBatch();
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+    // Ends this batch now; for the outermost one, the commit's result (true when nothing
+    // asked for a save). Later calls return the same result.
+    bool Commit();
+
+  private:
+    bool open_ = true;
+    bool result_ = true;
 };
 
 }  // namespace engine

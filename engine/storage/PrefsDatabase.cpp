@@ -134,6 +134,7 @@ bool PrefsDatabase::Save() {
         Debug::LogError("Preferences: save failed (" + why + "); changes kept for the next save");
         return false;
     }
+    ++commitCount_;
     dirty_.clear();
     clearAll_ = false;
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -47,7 +48,11 @@ class PrefsDatabase {
     const std::filesystem::path& filePath() const { return filePath_; }
     // Where a damaged file was moved to; empty unless openState() is MovedAside.
     const std::filesystem::path& movedAsidePath() const { return movedAsidePath_; }
+    // Transactions committed by Save since the store was opened.
+    uint64_t commitCount() const { return commitCount_; }
     bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
+    // The keys written or deleted since the last save.
+    const std::set<std::string, std::less<>>& unsavedKeys() const { return dirty_; }
     size_t size() const { return entries_.size(); }
     const std::map<std::string, std::string, std::less<>>& entries() const { return entries_; }
 
@@ -77,6 +82,7 @@ class PrefsDatabase {
     std::set<std::string, std::less<>> dirty_;
     bool clearAll_ = false;
     bool refusalLogged_ = false;
+    uint64_t commitCount_ = 0;
     int lastError_ = 0;
     std::string lastMessage_;
 };

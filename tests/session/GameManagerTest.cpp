@@ -263,6 +263,31 @@ TEST_F(GameManagerTest, EverySaverRunsAfterOneFails) {
     EXPECT_EQ(state["TimeIsCorrect"], true);
 }
 
+// The whole save is one transaction: a crash before its end keeps the previous save whole, a
+// crash after it keeps all of it, and a saver that fails does not cost the others their values.
+TEST_F(GameManagerTest, ASaveIsOneCommitAndAFailingSaverLeavesTheOthersCommitted) {
+    Build("BoxManager.SaveBoxQueue");
+    world.Advance(GameManager::kVeryLateStartSeconds + 0.1);
+    CoinManager::quantity = 4321;
+    GoldManager::quantity = 65;
+    DiamondManager::quantity = 87;
+    const uint64_t commitsBefore = engine::Preferences::Store().commitCount();
+    steps.clear();
+    game().SaveToPrefab();
+    EXPECT_EQ(steps, kSave) << "every saver ran";
+    EXPECT_EQ(engine::Preferences::Store().commitCount(), commitsBefore + 1);
+    EXPECT_FALSE(engine::Preferences::Store().HasUnsavedChanges());
+
+    // Read back from the file alone, as the next start after a crash would.
+    engine::Preferences::Close();
+    EXPECT_EQ(Stored(ENUM_prefsKeys::coinQuantity), "4321");
+    EXPECT_EQ(Stored(ENUM_prefsKeys::GoldQuantity), "65");
+    EXPECT_EQ(Stored(ENUM_prefsKeys::DiamondQuantity), "87");
+    EXPECT_EQ(Stored(ENUM_prefsKeys::HasLocalChanges), "1");
+    EXPECT_EQ(Stored(ENUM_prefsKeys::LastLocalUpdateTime),
+              std::to_string(TimeManager::GetCurrentUnixTimestamp()));
+}
+
 TEST_F(GameManagerTest, ClockCheck) {
     struct Case {
         const char* name;

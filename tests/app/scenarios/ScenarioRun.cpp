@@ -109,8 +109,10 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
                                    ENUM_prefsKeys::warpTutorialState, ENUM_prefsKeys::boosterTutorialState})
         SetInt(feature, 0);
     SetInt(ENUM_prefsKeys::currentLevelIndex, player.levelIndex);
+    SetString(ENUM_prefsKeys::lastXpBar, player.xp);
     SetInt(ENUM_prefsKeys::LastFreeCar, player.lastFreeCar);
     SetString(ENUM_prefsKeys::coinQuantity, player.coins);
+    SetString(ENUM_prefsKeys::DiamondQuantity, player.diamonds);
     SetString(ENUM_prefsKeys::CarsInTheParkingLot, player.cars);
     SetString(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex, player.racing);
     SetString(ENUM_prefsKeys::BonusBoxInQueue, player.boxQueue);

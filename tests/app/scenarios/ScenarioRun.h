@@ -15,9 +15,12 @@ namespace scenario {
 // What a returning player has saved: the tutorial done, a level, coins and a board.
 struct ReturningPlayer {
     int levelIndex = 1;
+    // Experience gathered in the level, as the level manager saves it.
+    std::string xp = "0";
     // The highest vehicle level unlocked; the quick-buy button needs more than 2.
     int lastFreeCar = 4;
     std::string coins = "100000";
+    std::string diamonds = "0";
     // Slot number to vehicle level, and the slots whose vehicle races, as the lot saves them.
     std::string cars = "{}";
     std::string racing = "{}";
