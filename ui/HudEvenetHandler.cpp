@@ -51,6 +51,8 @@ engine::StaticReset reset([] {
 
 constexpr int kShortScreen = 0;
 constexpr int kMissing = -1;
+// The speed tour's last step: closing the speed page then hands out the tour's reward.
+constexpr int kSpeedTourCloseStep = 17;
 
 bool Up(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -351,6 +353,8 @@ void HudEvenetHandler::CloseSpeedXTwo() {
     Click();
     LevelBarBack();
     if (SpeedBoosterManager::ins) SpeedBoosterManager::ins->PlayAnimaitionAndSoundAfterSpeedx2();
+    if (TutorialManager::ins && TutorialManager::ins->GetCurrentTutorialId() == kSpeedTourCloseStep)
+        TutorialManager::ins->GetRewardAfterTourHandler();
 }
 
 void HudEvenetHandler::OpenCurrencyExchange() {

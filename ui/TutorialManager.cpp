@@ -272,6 +272,10 @@ engine::Routine TutorialManager::SetTutorialWindow() {
 
 engine::Routine TutorialManager::Present(const TutorialStep& step) {
     TourElementHandler* tour = TourElementHandler::ins;
+    if (tour && !TourElementHandler::StepFeatureBuilt(step.id)) {
+        GoToNextTutorial();
+        co_return;
+    }
     switch (step.guideType) {
         case kGuideText:
             while (step.id == kRewardTextStep && CongratulationPageShows())

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
+#include "foundations/CommonFunctions.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/GameConfig.h"
 #include "foundations/TimeManager.h"
@@ -25,6 +26,7 @@
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
+#include "session/FreeDeliveryManager.h"
 #include "session/GoldManager.h"
 #include "session/LevelManager.h"
 #include "session/LevelRepository.h"
@@ -54,6 +56,7 @@ void BuildManagers() {
     scenekit::Own<DevelopmentManager>(*managers, "DevelopmentManager");
     scenekit::Own<GameConfig>(*managers, "GameConfig");
     scenekit::Own<TimeManager>(*managers, "TimeManager");
+    scenekit::Own<CommonFunctions>(*managers, "CommonFunctions");
     auto* cars = scenekit::Own<CarRepository>(*managers, "CarRepository");
     cars->carAssetsUrl = "Jsons/REPO_cars";
     cars->carOrderAssetsUrl = "Jsons/REPO_carOrder";
@@ -68,6 +71,7 @@ void BuildManagers() {
     scenekit::Own<TycoonBoosterManager>(*managers, "TycoonBoosterManager");
     scenekit::Own<SpeedBoosterManager>(*managers, "SpeedBoosterManager");
     scenekit::Own<EarningBoosterManager>(*managers, "EarningBoosterManager");
+    scenekit::Own<FreeDeliveryManager>(*managers, "FreeDeliveryManager");
     scenekit::Own<HudEvenetHandler>(*managers, "HudEvenetHandler");
     scenekit::Own<EventHandleManager>(*managers, "EventHandleManager");
     scenekit::Own<InGameNotification>(*managers, "InGameNotification");

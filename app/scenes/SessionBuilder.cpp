@@ -36,7 +36,6 @@
 #include "ui/ShopGuiController.h"
 #include "ui/SoundManager.h"
 #include "ui/TouchController.h"
-#include "ui/TourElementHandler.h"
 
 namespace {
 
@@ -123,6 +122,44 @@ void LayOutShopCell(engine::GameObject& cell) {
     if (auto* back = cell.GetComponent<engine::Image>()) back->color = {0.2f, 0.26f, 0.4f, 1};
 }
 
+// The shop's three tabs under its title; the tutorial points at the upgrades and boosters tabs.
+void BuildShopTabs(engine::GameObject& box, ShopGuiController& shop) {
+    engine::GameObject* tabs = &uikit::Rect(&box, "Tabs", uikit::kTop, {0, -140}, {960, 100})->gameObject();
+    struct Tab {
+        const char* name;
+        float x;
+        void (ShopGuiController::*open)();
+        engine::Ref<engine::Image> ShopGuiController::*image;
+        engine::Ref<engine::Text> ShopGuiController::*label;
+    };
+    const Tab all[] = {
+        {"Planes", -320, &ShopGuiController::OpenCarShop, &ShopGuiController::CarShopButton,
+         &ShopGuiController::carShopText},
+        {"Upgrades", 0, &ShopGuiController::OpenUpgradeShop, &ShopGuiController::UpgradeShopButton,
+         &ShopGuiController::upgradeShopText},
+        {"Boosters", 320, &ShopGuiController::OpenBoostShop, &ShopGuiController::BoostShopButton,
+         &ShopGuiController::BoostShopText},
+    };
+    for (const Tab& tab : all) {
+        engine::Button* button = uikit::ButtonBox(tabs, tab.name, uikit::kCenter, {tab.x, 0}, {300, 90},
+                                                  tab.name, uikit::kButton, 40);
+        button->onClick.AddListener([&shop, open = tab.open] { (shop.*open)(); });
+        shop.*tab.image = button->gameObject().GetComponent<engine::Image>();
+        shop.*tab.label = button->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+    }
+}
+
+// The main screen's shop button, shown once the tutorial has reached the shop (or the player's
+// level has passed it).
+void AddShopButton(engine::GameObject& canvas) {
+    engine::Button* button = uikit::ButtonBox(&canvas, "ShopButton", uikit::kBottomRight, {-205, 40},
+                                              {120, 170}, "Shop", uikit::kButton, 36);
+    button->onClick.AddListener([] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenShop();
+    });
+    button->gameObject().SetActive(false);
+}
+
 // The vehicle shop: a full-screen window whose car tab is a scrolling list of every level.
 void BuildShopWindow(engine::GameObject& canvas) {
     engine::Image* dim = uikit::Box(&canvas, "ShopWindow", uikit::kCenter, {0, 0}, {0, 0}, {0, 0, 0, 0.6f});
@@ -136,7 +173,8 @@ void BuildShopWindow(engine::GameObject& canvas) {
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseShop(true);
     });
 
-    engine::RectTransform* carShop = uikit::Rect(box, "CarShop", uikit::kTop, {0, -150}, {960, 1380});
+    BuildShopTabs(*box, *shop);
+    engine::RectTransform* carShop = uikit::Rect(box, "CarShop", uikit::kTop, {0, -250}, {960, 1280});
     shop->CarShop = &carShop->gameObject();
     carShop->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.15f};
     auto* scroll = carShop->gameObject().AddComponent<engine::ScrollRect>();
@@ -159,8 +197,8 @@ void BuildShopWindow(engine::GameObject& canvas) {
     };
     shop->ScrollRect = list;
 
-    shop->UpgradeShop = &uikit::Rect(box, "UpgradeShop", uikit::kTop, {0, -150}, {960, 1380})->gameObject();
-    shop->BoostShop = &uikit::Rect(box, "BoostShop", uikit::kTop, {0, -150}, {960, 1380})->gameObject();
+    shop->UpgradeShop = &uikit::Rect(box, "UpgradeShop", uikit::kTop, {0, -250}, {960, 1280})->gameObject();
+    shop->BoostShop = &uikit::Rect(box, "BoostShop", uikit::kTop, {0, -250}, {960, 1280})->gameObject();
     shop->UpgradeShop->SetActive(false);
     shop->BoostShop->SetActive(false);
     shopWindow->SetActive(false);
@@ -186,12 +224,12 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
     scenekit::Own<GameHudManager>(*managers, "GameHudManager");
     scenekit::Own<InGameTutorial>(*managers, "InGameTutorial");
     scenekit::Own<TouchController>(*managers, "TouchController");
-    scenekit::Own<TourElementHandler>(*managers, "TourElementHandler");
     scenekit::Own<SoundManager>(*managers, "SoundManager");
     scenekit::Own<TrashController>(*managers, "TrashController");
 
     BuildShopWindow(canvas);
     AddQuickBuyButton(canvas);
+    AddShopButton(canvas);
 }
 
 void SessionBuilder::AddGameManager(engine::GameObject& root) {

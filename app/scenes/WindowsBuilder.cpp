@@ -426,10 +426,8 @@ void BuildWindows(GameObject& canvasRoot) {
     auto* hub = Single<HudEvenetHandler>("HudEvenetHandler", &canvasRoot);
     GameObject* full = Layer(canvasRoot, "FullPages");
     GameObject* half = Layer(canvasRoot, "HalfPages");
-    GameObject* tutorial = Layer(canvasRoot, "TutorialLayer");
     hub->comlateParent = full;
     hub->halfParent = half;
-    hub->tutorialParent = tutorial;
     hub->Top = canvasRoot.FindChild("TopBar");
     BuildShopAndOfferWindows(*hub, canvasRoot, full, half);
     BuildProgressWindows(*hub, full, half);
@@ -444,6 +442,5 @@ void BuildWindows(GameObject& canvasRoot) {
     auto* touch = Single<TouchController>("TouchController", input);
     touch->halfWindows = half;
     touch->completeWindows = full;
-    touch->tutorialCanvas = tutorial;
     input->AddComponent<MobileEventController>();
 }
