@@ -57,8 +57,8 @@ double SecondsSinceEpoch() {
 }
 
 // Network time where the request client runs; tests of other parts may go without one.
-engine::SystemTime NetworkNow() {
-    return WebRequest::ins ? WebRequest::ins->currentDate() : engine::DeviceClock::UtcNow();
+double NetworkUnixNow() {
+    return WebRequest::ins ? WebRequest::ToUnixSeconds(WebRequest::ins->currentDate()) : UnixNow();
 }
 
 int ClampToInt(double value) {
@@ -146,7 +146,7 @@ double TimeManager::DateTimeToTimeStamp(engine::SystemTime time) {
 }
 
 TimeManager::TimeElement TimeManager::TimeStampToTimeElement(double timeStamp) {
-    return TimeLeft(engine::ToUnixSeconds(NetworkNow()), timeStamp);
+    return TimeLeft(NetworkUnixNow(), timeStamp);
 }
 
 TimeManager::TimeElement TimeManager::TimeStampToTimeElementOffline(double timeStamp) {
@@ -319,14 +319,14 @@ void TimeManager::CheckLastVisit(bool hasNetworkTime) {
     if (!hasNetworkTime || !WebRequest::ins) return;
     const std::string key = ToString(ENUM_prefsKeys::LastPlayerVisit);
     const std::string stored = UplayerPrefs::GetString(key, "-1");
-    const engine::SystemTime now = WebRequest::ins->currentDate();
-    const std::string nowText = engine::ToIso8601(now);
+    const WebRequest::NetworkDate now = WebRequest::ins->currentDate();
+    const std::string nowText = WebRequest::ToIso8601(now);
     if (stored == "-1") {
         UplayerPrefs::SetString(key, nowText);
         LogManager::Log("Time is this " + nowText + " and the prefs is " + stored);
         return;
     }
-    if (const std::optional<engine::SystemTime> last = engine::ParseIso8601(stored)) {
+    if (const std::optional<WebRequest::NetworkDate> last = WebRequest::ParseIso8601(stored)) {
         const double seconds = std::chrono::duration<double>(now - *last).count();
         const double hours = seconds / kSecondsPerHour;
         LogManager::Log("Offline for " + std::to_string(static_cast<int64_t>(seconds / kSecondsPerDay)) +
@@ -356,5 +356,6 @@ nlohmann::json TimeManager::DumpState() const {
             {"savedPrize", savedPrize},
             {"savedParticleShow", savedParticleShow},
             {"openedDaily", openedDaily},
+            {"LastPlayerVisit", UplayerPrefs::GetString(ToString(ENUM_prefsKeys::LastPlayerVisit), "-1")},
             {"remainingTime", {remainingTime.hours, remainingTime.minutes, remainingTime.seconds}}};
 }

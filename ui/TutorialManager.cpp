@@ -226,7 +226,7 @@ bool TutorialManager::ThunderRaceHoldsTutorial() const {
 
 engine::Routine TutorialManager::checkTutorialAppeareTime(int level) {
     co_await engine::WaitForSeconds(kCheckDelaySeconds);
-    engine::Debug::Log("checkTutorialAppeareTime");
+    LogManager::Log("checkTutorialAppeareTime");
     if (ProgressPageOpen()) {
         ShouldShowTutorial(level);
         co_return;

@@ -9,6 +9,7 @@
 #include "app/scenes/TutorialBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "app/scenes/WindowsBuilder.h"
+#include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
@@ -22,6 +23,7 @@
 #include "playfield/ChangingMechanism.h"
 #include "playfield/MergingMechanism.h"
 #include "playfield/TrashController.h"
+#include "progression/LeaderBoardHudManager.h"
 #include "services/CrossSellingManager.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
@@ -35,6 +37,7 @@
 #include "session/UIPagePriorityManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
+#include "store/SpecialOfferManager.h"
 #include "ui/EventHandleManager.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameNotification.h"
@@ -80,6 +83,10 @@ void BuildManagers() {
     scenekit::Own<MergingMechanism>(*managers, "MergingMechanism");
     scenekit::Own<ChangingMechanism>(*managers, "ChangingMechanism");
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
+    // Reached by the window hub's start; their screens come later.
+    scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
+    scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
+    scenekit::Own<GooglePlayServiceManager>(*managers, "GooglePlayServiceManager");
 }
 
 // The bin the drag shows lives on the board; its controller with the session's managers.

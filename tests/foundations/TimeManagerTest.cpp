@@ -34,6 +34,7 @@
 #include "session/TycoonBoosterManager.h"
 #include "store/MemberShipManager.h"
 #include "support/SessionScene.h"
+#include "support/FrameLoop.h"
 #include "support/SntpResponder.h"
 #include "support/TestWorld.h"
 #include "ui/EventHandleManager.h"
@@ -71,6 +72,11 @@ class NetworkClock {
         web_->ntpTimeoutMs = 1000;
         return web_;
     }
+    // Runs the first frame, whose start asks for the time, and frames until the answer is in.
+    void StartAndFetch(test::TestWorld& world) {
+        world.Frames(1);
+        ASSERT_TRUE(test::RunFramesUntil(world, [this] { return !web_->exchangeInFlight(); }));
+    }
 
   private:
     test::SntpResponder server_;
@@ -87,7 +93,7 @@ class OfflineScene {
         world.Object("Prefs")->AddComponent<UplayerPrefs>();
         if (storeBeforeStart) storeBeforeStart();
         network.Create(world);
-        world.Frames(1);
+        network.StartAndFetch(world);
         scene = std::make_unique<test::SessionScene>(world);
         engine::GameObject* pageObject = world.Object("OfflinePage");
         page = pageObject->AddComponent<OfflineEarningManager>();
@@ -328,7 +334,7 @@ TEST(GameClocks, CountdownsRunToUnixTimesFromTheNetworkClock) {
     world.Object("Prefs")->AddComponent<UplayerPrefs>();
     network.Create(world);
     auto* clock = world.Object("Clock")->AddComponent<TimeManager>();
-    world.Frames(1);
+    network.StartAndFetch(world);
     const double deviceUnix = engine::ToUnixSeconds(device);
 
     struct Case {
@@ -374,7 +380,7 @@ class LastVisitTest : public ::testing::Test {
         notifications = world.Object("Notifications")->AddComponent<GameNotificationsManager>();
         clock = world.Object("Clock")->AddComponent<TimeManager>();
         web = network.Create(world);
-        world.Frames(1);
+        network.StartAndFetch(world);
     }
 
     static std::string LastVisit() {
@@ -382,7 +388,7 @@ class LastVisitTest : public ::testing::Test {
     }
     // The stored visit is the network now of the check, a frame or two ago at most.
     bool VisitIsNow() {
-        const std::optional<engine::SystemTime> visit = engine::ParseIso8601(LastVisit());
+        const std::optional<WebRequest::NetworkDate> visit = WebRequest::ParseIso8601(LastVisit());
         if (!visit) return false;
         const double age = std::chrono::duration<double>(web->currentDate() - *visit).count();
         return age >= 0 && age < 0.1;
@@ -407,10 +413,10 @@ TEST_F(LastVisitTest, AComeBackAfterTheFirstPeriodEndsAPendingNotificationReward
         SCOPED_TRACE(c.name);
         UplayerPrefs::DeleteByKey(Key(ENUM_prefsKeys::LastPlayerVisit));
         if (c.hoursAgo) {
-            const auto ago = std::chrono::duration_cast<engine::SystemTime::duration>(
+            const auto ago = std::chrono::duration_cast<std::chrono::microseconds>(
                 std::chrono::duration<double>(*c.hoursAgo * 3600));
             UplayerPrefs::SetString(Key(ENUM_prefsKeys::LastPlayerVisit),
-                                    engine::ToIso8601(web->currentDate() - ago));
+                                    WebRequest::ToIso8601(web->currentDate() - ago));
         }
         if (c.storedText) UplayerPrefs::SetString(Key(ENUM_prefsKeys::LastPlayerVisit), c.storedText);
         notifications->isNotificationReward = true;
@@ -423,6 +429,8 @@ TEST_F(LastVisitTest, AComeBackAfterTheFirstPeriodEndsAPendingNotificationReward
 }
 
 TEST_F(LastVisitTest, WithoutNetworkTimeNothingIsStored) {
+    // The hub's start has kept a first visit already.
+    UplayerPrefs::DeleteByKey(Key(ENUM_prefsKeys::LastPlayerVisit));
     web->gotTime = false;
     platform::LaunchSettings settings;
     settings.offline = true;
