@@ -51,6 +51,7 @@
 #include "playfield/TrashController.h"
 #include "progression/DailyRewardsManager.h"
 #include "progression/EventGameManager.h"
+#include "progression/LeaderBoardHudManager.h"
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
 #include "services/AdsCounter.h"
@@ -88,6 +89,7 @@
 #include "store/OneTimeNotificationManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/ShowRoomOffer.h"
+#include "store/SpecialOfferManager.h"
 #include "support/TestWorld.h"
 #include "ui/ClickSoundFxController.h"
 #include "ui/CoinCounterHandler.h"
@@ -196,6 +198,7 @@ const std::vector<Single>& Singles() {
         SINGLE(LevelManager, ins),
         SINGLE(LevelRepository, ins),
         SINGLE(LevelUpHudController, ins),
+        SINGLE(LeaderBoardHudManager, ins),
         SINGLE(LevelUpSoundFxController, ins),
         SINGLE(LimitedTimeOfferHandler, ins),
         SINGLE(LogManager, Instance),
@@ -225,6 +228,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ShopingSoundFxController, ins),
         SINGLE(ShowRoomOffer, ins),
         SINGLE(SoundManager, ins),
+        SINGLE(SpecialOfferManager, ins),
         SINGLE(SpeedBoosterButtonGui, ins),
         SINGLE(SpeedBoosterGuiManager, ins),
         SINGLE(SpeedBoosterManager, ins),
@@ -255,7 +259,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
         {"ServerApi", "the game's API client (online back end) is not built yet"},
-        {"GooglePlayServiceManager", "platform sign-in (online back end) is not built yet"},
         {"EventGameManager", "the event race is not built yet"},
         {"QuestGuiController", "the quest window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
