@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/CongratulatonManeger.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/TouchController.h"
 #include "ui/TourElementHandler.h"
@@ -132,4 +133,8 @@ void BuildTutorial(engine::GameObject& canvasRoot) {
     BuildSpeechPanel(layer, *tour);
     // The skip control stays above the panel and the pointer.
     tutorial->skipButton->SetAsLastSibling();
+    // A reward page stays above the tutorial: the step after the speed tour waits, its blocker
+    // up, until the player has claimed the tour's reward.
+    if (auto* rewards = engine::GameObject::FindObjectOfType<CongratulatonManeger>(true))
+        if (rewards->congratulatonPage) rewards->congratulatonPage->SetAsLastSibling();
 }

@@ -361,7 +361,9 @@ TEST_P(HostileValuesTest, StartsPlaysAMinuteAndSavesTheValueGoneOrClamped) {
     const HostileCase& c = GetParam();
     scenario::ScenarioRun run;
     run.Seed({.levelIndex = 1, .lastFreeCar = 2, .coins = "100000", .cars = kBoard});
-    for (const auto& [key, value] : c.values()) run.Store(ToString(key), value);
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const auto& [key, value] : c.values()) values.emplace_back(ToString(key), value);
+    run.SeedValues(values);
 
     const auto began = std::chrono::steady_clock::now();
     const test::ProcessResult played = run.Play(60, c.script);
