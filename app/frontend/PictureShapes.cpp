@@ -37,6 +37,11 @@ void PictureShapes::Add(DrawList& list, const Picture& picture, Rect rect, Color
                         bool flipX, const std::string& source) {
     if (picture.tint) tint = Tint(*picture.tint, tint);
     if (tint.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    if (picture.scale != 1) {
+        engine::Vector2 centre = rect.center();
+        rect = {centre.x - rect.width * picture.scale / 2, centre.y - rect.height * picture.scale / 2,
+                rect.width * picture.scale, rect.height * picture.scale};
+    }
     Pose pose = PoseFor(picture, heading);
     RectShape shape{rect, tint, 0, pose.degrees};
     shape.picture = picture.text;

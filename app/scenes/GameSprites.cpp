@@ -51,6 +51,10 @@ void GameSprites::RegisterAll() {
     Add("splash_day", {0.42f, 0.7f, 0.95f, 1}, "", {1080, 1000});
     Add("splash_night", {0.07f, 0.1f, 0.26f, 1}, "", {1080, 1000});
     Add("splash_plane", {1, 1, 1, 1}, "Hangar");
+    // Plain: the badge's own colour shows behind the level.
+    Add("level_badge", {1, 1, 1, 1}, "");
+    Add("parking_slot", {0.55f, 0.9f, 0.5f, 1}, "P");
+    Add("race_line", {0.55f, 0.9f, 0.5f, 1}, "Race");
     Add("star", {1, 0.84f, 0.2f, 1}, "*");
     Add("ribbon", {1, 0.84f, 0.2f, 1}, "!");
     Add("levelUp", {1, 0.84f, 0.2f, 1}, "Up");

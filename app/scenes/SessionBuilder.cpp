@@ -168,8 +168,8 @@ void BuildShopWindow(engine::GameObject& canvas) {
     auto* shop = shopWindow->AddComponent<ShopGuiController>();
     engine::GameObject* box =
         &uikit::Box(shopWindow, "Box", uikit::kCenter, {0, -40}, {1000, 1560}, uikit::kPanel)->gameObject();
-    uikit::Label(box, "Title", uikit::kTop, {0, -30}, {900, 100}, "Plane Shop", 60);
-    uikit::ButtonBox(box, "Close", uikit::kTopRight, {-20, -20}, {120, 100}, "X")->onClick.AddListener([] {
+    uikit::TitleBar(box, 1000, "Plane Shop");
+    uikit::CloseControl(box)->onClick.AddListener([] {
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseShop(true);
     });
 
