@@ -215,12 +215,16 @@ TEST(ReadmeScenarioTest, TheExampleScriptPlaysAsItSays) {
 
 // The game's diagnostic lines go through the log gate, which is shut in the scenes: a new player's
 // first minutes (the tutorial's waits included) print nothing.
-TEST(QuietRunScenarioTest, ANewPlayersRunPrintsNothing) {
+TEST(QuietRunScenarioTest, ANewPlayersOfflineRunPrintsNothing) {
     scenario::ScenarioRun run;
     test::ProcessResult played = run.Play(120);
     ASSERT_EQ(played.exitCode, 0);
     EXPECT_EQ(played.out, "");
     EXPECT_EQ(played.err, "");
+    // Offline, the network clock never had an answer: it reads the zero date plus the uptime.
+    const nlohmann::json web = run.Dump()["state"]["WebRequest"];
+    EXPECT_EQ(web["gotTime"], false);
+    EXPECT_EQ(web["currentDate"].get<std::string>().substr(0, 15), "0001-01-01T00:0");
 }
 
 }  // namespace
