@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "ui/BoosterAnimLableController.h"
+#include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/NormalExhaustController.h"
 #include "ui/ParentsRepository.h"
@@ -153,8 +154,9 @@ void SetWaitedWindows(ParticleManager& fx, GameObject& canvas) {
 }
 
 // The level bar's sparkle, played in the world under the bar where the merge glow arrives.
-void BuildLevelBarSparkle(ParticleManager& fx, GameObject& canvas) {
-    fx.levelInfoPos = canvas.FindChild("TopBar/LevelBar");
+void BuildLevelBarSparkle(ParticleManager& fx) {
+    if (const auto* hud = GameObject::FindObjectOfType<GameHudController>(true))
+        fx.levelInfoPos = hud->levelBar;
     const auto* parents = GameObject::FindObjectOfType<ParentsRepository>(true);
     GameObject* sparkle = GameObject::Instantiate(Burst("LevelBarFx", {kCyan, 20, 0.7f, 1.5f, 0.12f, 1}),
                                                   parents ? parents->particles.get() : nullptr);
@@ -174,5 +176,5 @@ void BuildSceneEffects(GameObject& playfield, GameObject& canvas) {
     fx->trashPosition = playfield.FindChild("Trash/TrashBin");
     BuildBoosterLabel(*fx, canvas);
     SetWaitedWindows(*fx, canvas);
-    BuildLevelBarSparkle(*fx, canvas);
+    BuildLevelBarSparkle(*fx);
 }
