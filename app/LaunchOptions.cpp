@@ -160,6 +160,12 @@ void SetPath(const CLI::App& app, const char* option, const std::string& value, 
     out = value;
 }
 
+std::invalid_argument OutOfClockRange(const std::string& text) {
+    return std::invalid_argument("--now needs a time from " + std::to_string(engine::kEarliestClockYear) +
+                                 "-01-01 up to " + std::to_string(engine::kClockYearsEnd) +
+                                 "-01-01, the span the game's clock keeps, not '" + text + "'");
+}
+
 void Convert(const CLI::App& app, const RawOptions& raw, LaunchOptions& options) {
     auto given = [&](const char* name) { return app.count(name) > 0; };
     if (given("--seconds")) {
@@ -170,9 +176,14 @@ void Convert(const CLI::App& app, const RawOptions& raw, LaunchOptions& options)
     }
     if (given("--now")) {
         options.now = ParseStartTime(raw.now);
+        if (!options.now && HasIsoShape(raw.now) && raw.now.size() >= 4 &&
+            (Digits(raw.now, 0, 4) < engine::kEarliestClockYear ||
+             Digits(raw.now, 0, 4) >= engine::kClockYearsEnd))
+            throw OutOfClockRange(raw.now);
         if (!options.now)
             throw std::invalid_argument("--now needs an ISO-8601 time such as 2026-01-15T12:00:00Z, not '" +
                                         raw.now + "'");
+        if (!engine::InClockRange(*options.now)) throw OutOfClockRange(raw.now);
     }
     if (given("--ntp") && !ParseNtp(raw.ntp, options.ntpHost, options.ntpPort))
         throw std::invalid_argument("--ntp needs HOST or HOST:PORT with a port from 1 to 65535, not '" +

@@ -39,6 +39,11 @@ std::optional<double> SavedAmount::Read(std::string_view key) {
         return std::nullopt;
     }
     if (*value == -1) return std::nullopt;
+    if (*value < 0) {
+        engine::Debug::LogWarning("Saved amount under " + std::string(key) + " (" + text.substr(0, 40) +
+                                  ") is below 0; read as 0");
+        return 0.0;
+    }
     return value;
 }
 
@@ -46,6 +51,14 @@ std::optional<int> SavedAmount::ReadInt(std::string_view key) {
     if (!UplayerPrefs::HasKey(key)) return std::nullopt;
     const std::string text = UplayerPrefs::GetString(key, "");
     const std::optional<int> value = PrefsNumberText::ParseInt(text);
+    if (!value) ReportUnreadable(key, text);
+    return value;
+}
+
+std::optional<int64_t> SavedAmount::ReadInt64(std::string_view key) {
+    if (!UplayerPrefs::HasKey(key)) return std::nullopt;
+    const std::string text = UplayerPrefs::GetString(key, "");
+    const std::optional<int64_t> value = PrefsNumberText::ParseInt64(text);
     if (!value) ReportUnreadable(key, text);
     return value;
 }

@@ -95,6 +95,15 @@ int ReadSavedInt(const std::string& name, int absent) {
     return absent;
 }
 
+// The quit time is a second count that passes an int's range in 2078.
+int64_t ReadSavedInt64(const std::string& name, int64_t absent) {
+    if (!UplayerPrefs::HasKey(name)) return absent;
+    const std::string text = UplayerPrefs::GetString(name, "");
+    if (const std::optional<int64_t> value = PrefsNumberText::ParseInt64(text)) return *value;
+    engine::Debug::LogWarning("Saved value under " + name + " is not a whole number; using its default");
+    return absent;
+}
+
 std::string QuitTimeKey() {
     return IsMainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
                         : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
@@ -133,7 +142,7 @@ bool GameManager::TimeIsCorrect() {
 }
 
 void GameManager::CheckClock() {
-    const int quitTime = ReadSavedInt(QuitTimeKey(), -1);
+    const int64_t quitTime = ReadSavedInt64(QuitTimeKey(), -1);
     if (quitTime > TimeManager::CurrentTime_seconds() && DevelopmentManager::ins) {
         DevelopmentManager::ins->TimeIsCorrect = false;
     }

@@ -276,9 +276,10 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
                {{"Close", [] { Hub()->ClosePlayService(); }}});
     hub.TimeWarningWindow = Window(
         full, "TimeWarningWindow", "Clock Changed",
-        "Your device clock was set back. Closing the game keeps your progress this time; if the clock is "
-        "set back again, closing resets all progress.",
-        {{"Close", [] { Hub()->CloseTimeWarningWindow(); }}});
+        "Your device clock was set back. Set it right and start again: quitting now keeps your progress this "
+        "once; if the clock is set back again, quitting resets all progress.",
+        // The button ends the game, so it is no title-bar close.
+        {{"Quit", [] { Hub()->CloseTimeWarningWindow(); }}}, {900, 800});
     hub.LoginWarning = Window(
         half, "LoginWarning", "Save Your Progress", "Sign in so your hangar is never lost.",
         {{"Later", [] { Hub()->CloseLoginWarning(); }}, {"Sign in", [] { Hub()->LoginFromWarning(); }}});
@@ -349,6 +350,11 @@ void BuildCongratulationPage(GameObject& canvas) {
     engine::Image* dim = uikit::Box(&canvas, "CongratulationPage", uikit::kCenter, {0, 0}, {0, 0}, kDim);
     dim->rectTransform().StretchToParent();
     GameObject* page = &dim->gameObject();
+    // An opaque panel with a title strip under the page's parts, so the board does not show
+    // through the prize.
+    uikit::Box(page, "Panel", uikit::kCenter, {0, 0}, {940, 1400}, uikit::kPanel)->raycastTarget = false;
+    uikit::Box(page, "TitleBar", uikit::kCenter, {0, 620}, {940, 160}, uikit::kTitleBar)->raycastTarget =
+        false;
     manager->congratulatonPage = page;
     auto* gui = page->AddComponent<CongratulatonGuiManager>();
     manager->congratulatonGuiManager = gui;

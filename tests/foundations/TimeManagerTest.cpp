@@ -326,6 +326,46 @@ TEST(GameClocks, UnitsCountFromTheirEpochs) {
     EXPECT_DOUBLE_EQ(TimeManager::DateTimeToTimeStamp(*engine::ParseIso8601("1970-01-02T00:00:01Z")), 86401);
 }
 
+// Second counts go on past an int's end: Unix seconds in 2038, game-epoch seconds in 2078.
+TEST(GameClocks, SecondCountsPassTheIntRangeAtItsBoundaries) {
+    struct Case {
+        const char* now;
+        int64_t sinceEpoch;
+        int64_t unix;
+        int64_t sinceYearOne;
+    };
+    const Case cases[] = {
+        {"1970-01-01T00:00:00Z", -1262304000, 0, 62135596800},
+        {"2038-01-19T03:14:07Z", 885179647, 2147483647, 64283080447},
+        {"2038-01-19T03:14:08Z", 885179648, 2147483648, 64283080448},
+        {"2078-01-19T03:14:07Z", 2147483647, 3409787647, 65545384447},
+        {"2078-01-19T03:14:08Z", 2147483648, 3409787648, 65545384448},
+        {"2199-12-31T23:59:59Z", 5995814399, 7258118399, 69393715199},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        test::TestWorld world(c.now);
+        EXPECT_EQ(TimeManager::CurrentTime_seconds(), c.sinceEpoch);
+        EXPECT_EQ(TimeManager::GetCurrentUnixTimestamp(), c.unix);
+        EXPECT_EQ(TimeManager::CurrentUTCTimeSeconds(), c.sinceYearOne);
+    }
+}
+
+TEST(OfflineAbsence, AnAbsenceAfter2078IsCountedFromTheSavedQuitTime) {
+    test::TestWorld world("2080-01-01T01:00:00Z");
+    world.Object("Prefs")->AddComponent<UplayerPrefs>();
+    auto* clock = world.Object("Clock")->AddComponent<TimeManager>();
+    // 2080-01-01T00:00:00Z, past an int of seconds since 2010.
+    UplayerPrefs::SetString(Key(ENUM_prefsKeys::TimeInSecondWhenQuitting), "2208988800");
+    StoreEstimate("10");
+    clock->LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(false);
+    EXPECT_EQ(TimeManager::absceneSeconds, 3600);
+    EXPECT_EQ(clock->prize, 36000);
+
+    clock->SaveTimeInSecondWhenQuittingAndLatestCoinEstimation();
+    EXPECT_EQ(UplayerPrefs::GetString(Key(ENUM_prefsKeys::TimeInSecondWhenQuitting), ""), "2208992400");
+}
+
 TEST(GameClocks, CountdownsRunToUnixTimesFromTheNetworkClock) {
     test::TestWorld world;
     const engine::SystemTime device = world.clock().UtcNow();

@@ -120,6 +120,15 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
     engine::Preferences::Close();
 }
 
+void ScenarioRun::SeedValues(const std::vector<std::pair<std::string, std::string>>& values) const {
+    test::TestWorld world;
+    engine::Preferences::Open(dataDir());
+    world.Object("Prefs")->AddComponent<UplayerPrefs>();
+    for (const auto& [key, value] : values) UplayerPrefs::SetString(key, value);
+    if (!engine::Preferences::Save()) throw std::runtime_error("the seeded preferences were not saved");
+    engine::Preferences::Close();
+}
+
 std::vector<std::string> ScenarioRun::Arguments(double seconds, const std::string& now) const {
     std::ostringstream time;
     time << seconds;
@@ -180,10 +189,14 @@ nlohmann::json ScenarioRun::Dump() const {
 }
 
 std::string ScenarioRun::Saved(ENUM_prefsKeys key) const {
+    return Saved(ToString(key));
+}
+
+std::string ScenarioRun::Saved(const std::string& key) const {
     test::TestWorld world;
     engine::Preferences::Open(dataDir());
     world.Object("Prefs")->AddComponent<UplayerPrefs>();
-    std::string value = UplayerPrefs::GetString(ToString(key), "<absent>");
+    std::string value = UplayerPrefs::GetString(key, "<absent>");
     engine::Preferences::Close();
     return value;
 }

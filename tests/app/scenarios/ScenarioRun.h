@@ -47,6 +47,8 @@ class ScenarioRun {
 
     // Writes the player's preferences into the data folder with the game's own stores.
     void Seed(const ReturningPlayer& player) const;
+    // Stores more values (key text, value text) through the game's own stores after Seed.
+    void SeedValues(const std::vector<std::pair<std::string, std::string>>& values) const;
     // Plays `seconds` of game time from the device time `now` with the script (empty: none);
     // extra arguments follow.
     test::ProcessResult Play(double seconds, const std::string& script = "", const std::string& now = kStart,
@@ -58,6 +60,7 @@ class ScenarioRun {
     nlohmann::json Dump() const;
     // A saved value read back with the game's own stores, or "<absent>".
     std::string Saved(ENUM_prefsKeys key) const;
+    std::string Saved(const std::string& key) const;
     // The result of SQLite's integrity check on the preferences file.
     std::string IntegrityCheck() const;
 
