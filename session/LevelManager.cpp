@@ -107,7 +107,9 @@ void LevelManager::LoadCurrentLevelIndexAndXp() {
     UpdateLevelBarHud(index, currentXp, currentLevel.xpNeededToNewLevel);
 }
 
+// The level and its experience in one commit: a new level never keeps the last one's points.
 void LevelManager::SaveCurrentLevelIndexAndXp() const {
+    engine::PrefsBatch together;
     UplayerPrefs::SetInt(RaceKey(ENUM_prefsKeys::currentLevelIndex), currentLevel.index);
     UplayerPrefs::SetString(RaceKey(ENUM_prefsKeys::lastXpBar), PrefsNumberText::FormatDouble(currentXp));
 }
