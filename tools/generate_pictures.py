@@ -19,7 +19,8 @@ the racing vehicle ("raceCarN", which faces along the race path), and the catalo
 picture the interface shows ("Prefabs/Cars/carN/isometric").
 
 "facing" is the way the picture points in degrees (0 right, 90 up); "upright" pictures are side
-views that are mirrored instead of turned upside down; "still" ones never turn.
+views that are mirrored instead of turned upside down; "still" ones never turn; "scale" draws
+the picture that many times its sprite's size.
 """
 
 import json
@@ -34,6 +35,8 @@ EVENT_LEVELS = 20
 # The ring of tier colours; the first five are the tiers I .. V of a family.
 TIERS = ["#B87333", "#9AA5B1", "#E8B923", "#27AE60", "#2E86DE",
          "#D6336C", "#8E44AD", "#16A085", "#E67E22", "#34495E"]
+
+RACING_SCALE = 1.6
 
 LEFT_SIDE = {"facing": 180, "upright": True}
 STILL = {"still": True}
@@ -108,7 +111,8 @@ def vehicle_rows(levels, parked, racing, template):
         if parked:
             rows[parked.format(level)] = dict(base)
         if racing:
-            rows[racing.format(level)] = dict(base, **pose)
+            # The racing sprite's box is long and low; the picture, about square, is drawn larger.
+            rows[racing.format(level)] = dict(base, scale=RACING_SCALE, **pose)
         # Every place in the interface that shows this picture shows the level beside it.
         rows[template.format(level)] = {"emoji": emoji, "tier": base["tier"]}
     return rows
@@ -154,6 +158,10 @@ INTERFACE = {
     "nitro": row("26A1"),
     "locked": row("1F512"),
     "watchAd": row("1F3AC"),
+    "shopCart": row("1F6D2"),
+    "tab_planes": row("2708 FE0F"),
+    "tab_upgrades": row("1F527"),
+    "tab_boosters": row("26A1"),
     "tabSelected": PLAIN,
     "tabUnselected": PLAIN,
     # Congratulation page prizes.
@@ -178,6 +186,12 @@ INTERFACE = {
     "splash_day": PLAIN,
     "splash_night": PLAIN,
     "splash_plane": row("2708 FE0F"),
+    # Level-up page: the level sits on a plain badge; the rewards' pictures beside it.
+    "level_badge": PLAIN,
+    "parking_slot": row("1F17F FE0F"),
+    "race_line": row("1F3C1"),
+    # The tutorial's hand, which stands above the control it points at.
+    "pointer": row("1F447"),
     # Page decorations.
     "ribbon": row("1F389"),
     "star": row("2B50"),

@@ -92,9 +92,8 @@ static const engine::Sprite* ShownSprite(const engine::Image& image) {
 
 void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
     const engine::Sprite* sprite = ShownSprite(image);
-    if (sprite && PictureTable::Active())
-        if (const Picture* picture = PictureTable::Active()->Find(sprite->name); picture && !picture->plain())
-            return DrawPicture(list, image, *picture);
+    if (const Picture* picture = sprite ? PictureTable::ActivePicture(sprite->name) : nullptr)
+        return DrawPicture(list, image, *picture);
     Color color = image.DrawColor();
     if (sprite) color = Tint(sprite->color, color);
     if (color.a <= 0) return;

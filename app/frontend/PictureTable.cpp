@@ -63,6 +63,11 @@ std::optional<Picture> RowOf(const std::string& name, const nlohmann::json& row)
         if (!row["facing"].is_number()) return bad("facing is not a number");
         picture.facing = row["facing"].get<float>();
     }
+    if (row.contains("scale")) {
+        if (!row["scale"].is_number() || row["scale"].get<float>() <= 0 || row["scale"].get<float>() > 8)
+            return bad("scale is not a number from 0 to 8");
+        picture.scale = row["scale"].get<float>();
+    }
     picture.upright = row.value("upright", false);
     picture.still = row.value("still", false);
     return picture;
@@ -97,6 +102,15 @@ PictureTable PictureTable::LoadShipped() {
 const Picture* PictureTable::Find(std::string_view spriteName) const {
     auto it = rows_.find(spriteName);
     return it == rows_.end() ? nullptr : &it->second;
+}
+
+const Picture* PictureTable::ActivePicture(std::string_view spriteName) {
+    if (!active_) return nullptr;
+    const Picture* picture = active_->Find(spriteName);
+    if (!picture && active_->missing_.insert(std::string(spriteName)).second)
+        engine::Debug::LogWarning("Picture table has no row for the sprite \"" + std::string(spriteName) +
+                                  "\"; drawing its plain shape");
+    return picture && !picture->plain() ? picture : nullptr;
 }
 
 std::string PictureTable::Utf8FromCodePoints(std::string_view hex) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ struct Picture {
     bool upright = false;
     // Never turned, whatever the heading.
     bool still = false;
+    // Drawn this many times the sprite's size, about its centre (a small racing sprite whose
+    // picture fills less of its box).
+    float scale = 1;
 
     bool plain() const { return text.empty(); }
 };
@@ -46,6 +50,9 @@ class PictureTable {
 
     static void Install(const PictureTable* table) { active_ = table; }
     static const PictureTable* Active() { return active_; }
+    // The installed table's picture for a sprite name; null when none is installed, the row is
+    // plain or missing (a missing name is logged once, so a new sprite without a row shows up).
+    static const Picture* ActivePicture(std::string_view spriteName);
 
     // "1F697" or "2708 FE0F" -> UTF-8; empty when a code point is not valid.
     static std::string Utf8FromCodePoints(std::string_view hex);
@@ -55,6 +62,7 @@ class PictureTable {
   private:
     std::map<std::string, Picture, std::less<>> rows_;
     static inline const PictureTable* active_ = nullptr;
+    mutable std::set<std::string, std::less<>> missing_;
 };
 
 }  // namespace frontend

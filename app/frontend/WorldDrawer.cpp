@@ -61,9 +61,7 @@ void WorldDrawer::DrawSprite(DrawList& list, const engine::SpriteRenderer& rende
     Vector2 local = renderer.LocalSize();
     Vector2 size{std::abs(local.x * scale.x) * pixelsPerUnit, std::abs(local.y * scale.y) * pixelsPerUnit};
     Rect rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
-    const Picture* picture =
-        PictureTable::Active() ? PictureTable::Active()->Find(renderer.sprite->name) : nullptr;
-    if (picture && !picture->plain()) {
+    if (const Picture* picture = PictureTable::ActivePicture(renderer.sprite->name)) {
         // The sprite's own colour stands in for art; a picture keeps its colours and takes only
         // the renderer's tint (transparent, darkened).
         if (size.x <= 0 || size.y <= 0 || renderer.color.a <= 0 || !OnScreen(rect)) return;

@@ -39,6 +39,7 @@
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/SpecialOfferManager.h"
 #include "ui/EventHandleManager.h"
+#include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameNotification.h"
 #include "ui/ParticleManager.h"
@@ -115,6 +116,9 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());
+    // Messages answer taps on windows and pages, so they are drawn over all of them.
+    if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)
+        hud->warningMsg->SetAsLastSibling();
     // Above every other canvas: the page covers the game until the loading has finished.
     BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), true);
     SessionBuilder::AddGameManager(*session);

@@ -19,9 +19,7 @@ namespace {
 using engine::GameObject;
 
 constexpr engine::Color kBadge{0.25f, 0.55f, 0.95f, 1};
-constexpr engine::Color kDiamond{0.45f, 0.85f, 1, 1};
 constexpr engine::Color kCoin{1, 0.84f, 0.2f, 1};
-constexpr engine::Color kGrowth{0.55f, 0.9f, 0.5f, 1};
 constexpr engine::Color kTrack{0.2f, 0.25f, 0.35f, 1};
 constexpr engine::Color kFill{0.4f, 0.85f, 0.35f, 1};
 constexpr engine::Color kCaption{0.8f, 0.85f, 0.95f, 1};
@@ -47,11 +45,13 @@ engine::Slider* ShowingBar(GameObject* parent, const std::string& name, engine::
     return bar;
 }
 
-// A picture with a caption below; the caption is the icon's amount where it has one.
+// A picture with a caption below; the caption is the icon's amount where it has one. Pictures
+// keep their own colours.
 GameObject* RewardIcon(GameObject* row, const std::string& name, const std::string& sprite,
-                       engine::Color color, const std::string& caption) {
+                       const std::string& caption) {
     GameObject* icon = &uikit::Rect(row, name, uikit::kCenter, {0, 0}, {190, 220})->gameObject();
-    uikit::Box(icon, "Picture", uikit::kTop, {0, -10}, {120, 120}, color, sprite)->raycastTarget = false;
+    uikit::Box(icon, "Picture", uikit::kTop, {0, -10}, {120, 120}, engine::Color::White(), sprite)
+        ->raycastTarget = false;
     uikit::Label(icon, "Amount", uikit::kBottom, {0, 10}, {190, 70}, caption, 38);
     icon->SetActive(false);
     return icon;
@@ -64,10 +64,10 @@ void BuildRewardRow(GameObject* box, LevelUpHudController& page) {
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
     layout->childControlWidth = layout->childControlHeight = false;
     layout->childForceExpandWidth = layout->childForceExpandHeight = false;
-    page.diamondIcon = RewardIcon(row, "DiamondIcon", "diamond", kDiamond, "+0");
-    page.coinIcon = RewardIcon(row, "CoinIcon", "coin", kCoin, "0");
-    page.parkingIcon = RewardIcon(row, "ParkingIcon", "parking_slot", kGrowth, "New slot");
-    page.raceLineIcon = RewardIcon(row, "RaceLineIcon", "race_line", kGrowth, "New racer");
+    page.diamondIcon = RewardIcon(row, "DiamondIcon", "diamond", "+0");
+    page.coinIcon = RewardIcon(row, "CoinIcon", "coin", "0");
+    page.parkingIcon = RewardIcon(row, "ParkingIcon", "parking_slot", "New slot");
+    page.raceLineIcon = RewardIcon(row, "RaceLineIcon", "race_line", "New racer");
 }
 
 // As many markers as the busiest stretch of the level table has diamond levels.
@@ -95,7 +95,7 @@ void BuildMilestoneBar(GameObject* box, LevelUpHudController& page) {
     page.startSliderPoint = kMilestones;
     for (size_t i = 0; i < MarkersNeeded(); ++i) {
         engine::Image* marker = uikit::Box(&bar->gameObject(), "Diamond" + std::to_string(i), kAlongBar,
-                                           {0, 0}, {70, 70}, kDiamond, "diamond");
+                                           {0, 0}, {70, 70}, engine::Color::White(), "diamond");
         marker->raycastTarget = false;
         uikit::Label(&marker->gameObject(), "Level", uikit::kCenter, {0, -62}, {120, 50}, "", 30);
         uikit::Label(&marker->gameObject(), "Done", uikit::kCenter, {0, 0}, {70, 70}, "\u2713", 48)
@@ -145,7 +145,8 @@ void BuildUnlockedCarPage(GameObject& page) {
                  engine::TextAnchor::MiddleCenter, kCaption);
     hud->newCarImg = VehiclePicture(box, "NewCarImg", {0, 150}, {400, 300});
     hud->carName = uikit::Label(box, "CarName", uikit::kCenter, {0, -50}, {840, 80}, "", 52);
-    uikit::Box(box, "CoinIcon", uikit::kCenter, {-140, -135}, {60, 60}, kCoin, "coin")->raycastTarget = false;
+    uikit::Box(box, "CoinIcon", uikit::kCenter, {-140, -135}, {60, 60}, engine::Color::White(), "coin")
+        ->raycastTarget = false;
     hud->carEarningText = uikit::Label(box, "CarEarningText", uikit::kCenter, {40, -135}, {300, 70}, "0/sec",
                                        44, engine::TextAnchor::MiddleLeft, kCoin);
     BuildStatBar(box, "Speed", -225, hud->speedSlider);

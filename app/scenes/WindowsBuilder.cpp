@@ -349,6 +349,11 @@ void BuildCongratulationPage(GameObject& canvas) {
     engine::Image* dim = uikit::Box(&canvas, "CongratulationPage", uikit::kCenter, {0, 0}, {0, 0}, kDim);
     dim->rectTransform().StretchToParent();
     GameObject* page = &dim->gameObject();
+    // An opaque panel with a title strip under the page's parts, so the board does not show
+    // through the prize.
+    uikit::Box(page, "Panel", uikit::kCenter, {0, 0}, {940, 1400}, uikit::kPanel)->raycastTarget = false;
+    uikit::Box(page, "TitleBar", uikit::kCenter, {0, 620}, {940, 160}, uikit::kTitleBar)->raycastTarget =
+        false;
     manager->congratulatonPage = page;
     auto* gui = page->AddComponent<CongratulatonGuiManager>();
     manager->congratulatonGuiManager = gui;

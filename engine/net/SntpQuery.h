@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/net/NetworkActivity.h"
 #include "engine/net/SntpExchange.h"
@@ -18,23 +17,25 @@ namespace engine::net {
 class SntpQuery {
   public:
     SntpQuery(std::string host, int port, uint8_t firstByte, std::chrono::milliseconds timeout);
-    // Cancels a wait still running and joins the worker (a name lookup in progress ends first).
+    // Cancels the wait and lets the worker go: it ends on its own (a name lookup in progress
+    // first runs out) and touches nothing but the state it shares with this query.
     ~SntpQuery();
     SntpQuery(const SntpQuery&) = delete;
     SntpQuery& operator=(const SntpQuery&) = delete;
 
-    bool done() const { return done_.load(std::memory_order_acquire); }
+    bool done() const { return shared_->done.load(std::memory_order_acquire); }
     // Only once done().
-    const SntpExchange::Result& result() const { return result_; }
-    // Ends the wait for a reply within a few milliseconds; done() follows.
-    void Cancel() { cancel_.store(true); }
+    const SntpExchange::Result& result() const { return shared_->result; }
 
   private:
+    struct Shared {
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> done{false};
+        SntpExchange::Result result;
+    };
+
     NetworkActivity::Token activity_;
-    std::atomic<bool> cancel_{false};
-    std::atomic<bool> done_{false};
-    SntpExchange::Result result_;
-    std::thread worker_;
+    std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace engine::net

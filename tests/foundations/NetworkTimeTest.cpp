@@ -307,3 +307,25 @@ TEST_F(NetworkTimeTest, FramesGoOnWhileTheServerHoldsItsAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NetworkTimeTest, BeforeAnyAnswerTheDateIsTheZeroDatePlusTheTimeSinceStart) {
+    test::SntpResponder server(kNewYear2024, 0);
+    platform::Reachability::Script(platform::NetworkReachability::NotReachable);
+    CreateWebRequest(server.port());
+    world.Frames(1);
+    world.Advance(5);
+    ASSERT_FALSE(web->gotTime);
+    EXPECT_EQ(WebRequest::ToIso8601(web->currentDate()).substr(0, 19), "0001-01-01T00:00:05");
+    EXPECT_EQ(WebRequest::ParseIso8601("0001-01-01T00:00:05.250Z"),
+              WebRequest::kZeroDate + std::chrono::milliseconds(5250));
+    EXPECT_EQ(WebRequest::ParseIso8601("2024-01-01T02:00:00+02:00"),
+              std::chrono::time_point_cast<std::chrono::microseconds>(Iso("2024-01-01T00:00:00Z")));
+    for (const char* bad :
+         {"0000-12-31T00:00:00Z", "2024-02-30T00:00:00Z", "2024-01-01", "2024-01-01T00:00:00Q"})
+        EXPECT_FALSE(WebRequest::ParseIso8601(bad)) << bad;
+    platform::Reachability::Script(std::nullopt);
+}
+
+}  // namespace

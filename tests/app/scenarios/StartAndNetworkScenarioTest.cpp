@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -166,6 +167,64 @@ TEST(CachedConfigurationScenarioTest, TheCachedValuesAreInForceInTheMainScene) {
     EXPECT_EQ(config["notificationFireTime"], 30);
     EXPECT_EQ(config["rewardBoxIsActive"], true);
     EXPECT_EQ(config["rewardBoxInterval"], 240);
+}
+
+}  // namespace
+
+namespace {
+
+// The example script of the README, as it stands there.
+std::string ReadmeExampleScript() {
+    std::ifstream in(std::filesystem::path(HANGAR_RESOURCE_DIR).parent_path() / "README.md");
+    std::string line, script;
+    bool inBlock = false, isExample = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("```", 0) == 0) {
+            if (isExample) break;
+            inBlock = !inBlock;
+            continue;
+        }
+        if (inBlock && script.empty() && line.find("merges two vehicles") != std::string::npos)
+            isExample = true;
+        if (isExample) script += line + "\n";
+    }
+    return script;
+}
+
+// Every object the README's example names exists and takes its input: the merge happens, the
+// hour away opens the offline earnings and the close pays them.
+TEST(ReadmeScenarioTest, TheExampleScriptPlaysAsItSays) {
+    const std::string script = ReadmeExampleScript();
+    ASSERT_NE(script.find("drag"), std::string::npos) << "no example script in the README";
+    scenario::ScenarioRun run;
+    run.Seed({.coins = "1000", .cars = R"({"1":1,"2":3,"4":1})", .racing = R"({"2":true})"});
+    test::ProcessResult played = run.Play(30, script);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(played.err.find("script:"), std::string::npos) << played.err;
+    const nlohmann::json dump = run.Dump();
+    // Boxes for the hour away land on the freed slots afterwards.
+    const scenario::Board board = scenario::SlotModel(dump);
+    EXPECT_NE(std::find(board.begin(), board.end(), std::pair{1, 2}), board.end())
+        << "slot 4 merged onto slot 1";
+    EXPECT_GT(dump["state"]["TimeManager"]["lastOfflineEarnings"].get<double>(), 0);
+    EXPECT_GT(std::stod(run.Saved(ENUM_prefsKeys::coinQuantity)), 1000);
+    const nlohmann::json* page = scenario::FindNode(dump, "Canvas/FullPages/OfflineEarningPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ((*page)["activeSelf"], false) << "closed by the tap";
+}
+
+// The game's diagnostic lines go through the log gate, which is shut in the scenes: a new player's
+// first minutes (the tutorial's waits included) print nothing.
+TEST(QuietRunScenarioTest, ANewPlayersOfflineRunPrintsNothing) {
+    scenario::ScenarioRun run;
+    test::ProcessResult played = run.Play(120);
+    ASSERT_EQ(played.exitCode, 0);
+    EXPECT_EQ(played.out, "");
+    EXPECT_EQ(played.err, "");
+    // Offline, the network clock never had an answer: it reads the zero date plus the uptime.
+    const nlohmann::json web = run.Dump()["state"]["WebRequest"];
+    EXPECT_EQ(web["gotTime"], false);
+    EXPECT_EQ(web["currentDate"].get<std::string>().substr(0, 15), "0001-01-01T00:0");
 }
 
 }  // namespace
