@@ -237,7 +237,9 @@ void HudEvenetHandler::BarShown() const {
     if (GameHudController::ins) GameHudController::ins->ShowTopStatistic();
 }
 
+// One commit: a level-up is never stored without the merge that made it.
 void HudEvenetHandler::SavePageProgress() const {
+    engine::PrefsBatch together;
     if (DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
     if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
     if (ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
@@ -344,6 +346,7 @@ engine::Routine HudEvenetHandler::SendUpdateGameInfoCoroutine(int turn) {
 void HudEvenetHandler::SendUpdateGameInfo(int turn) {
     if (recursiveCall) return;
     recursiveCall = true;
+    engine::PrefsBatch together;
     const bool lots = turn == 1 || turn == 4;
     const bool level = turn == 2 || turn == 4;
     const bool diamonds = turn == 3 || turn == 4;
