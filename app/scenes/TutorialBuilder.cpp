@@ -20,8 +20,10 @@ namespace {
 constexpr engine::Color kShade{0, 0, 0, 0.25f};
 constexpr engine::Color kDark{0, 0, 0, 0.6f};
 constexpr engine::Color kTapRing{1, 1, 1, 0.55f};
-// The spotlight's clear hole, before the panel's scale (twice a control's factor on screen).
-constexpr float kSpotlightHole = 130;
+// The spotlight's clear hole before the panel's scale, which is twice a control's factor; a
+// control's factor opens the hole a margin wider than the control.
+constexpr float kSpotlightHole = 60;
+constexpr float kSpotlightMargin = 80;
 constexpr engine::Color kClear{0, 0, 0, 0};
 constexpr engine::Color kSpeaker{1, 0.85f, 0.3f, 1};
 constexpr engine::Color kBottomPanel{0.08f, 0.11f, 0.2f, 0.95f};
@@ -47,8 +49,11 @@ void FillControlTable(engine::GameObject& canvasRoot, TutorialElementPosition& e
     for (const ControlEntry& entry : kControls) {
         engine::GameObject* control = canvasRoot.FindChild(entry.path);
         if (!control) continue;
-        elements.elementPosition[static_cast<size_t>(entry.index)].pos =
-            control->GetComponent<engine::RectTransform>();
+        STRUCT_tourElementPos& element = elements.elementPosition[static_cast<size_t>(entry.index)];
+        element.pos = control->GetComponent<engine::RectTransform>();
+        const engine::Vector2 size = element.pos->size();
+        element.scale = {(size.x + kSpotlightMargin) / (2 * kSpotlightHole),
+                         (size.y + kSpotlightMargin) / (2 * kSpotlightHole), 1};
     }
 }
 
