@@ -82,6 +82,8 @@ TEST_F(LevelUpPagesTest, LevelUpPageShowsTheTablesRewardsBeforeTheyArePaid) {
     EXPECT_EQ(Field(dump, page + "/Box/Milestones/LevelSlider/Diamond0/Level", "text"), "lv.5");
     EXPECT_EQ(Field(dump, page + "/Box/Milestones/LevelSlider/Diamond1/Level", "text"), "lv.10");
     EXPECT_FALSE(Shown(dump, page + "/Box/Milestones/LevelSlider/Diamond0/Done"));
+    EXPECT_TRUE(Shown(dump, page + "/Box/Milestones/LevelSlider/Diamond0/CircleStar"));
+    EXPECT_FALSE(Shown(dump, page + "/Box/Milestones/LevelSlider/Diamond1/CircleStar"));
     EXPECT_FALSE(Shown(dump, kNewPlanePage));
     EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 0);
     EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 100000);
