@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <iterator>
 #include <system_error>
 
@@ -43,6 +45,9 @@ int PrefsDatabase::SchemaVersion() {
 }
 
 PrefsDatabase::PrefsDatabase(const std::filesystem::path& folder) : filePath_(folder / kFileName) {
+    // Crash tests end the process right after a chosen commit; unset, nothing is ever killed.
+    if (const char* at = std::getenv(kKillAfterCommitVariable))
+        killAfterCommit_ = std::strtoull(at, nullptr, 10);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -135,6 +140,7 @@ bool PrefsDatabase::Save() {
         return false;
     }
     ++commitCount_;
+    if (commitCount_ == killAfterCommit_) std::raise(SIGKILL);
     dirty_.clear();
     clearAll_ = false;
     return true;
