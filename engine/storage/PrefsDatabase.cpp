@@ -22,7 +22,10 @@ constexpr Migration kMigrations[] = {
     {1, "create prefs table", "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)"},
 };
 
-constexpr int kBusyTimeoutMs = 2000;
+// One copy of the game runs per data folder (its lock file), so the store is never busy with
+// another game; another program that holds it fails this save at once, and the changes wait for
+// the next one, instead of the frame waiting on it.
+constexpr int kBusyTimeoutMs = 0;
 
 bool IsDamage(int code) {
     const int primary = code & 0xff;
