@@ -91,6 +91,7 @@
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
 #include "support/TestWorld.h"
+#include "ui/BlockerManager.h"
 #include "ui/ClickSoundFxController.h"
 #include "ui/CoinCounterHandler.h"
 #include "ui/CongratulatonGuiManager.h"
@@ -431,6 +432,9 @@ TEST_F(MainSceneSweepTest, ThePageTestsWatchTheLayerTheTutorialDrawsOn) {
     EXPECT_EQ(TouchController::ins->tutorialCanvas.get(), layer);
     ASSERT_TRUE(TourElementHandler::ins->handObject);
     EXPECT_EQ(TouchController::ins->handObject.get(), &TourElementHandler::ins->handObject->gameObject());
+    const auto blockers = engine::GameObject::FindObjectsOfType<BlockerManager>(true);
+    ASSERT_EQ(blockers.size(), 1u);
+    EXPECT_EQ(blockers.front()->driverPack.get(), TourElementHandler::ins->driverPack.get());
 }
 
 // Each entry of the tutorial's control table that a step reads: the control it names, the step
