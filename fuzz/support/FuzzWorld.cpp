@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/scenes/SceneCatalog.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Statics.h"
 #include "engine/storage/Preferences.h"
 #include "platform/LaunchSettings.h"
+#include "session/GameManager.h"
 
 namespace fuzz {
 namespace {
@@ -40,6 +43,12 @@ FuzzWorld::FuzzWorld() {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     std::filesystem::copy(HANGAR_RESOURCE_DIR, resources_, std::filesystem::copy_options::recursive);
+}
+
+FuzzWorld::~FuzzWorld() {
+    engine::Preferences::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
 }
 
 void FuzzWorld::BeginInput() {
@@ -84,6 +93,10 @@ void PlayGame(double seconds) {
     SceneCatalog::RegisterAll(runtime.scenes());
     runtime.scenes().LoadSceneNow(SceneCatalog::kStartScene);
     runtime.Advance(seconds);
+    if (!GameManager::ins) {
+        std::fprintf(stderr, "the game did not reach the main scene in %g s\n", seconds);
+        std::abort();
+    }
     runtime.RequestQuit();
 }
 

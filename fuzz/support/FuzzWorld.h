@@ -19,6 +19,7 @@ inline std::string_view Text(const uint8_t* data, size_t size) {
 class FuzzWorld {
   public:
     static FuzzWorld& Get();
+    ~FuzzWorld();
 
     void BeginInput();
     // As a new process on the same data folder: class-level state reset, the folder kept.
@@ -38,7 +39,8 @@ class FuzzWorld {
 };
 
 // The game as the executable starts it, headless: the start scene, the main scene with its
-// loaders, `seconds` of play at 60 frames a second, then the quit (which saves).
+// loaders, `seconds` of play at 60 frames a second, then the quit (which saves). A game that has
+// not reached the main scene by then is a finding: the input is reported as a crash.
 void PlayGame(double seconds);
 
 }  // namespace fuzz
