@@ -379,6 +379,8 @@ engine::GameObject* ParkingLotManager::CreateParkedCar(int slotIndex, int carInd
         drag->PreOriginSlot = slot;
         if (IsRacing(slotIndex)) drag->MakeCarUndraggable();
     }
+    // Placed on its slot, it is bound: a neighbouring slot it touches must not take it over.
+    if (auto* parked = car->GetComponent<ParkedCarController>()) parked->isFirstTime = false;
     return car;
 }
 

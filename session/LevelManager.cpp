@@ -147,7 +147,9 @@ double LevelManager::SavedXp(const std::string& key, double xp, double threshold
     return RangedPrefs::Clamp(xp, 0.0, threshold, "Saved experience under " + key);
 }
 
+// The level and its experience in one commit: a new level never keeps the last one's points.
 void LevelManager::SaveCurrentLevelIndexAndXp() const {
+    engine::PrefsBatch together;
     UplayerPrefs::SetInt(RaceKey(ENUM_prefsKeys::currentLevelIndex), currentLevel.index);
     UplayerPrefs::SetString(RaceKey(ENUM_prefsKeys::lastXpBar), PrefsNumberText::FormatDouble(currentXp));
 }

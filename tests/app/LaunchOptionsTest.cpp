@@ -119,4 +119,20 @@ TEST(LaunchOptions, HelpListsTheOptionsAndLeavesWithZero) {
         EXPECT_NE(result.message.find(option), std::string::npos) << option;
 }
 
+TEST(LaunchOptions, TheScreenIsAPhoneUnlessGivenAsWidthByHeight) {
+    auto plain = LaunchOptions::Parse({});
+    EXPECT_EQ(plain.options.screenWidth, 1080);
+    EXPECT_EQ(plain.options.screenHeight, 1920);
+    auto tablet = LaunchOptions::Parse({"--screen", "1536x2048"});
+    ASSERT_TRUE(tablet.run) << tablet.message;
+    EXPECT_EQ(tablet.options.screenWidth, 1536);
+    EXPECT_EQ(tablet.options.screenHeight, 2048);
+    for (const char* bad : {"1536", "0x100", "100x", "x100", "12x-3", "100x100000", "1e3x200", "100X200"}) {
+        auto result = LaunchOptions::Parse({"--screen", bad});
+        EXPECT_FALSE(result.run) << bad;
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.message.find("--screen needs WIDTHxHEIGHT"), std::string::npos) << result.message;
+    }
+}
+
 }  // namespace

@@ -91,6 +91,8 @@
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
 #include "support/TestWorld.h"
+#include "ui/BlockerManager.h"
+#include "ui/ButtonsRelocator.h"
 #include "ui/ClickSoundFxController.h"
 #include "ui/CoinCounterHandler.h"
 #include "ui/CongratulatonGuiManager.h"
@@ -117,6 +119,7 @@
 #include "ui/TutorialManagerV2.h"
 #include "ui/TutorialRepository.h"
 #include "ui/UnlockedCarHudController.h"
+#include "ui/UnlockedIemGuiController.h"
 #include "ui/VideoCarButtonController.h"
 
 // The main scene as a player gets it: the start scene built, the main scene loaded from it, the
@@ -160,6 +163,7 @@ const std::vector<Single>& Singles() {
         SINGLE(IAP::BannerManager, ins),
         SINGLE(BigSaleManager, ins),
         SINGLE(BoxManager, ins),
+        SINGLE(ButtonsRelocator, ins),
         SINGLE(CarCounter, ins),
         SINGLE(CarDiscountRepository, ins),
         SINGLE(CarProgressManager, ins),
@@ -244,6 +248,7 @@ const std::vector<Single>& Singles() {
         SINGLE(TycoonBoosterManager, ins),
         SINGLE(UIPagePriorityManager, ins),
         SINGLE(UnlockedCarHudController, ins),
+        SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
         SINGLE(VideoCarButtonController, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
@@ -361,6 +366,9 @@ engine::GameObject* Hub(engine::Ref<engine::GameObject> HudEvenetHandler::*windo
 const std::vector<Lookup>& Lookups() {
     static const std::vector<Lookup> all = {
         {"Trash/TrashBin", [] { return engine::GameObject::Find("/Playfield"); }},
+        {"Trash", [] { return engine::GameObject::Find("/Playfield"); }},
+        {"EndLine", [] { return engine::GameObject::Find("/Playfield"); }},
+        {"FullPages/OfflineEarningPage", [] { return engine::GameObject::Find("/Canvas"); }},
         {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
         {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
         {"TopBar", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -372,6 +380,8 @@ const std::vector<Lookup>& Lookups() {
         {"Box/Details/Text", [] { return Hub(&HudEvenetHandler::FreeGoldMemberShipPopUp); }},
         {"Body", [] { return Hub(&HudEvenetHandler::speedXTwoWindow)->FindChild("Box"); }},
         {"3 diamonds", [] { return Hub(&HudEvenetHandler::speedXTwoWindow)->FindChild("Box"); }},
+        {"Title", [] { return Hub(&HudEvenetHandler::unlockTourItemWindow)->FindChild("Box"); }},
+        {"OK", [] { return Hub(&HudEvenetHandler::unlockTourItemWindow)->FindChild("Box"); }},
         {"Text", [] { return CongratulatonManeger::ins->congratulatonPage->FindChild("ConfirmButton"); }},
         {"Shadow",
          [] {
@@ -431,6 +441,9 @@ TEST_F(MainSceneSweepTest, ThePageTestsWatchTheLayerTheTutorialDrawsOn) {
     EXPECT_EQ(TouchController::ins->tutorialCanvas.get(), layer);
     ASSERT_TRUE(TourElementHandler::ins->handObject);
     EXPECT_EQ(TouchController::ins->handObject.get(), &TourElementHandler::ins->handObject->gameObject());
+    const auto blockers = engine::GameObject::FindObjectsOfType<BlockerManager>(true);
+    ASSERT_EQ(blockers.size(), 1u);
+    EXPECT_EQ(blockers.front()->driverPack.get(), TourElementHandler::ins->driverPack.get());
 }
 
 // Each entry of the tutorial's control table that a step reads: the control it names, the step
@@ -481,6 +494,10 @@ bool IsOrIsUnder(const engine::GameObject* object, const engine::GameObject* roo
     return false;
 }
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 engine::GameObject* TopHit(engine::Vector2 at) {
     engine::Canvas::UpdateAll();
     const auto hits = engine::EventSystem::Raycast(at);
@@ -516,21 +533,28 @@ TEST_F(MainSceneSweepTest, EveryTutorialControlIsALiveButtonThePointerStandsOn) 
         engine::GameObject* hit = TopHit(centre);
         EXPECT_TRUE(IsOrIsUnder(hit, target)) << (hit ? hit->name() : "nothing") << " covers the control";
 
+        // As the step's window shows it: the skip control and the hint strip with the pointer.
         TutorialManager::ins->SetCurrentTutorial(control.step);
+        TutorialManager::ins->skipButton->SetActive(true);
         tour->SetUiHandler(control.step);
         world.Frames(1);
         ASSERT_TRUE(tour->buttonHandler);
-        EXPECT_EQ(TopHit(centre), &tour->buttonHandler->gameObject())
-            << "the click-catcher is not on the control";
+        hit = TopHit(centre);
+        EXPECT_EQ(hit, &tour->buttonHandler->gameObject())
+            << (hit ? hit->name() : "nothing") << " lies over the click-catcher";
         ASSERT_TRUE(tour->IsPointing());
         const engine::Rect hand = tour->handObject->screenRect();
         const engine::Rect aim = rect->screenRect();
         EXPECT_GE(hand.center().x, aim.x);
         EXPECT_LE(hand.center().x, aim.x + aim.width);
+        for (engine::GameObject* help : {TutorialManager::ins->skipButton.get(), tour->stepHint.get()})
+            EXPECT_FALSE(Overlap(engine::RectTransform::Require(*help).screenRect(), aim))
+                << help->name() << " covers the control";
 
         tour->buttonHandler->onClick.RemoveAllListeners();
         tour->buttonHandler->gameObject().SetActive(false);
         tour->handObject->gameObject().SetActive(false);
+        TutorialManager::ins->skipButton->SetActive(false);
         // Off step 17 first: closing the speed page there hands out the tour's reward.
         TutorialManager::ins->SetCurrentTutorial(1);
         HudEvenetHandler::ins->CloseAllWindows();
