@@ -158,6 +158,10 @@ INTERFACE = {
     "nitro": row("26A1"),
     "locked": row("1F512"),
     "watchAd": row("1F3AC"),
+    "shopCart": row("1F6D2"),
+    "tab_planes": row("2708 FE0F"),
+    "tab_upgrades": row("1F527"),
+    "tab_boosters": row("26A1"),
     "tabSelected": PLAIN,
     "tabUnselected": PLAIN,
     # Congratulation page prizes.

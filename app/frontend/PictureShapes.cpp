@@ -10,6 +10,8 @@ using engine::Rect;
 
 constexpr float kBadgeShare = 0.42f;
 constexpr float kMinBadgePixels = 22;
+// A large picture (a page's new vehicle) keeps a badge of a readable size, not a third of it.
+constexpr float kMaxBadgePixels = 72;
 constexpr Color kBadgeOutline{1, 1, 1, 1};
 constexpr Color kUntieredBadge{0.12f, 0.14f, 0.2f, 1};
 
@@ -49,7 +51,7 @@ void PictureShapes::Add(DrawList& list, const Picture& picture, Rect rect, Color
     list.AddRect(std::move(shape), source);
     if (picture.badge.empty()) return;
     float side = std::min(rect.width, rect.height);
-    float d = std::max(kBadgeShare * side, std::min(kMinBadgePixels, side));
+    float d = std::min(std::max(kBadgeShare * side, std::min(kMinBadgePixels, side)), kMaxBadgePixels);
     engine::Vector2 c = rect.center();
     Rect badge{c.x + side / 2 - d * 0.8f, c.y - side / 2 - d * 0.1f, d, d};
     Color fill = picture.tier.value_or(kUntieredBadge).WithAlpha(1);

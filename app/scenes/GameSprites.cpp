@@ -45,6 +45,10 @@ void GameSprites::RegisterAll() {
     Add("nitro", {0.3f, 0.8f, 1, 1}, "x2");
     Add("locked", {0.55f, 0.55f, 0.6f, 1}, "Lock");
     Add("watchAd", {0.6f, 0.35f, 0.9f, 1}, "Ad");
+    Add("shopCart", {0.98f, 0.67f, 0.15f, 1}, "");
+    Add("tab_planes", {1, 1, 1, 0}, "");
+    Add("tab_upgrades", {1, 1, 1, 0}, "");
+    Add("tab_boosters", {1, 1, 1, 0}, "");
     Add("tabSelected", {0.98f, 0.67f, 0.15f, 1}, "");
     Add("tabUnselected", {0.3f, 0.35f, 0.5f, 1}, "");
     // The splash's sky: its picture table rows are plain, so these colours are what shows.

@@ -93,14 +93,15 @@ void LayOutShopCell(engine::GameObject& cell) {
         rect.SetAnchoredPosition(at);
         return &rect;
     };
-    auto text = [&](const char* path, int size, engine::TextAnchor alignment) {
-        if (engine::GameObject* child = cell.FindChild(path))
-            if (auto* t = child->GetComponent<engine::Text>()) {
-                t->fontSize = size;
-                t->alignment = alignment;
-                t->color = uikit::kText;
-                t->raycastTarget = false;
-            }
+    auto text = [&](const char* path, int size, engine::TextAnchor alignment) -> engine::Text* {
+        engine::GameObject* child = cell.FindChild(path);
+        auto* t = child ? child->GetComponent<engine::Text>() : nullptr;
+        if (!t) return nullptr;
+        t->fontSize = size;
+        t->alignment = alignment;
+        t->color = uikit::kText;
+        t->raycastTarget = false;
+        return t;
     };
     place("Picture", uikit::kTopLeft, {20, -15}, {160, 160});
     place("Shadow", uikit::kTopLeft, {20, -15}, {160, 160});
@@ -114,8 +115,13 @@ void LayOutShopCell(engine::GameObject& cell) {
     place("BuyButton/Price", uikit::kTopRight, {-10, -20}, {200, 100});
     text("BuyButton/Price", 40, engine::TextAnchor::MiddleCenter);
     place("BuyButton/LockedCar", uikit::kCenter, {0, 0}, {300, 140});
-    place("BuyButton/LockedCar/Level", uikit::kCenter, {0, 0}, {300, 140});
-    text("BuyButton/LockedCar/Level", 40, engine::TextAnchor::MiddleCenter);
+    // The unlocking level in the corner, outlined so it reads over any picture.
+    place("BuyButton/LockedCar/Level", uikit::kBottomRight, {-8, 4}, {110, 60});
+    if (engine::Text* level = text("BuyButton/LockedCar/Level", 42, engine::TextAnchor::MiddleRight)) {
+        level->outline = true;
+        level->outlineColor = {0, 0, 0, 0.9f};
+        level->outlineDistance = {3, -3};
+    }
     place("DiscountBrooch", uikit::kTopRight, {-300, -10}, {110, 60});
     place("DiscountBrooch/Percent", uikit::kCenter, {0, 0}, {110, 60});
     text("DiscountBrooch/Percent", 30, engine::TextAnchor::MiddleCenter);
@@ -140,9 +146,14 @@ void BuildShopTabs(engine::GameObject& box, ShopGuiController& shop) {
         {"Boosters", 320, &ShopGuiController::OpenBoostShop, &ShopGuiController::BoostShopButton,
          &ShopGuiController::BoostShopText},
     };
+    const char* icons[] = {"tab_planes", "tab_upgrades", "tab_boosters"};
     for (const Tab& tab : all) {
         engine::Button* button = uikit::ButtonBox(tabs, tab.name, uikit::kCenter, {tab.x, 0}, {300, 90},
                                                   tab.name, uikit::kButton, 40);
+        // The tab's picture left of its centred name.
+        uikit::Box(&button->gameObject(), "Icon", uikit::kCenter, {-122, 0}, {52, 52}, engine::Color::White(),
+                   icons[&tab - all])
+            ->raycastTarget = false;
         button->onClick.AddListener([&shop, open = tab.open] { (shop.*open)(); });
         shop.*tab.image = button->gameObject().GetComponent<engine::Image>();
         shop.*tab.label = button->gameObject().FindChild("Text")->GetComponent<engine::Text>();
@@ -154,6 +165,15 @@ void BuildShopTabs(engine::GameObject& box, ShopGuiController& shop) {
 void AddShopButton(engine::GameObject& canvas) {
     engine::Button* button = uikit::ButtonBox(&canvas, "ShopButton", uikit::kBottomRight, {-205, 40},
                                               {120, 170}, "Shop", uikit::kButton, 36);
+    // The cart above the caption.
+    uikit::Box(&button->gameObject(), "Icon", uikit::kTop, {0, -12}, {90, 90}, engine::Color::White(),
+               "shopCart")
+        ->raycastTarget = false;
+    auto& caption = engine::RectTransform::Require(*button->gameObject().FindChild("Text"));
+    caption.SetAnchors({0, 0}, {1, 0});
+    caption.SetPivot({0.5f, 0});
+    caption.SetSizeDelta({0, 60});
+    caption.SetAnchoredPosition({0, 8});
     button->onClick.AddListener([] {
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenShop();
     });
@@ -166,15 +186,21 @@ void BuildShopWindow(engine::GameObject& canvas) {
     dim->rectTransform().StretchToParent();
     engine::GameObject* shopWindow = &dim->gameObject();
     auto* shop = shopWindow->AddComponent<ShopGuiController>();
+    // As tall as the screen allows, less room for the top bar and the margins: 1560 units on a
+    // phone, and within the screen on a tablet's shorter canvas.
+    constexpr uikit::Anchor kTallCentre{{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}};
     engine::GameObject* box =
-        &uikit::Box(shopWindow, "Box", uikit::kCenter, {0, -40}, {1000, 1560}, uikit::kPanel)->gameObject();
+        &uikit::Box(shopWindow, "Box", kTallCentre, {0, -40}, {1000, -360}, uikit::kPanel)->gameObject();
     uikit::TitleBar(box, 1000, "Plane Shop");
     uikit::CloseControl(box)->onClick.AddListener([] {
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseShop(true);
     });
 
     BuildShopTabs(*box, *shop);
-    engine::RectTransform* carShop = uikit::Rect(box, "CarShop", uikit::kTop, {0, -250}, {960, 1280});
+    // The pages fill the panel below the tabs, down to a margin.
+    constexpr uikit::Anchor kBelowTabs{{0.5f, 0}, {0.5f, 1}, {0.5f, 1}};
+    constexpr engine::Vector2 kPageAt{0, -250}, kPageSize{960, -280};
+    engine::RectTransform* carShop = uikit::Rect(box, "CarShop", kBelowTabs, kPageAt, kPageSize);
     shop->CarShop = &carShop->gameObject();
     carShop->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.15f};
     auto* scroll = carShop->gameObject().AddComponent<engine::ScrollRect>();
@@ -197,8 +223,8 @@ void BuildShopWindow(engine::GameObject& canvas) {
     };
     shop->ScrollRect = list;
 
-    shop->UpgradeShop = &uikit::Rect(box, "UpgradeShop", uikit::kTop, {0, -250}, {960, 1280})->gameObject();
-    shop->BoostShop = &uikit::Rect(box, "BoostShop", uikit::kTop, {0, -250}, {960, 1280})->gameObject();
+    shop->UpgradeShop = &uikit::Rect(box, "UpgradeShop", kBelowTabs, kPageAt, kPageSize)->gameObject();
+    shop->BoostShop = &uikit::Rect(box, "BoostShop", kBelowTabs, kPageAt, kPageSize)->gameObject();
     shop->UpgradeShop->SetActive(false);
     shop->BoostShop->SetActive(false);
     shopWindow->SetActive(false);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/BlockerManager.h"
 #include "ui/CongratulatonManeger.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/TouchController.h"
@@ -56,6 +57,9 @@ void ConnectLayer(engine::GameObject& layer, const TourElementHandler& tour) {
         touch->tutorialCanvas = &layer;
         touch->handObject = &tour.handObject->gameObject();
     }
+    // The start-up blocker stays while the guide speaks.
+    if (auto* blocker = engine::GameObject::FindObjectOfType<BlockerManager>(true))
+        blocker->driverPack = tour.driverPack;
 }
 
 engine::GameObject* Hidden(engine::GameObject& object) {
@@ -128,9 +132,9 @@ void BuildTutorial(engine::GameObject& canvasRoot) {
     tour->blocker = Hidden(blocker->gameObject());
     TutorialManager* tutorial = BuildManagers(canvasRoot, layer);
     BuildPointer(layer, *tour);
-    ConnectLayer(*layer, *tour);
     BuildHint(layer, *tour);
     BuildSpeechPanel(layer, *tour);
+    ConnectLayer(*layer, *tour);
     // The skip control stays above the panel and the pointer.
     tutorial->skipButton->SetAsLastSibling();
     // A reward page stays above the tutorial: the step after the speed tour waits, its blocker

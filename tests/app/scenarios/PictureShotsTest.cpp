@@ -71,8 +71,11 @@ TEST_P(PictureShotsTest, VehiclesOfLevelsOneToEightParkedAndRacing) {
 TEST_P(PictureShotsTest, TheShopWithLockedAndUnlockedCells) {
     // Without coins for the quick-buy vehicle the button opens the shop.
     run.Seed({.lastFreeCar = 7, .coins = "1000", .cars = R"({"1":1})"});
-    const std::string script = "8 tap Canvas/CurrentCarButton\n";
-    EXPECT_TRUE(Active(Shot("shop", 10, script), "Canvas/FullPages/ShopWindow"));
+    // The button's hint opens the shop with the mechanic's talk, which a tap puts away.
+    const std::string script = "8 tap Canvas/CurrentCarButton\n10 tap Canvas/Tutorial/DriverPack\n";
+    const nlohmann::json dump = Shot("shop", 11, script);
+    EXPECT_TRUE(Active(dump, "Canvas/FullPages/ShopWindow"));
+    EXPECT_FALSE(Active(dump, "Canvas/Tutorial/DriverPack"));
 }
 
 TEST_P(PictureShotsTest, TheLevelUpPageAfterAMerge) {
