@@ -17,7 +17,6 @@
 namespace {
 
 constexpr engine::Color kShade{0, 0, 0, 0.25f};
-constexpr engine::Color kPointer{1, 0.85f, 0.1f, 1};
 constexpr engine::Color kClear{0, 0, 0, 0};
 constexpr engine::Color kSpeaker{1, 0.85f, 0.3f, 1};
 constexpr engine::Color kBottomPanel{0.08f, 0.11f, 0.2f, 0.95f};
@@ -82,10 +81,8 @@ void BuildSpeechPanel(engine::GameObject* layer, TourElementHandler& tour) {
 
 void BuildPointer(engine::GameObject* layer, TourElementHandler& tour) {
     engine::Image* hand =
-        uikit::Box(layer, "Pointer", uikit::kCenter, {0, 0}, {110, 110}, kPointer, "pointer");
+        uikit::Box(layer, "Pointer", uikit::kCenter, {0, 0}, {110, 110}, engine::Color::White(), "pointer");
     hand->raycastTarget = false;
-    uikit::Label(&hand->gameObject(), "Arrow", uikit::kCenter, {0, 0}, {110, 110}, "\u2193", 80,
-                 engine::TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1});
     tour.handObject = &hand->rectTransform();
     Hidden(hand->gameObject());
 
