@@ -272,8 +272,8 @@ engine::Routine WebRequest::ExchangeTime(bool& answered) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStarted).count();
         return pending->done() || (GetSystemUptime() - started >= timeoutSeconds && wall >= timeoutSeconds);
     });
-    engine::net::SntpExchange::Result late{std::nullopt, "no reply from the time server in time"};
-    const engine::net::SntpExchange::Result& result = query->done() ? query->result() : late;
+    engine::net::SntpExchange::Result result{std::nullopt, "no reply from the time server in time"};
+    if (query->done()) result = query->result();
     try {
         const engine::SystemTime time = NtpClient::ReadResult(result);
         updateTime = GetSystemUptime();
