@@ -124,8 +124,8 @@ void BuildSpotlight(engine::GameObject* layer, TourElementHandler& tour) {
 // and the tap mark lies under the fingertip.
 void BuildPointer(engine::GameObject* layer, TourElementHandler& tour) {
     engine::RectTransform* place = uikit::Rect(layer, "Pointer", uikit::kCenter, {0, 0}, {0, 0});
-    engine::Image* picture =
-        uikit::Box(&place->gameObject(), "Hand", uikit::kCenter, {0, 0}, {150, 150}, uikit::kText, "pointer");
+    engine::Image* picture = uikit::Box(&place->gameObject(), "Hand", uikit::kCenter, {0, 0}, {150, 150},
+                                        engine::Color::White(), "pointer");
     picture->raycastTarget = false;
     picture->rectTransform().SetPivot({0.5f, 0});
     engine::Image* tap =
