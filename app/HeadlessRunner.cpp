@@ -1,5 +1,38 @@
 #include "app/HeadlessRunner.h"
 
+#include <chrono>
+#include <thread>
+
+#include "engine/net/NetworkActivity.h"
+
+namespace {
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 void HeadlessRunner::Run() {
-    while (!session_.finished()) session_.Frame(engine::kFixedStepSeconds);
+    while (!session_.finished()) {
+        PaceWhileAwaitingTheNetwork();
+        session_.Frame(engine::kFixedStepSeconds);
+    }
+}
+
+// Game time may not run ahead of the wall clock while an answer is outstanding: each frame
+// then starts no earlier than one step of wall time after the one before, counted from the
+// moment the wait began. The time-outs of the transfers and exchanges end the waiting.
+void HeadlessRunner::PaceWhileAwaitingTheNetwork() {
+    if (engine::net::NetworkActivity::Outstanding() == 0) {
+        pacing_ = false;
+        return;
+    }
+    if (!pacing_) {
+        pacing_ = true;
+        pacedFromPlaySeconds_ = session_.playSeconds();
+        pacedFromWallSeconds_ = WallSeconds();
+    }
+    const double due =
+        pacedFromWallSeconds_ + session_.playSeconds() - pacedFromPlaySeconds_ + engine::kFixedStepSeconds;
+    const double wait = due - WallSeconds();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

@@ -54,6 +54,11 @@ double ToSeconds(const std::string& text, const char* what) {
     return *value;
 }
 
+LineError TooLongAway(const std::string& text) {
+    return LineError("the time away must be at most " + std::to_string(InputScript::kLongestTimeAway) +
+                     " seconds (about 31 years), the room the game's clock keeps, not '" + text + "'");
+}
+
 void ExpectArgs(const std::vector<std::string>& tokens, size_t count, const char* usage) {
     if (tokens.size() != count + 2) throw LineError(std::string("usage: <seconds> ") + usage);
 }
@@ -96,6 +101,7 @@ ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
         ExpectArgs(tokens, 1, "resume <seconds away>");
         command.action = ScriptAction::Resume;
         command.secondsAway = ToSeconds(tokens[2], "the time away");
+        if (command.secondsAway > InputScript::kLongestTimeAway) throw TooLongAway(tokens[2]);
     } else {
         throw LineError("unknown command '" + name + "' (tap, drag, back, pause, resume, quit)");
     }
@@ -105,6 +111,7 @@ ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
 // Order and pairing rules that hold across lines.
 struct Sequence {
     double lastSeconds = 0;
+    double secondsAway = 0;
     bool paused = false;
     bool quit = false;
 
@@ -117,7 +124,14 @@ struct Sequence {
         if (command.action == ScriptAction::Resume && !paused)
             throw LineError("resume without a pause before it");
         if (command.action == ScriptAction::Pause) paused = true;
-        if (command.action == ScriptAction::Resume) paused = false;
+        if (command.action == ScriptAction::Resume) {
+            paused = false;
+            secondsAway += command.secondsAway;
+            if (secondsAway > InputScript::kLongestTimeAway)
+                throw LineError("the times away add up to more than " +
+                                std::to_string(InputScript::kLongestTimeAway) +
+                                " seconds (about 31 years), past the span the game's clock keeps");
+        }
         if (command.action == ScriptAction::Quit) quit = true;
     }
 };

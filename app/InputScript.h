@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 // Blank lines and text after '#' are ignored; arguments with spaces go in double quotes.
 class InputScript {
   public:
+    // The most time away a script may take, over all its resumes: with a start before 2200 the
+    // device clock stays well inside what it holds.
+    static constexpr int64_t kLongestTimeAway = 1'000'000'000;
+
     // Null with a message naming the line and the problem.
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);

@@ -21,6 +21,7 @@ struct RawOptions {
     std::string apiUrl;
     std::string ntp;
     std::string resourcesDir;
+    std::string screen;
 };
 
 void DeclareOptions(CLI::App& app, RawOptions& raw, LaunchOptions& options) {
@@ -39,6 +40,7 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, LaunchOptions& options) {
     app.add_option("--ntp", raw.ntp, "Network-time server")->type_name("HOST[:PORT]");
     app.add_flag("--offline", options.offline, "Make no network requests");
     app.add_option("--resources", raw.resourcesDir, "Resource root folder")->type_name("DIR");
+    app.add_option("--screen", raw.screen, "Device screen in pixels (default 1080x1920)")->type_name("WxH");
 }
 
 std::optional<double> ParseSeconds(const std::string& text) {
@@ -130,6 +132,22 @@ bool ParseNtp(const std::string& text, std::string& host, int& port) {
     return !host.empty() && ParsePort(text.substr(colon + 1), port);
 }
 
+// "WxH" with each side from 100 to 8192 pixels.
+bool ParseScreen(const std::string& text, int& width, int& height) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto side = [](std::string_view digits, int& out) {
+        int value = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (ec != std::errc() || end != digits.data() + digits.size() || value < 100 || value > 8192)
+            return false;
+        out = value;
+        return true;
+    };
+    std::string_view all(text);
+    return side(all.substr(0, x), width) && side(all.substr(x + 1), height);
+}
+
 bool IsHttpUrl(const std::string& url) {
     for (std::string scheme : {"http://", "https://"})
         if (url.rfind(scheme, 0) == 0 && url.size() > scheme.size() && url[scheme.size()] != '/') return true;
@@ -142,6 +160,12 @@ void SetPath(const CLI::App& app, const char* option, const std::string& value, 
     out = value;
 }
 
+std::invalid_argument OutOfClockRange(const std::string& text) {
+    return std::invalid_argument("--now needs a time from " + std::to_string(engine::kEarliestClockYear) +
+                                 "-01-01 up to " + std::to_string(engine::kClockYearsEnd) +
+                                 "-01-01, the span the game's clock keeps, not '" + text + "'");
+}
+
 void Convert(const CLI::App& app, const RawOptions& raw, LaunchOptions& options) {
     auto given = [&](const char* name) { return app.count(name) > 0; };
     if (given("--seconds")) {
@@ -152,9 +176,14 @@ void Convert(const CLI::App& app, const RawOptions& raw, LaunchOptions& options)
     }
     if (given("--now")) {
         options.now = ParseStartTime(raw.now);
+        if (!options.now && HasIsoShape(raw.now) && raw.now.size() >= 4 &&
+            (Digits(raw.now, 0, 4) < engine::kEarliestClockYear ||
+             Digits(raw.now, 0, 4) >= engine::kClockYearsEnd))
+            throw OutOfClockRange(raw.now);
         if (!options.now)
             throw std::invalid_argument("--now needs an ISO-8601 time such as 2026-01-15T12:00:00Z, not '" +
                                         raw.now + "'");
+        if (!engine::InClockRange(*options.now)) throw OutOfClockRange(raw.now);
     }
     if (given("--ntp") && !ParseNtp(raw.ntp, options.ntpHost, options.ntpPort))
         throw std::invalid_argument("--ntp needs HOST or HOST:PORT with a port from 1 to 65535, not '" +
@@ -162,6 +191,9 @@ void Convert(const CLI::App& app, const RawOptions& raw, LaunchOptions& options)
     if (given("--api-url") && !IsHttpUrl(raw.apiUrl))
         throw std::invalid_argument("--api-url needs an http:// or https:// address, not '" + raw.apiUrl +
                                     "'");
+    if (given("--screen") && !ParseScreen(raw.screen, options.screenWidth, options.screenHeight))
+        throw std::invalid_argument("--screen needs WIDTHxHEIGHT in pixels, each from 100 to 8192, not '" +
+                                    raw.screen + "'");
     options.apiUrl = raw.apiUrl;
     SetPath(app, "--data-dir", raw.dataDir, options.dataDir);
     SetPath(app, "--script", raw.scriptFile, options.scriptFile);

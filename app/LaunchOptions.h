@@ -22,6 +22,9 @@ struct LaunchOptions {
     int ntpPort = 123;
     bool offline = false;
     std::filesystem::path resourcesDir;
+    // The device's screen in pixels; the window shows it at half size.
+    int screenWidth = 1080;
+    int screenHeight = 1920;
 
     struct ParseResult;
     // args without the program name.

@@ -10,8 +10,11 @@
 #include "engine/core/FileOutput.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/SpriteRenderer.h"
 #include "platform/LaunchSettings.h"
@@ -45,6 +48,7 @@ int Launcher::Run() {
         return Report(problem, kRefusedExitCode);
     ApplySettings();
     engine::Runtime runtime(MakeClock());
+    engine::Screen::SetResolution(options_.screenWidth, options_.screenHeight);
     SceneCatalog::RegisterAll(runtime.scenes());
     runtime.scenes().LoadSceneNow(SceneCatalog::kStartScene);
     if (!Play(runtime, problem) || !WriteOutputs(runtime, problem)) return Report(problem, kFailedExitCode);
@@ -65,6 +69,11 @@ void Launcher::InstallHooks() {
     treeDump_.AddDescriberFor<engine::Button>([](const engine::Button& button, nlohmann::json& out) {
         out["interactable"] = button.interactable();
     });
+    treeDump_.AddDescriberFor<engine::Image>([](const engine::Image& image, nlohmann::json& out) {
+        if (image.sprite) out["sprite"] = image.sprite->name;
+    });
+    treeDump_.AddDescriberFor<engine::Slider>(
+        [](const engine::Slider& slider, nlohmann::json& out) { out["value"] = slider.value(); });
     treeDump_.AddDescriberFor<engine::SpriteRenderer>(
         [](const engine::SpriteRenderer& sprite, nlohmann::json& out) {
             if (sprite.sprite) out["sprite"] = sprite.sprite->name;

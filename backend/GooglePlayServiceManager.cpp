@@ -23,3 +23,7 @@ engine::Routine GooglePlayServiceManager::HandleLogin() {
 void GooglePlayServiceManager::UnlockAchievement(const std::string& id, double progress) {
     achievementReports.push_back({id, progress});
 }
+
+void GooglePlayServiceManager::SignOutForLoadFailed(bool silence) {
+    signOutsForLoadFailed.push_back(silence);
+}

@@ -19,9 +19,13 @@ class GooglePlayServiceManager : public engine::Component {
 
     int loginAttempts = 0;
     std::vector<AchievementReport> achievementReports;
+    // Sign-outs after an account's data could not be loaded, by whether they were silent.
+    std::vector<bool> signOutsForLoadFailed;
 
     engine::Routine HandleLogin();
     void UnlockAchievement(const std::string& id, double progress);
+    // There is no platform account to leave yet; the sign-out is recorded.
+    void SignOutForLoadFailed(bool silence);
 
   protected:
     void Awake() override;

@@ -2,12 +2,10 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "platform/Reachability.h"
 
 namespace {
-engine::StaticReset reset([] {
-    ServerApi::ins = nullptr;
-    ServerApi::deviceReachable = true;
-});
+engine::StaticReset reset([] { ServerApi::ins = nullptr; });
 }  // namespace
 
 void ServerApi::Awake() {
@@ -19,7 +17,7 @@ void ServerApi::OnDestroy() {
 }
 
 bool ServerApi::CheckInternetConnection() {
-    return deviceReachable;
+    return platform::Reachability::Current() != platform::NetworkReachability::NotReachable;
 }
 
 engine::Routine ServerApi::Authenticate(std::string /*userName*/, bool /*connectionCheckedBefore*/) {

@@ -9,8 +9,7 @@
 class ServerApi : public engine::Component {
   public:
     static inline ServerApi* ins = nullptr;
-    static inline bool deviceReachable = true;
-
+    // The device's reachability; no request is sent.
     static bool CheckInternetConnection();
 
     // Stand-in until the API client is built: sends nothing and, like the real call once its

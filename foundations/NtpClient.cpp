@@ -16,15 +16,15 @@ NtpClient::NtpClient() : NtpClient(kDefaultServer) {}
 NtpClient::NtpClient(std::string server, int port) : _server(std::move(server)), port_(port) {}
 
 engine::SystemTime NtpClient::GetNetworkTime() {
-    std::string cause = "the client was disposed";
-    if (!disposedValue) {
-        auto result = engine::net::SntpExchange::Query(_server, port_, kRequestHeader,
-                                                       std::chrono::milliseconds(receiveTimeoutMs));
-        if (result.time) return ToUtc(result.time->seconds, result.time->fraction);
-        cause = result.error;
-    }
-    NtpException error(cause);
-    LogManager::Error(std::string(error.what()) + " " + cause);
+    if (disposedValue) return ReadResult({std::nullopt, "the client was disposed"});
+    return ReadResult(engine::net::SntpExchange::Query(_server, port_, kRequestHeader,
+                                                       std::chrono::milliseconds(receiveTimeoutMs)));
+}
+
+engine::SystemTime NtpClient::ReadResult(const engine::net::SntpExchange::Result& result) {
+    if (result.time) return ToUtc(result.time->seconds, result.time->fraction);
+    NtpException error(result.error);
+    LogManager::Error(std::string(error.what()) + " " + result.error);
     throw error;
 }
 

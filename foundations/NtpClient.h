@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Clock.h"
+#include "engine/net/SntpExchange.h"
 
 // Raised by NtpClient; `what()` is "Failed to get network time." and `cause()` says why.
 class NtpException : public std::runtime_error {
@@ -32,6 +33,8 @@ class NtpClient {
 
     // UTC; throws NtpException (after logging it) on any failure.
     engine::SystemTime GetNetworkTime();
+    // The time of an exchange made elsewhere (on a worker), with the same failure rule.
+    static engine::SystemTime ReadResult(const engine::net::SntpExchange::Result& result);
     void Dispose() { disposedValue = true; }
     static uint32_t SwapEndianness(uint32_t x);
     // 1900-01-01 00:00 UTC plus the whole milliseconds of an NTP timestamp.

@@ -52,6 +52,10 @@ std::string PrefsNumberText::FormatInt(int value) {
     return std::to_string(value);
 }
 
+std::string PrefsNumberText::FormatInt64(int64_t value) {
+    return std::to_string(value);
+}
+
 std::string PrefsNumberText::FormatFloat(float value) {
     return FormatReal(value);
 }
@@ -60,13 +64,24 @@ std::string PrefsNumberText::FormatDouble(double value) {
     return FormatReal(value);
 }
 
-std::optional<int> PrefsNumberText::ParseInt(std::string_view text) {
+namespace {
+template <class Int>
+std::optional<Int> ParseWhole(std::string_view text) {
     text = DropPlus(Trim(text));
-    int value = 0;
+    Int value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+}  // namespace
+
+std::optional<int> PrefsNumberText::ParseInt(std::string_view text) {
+    return ParseWhole<int>(text);
+}
+
+std::optional<int64_t> PrefsNumberText::ParseInt64(std::string_view text) {
+    return ParseWhole<int64_t>(text);
 }
 
 std::optional<float> PrefsNumberText::ParseFloat(std::string_view text) {

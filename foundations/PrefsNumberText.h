@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,13 @@
 class PrefsNumberText {
   public:
     static std::string FormatInt(int value);
+    // Second counts kept under "int" keys: the same digits as an int while they fit in one.
+    static std::string FormatInt64(int64_t value);
     static std::string FormatFloat(float value);
     static std::string FormatDouble(double value);
 
     static std::optional<int> ParseInt(std::string_view text);
+    static std::optional<int64_t> ParseInt64(std::string_view text);
     static std::optional<float> ParseFloat(std::string_view text);
     static std::optional<double> ParseDouble(std::string_view text);
 };

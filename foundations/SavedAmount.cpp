@@ -49,3 +49,11 @@ std::optional<int> SavedAmount::ReadInt(std::string_view key) {
     if (!value) ReportUnreadable(key, text);
     return value;
 }
+
+std::optional<int64_t> SavedAmount::ReadInt64(std::string_view key) {
+    if (!UplayerPrefs::HasKey(key)) return std::nullopt;
+    const std::string text = UplayerPrefs::GetString(key, "");
+    const std::optional<int64_t> value = PrefsNumberText::ParseInt64(text);
+    if (!value) ReportUnreadable(key, text);
+    return value;
+}

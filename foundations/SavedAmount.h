@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,4 +15,6 @@ class SavedAmount {
     static void Write(std::string_view key, double amount);
     static std::optional<double> Read(std::string_view key);
     static std::optional<int> ReadInt(std::string_view key);
+    // A second count, which passes an int's range after 2038 (Unix) or 2078 (the game epoch).
+    static std::optional<int64_t> ReadInt64(std::string_view key);
 };

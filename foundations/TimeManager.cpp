@@ -14,6 +14,7 @@
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/GameConfig.h"
 #include "foundations/LogManager.h"
+#include "foundations/PrefsNumberText.h"
 #include "foundations/SavedAmount.h"
 #include "foundations/UplayerPrefs.h"
 #include "foundations/WebRequest.h"
@@ -57,8 +58,8 @@ double SecondsSinceEpoch() {
 }
 
 // Network time where the request client runs; tests of other parts may go without one.
-engine::SystemTime NetworkNow() {
-    return WebRequest::ins ? WebRequest::ins->currentDate() : engine::DeviceClock::UtcNow();
+double NetworkUnixNow() {
+    return WebRequest::ins ? WebRequest::ToUnixSeconds(WebRequest::ins->currentDate()) : UnixNow();
 }
 
 int ClampToInt(double value) {
@@ -129,16 +130,16 @@ int TimeManager::CurrentTime_hour() {
     return ClampToInt(SecondsSinceEpoch() / static_cast<double>(kSecondsPerHour));
 }
 
-int TimeManager::CurrentTime_seconds() {
-    return ClampToInt(SecondsSinceEpoch());
+int64_t TimeManager::CurrentTime_seconds() {
+    return static_cast<int64_t>(SecondsSinceEpoch());
 }
 
 int64_t TimeManager::CurrentUTCTimeSeconds() {
     return static_cast<int64_t>(UnixNow()) + kDaysFromYearOneToUnix * kSecondsPerDay;
 }
 
-int TimeManager::GetCurrentUnixTimestamp() {
-    return ClampToInt(UnixNow());
+int64_t TimeManager::GetCurrentUnixTimestamp() {
+    return static_cast<int64_t>(UnixNow());
 }
 
 double TimeManager::DateTimeToTimeStamp(engine::SystemTime time) {
@@ -146,7 +147,7 @@ double TimeManager::DateTimeToTimeStamp(engine::SystemTime time) {
 }
 
 TimeManager::TimeElement TimeManager::TimeStampToTimeElement(double timeStamp) {
-    return TimeLeft(engine::ToUnixSeconds(NetworkNow()), timeStamp);
+    return TimeLeft(NetworkUnixNow(), timeStamp);
 }
 
 TimeManager::TimeElement TimeManager::TimeStampToTimeElementOffline(double timeStamp) {
@@ -161,22 +162,25 @@ engine::Routine TimeManager::TimeStampToTimeDaily(double timeStamp) {
 // ---- quit time and offline earnings ----
 
 void TimeManager::SaveTimeInSecondWhenQuittingAndLatestCoinEstimation() {
-    UplayerPrefs::SetInt(QuitTimeKey(), CurrentTime_seconds());
+    UplayerPrefs::SetString(QuitTimeKey(), PrefsNumberText::FormatInt64(CurrentTime_seconds()));
     const double estimate = RacePathManager::ins ? RacePathManager::ins->incomePerSec : 0;
     SavedAmount::Write(EstimateKey(), estimate);
 }
 
 // None when never saved; an unreadable quit time is logged and counts as never saved.
-std::optional<int> TimeManager::SavedQuitTime() {
-    const std::optional<int> quitTime = SavedAmount::ReadInt(QuitTimeKey());
+std::optional<int64_t> TimeManager::SavedQuitTime() {
+    const std::optional<int64_t> quitTime = SavedAmount::ReadInt64(QuitTimeKey());
     if (!quitTime || *quitTime == -1) return std::nullopt;
     return quitTime;
 }
 
 // A device clock behind the quit time was set back: no time has been seen to pass, so the
 // absence is 0 rather than the size of the change.
-int TimeManager::AbsenceSeconds(int quitTime) {
-    const int64_t away = static_cast<int64_t>(CurrentTime_seconds()) - quitTime;
+int TimeManager::AbsenceSeconds(int64_t quitTime) {
+    int64_t away = 0;
+    // A quit time beyond any clock (a damaged store) is an absence longer than any cap.
+    if (__builtin_sub_overflow(CurrentTime_seconds(), quitTime, &away))
+        away = std::numeric_limits<int64_t>::max();
     if (away < 0) {
         engine::Debug::LogWarning("The device clock is behind the saved quit time; no offline time counted");
         return 0;
@@ -194,7 +198,7 @@ double TimeManager::OfflineEarnings() const {
 }
 
 void TimeManager::LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(bool isPause) {
-    const std::optional<int> quitTime = SavedQuitTime();
+    const std::optional<int64_t> quitTime = SavedQuitTime();
     const double estimate = SavedAmount::Read(EstimateKey()).value_or(-1);
     const int tokenDay =
         IsMainRace() ? SavedAmount::ReadInt(ToString(ENUM_prefsKeys::TokenExpTime)).value_or(-1) : 0;
@@ -319,14 +323,14 @@ void TimeManager::CheckLastVisit(bool hasNetworkTime) {
     if (!hasNetworkTime || !WebRequest::ins) return;
     const std::string key = ToString(ENUM_prefsKeys::LastPlayerVisit);
     const std::string stored = UplayerPrefs::GetString(key, "-1");
-    const engine::SystemTime now = WebRequest::ins->currentDate();
-    const std::string nowText = engine::ToIso8601(now);
+    const WebRequest::NetworkDate now = WebRequest::ins->currentDate();
+    const std::string nowText = WebRequest::ToIso8601(now);
     if (stored == "-1") {
         UplayerPrefs::SetString(key, nowText);
         LogManager::Log("Time is this " + nowText + " and the prefs is " + stored);
         return;
     }
-    if (const std::optional<engine::SystemTime> last = engine::ParseIso8601(stored)) {
+    if (const std::optional<WebRequest::NetworkDate> last = WebRequest::ParseIso8601(stored)) {
         const double seconds = std::chrono::duration<double>(now - *last).count();
         const double hours = seconds / kSecondsPerHour;
         LogManager::Log("Offline for " + std::to_string(static_cast<int64_t>(seconds / kSecondsPerDay)) +
@@ -346,15 +350,17 @@ void TimeManager::CheckLastVisit(bool hasNetworkTime) {
 }
 
 nlohmann::json TimeManager::DumpState() const {
-    const std::optional<int> quitTime = SavedQuitTime();
-    return {{"quitTime", quitTime ? nlohmann::json(engine::ToIso8601(engine::FromUnixSeconds(
-                                        static_cast<double>(kEpochUnixSeconds + *quitTime))))
-                                  : nlohmann::json()},
-            {"absceneSeconds", absceneSeconds},
-            {"prize", prize},
-            {"lastOfflineEarnings", lastOfflineEarnings_},
-            {"savedPrize", savedPrize},
-            {"savedParticleShow", savedParticleShow},
-            {"openedDaily", openedDaily},
-            {"remainingTime", {remainingTime.hours, remainingTime.minutes, remainingTime.seconds}}};
+    const std::optional<int64_t> quitTime = SavedQuitTime();
+    return {
+        {"quitTime", quitTime ? nlohmann::json(engine::ToIso8601(engine::FromUnixSeconds(
+                                    static_cast<double>(kEpochUnixSeconds) + static_cast<double>(*quitTime))))
+                              : nlohmann::json()},
+        {"absceneSeconds", absceneSeconds},
+        {"prize", prize},
+        {"lastOfflineEarnings", lastOfflineEarnings_},
+        {"savedPrize", savedPrize},
+        {"savedParticleShow", savedParticleShow},
+        {"openedDaily", openedDaily},
+        {"LastPlayerVisit", UplayerPrefs::GetString(ToString(ENUM_prefsKeys::LastPlayerVisit), "-1")},
+        {"remainingTime", {remainingTime.hours, remainingTime.minutes, remainingTime.seconds}}};
 }

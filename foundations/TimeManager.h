@@ -50,9 +50,10 @@ class TimeManager : public engine::Component, public engine::StateSource {
 
     int Today() const;
     static int CurrentTime_hour();
-    static int CurrentTime_seconds();
+    // Second counts are 64 bits: an int would end in 2078 (from the epoch) and 2038 (Unix).
+    static int64_t CurrentTime_seconds();
     static int64_t CurrentUTCTimeSeconds();
-    static int GetCurrentUnixTimestamp();
+    static int64_t GetCurrentUnixTimestamp();
     static double DateTimeToTimeStamp(engine::SystemTime time);
     // Hours (may pass 23), minutes and seconds left from the network-anchored now until the Unix
     // time; zeros when it is not in the future. Without the request client, from the device clock.
@@ -80,8 +81,8 @@ class TimeManager : public engine::Component, public engine::StateSource {
     void OnDestroy() override;
 
   private:
-    static std::optional<int> SavedQuitTime();
-    static int AbsenceSeconds(int quitTime);
+    static std::optional<int64_t> SavedQuitTime();
+    static int AbsenceSeconds(int64_t quitTime);
     double OfflineEarnings() const;
     void PayOfflineEarnings(double earnings, bool isPause);
     void HandToOfflineWindow(double earnings, bool isPause);

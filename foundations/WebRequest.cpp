@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 
 #include "backend/ServerApi.h"
 #include "engine/core/Debug.h"
@@ -9,6 +10,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/net/SntpQuery.h"
 #include "foundations/ComeBackRewardData.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/LogManager.h"
@@ -29,6 +31,7 @@ double WebRequest::_lastInternetConnectivityCheckTime = 0;
 
 namespace {
 constexpr int kSecondsPerDay = 86400;
+constexpr int kWorkerGraceSeconds = 10;
 
 engine::StaticReset reset([] {
     WebRequest::ins = nullptr;
@@ -47,7 +50,8 @@ void Report(const WebRequest::StatusCallback& callback, bool value) {
 }
 
 // The development switch picks the development hosts; an address given at launch wins over both.
-void ChooseServerAddresses() {
+// Returns that address.
+std::string ChooseServerAddresses() {
     if (DevelopmentManager::ins && DevelopmentManager::ins->ServerApiTest) {
         WebRequest::baseUrl = WebRequest::kDevelopmentApiUrl;
         WebRequest::assetBundleBaseUrl = WebRequest::kDevelopmentAssetBundleUrl;
@@ -55,6 +59,15 @@ void ChooseServerAddresses() {
     std::string launchUrl = platform::LaunchSettings::Current().apiUrl;
     while (!launchUrl.empty() && launchUrl.back() == '/') launchUrl.pop_back();
     if (!launchUrl.empty()) WebRequest::baseUrl = launchUrl;
+    return launchUrl;
+}
+
+// "scheme://host[:port]/" of an address.
+std::string RootOf(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const size_t path = url.find('/', scheme + 3);
+    return (path == std::string::npos ? url : url.substr(0, path)) + "/";
 }
 
 ReplyMap ToReply(const engine::net::HttpResponse& response) {
@@ -68,7 +81,10 @@ void WebRequest::Awake() {
     engine::GameObject::DontDestroyOnLoad(&gameObject());
     if (!DevelopmentManager::ins)
         LogManager::Warning("WebRequest: no DevelopmentManager; using the game's hosts");
-    ChooseServerAddresses();
+    // With an API host given at launch (a local or test server) the probe asks that host: the
+    // game is online when its own server answers, whether or not the public site is reachable.
+    if (const std::string launchUrl = ChooseServerAddresses(); !launchUrl.empty())
+        connectionCheckUrl = RootOf(launchUrl);
     http_ = std::make_unique<engine::net::HttpClient>();
     runtime_ = &engine::Runtime::Get();
     runtime_->AddSystem(http_.get());
@@ -208,17 +224,15 @@ engine::Routine WebRequest::GetText(StatusCallback callback, bool /*bypass*/) {
 }
 
 engine::Routine WebRequest::GetNTPTime(StatusCallback callback) {
+    if (exchangeInFlight_) {
+        co_await engine::WaitUntil([this] { return !exchangeInFlight_; });
+        Report(callback, gotTime);
+        co_return;
+    }
     LogManager::Log("trying to get NTP time");
-    const platform::LaunchSettings& settings = platform::LaunchSettings::Current();
-    try {
-        NtpClient client(settings.ntpHost.empty() ? kNtpServer : settings.ntpHost, settings.ntpPort);
-        client.receiveTimeoutMs = ntpTimeoutMs;
-        engine::SystemTime time = client.GetNetworkTime();
-        updateTime = GetSystemUptime();
-        Date = time;
-        client.Dispose();
-    } catch (const std::exception& e) {
-        LogManager::Error(std::string("NTP request failed: ") + e.what());
+    bool answered = false;
+    co_await ExchangeTime(answered);
+    if (!answered) {
         Report(callback, false);
         co_return;
     }
@@ -232,12 +246,49 @@ engine::Routine WebRequest::GetNTPTime(StatusCallback callback) {
     LogManager::Log("success");
 }
 
+// The exchange runs on a worker while frames go on. A silent server is given up once the
+// time-out has passed both on the real-time counter and on the wall clock: a headless run paces
+// its counter behind the wall clock, so the counter decides there and a silent server ends the
+// wait in the same frame on every machine.
+engine::Routine WebRequest::ExchangeTime(bool& answered) {
+    struct InFlight {
+        bool& flag;
+        explicit InFlight(bool& f) : flag(f) { flag = true; }
+        ~InFlight() { flag = false; }
+    } inFlight(exchangeInFlight_);
+    const platform::LaunchSettings& settings = platform::LaunchSettings::Current();
+    const std::string host = settings.ntpHost.empty() ? kNtpServer : settings.ntpHost;
+    const double timeoutSeconds = ntpTimeoutMs / 1000.0;
+    // The worker's own bound only ends a wait nobody reads any more.
+    auto query = std::make_unique<engine::net::SntpQuery>(
+        host, settings.ntpPort, NtpClient::kRequestHeader,
+        std::chrono::milliseconds(ntpTimeoutMs) + std::chrono::seconds(kWorkerGraceSeconds));
+    const double started = GetSystemUptime();
+    const auto wallStarted = std::chrono::steady_clock::now();
+    const engine::net::SntpQuery* pending = query.get();
+    co_await engine::WaitUntil([pending, started, wallStarted, timeoutSeconds] {
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStarted).count();
+        return pending->done() || (GetSystemUptime() - started >= timeoutSeconds && wall >= timeoutSeconds);
+    });
+    engine::net::SntpExchange::Result late{std::nullopt, "no reply from the time server in time"};
+    const engine::net::SntpExchange::Result& result = query->done() ? query->result() : late;
+    try {
+        const engine::SystemTime time = NtpClient::ReadResult(result);
+        updateTime = GetSystemUptime();
+        Date = std::chrono::time_point_cast<std::chrono::microseconds>(time);
+        answered = true;
+    } catch (const std::exception& e) {
+        LogManager::Error(std::string("NTP request failed: ") + e.what());
+    }
+}
+
 // A daily-reward time stored in the future (the device clock was ahead) is pulled back to one
 // day after the network now.
 void WebRequest::RepairDailyRewardTime() {
     if (!DailyRewardsManager::instance) return;
     int64_t stored = UplayerPrefs::GetInt("DailyRewardsTime", -1);
-    int now = DailyRewardsManager::instance->UnixTimestamp(currentDate());
+    const auto now = static_cast<int>(ToUnixSeconds(currentDate()));
     if (stored - now < 1) return;
     UplayerPrefs::SetInt("DailyRewardsTime", now + kSecondsPerDay);
     LogManager::Error("daily reward time glitch fixed <3");
@@ -251,18 +302,93 @@ double WebRequest::GetSystemUptime() {
     return engine::Time::realtimeSinceStartup;
 }
 
-engine::SystemTime WebRequest::NetworkNow() const {
+WebRequest::NetworkDate WebRequest::NetworkNow() const {
     auto elapsed = std::chrono::duration<double>(GetSystemUptime() - updateTime);
-    return Date + std::chrono::duration_cast<engine::SystemTime::duration>(elapsed);
+    return Date + std::chrono::duration_cast<NetworkDate::duration>(elapsed);
 }
 
-engine::SystemTime WebRequest::currentDate() {
+WebRequest::NetworkDate WebRequest::currentDate() {
     lastSytemUptime = GetSystemUptime();
     return NetworkNow();
 }
 
+double WebRequest::ToUnixSeconds(NetworkDate date) {
+    return std::chrono::duration<double>(date.time_since_epoch()).count();
+}
+
+std::string WebRequest::ToIso8601(NetworkDate date) {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(date);
+    const year_month_day civil{day};
+    const hh_mm_ss<microseconds> clock{date - day};
+    const auto millis = duration_cast<milliseconds>(clock.subseconds()).count();
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02lld", static_cast<int>(civil.year()),
+                  static_cast<unsigned>(civil.month()), static_cast<unsigned>(civil.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<long long>(clock.seconds().count()));
+    std::string iso = text;
+    if (millis > 0) {
+        std::snprintf(text, sizeof text, ".%03lld", static_cast<long long>(millis));
+        iso += text;
+    }
+    return iso + "Z";
+}
+
+namespace {
+bool ReadDigits(std::string_view text, size_t at, size_t count, int& value) {
+    if (at + count > text.size()) return false;
+    value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+bool Is(std::string_view text, size_t at, char c) {
+    return at < text.size() && text[at] == c;
+}
+}  // namespace
+
+std::optional<WebRequest::NetworkDate> WebRequest::ParseIso8601(std::string_view text) {
+    using namespace std::chrono;
+    int y, mo, d, h, mi, s;
+    if (!ReadDigits(text, 0, 4, y) || !Is(text, 4, '-') || !ReadDigits(text, 5, 2, mo) || !Is(text, 7, '-') ||
+        !ReadDigits(text, 8, 2, d) || !(Is(text, 10, 'T') || Is(text, 10, ' ')) ||
+        !ReadDigits(text, 11, 2, h) || !Is(text, 13, ':') || !ReadDigits(text, 14, 2, mi) ||
+        !Is(text, 16, ':') || !ReadDigits(text, 17, 2, s))
+        return std::nullopt;
+    const year_month_day civil{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
+    if (y < 1 || !civil.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    size_t at = 19;
+    microseconds fraction{0};
+    if (Is(text, at, '.')) {
+        int64_t scale = 100000;
+        size_t digits = 0;
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits) {
+            fraction += microseconds((text[at] - '0') * scale);
+            scale /= 10;
+        }
+        if (digits == 0) return std::nullopt;
+    }
+    minutes offset{0};
+    if (Is(text, at, '+') || Is(text, at, '-')) {
+        int oh, om;
+        if (!ReadDigits(text, at + 1, 2, oh) || !Is(text, at + 3, ':') || !ReadDigits(text, at + 4, 2, om) ||
+            oh > 23 || om > 59)
+            return std::nullopt;
+        offset = minutes((text[at] == '-' ? -1 : 1) * (oh * 60 + om));
+        at += 6;
+    } else if (Is(text, at, 'Z')) {
+        ++at;
+    }
+    if (at != text.size()) return std::nullopt;
+    return NetworkDate{sys_days{civil}} + hours(h) + minutes(mi) + seconds(s) + fraction - offset;
+}
+
 nlohmann::json WebRequest::DumpState() const {
-    return {{"currentDate", engine::ToIso8601(NetworkNow())}, {"gotTime", gotTime}};
+    return {{"currentDate", ToIso8601(NetworkNow())}, {"gotTime", gotTime}};
 }
 
 namespace {

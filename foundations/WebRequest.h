@@ -1,9 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +21,11 @@
 // sent one frame after the call; replies come back as reply maps on the main thread.
 class WebRequest : public engine::Component, public engine::StateSource {
   public:
+    // Network time, in microseconds so that it also holds the zero date that stands in for it
+    // before the first answer.
+    using NetworkDate = std::chrono::sys_time<std::chrono::microseconds>;
+    static constexpr NetworkDate kZeroDate{std::chrono::sys_days{std::chrono::year{1} / 1 / 1}};
+
     using FormValues = std::vector<std::pair<std::string, std::string>>;
     using StatusCallback = std::function<void(bool)>;
 
@@ -51,7 +59,7 @@ class WebRequest : public engine::Component, public engine::StateSource {
     size_t maxReplyBytes = engine::net::HttpRequest::kDefaultMaxBodyBytes;
 
     // Network time: `Date` was the time at real-time counter `updateTime`.
-    engine::SystemTime Date{};
+    NetworkDate Date = kZeroDate;
     double updateTime = 0;
     bool gotTime = false;
     double lastSytemUptime = 0;
@@ -77,10 +85,17 @@ class WebRequest : public engine::Component, public engine::StateSource {
 
     engine::Routine GetText(StatusCallback callback, bool bypass = false);
     engine::Routine GetNTPTime(StatusCallback callback);
+    // A time exchange is waiting for its answer on the worker.
+    bool exchangeInFlight() const { return exchangeInFlight_; }
     void RequestTime();
     // Network time now: `Date` plus the real seconds since it was taken. Meaningful once
-    // `gotTime` is set; before, the Unix epoch plus the time since start.
-    engine::SystemTime currentDate();
+    // `gotTime` is set; before, the zero date plus the time since start.
+    NetworkDate currentDate();
+    static double ToUnixSeconds(NetworkDate date);
+    // As engine::ToIso8601, for every year from 1 on.
+    static std::string ToIso8601(NetworkDate date);
+    // "YYYY-MM-DDTHH:MM:SS[.f](Z|+HH:MM|-HH:MM)" (no zone: UTC) for every year from 1 to 9999.
+    static std::optional<NetworkDate> ParseIso8601(std::string_view text);
     static double GetSystemUptime();
     int callB() const { return CallB; }
 
@@ -100,10 +115,13 @@ class WebRequest : public engine::Component, public engine::StateSource {
     engine::Routine Checkqueue();
     void HandleQueueLastItem();
     void Enqueue(RequestData request);
-    engine::SystemTime NetworkNow() const;
+    NetworkDate NetworkNow() const;
+    engine::Routine ExchangeTime(bool& answered);
     void RepairDailyRewardTime();
     engine::Routine RunAuthenticate();
 
     std::unique_ptr<engine::net::HttpClient> http_;
+    // A time exchange is under way; a second fetch waits for its outcome instead of asking again.
+    bool exchangeInFlight_ = false;
     engine::Runtime* runtime_ = nullptr;
 };

@@ -13,7 +13,10 @@
 #include "session/CoinManager.h"
 #include "session/EarningBoosterManager.h"
 #include "session/GameManager.h"
+#include "session/GoldHudManager.h"
+#include "session/ShopManager.h"
 #include "session/SpeedBoosterManager.h"
+#include "ui/ShopGuiController.h"
 
 namespace {
 engine::StaticReset reset([] {
@@ -137,6 +140,10 @@ void CarController::PassEndLine() {
     if (instantiatRewardCoin && line) ShowEndLineReward();
     if (line) line->PlayEndlineSoundFx();
     CoinManager::Add(_currentCar.coinEarning * (EarningBoosterHasTime() ? kEarningBoosterFactor : 1));
+    if (GoldHudManager::ins) GoldHudManager::ins->UpdateStatistics();
+    // An open shop shows at once which vehicles the new balance buys.
+    if (ShopGuiController::ins && ShopGuiController::ins->isActiveAndEnabled() && ShopManager::ins)
+        ShopManager::ins->UpdateCarBuyablePossibility();
     if (IsCentralRace() && !SpeedBoosterHasTime()) MakeCarsSpeedNormal();
 }
 

@@ -266,6 +266,10 @@ void ParkedCarController::BindToNearestSlot() {
 
 void ParkedCarController::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!isFirstTime || !carDrag || other.gameObject().tag() != "parkingLot") return;
+    // A lot being replaced still touches the vehicles placed on its successor until it is gone;
+    // its slots are no slots of the board.
+    const ParkingLotManager* lot = ParkingLotManager::ins;
+    if (!lot || other.gameObject().parent() != lot->currentInstantiatedParking.get()) return;
     carDrag->originSlot = &other.gameObject();
     isFirstTime = false;
 }

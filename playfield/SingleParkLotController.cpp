@@ -13,7 +13,7 @@ void SingleParkLotController::SetPlateNumber(int number) {
 }
 
 void SingleParkLotController::SetEmptyPlate() {
-    if (plateNumber) plateNumber->text = "-";
+    if (plateNumber) plateNumber->text.assign(1, '-');
 }
 
 std::string SingleParkLotController::PlateText() const {

@@ -1,6 +1,9 @@
 #include "session/GameManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "backend/RestoreGameDataManager.h"
@@ -21,6 +24,7 @@
 #include "foundations/PrefsNumberText.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "foundations/WebRequest.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "platform/SocialSdk.h"
 #include "playfield/BoxManager.h"
@@ -91,6 +95,15 @@ int ReadSavedInt(const std::string& name, int absent) {
     return absent;
 }
 
+// The quit time is a second count that passes an int's range in 2078.
+int64_t ReadSavedInt64(const std::string& name, int64_t absent) {
+    if (!UplayerPrefs::HasKey(name)) return absent;
+    const std::string text = UplayerPrefs::GetString(name, "");
+    if (const std::optional<int64_t> value = PrefsNumberText::ParseInt64(text)) return *value;
+    engine::Debug::LogWarning("Saved value under " + name + " is not a whole number; using its default");
+    return absent;
+}
+
 std::string QuitTimeKey() {
     return IsMainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
                         : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
@@ -129,7 +142,7 @@ bool GameManager::TimeIsCorrect() {
 }
 
 void GameManager::CheckClock() {
-    const int quitTime = ReadSavedInt(QuitTimeKey(), -1);
+    const int64_t quitTime = ReadSavedInt64(QuitTimeKey(), -1);
     if (quitTime > TimeManager::CurrentTime_seconds() && DevelopmentManager::ins) {
         DevelopmentManager::ins->TimeIsCorrect = false;
     }
@@ -456,18 +469,27 @@ void GameManager::ScheduleReminder(const std::string& channelId, const std::stri
     GameNotificationsManager::SendOfflineNotifAndroid(title, text, "icon_1", largeIcon, minutes, channelId);
 }
 
+// None until a claim is stored. Before network time is known its clock stands at the zero date,
+// so the time left is counted on the device clock, as the reward-due test does.
+int GameManager::MinutesToNextDailyReward() {
+    const int claimTime = ReadSavedInt(ToString(ENUM_prefsKeys::DailyRewardsTime), -1);
+    if (claimTime == -1) return 0;
+    const int interval = DevelopmentManager::ins ? DevelopmentManager::ins->DailyRewardClaimTime : 0;
+    const double due = static_cast<double>(claimTime) + interval;
+    const bool networkTime = WebRequest::ins && WebRequest::ins->gotTime;
+    const TimeManager::TimeElement left = networkTime ? TimeManager::TimeStampToTimeElement(due)
+                                                      : TimeManager::TimeStampToTimeElementOffline(due);
+    const int64_t minutes = int64_t{left.hours} * 60 + left.minutes;
+    return static_cast<int>(std::min<int64_t>(minutes, std::numeric_limits<int>::max()));
+}
+
 void GameManager::SendOfflineNotification() {
     GameNotificationsManager::CancelAllNotifications();
     const bool member = MemberShipManager::ins && MemberShipManager::ins->isMember;
     ScheduleReminder("Offline_id", "You've been stopped earning 🥺", "Come Back Now To Stop Wasting Money.",
                      "icon_offline", member ? kMemberOfflineMinutes : kOfflineMinutes);
 
-    const int claimTime = ReadSavedInt(ToString(ENUM_prefsKeys::DailyRewardsTime), -1);
-    const int interval = DevelopmentManager::ins ? DevelopmentManager::ins->DailyRewardClaimTime : 0;
-    const TimeManager::TimeElement left =
-        TimeManager::TimeStampToTimeElement(static_cast<double>(claimTime) + interval);
-    const int dailyMinutes = left.hours * 60 + left.minutes;
-    if (dailyMinutes >= kLeastDailyMinutes) {
+    if (const int dailyMinutes = MinutesToNextDailyReward(); dailyMinutes >= kLeastDailyMinutes) {
         ScheduleReminder("DailyReward_Id", "You're daily reward is ready.",
                          "Click here to claim your daily reward", "icon_daily", dailyMinutes);
     }
@@ -507,6 +529,11 @@ void GameManager::ManualExitGame() {
 
 void GameManager::QuitGame() {
     engine::Application::Quit();
+}
+
+void GameManager::QuitWithoutSaving() {
+    exitWithoutSave_ = true;
+    QuitGame();
 }
 
 // ---- per frame and state ----

@@ -60,8 +60,12 @@ class GameManager : public engine::Component, public engine::StateSource {
     void MarkLocalDataChanged();
     void MarkDataAsSynced();
     void SendOfflineNotification();
+    // Minutes until the next daily reward is due; 0 when it is due or nothing was ever claimed.
+    static int MinutesToNextDailyReward();
     void ManualExitGame();
     void QuitGame();
+    // Quits without the quit handler's save (the store was erased on purpose).
+    void QuitWithoutSaving();
 
     engine::Routine LateStart();
     engine::Routine VeryLateStart();

@@ -310,8 +310,8 @@ bool GameManager::HasReward() const {
     const int interval = DevelopmentManager::ins ? DevelopmentManager::ins->DailyRewardClaimTime : 0;
     const double target = static_cast<double>(claimTime) + interval;
     TimeManager::TimeElement left = TimeManager::TimeStampToTimeElement(target);
-    // Before network time is known its clock stands near 1970, where an early target (no claim
-    // yet) would not be due for a day of uptime.
+    // Before network time is known its clock stands at the zero date, where every target lies
+    // ages ahead; the device clock decides then.
     const bool noNetworkTime = WebRequest::ins && !WebRequest::ins->gotTime;
     if (noNetworkTime || left.hours >= kNoNetworkTimeHours)
         left = TimeManager::TimeStampToTimeElementOffline(target);

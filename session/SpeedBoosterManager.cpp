@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -264,7 +265,7 @@ int SpeedBoosterManager::GetTurboSorting() {
 
 void SpeedBoosterManager::SaveRemainingTime() {
     UplayerPrefs::SetInt(RemainingKey(), remainingTime);
-    UplayerPrefs::SetInt(SaveTimeKey(), static_cast<int>(UnixNow()));
+    UplayerPrefs::SetString(SaveTimeKey(), PrefsNumberText::FormatInt64(UnixNow()));
 }
 
 // A stored value that does not parse counts as none, so a damaged save never grants time.
@@ -277,13 +278,25 @@ int SpeedBoosterManager::ReadStoredSeconds(const std::string& key) {
     return 0;
 }
 
+// The save time is Unix seconds, past an int's range from 2038 on.
+int64_t SpeedBoosterManager::ReadStoredTime(const std::string& key) {
+    if (!UplayerPrefs::HasKey(key)) return 0;
+    const std::string text = UplayerPrefs::GetString(key, "");
+    const std::optional<int64_t> value = PrefsNumberText::ParseInt64(text);
+    if (value) return *value;
+    LogManager::Warning("stored " + key + " \"" + text + "\" does not parse, counted as none");
+    return 0;
+}
+
 void SpeedBoosterManager::LoadRemainingTime(bool pause) {
     remainingTime = ReadStoredSeconds(RemainingKey());
-    const int savedAt = ReadStoredSeconds(SaveTimeKey());
+    const int64_t savedAt = ReadStoredTime(SaveTimeKey());
     if (GameManager::enumRaceType == ENUM_raceType::central && UplayerPrefs::GetInt(UnlimitedKey(), 0) == 1)
         remainingTime = kLifetimeSeconds;
     if (remainingTime <= 0) return;
-    int64_t elapsed = UnixNow() - savedAt;
+    int64_t elapsed = 0;
+    // A save time far in the past (a damaged store) means the time is spent, not a wrap.
+    if (__builtin_sub_overflow(UnixNow(), savedAt, &elapsed)) elapsed = std::numeric_limits<int64_t>::max();
     if (elapsed < 0) {
         LogManager::Warning("load speed Elapsed seconds is negative, resetting to 0");
         elapsed = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -72,6 +73,7 @@ class SpeedBoosterManager : public engine::Component, public engine::StateSource
     void StartCountdownIfIdle();
     bool PackageRunning() const { return remainingTime > kPackageThresholdSeconds; }
     static int ReadStoredSeconds(const std::string& key);
+    static int64_t ReadStoredTime(const std::string& key);
 
     engine::RoutineHandle tick_;
 };

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -10,15 +11,20 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "foundations/DevelopmentManager.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "foundations/WebRequest.h"
+#include "minigames/quiz/VuraDezMiniGameManager.h"
+#include "minigames/rescue/MiniGameManager.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarProgressManager.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
 #include "progression/EventGameManager.h"
+#include "progression/LeaderBoardHudManager.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "services/ConsentMenu.h"
@@ -30,6 +36,7 @@
 #include "session/SplashManager.h"
 #include "session/UIPagePriorityManager.h"
 #include "store/MemberShipManager.h"
+#include "store/SpecialOfferManager.h"
 #include "ui/ClickSoundFxController.h"
 #include "ui/CongratulatonManeger.h"
 #include "ui/DeviceSettingsManager.h"
@@ -50,6 +57,8 @@ engine::StaticReset reset([] {
 
 constexpr int kShortScreen = 0;
 constexpr int kMissing = -1;
+// The speed tour's last step: closing the speed page then hands out the tour's reward.
+constexpr int kSpeedTourCloseStep = 17;
 
 bool Up(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -106,6 +115,11 @@ void HudEvenetHandler::Awake() {
 }
 
 void HudEvenetHandler::Start() {
+    RecordLeaderboardListTop();
+    if (SpecialOfferManager::ins) SpecialOfferManager::ins->GetSpecialDataFromServer();
+    StartCoroutine(StartCheckLeaderboard());
+    if (WebRequest::ins) StartCoroutine(WebRequest::ins->ReadComeBackRewardFromRemoteConfig());
+    EnableTheRemoveBannerButton(false);
     OpenGoldMembershipAtStart();
 }
 
@@ -128,9 +142,46 @@ void HudEvenetHandler::ApplyStartSideButtons() {
     Show(adTestButton, show);
 }
 
+void HudEvenetHandler::RecordLeaderboardListTop() {
+    const LeaderBoardHudManager* board = LeaderBoardHudManager::ins;
+    if (!board || !board->leaderboardScrollView) return;
+    if (const auto* rect = board->leaderboardScrollView->GetComponent<engine::RectTransform>())
+        leaderboardScrollViewTop = rect->offsetMax();
+}
+
 void HudEvenetHandler::OpenGoldMembershipAtStart() {
     const int sessions = UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::PlayerSession), 0);
+    if (VuraDezMiniGameManager::InDuriRarForLimitedTimeOffer || MiniGameManager::InMiniMergeGameForLimitedTimeOffer)
+        return;
     if (sessions > 1 && CarRepository::lastFreeCar > 2) OpenGoldMemberShipPopUp();
+}
+
+engine::Routine HudEvenetHandler::StartCheckLeaderboard() {
+    co_await engine::WaitUntil([] { return LevelIndex() > kRankCheckAboveLevelIndex; });
+    co_await engine::WaitForSeconds(kRankCheckDelaySeconds);
+    CheckRanksForGivenTime();
+}
+
+// The window is a day long from its first call; a running removal (the flag 1, or never
+// written) is left alone inside it.
+void HudEvenetHandler::EnableTheRemoveBannerButton(bool /*ShowTheButton*/) {
+    const WebRequest::NetworkDate now =
+        WebRequest::ins ? WebRequest::ins->currentDate()
+                        : std::chrono::time_point_cast<std::chrono::microseconds>(engine::DeviceClock::UtcNow());
+    const std::optional<WebRequest::NetworkDate> windowStart =
+        WebRequest::ParseIso8601(engine::Preferences::GetString(kLastRefreshTimeKey));
+    if (!windowStart || now - *windowStart >= std::chrono::hours(24)) {
+        ResetBannerFlags();
+        engine::Preferences::SetString(kLastRefreshTimeKey, WebRequest::ToIso8601(now));
+        return;
+    }
+    if (UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::RemoveBannerAdButtonFlag), kMissing) != 0) return;
+    ResetBannerFlags();
+}
+
+void HudEvenetHandler::ResetBannerFlags() {
+    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::BannerUserTemporary), 0);
+    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::RemoveBannerAdButtonFlag), 0);
 }
 
 // ---------------------------------------------------------------- sequence steps
@@ -350,6 +401,8 @@ void HudEvenetHandler::CloseSpeedXTwo() {
     Click();
     LevelBarBack();
     if (SpeedBoosterManager::ins) SpeedBoosterManager::ins->PlayAnimaitionAndSoundAfterSpeedx2();
+    if (TutorialManager::ins && TutorialManager::ins->GetCurrentTutorialId() == kSpeedTourCloseStep)
+        TutorialManager::ins->GetRewardAfterTourHandler();
 }
 
 void HudEvenetHandler::OpenCurrencyExchange() {
@@ -845,6 +898,29 @@ void HudEvenetHandler::OpenTimeWarningWindow() {
     Show(TimeWarningWindow, true);
 }
 
+void HudEvenetHandler::CloseTimeWarningWindow() {
+    openWindow = false;
+    timeWarningIsOpen = false;
+    Guarded([&] {
+        ShowRequired(TimeWarningWindow, false);
+        Click();
+    });
+    GateOpened();
+    const std::string flag = ToString(ENUM_prefsKeys::CheatingFlag);
+    if (UplayerPrefs::GetInt(flag, kMissing) <= 0) {
+        UplayerPrefs::SetInt(flag, 1);
+        const std::string quitTime = MainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
+                                                : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
+        UplayerPrefs::SetInt(quitTime, TimeManager::CurrentTime_seconds());
+    } else {
+        UplayerPrefs::DeleteAll();
+        engine::Preferences::Save();
+        // The quit's own save would write the whole state back into the erased store.
+        if (GameManager::ins) return GameManager::ins->QuitWithoutSaving();
+    }
+    engine::Application::Quit();
+}
+
 void HudEvenetHandler::OpenPlayGameWarnning() {
     if (!PlayServicePopup) return;
     PlayServicePopup->SetActive(true);
@@ -864,7 +940,7 @@ engine::Routine HudEvenetHandler::OpenLoginWarning() {
            Up(eventRewardWindow))
         co_await engine::WaitForEndOfFrame();
     if (GameManager::ins) GameManager::ins->SaveToPrefab();
-    engine::Debug::Log("Diamond quantity is " +
+    LogManager::Log("Diamond quantity is " +
                        UplayerPrefs::GetString(ToString(ENUM_prefsKeys::DiamondQuantity), "-1"));
     LogManager::Log("Sytem is wait and its ready to start 2");
     Show(LoginWarning, true);
@@ -885,5 +961,10 @@ nlohmann::json HudEvenetHandler::DumpState() const {
             {"loadingPage", Up(LoadingWindow)},
             {"waitingForPurchaseResult", waitingForPurchaseResult},
             {"CurUnlockedPageIsOpen", CurUnlockedPageIsOpen},
-            {"levelUpPageIsOpen", levelUpPageIsOpen}};
+            {"levelUpPageIsOpen", levelUpPageIsOpen},
+            {"Title", Title},
+            {"Message", Message},
+            {"PeriodHours_1", PeriodHours_1},
+            {"Period_2", Period_2},
+            {"Period_3", Period_3}};
 }

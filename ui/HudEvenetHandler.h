@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Math.h"
 #include "engine/core/StateDump.h"
 #include "engine/ui/Text.h"
 #include "foundations/ComeBackRewardData.h"
@@ -22,6 +23,11 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     static constexpr float kPurchaseTimeoutSeconds = 9.5f;
     static constexpr double kGameInfoDelaySeconds = 3;
     static constexpr double kExtraPlaneButtonDelaySeconds = 2;
+    // The rank check starts past this level index, this long after it was reached.
+    static constexpr int kRankCheckAboveLevelIndex = 9;
+    static constexpr double kRankCheckDelaySeconds = 10;
+    // Plain preference: the start of the current one-day window of the banner removal.
+    static constexpr const char* kLastRefreshTimeKey = "LastRefreshTime";
 
     static inline HudEvenetHandler* ins = nullptr;
     static inline std::string offlineLBFile;
@@ -106,6 +112,8 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     int lastFreeCarDiamondShop = 0;
     float updateEventDataTime = -FLT_MAX;
     float updateEventDataPeriod = 300;
+    // Top offset of the leaderboard list, taken at start.
+    engine::Vector2 leaderboardScrollViewTop{};
     using ComeBackRewardData = ::ComeBackRewardData;
 
     // The come-back reward configuration, in hours.
@@ -182,6 +190,15 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void OpenBigSaleWindow() { openWindow = true; }
     // The leaderboard screens are not built yet.
     void ShowMyRank(bool /*forceShow*/) {}
+    // Arms the rank check once the player is past level index 9.
+    engine::Routine StartCheckLeaderboard();
+    // There is no game-server connection yet, so the check ends as an unconnected one does:
+    // without arming the next check.
+    void CheckRanksForGivenTime() {}
+    // Ends an expired one-day banner removal (and starts a new window); the remove-banner button
+    // itself comes with the banner remover.
+    void EnableTheRemoveBannerButton(bool ShowTheButton);
+    void ResetBannerFlags();
 
     // ---- account and system windows ----
     void OpenUserInfoWindow();
@@ -199,6 +216,9 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void OpenExitWindow();
     void CloseExitWindow();
     void OpenTimeWarningWindow();
+    // The clock warning's button: the first time the next start is let through the clock check,
+    // the next time every stored preference is erased; then the game quits.
+    void CloseTimeWarningWindow();
     void OpenPlayGameWarnning();
     void BackToTheGame();
     // Waits for a quiet screen, saves and shows the sign-in invitation; ends at once when it
@@ -238,6 +258,7 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void RefreshSpecialOfferPicture();
     void RefreshEventData();
     void ApplyStartSideButtons();
+    void RecordLeaderboardListTop();
     void OpenGoldMembershipAtStart();
     void PurchaseTimeout();
 };

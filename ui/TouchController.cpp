@@ -17,6 +17,10 @@ bool AnyChildUp(const engine::GameObject& parent, const engine::GameObject* exce
     return false;
 }
 
+bool Up(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeInHierarchy();
+}
+
 }  // namespace
 
 void TouchController::Awake() {
@@ -37,6 +41,10 @@ bool TouchController::AllPagesDeactive() {
 }
 
 bool TouchController::PagesDeactive() const {
+    // The exit and update windows stand outside the window parents so that the back key can
+    // close them; while one shows, the world stays shut all the same.
+    if (const HudEvenetHandler* hub = HudEvenetHandler::ins)
+        if (Up(hub->exitWindow) || Up(hub->forceUpdateWindow)) return false;
     if (!halfWindows) return true;
     if (AnyChildUp(*halfWindows)) return false;
     if (!completeWindows) return true;

@@ -9,6 +9,8 @@
 #include "playfield/ENUM_boxMode.h"
 #include "playfield/ImportantPointsRepository.h"
 #include "playfield/ParkingLotManager.h"
+#include "services/AppLovinAds.h"
+#include "session/DiamondManager.h"
 #include "session/GoldHudManager.h"
 #include "session/currentCarButtonController.h"
 #include "ui/HudEvenetHandler.h"
@@ -24,8 +26,9 @@ constexpr int kShowElementAfterText = 30;
 constexpr int kExchangeElement = 6;
 constexpr int kBoxSlot = 4;
 constexpr int kBoxLevel = 2;
-// Where a pointer goes when its control is not in the scene, so the step stays completable.
-constexpr engine::Vector2 kFallbackCatcherSize{300, 300};
+constexpr int kSpeedForDiamondsStep = 16;
+constexpr int kSpeedPageCloseStep = 17;
+constexpr double kSpeedUpDiamonds = 3;
 // The pointer's arrow points down and stands this far above what it points at.
 constexpr float kHandLift = 70;
 
@@ -139,6 +142,11 @@ std::function<void()> TourElementHandler::StepAction(int id, engine::Button* con
             return [] {
                 if (GoldHudManager::ins) GoldHudManager::ins->Exchange();
             };
+        case kSpeedPageCloseStep:
+            return [ref = engine::Ref<engine::Button>(control)] {
+                if (ref) ref->onClick.Invoke();
+                if (AppLovinAds::ins) AppLovinAds::ins->isFromTutorial = true;
+            };
         default:
             // Any other control does what its own click does.
             if (!control) return {};
@@ -146,6 +154,40 @@ std::function<void()> TourElementHandler::StepAction(int id, engine::Button* con
                 if (ref) ref->onClick.Invoke();
             };
     }
+}
+
+int TourElementHandler::FeatureElement(int id) {
+    switch (id) {
+        case 19:
+            return 13;
+        // The UFO tour: its page's free claim stands for the UFO bonus.
+        case 20:
+        case 21:
+            return 4;
+        case 23:
+            return 18;
+        case 26:
+            return 5;
+        case 28:
+            return 19;
+        case 29:
+            return 15;
+        case 30:
+            return 6;
+        case 39:
+            return 14;
+        case 40:
+            return 17;
+        default:
+            return ElementForStep(id);
+    }
+}
+
+bool TourElementHandler::StepFeatureBuilt(int id) {
+    const int element = FeatureElement(id);
+    if (element < 0) return true;
+    const TutorialElementPosition* elements = TutorialElementPosition::ins;
+    return elements && elements->ElementRect(element);
 }
 
 bool TourElementHandler::IsPointing() const {
@@ -244,13 +286,9 @@ void TourElementHandler::LayCatcher(engine::RectTransform* target) {
     if (!buttonHandler) return;
     engine::RectTransform& catcher = engine::RectTransform::Require(buttonHandler->gameObject());
     engine::Button* control = target ? target->gameObject().GetComponent<engine::Button>() : nullptr;
-    if (target) {
-        catcher.SetSizeDelta(target->size());
-        catcher.SetPosition(ScreenCentre(*target));
-    } else {
-        catcher.SetSizeDelta(kFallbackCatcherSize);
-        catcher.SetAnchoredPosition({0, 0});
-    }
+    if (!target) return;
+    catcher.SetSizeDelta(target->size());
+    catcher.SetPosition(ScreenCentre(*target));
     buttonHandler->onClick.RemoveAllListeners();
     if (std::function<void()> action = StepAction(tutorialId, control))
         buttonHandler->onClick.AddListener(action);
@@ -261,13 +299,10 @@ void TourElementHandler::LayCatcher(engine::RectTransform* target) {
 void TourElementHandler::PointAtElement(int elementIndex) {
     const TutorialElementPosition* elements = TutorialElementPosition::ins;
     engine::RectTransform* target = elements ? elements->ElementRect(elementIndex) : nullptr;
-    if (target) {
-        target->gameObject().SetActive(true);
-        const engine::Vector3 centre = ScreenCentre(*target);
-        PlaceHandAtScreen({centre.x, ScreenTop(*target), 0});
-    } else {
-        PlaceHandFromCentre(0);
-    }
+    if (!target) return;
+    target->gameObject().SetActive(true);
+    const engine::Vector3 centre = ScreenCentre(*target);
+    PlaceHandAtScreen({centre.x, ScreenTop(*target), 0});
     LayCatcher(target);
 }
 
@@ -277,6 +312,9 @@ void TourElementHandler::SetUiHandler(int id) {
     const bool closeFirst = id == 3 || (id == 4 && !TutorialManager::IsEventRace()) || id == 15 || id == 25 ||
                             id == 27 || id == 31 || id == 34;
     if (closeFirst && HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
+    // The first speed-up is on the house.
+    if (id == kSpeedForDiamondsStep && DiamondManager::quantity < kSpeedUpDiamonds)
+        DiamondManager::Add(kSpeedUpDiamonds);
     ShowHint(id);
     PointAtElement(element);
 }

@@ -63,6 +63,9 @@ class TourElementHandler : public engine::Component {
     // The element a HUD-pointer step points at, or -1.
     static int ElementForStep(int id);
     bool IsPointing() const;
+    // False while the feature a step shows or points at is not in the game; such a step is passed
+    // over at once.
+    static bool StepFeatureBuilt(int id);
 
   protected:
     void Awake() override;
@@ -77,6 +80,8 @@ class TourElementHandler : public engine::Component {
     void PlaceHandAtSlot(int slotIndex);
     void PlaceHandFromCentre(float y);
     void LayCatcher(engine::RectTransform* target);
+    // The element whose control stands for the step's feature, or -1.
+    static int FeatureElement(int id);
     // What a tap on the pointed control does for the step.
     static std::function<void()> StepAction(int id, engine::Button* control);
     void PointAtElement(int elementIndex);

@@ -226,7 +226,7 @@ bool TutorialManager::ThunderRaceHoldsTutorial() const {
 
 engine::Routine TutorialManager::checkTutorialAppeareTime(int level) {
     co_await engine::WaitForSeconds(kCheckDelaySeconds);
-    engine::Debug::Log("checkTutorialAppeareTime");
+    LogManager::Log("checkTutorialAppeareTime");
     if (ProgressPageOpen()) {
         ShouldShowTutorial(level);
         co_return;
@@ -272,6 +272,10 @@ engine::Routine TutorialManager::SetTutorialWindow() {
 
 engine::Routine TutorialManager::Present(const TutorialStep& step) {
     TourElementHandler* tour = TourElementHandler::ins;
+    if (tour && !TourElementHandler::StepFeatureBuilt(step.id)) {
+        GoToNextTutorial();
+        co_return;
+    }
     switch (step.guideType) {
         case kGuideText:
             while (step.id == kRewardTextStep && CongratulationPageShows())

@@ -1,5 +1,7 @@
 #include "app/frontend/CanvasDrawer.h"
 
+#include "app/frontend/PictureShapes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace frontend {
 namespace {
@@ -79,9 +83,19 @@ void CanvasDrawer::Draw(DrawList& list) {
     }
 }
 
+// What an image shows: its sprite, or while a video plays on it, the picture named by the clip.
+static const engine::Sprite* ShownSprite(const engine::Image& image) {
+    const auto* video = image.gameObject().GetComponent<engine::VideoPlayer>();
+    if (video && video->clip && video->isPlaying()) return &engine::SpriteAtlas::Find(video->clip->name);
+    return image.sprite ? &*image.sprite : nullptr;
+}
+
 void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
+    const engine::Sprite* sprite = ShownSprite(image);
+    if (const Picture* picture = sprite ? PictureTable::ActivePicture(sprite->name) : nullptr)
+        return DrawPicture(list, image, *picture);
     Color color = image.DrawColor();
-    if (image.sprite) color = Tint(image.sprite->color, color);
+    if (sprite) color = Tint(sprite->color, color);
     if (color.a <= 0) return;
     Placement at = PlacementOf(image.rectTransform());
     Rect rect = image.DrawRect();
@@ -93,12 +107,25 @@ void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
     if (rect.width <= 0 || rect.height <= 0) return;
     RectShape shape{rect, color, 0, degrees};
     shape.fill = FillOf(image);
-    if (image.sprite) {
+    if (sprite) {
         shape.cornerRadius = std::min(kCornerShare * std::min(rect.width, rect.height), kMaxCornerPixels);
-        if (!HasTextChild(image.gameObject())) shape.label = image.sprite->label;
+        if (!HasTextChild(image.gameObject())) shape.label = sprite->label;
         shape.labelColor = ContrastingLabelColor(color).WithAlpha(color.a);
     }
     list.AddRect(std::move(shape), image.gameObject().name());
+}
+
+void CanvasDrawer::DrawPicture(DrawList& list, const engine::Image& image, const Picture& picture) {
+    Color color = image.DrawColor();
+    if (color.a <= 0) return;
+    Placement at = PlacementOf(image.rectTransform());
+    Rect rect = image.DrawRect();
+    float degrees = 0;
+    if (std::abs(at.degrees) > kStraightDegrees) {
+        rect = {at.centre.x - at.width / 2, at.centre.y - at.height / 2, at.width, at.height};
+        degrees = at.degrees;
+    }
+    PictureShapes::Add(list, picture, rect, color, degrees, false, image.gameObject().name());
 }
 
 void CanvasDrawer::DrawText(DrawList& list, const engine::Text& text) {

@@ -11,16 +11,20 @@ class Text;
 
 namespace frontend {
 
+struct Picture;
+
 // Adds every canvas's graphics, canvases by sort order and each in hierarchy order: images as
-// rounded rectangles in their colour with their sprite's label unless a text of their own
-// names them (plain rectangles without a sprite), texts line by line as the UI laid them out. Canvas-group
-// alpha and rect masks are applied; inactive objects and disabled graphics are not drawn.
+// their picture where the picture table has one, else rounded rectangles in their colour with their sprite's
+// label unless a text of their own names them (plain rectangles without a sprite), texts line by line as the
+// UI laid them out. Canvas-group alpha and rect masks are applied; inactive objects and disabled graphics are
+// not drawn.
 class CanvasDrawer {
   public:
     static void Draw(DrawList& list);
 
   private:
     static void DrawImage(DrawList& list, const engine::Image& image);
+    static void DrawPicture(DrawList& list, const engine::Image& image, const Picture& picture);
     static void DrawText(DrawList& list, const engine::Text& text);
     static std::vector<TextBlock> TextLines(const engine::Text& text);
 };

@@ -34,6 +34,12 @@ struct RectShape {
     ShapeFill fill;
     std::string label;
     engine::Color labelColor = engine::Color::White();
+    // Share of the shape's height the label may take.
+    float labelHeightShare = 0.38f;
+    // A colour picture (text of the picture font) drawn in place of the shape: as large as fits
+    // the rectangle with its own proportions, turned, mirrored when flipX, tinted by color.
+    std::string picture;
+    bool flipX = false;
 };
 
 enum class HorizontalAlign { Left, Center, Right };

@@ -1,6 +1,8 @@
 #include "app/frontend/SdlFrontend.h"
 
 #include "app/frontend/MixerAudioDevice.h"
+#include "app/frontend/PictureCache.h"
+#include "app/frontend/PictureTable.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/frontend/Screenshot.h"
 #include "app/frontend/SdlSession.h"
@@ -18,13 +20,34 @@ std::shared_ptr<MixerAudioDevice> OpenSound(const SdlSession& audio) {
     if (!mixer) engine::Debug::LogWarning("Playing without sound: " + problem);
     return mixer;
 }
+
+// The picture table, installed once per process when the picture font opens; without the font
+// the game says so once and draws its plain shapes.
+void InstallPictures() {
+    static bool tried = false;
+    if (tried) return;
+    tried = true;
+    SdlSession fonts(0);
+    std::string problem = fonts.error();
+    if (!fonts.ok() || !PictureCache::FontAvailable(problem)) {
+        engine::Debug::LogWarning("Drawing without pictures: " + problem);
+        return;
+    }
+    static const PictureTable table = PictureTable::LoadShipped();
+    PictureTable::Install(&table);
+}
 }  // namespace
 
 bool SdlFrontend::RunWindow(PlaySession& session, std::string& error) {
+    InstallPictures();
     SdlSession audio(SDL_INIT_AUDIO);
     std::shared_ptr<MixerAudioDevice> mixer = OpenSound(audio);
     if (mixer) engine::AudioDevice::Install(mixer);
     WindowOptions options;
+    options.logicalWidth = engine::Screen::width;
+    options.logicalHeight = engine::Screen::height;
+    options.windowWidth = engine::Screen::width / 2;
+    options.windowHeight = engine::Screen::height / 2;
     options.step = [&session](double seconds) { session.Frame(seconds); };
     options.drawFrame = SceneDrawer::Draw;
     options.awayChanged = [mixer](bool away) {
@@ -37,6 +60,7 @@ bool SdlFrontend::RunWindow(PlaySession& session, std::string& error) {
 }
 
 bool SdlFrontend::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    InstallPictures();
     DrawList list;
     SceneDrawer::Draw(list);
     return Screenshot::SaveList(list, engine::Screen::width, engine::Screen::height, file.string(), &error);

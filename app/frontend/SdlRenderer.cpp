@@ -10,8 +10,7 @@ namespace {
 using engine::Color;
 using engine::Vector2;
 
-// Share of a shape's height its label may take, and the smallest label worth drawing.
-constexpr float kLabelHeightShare = 0.38f;
+// Share of a shape's width its label may take, and the smallest label worth drawing.
 constexpr float kLabelWidthShare = 0.86f;
 constexpr int kMinLabelPixels = 6;
 
@@ -28,7 +27,8 @@ engine::Rect Inset(engine::Rect r, float by) {
 }
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer), texts_(renderer, fonts_) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), texts_(renderer, fonts_), pictures_(renderer) {}
 
 SDL_Color SdlRenderer::ToSdl(Color c) {
     return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
@@ -77,6 +77,7 @@ Polygon SdlRenderer::ToOutput(const Polygon& logical, const ScreenMapping& mappi
 
 void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping) {
     if (shape.rect.width <= 0 || shape.rect.height <= 0) return;
+    if (!shape.picture.empty()) return DrawPicture(shape, mapping);
     int segments = ShapeGeometry::SegmentsForRadius(shape.cornerRadius * mapping.scale());
     if (shape.color.a > 0) {
         Polygon body = ShapeGeometry::RoundedRect(shape.rect, shape.cornerRadius, segments);
@@ -105,7 +106,7 @@ void SdlRenderer::DrawOutline(const RectShape& shape, const ScreenMapping& mappi
 
 void SdlRenderer::DrawLabel(const RectShape& shape, const ScreenMapping& mapping) {
     engine::Rect box = mapping.ToOutput(shape.rect);
-    int size = TextLayout::PixelSize(shape.rect.height * kLabelHeightShare, mapping.scale());
+    int size = TextLayout::PixelSize(shape.rect.height * shape.labelHeightShare, mapping.scale());
     float width = fonts_.Measure(shape.label, size, true).width;
     float room = box.width * kLabelWidthShare;
     if (width > room && width > 0) size = static_cast<int>(static_cast<float>(size) * room / width);
@@ -115,6 +116,24 @@ void SdlRenderer::DrawLabel(const RectShape& shape, const ScreenMapping& mapping
     Vector2 c = box.center();
     float w = static_cast<float>(glyphs->width), h = static_cast<float>(glyphs->height);
     DrawGlyphs(*glyphs, shape.labelColor, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h});
+}
+
+void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mapping) {
+    const PictureCache::Texture* picture = pictures_.Get(shape.picture);
+    if (!picture || picture->width <= 0 || picture->height <= 0 || shape.color.a <= 0) return;
+    engine::Rect box = mapping.ToOutput(shape.rect);
+    float fit = std::min(box.width / static_cast<float>(picture->width),
+                         box.height / static_cast<float>(picture->height));
+    float w = static_cast<float>(picture->width) * fit, h = static_cast<float>(picture->height) * fit;
+    Vector2 c = box.center();
+    SDL_FRect where{c.x - w / 2, c.y - h / 2, w, h};
+    SDL_Color tint = ToSdl(shape.color);
+    SDL_Texture* texture = picture->texture.get();
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    // The output's y runs down, so a counter-clockwise turn is a negative SDL angle.
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &where, -shape.rotationDegrees, nullptr,
+                      shape.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void SdlRenderer::DrawText(const TextBlock& text, const ScreenMapping& mapping) {

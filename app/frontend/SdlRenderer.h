@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "app/frontend/DrawList.h"
+#include "app/frontend/PictureCache.h"
 #include "app/frontend/ScreenMapping.h"
 #include "app/frontend/ShapeGeometry.h"
 #include "app/frontend/TextCache.h"
@@ -10,7 +11,8 @@
 namespace frontend {
 
 // Draws a DrawList with an SDL renderer: shapes as triangles with a one-pixel soft edge,
-// texts through the text cache. The font engine must be running (SdlSession).
+// texts through the text cache, pictures through the picture cache. The font engine must be running
+// (SdlSession).
 class SdlRenderer {
   public:
     explicit SdlRenderer(SDL_Renderer* renderer);
@@ -19,6 +21,7 @@ class SdlRenderer {
     void Draw(const DrawList& list, const ScreenMapping& mapping);
     TextCache& texts() { return texts_; }
     FontBook& fonts() { return fonts_; }
+    PictureCache& pictures() { return pictures_; }
 
     static SDL_Color ToSdl(engine::Color c);
 
@@ -27,6 +30,7 @@ class SdlRenderer {
     void DrawShape(const RectShape& shape, const ScreenMapping& mapping);
     void DrawOutline(const RectShape& shape, const ScreenMapping& mapping, int segments);
     void DrawLabel(const RectShape& shape, const ScreenMapping& mapping);
+    void DrawPicture(const RectShape& shape, const ScreenMapping& mapping);
     void DrawText(const TextBlock& text, const ScreenMapping& mapping);
     void DrawGlyphs(const TextCache::Glyphs& glyphs, engine::Color color, SDL_FRect where);
     void FillConvex(const Polygon& polygon, engine::Color color, bool softEdge);
@@ -37,6 +41,7 @@ class SdlRenderer {
     SDL_Renderer* renderer_;
     FontBook fonts_;
     TextCache texts_;
+    PictureCache pictures_;
     std::vector<SDL_Vertex> vertices_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/frontend/WorldDrawer.h"
 
+#include "app/frontend/PictureShapes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,6 +61,14 @@ void WorldDrawer::DrawSprite(DrawList& list, const engine::SpriteRenderer& rende
     Vector2 local = renderer.LocalSize();
     Vector2 size{std::abs(local.x * scale.x) * pixelsPerUnit, std::abs(local.y * scale.y) * pixelsPerUnit};
     Rect rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+    if (const Picture* picture = PictureTable::ActivePicture(renderer.sprite->name)) {
+        // The sprite's own colour stands in for art; a picture keeps its colours and takes only
+        // the renderer's tint (transparent, darkened).
+        if (size.x <= 0 || size.y <= 0 || renderer.color.a <= 0 || !OnScreen(rect)) return;
+        PictureShapes::Add(list, *picture, rect, renderer.color, t.eulerZ(), renderer.flipX,
+                           renderer.gameObject().name());
+        return;
+    }
     Color color = Tint(renderer.sprite->color, renderer.color);
     if (size.x <= 0 || size.y <= 0 || color.a <= 0 || !OnScreen(rect)) return;
     RectShape shape{rect, color, kCornerShare * std::min(size.x, size.y), t.eulerZ()};

@@ -42,4 +42,25 @@ void GameSprites::RegisterAll() {
     Add("coin", {1, 0.82f, 0.15f, 1}, "$");
     Add("diamond", {0.35f, 0.8f, 1, 1}, "\u25C6");
     Add("gold", {0.93f, 0.6f, 0.15f, 1}, "Au");
+    Add("nitro", {0.3f, 0.8f, 1, 1}, "x2");
+    Add("locked", {0.55f, 0.55f, 0.6f, 1}, "Lock");
+    Add("watchAd", {0.6f, 0.35f, 0.9f, 1}, "Ad");
+    Add("shopCart", {0.98f, 0.67f, 0.15f, 1}, "");
+    Add("tab_planes", {1, 1, 1, 0}, "");
+    Add("tab_upgrades", {1, 1, 1, 0}, "");
+    Add("tab_boosters", {1, 1, 1, 0}, "");
+    Add("tabSelected", {0.98f, 0.67f, 0.15f, 1}, "");
+    Add("tabUnselected", {0.3f, 0.35f, 0.5f, 1}, "");
+    // The splash's sky: its picture table rows are plain, so these colours are what shows.
+    Add("splash_day", {0.42f, 0.7f, 0.95f, 1}, "", {1080, 1000});
+    Add("splash_night", {0.07f, 0.1f, 0.26f, 1}, "", {1080, 1000});
+    Add("splash_plane", {1, 1, 1, 1}, "Hangar");
+    // Plain: the badge's own colour shows behind the level.
+    Add("level_badge", {1, 1, 1, 1}, "");
+    Add("parking_slot", {0.55f, 0.9f, 0.5f, 1}, "P");
+    Add("race_line", {0.55f, 0.9f, 0.5f, 1}, "Race");
+    Add("star", {1, 0.84f, 0.2f, 1}, "*");
+    Add("ribbon", {1, 0.84f, 0.2f, 1}, "!");
+    Add("levelUp", {1, 0.84f, 0.2f, 1}, "Up");
+    Add("offlineHangar", {0.6f, 0.7f, 0.9f, 1}, "Zz");
 }

@@ -9,9 +9,11 @@
 #include "app/scenes/TutorialBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "app/scenes/WindowsBuilder.h"
+#include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/world/Camera.h"
+#include "foundations/CommonFunctions.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/GameConfig.h"
 #include "foundations/TimeManager.h"
@@ -21,10 +23,12 @@
 #include "playfield/ChangingMechanism.h"
 #include "playfield/MergingMechanism.h"
 #include "playfield/TrashController.h"
+#include "progression/LeaderBoardHudManager.h"
 #include "services/CrossSellingManager.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
+#include "session/FreeDeliveryManager.h"
 #include "session/GoldManager.h"
 #include "session/LevelManager.h"
 #include "session/LevelRepository.h"
@@ -33,7 +37,9 @@
 #include "session/UIPagePriorityManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
+#include "store/SpecialOfferManager.h"
 #include "ui/EventHandleManager.h"
+#include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameNotification.h"
 #include "ui/ParticleManager.h"
@@ -54,6 +60,7 @@ void BuildManagers() {
     scenekit::Own<DevelopmentManager>(*managers, "DevelopmentManager");
     scenekit::Own<GameConfig>(*managers, "GameConfig");
     scenekit::Own<TimeManager>(*managers, "TimeManager");
+    scenekit::Own<CommonFunctions>(*managers, "CommonFunctions");
     auto* cars = scenekit::Own<CarRepository>(*managers, "CarRepository");
     cars->carAssetsUrl = "Jsons/REPO_cars";
     cars->carOrderAssetsUrl = "Jsons/REPO_carOrder";
@@ -68,6 +75,7 @@ void BuildManagers() {
     scenekit::Own<TycoonBoosterManager>(*managers, "TycoonBoosterManager");
     scenekit::Own<SpeedBoosterManager>(*managers, "SpeedBoosterManager");
     scenekit::Own<EarningBoosterManager>(*managers, "EarningBoosterManager");
+    scenekit::Own<FreeDeliveryManager>(*managers, "FreeDeliveryManager");
     scenekit::Own<HudEvenetHandler>(*managers, "HudEvenetHandler");
     scenekit::Own<EventHandleManager>(*managers, "EventHandleManager");
     scenekit::Own<InGameNotification>(*managers, "InGameNotification");
@@ -76,6 +84,10 @@ void BuildManagers() {
     scenekit::Own<MergingMechanism>(*managers, "MergingMechanism");
     scenekit::Own<ChangingMechanism>(*managers, "ChangingMechanism");
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
+    // Reached by the window hub's start; their screens come later.
+    scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
+    scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
+    scenekit::Own<GooglePlayServiceManager>(*managers, "GooglePlayServiceManager");
 }
 
 // The bin the drag shows lives on the board; its controller with the session's managers.
@@ -104,6 +116,9 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());
+    // Messages answer taps on windows and pages, so they are drawn over all of them.
+    if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)
+        hud->warningMsg->SetAsLastSibling();
     // Above every other canvas: the page covers the game until the loading has finished.
     BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), true);
     SessionBuilder::AddGameManager(*session);

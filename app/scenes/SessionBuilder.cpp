@@ -36,7 +36,6 @@
 #include "ui/ShopGuiController.h"
 #include "ui/SoundManager.h"
 #include "ui/TouchController.h"
-#include "ui/TourElementHandler.h"
 
 namespace {
 
@@ -68,9 +67,10 @@ void AddQuickBuyButton(engine::GameObject& canvas) {
     auto* controller = button->AddComponent<currentCarButtonController>();
     controller->buyButton = button->AddComponent<engine::Button>();
     controller->carImg =
-        uikit::Box(button, "Car", uikit::kTopLeft, {20, -20}, {160, 160}, engine::Color::White());
+        uikit::Box(button, "Car", uikit::kTopLeft, {25, -8}, {150, 140}, engine::Color::White());
     controller->carImg->raycastTarget = false;
-    controller->carIndexTxt = uikit::Label(button, "Level", uikit::kTopLeft, {20, -20}, {160, 160}, "1", 64,
+    // The level under the picture, where neither hides the other.
+    controller->carIndexTxt = uikit::Label(button, "Level", uikit::kTopLeft, {25, -146}, {150, 50}, "1", 42,
                                            engine::TextAnchor::MiddleCenter, uikit::kText);
     uikit::Label(button, "Caption", uikit::kTopRight, {-20, -20}, {220, 70}, "Buy", 44);
     controller->carIndexTxt->outline = true;
@@ -93,14 +93,15 @@ void LayOutShopCell(engine::GameObject& cell) {
         rect.SetAnchoredPosition(at);
         return &rect;
     };
-    auto text = [&](const char* path, int size, engine::TextAnchor alignment) {
-        if (engine::GameObject* child = cell.FindChild(path))
-            if (auto* t = child->GetComponent<engine::Text>()) {
-                t->fontSize = size;
-                t->alignment = alignment;
-                t->color = uikit::kText;
-                t->raycastTarget = false;
-            }
+    auto text = [&](const char* path, int size, engine::TextAnchor alignment) -> engine::Text* {
+        engine::GameObject* child = cell.FindChild(path);
+        auto* t = child ? child->GetComponent<engine::Text>() : nullptr;
+        if (!t) return nullptr;
+        t->fontSize = size;
+        t->alignment = alignment;
+        t->color = uikit::kText;
+        t->raycastTarget = false;
+        return t;
     };
     place("Picture", uikit::kTopLeft, {20, -15}, {160, 160});
     place("Shadow", uikit::kTopLeft, {20, -15}, {160, 160});
@@ -114,12 +115,69 @@ void LayOutShopCell(engine::GameObject& cell) {
     place("BuyButton/Price", uikit::kTopRight, {-10, -20}, {200, 100});
     text("BuyButton/Price", 40, engine::TextAnchor::MiddleCenter);
     place("BuyButton/LockedCar", uikit::kCenter, {0, 0}, {300, 140});
-    place("BuyButton/LockedCar/Level", uikit::kCenter, {0, 0}, {300, 140});
-    text("BuyButton/LockedCar/Level", 40, engine::TextAnchor::MiddleCenter);
+    // The unlocking level in the corner, outlined so it reads over any picture.
+    place("BuyButton/LockedCar/Level", uikit::kBottomRight, {-8, 4}, {110, 60});
+    if (engine::Text* level = text("BuyButton/LockedCar/Level", 42, engine::TextAnchor::MiddleRight)) {
+        level->outline = true;
+        level->outlineColor = {0, 0, 0, 0.9f};
+        level->outlineDistance = {3, -3};
+    }
     place("DiscountBrooch", uikit::kTopRight, {-300, -10}, {110, 60});
     place("DiscountBrooch/Percent", uikit::kCenter, {0, 0}, {110, 60});
     text("DiscountBrooch/Percent", 30, engine::TextAnchor::MiddleCenter);
     if (auto* back = cell.GetComponent<engine::Image>()) back->color = {0.2f, 0.26f, 0.4f, 1};
+}
+
+// The shop's three tabs under its title; the tutorial points at the upgrades and boosters tabs.
+void BuildShopTabs(engine::GameObject& box, ShopGuiController& shop) {
+    engine::GameObject* tabs = &uikit::Rect(&box, "Tabs", uikit::kTop, {0, -140}, {960, 100})->gameObject();
+    struct Tab {
+        const char* name;
+        float x;
+        void (ShopGuiController::*open)();
+        engine::Ref<engine::Image> ShopGuiController::*image;
+        engine::Ref<engine::Text> ShopGuiController::*label;
+    };
+    const Tab all[] = {
+        {"Planes", -320, &ShopGuiController::OpenCarShop, &ShopGuiController::CarShopButton,
+         &ShopGuiController::carShopText},
+        {"Upgrades", 0, &ShopGuiController::OpenUpgradeShop, &ShopGuiController::UpgradeShopButton,
+         &ShopGuiController::upgradeShopText},
+        {"Boosters", 320, &ShopGuiController::OpenBoostShop, &ShopGuiController::BoostShopButton,
+         &ShopGuiController::BoostShopText},
+    };
+    const char* icons[] = {"tab_planes", "tab_upgrades", "tab_boosters"};
+    for (const Tab& tab : all) {
+        engine::Button* button = uikit::ButtonBox(tabs, tab.name, uikit::kCenter, {tab.x, 0}, {300, 90},
+                                                  tab.name, uikit::kButton, 40);
+        // The tab's picture left of its centred name.
+        uikit::Box(&button->gameObject(), "Icon", uikit::kCenter, {-122, 0}, {52, 52}, engine::Color::White(),
+                   icons[&tab - all])
+            ->raycastTarget = false;
+        button->onClick.AddListener([&shop, open = tab.open] { (shop.*open)(); });
+        shop.*tab.image = button->gameObject().GetComponent<engine::Image>();
+        shop.*tab.label = button->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+    }
+}
+
+// The main screen's shop button, shown once the tutorial has reached the shop (or the player's
+// level has passed it).
+void AddShopButton(engine::GameObject& canvas) {
+    engine::Button* button = uikit::ButtonBox(&canvas, "ShopButton", uikit::kBottomRight, {-205, 40},
+                                              {120, 170}, "Shop", uikit::kButton, 36);
+    // The cart above the caption.
+    uikit::Box(&button->gameObject(), "Icon", uikit::kTop, {0, -12}, {90, 90}, engine::Color::White(),
+               "shopCart")
+        ->raycastTarget = false;
+    auto& caption = engine::RectTransform::Require(*button->gameObject().FindChild("Text"));
+    caption.SetAnchors({0, 0}, {1, 0});
+    caption.SetPivot({0.5f, 0});
+    caption.SetSizeDelta({0, 60});
+    caption.SetAnchoredPosition({0, 8});
+    button->onClick.AddListener([] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenShop();
+    });
+    button->gameObject().SetActive(false);
 }
 
 // The vehicle shop: a full-screen window whose car tab is a scrolling list of every level.
@@ -128,14 +186,21 @@ void BuildShopWindow(engine::GameObject& canvas) {
     dim->rectTransform().StretchToParent();
     engine::GameObject* shopWindow = &dim->gameObject();
     auto* shop = shopWindow->AddComponent<ShopGuiController>();
+    // As tall as the screen allows, less room for the top bar and the margins: 1560 units on a
+    // phone, and within the screen on a tablet's shorter canvas.
+    constexpr uikit::Anchor kTallCentre{{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}};
     engine::GameObject* box =
-        &uikit::Box(shopWindow, "Box", uikit::kCenter, {0, -40}, {1000, 1560}, uikit::kPanel)->gameObject();
-    uikit::Label(box, "Title", uikit::kTop, {0, -30}, {900, 100}, "Plane Shop", 60);
-    uikit::ButtonBox(box, "Close", uikit::kTopRight, {-20, -20}, {120, 100}, "X")->onClick.AddListener([] {
+        &uikit::Box(shopWindow, "Box", kTallCentre, {0, -40}, {1000, -360}, uikit::kPanel)->gameObject();
+    uikit::TitleBar(box, 1000, "Plane Shop");
+    uikit::CloseControl(box)->onClick.AddListener([] {
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseShop(true);
     });
 
-    engine::RectTransform* carShop = uikit::Rect(box, "CarShop", uikit::kTop, {0, -150}, {960, 1380});
+    BuildShopTabs(*box, *shop);
+    // The pages fill the panel below the tabs, down to a margin.
+    constexpr uikit::Anchor kBelowTabs{{0.5f, 0}, {0.5f, 1}, {0.5f, 1}};
+    constexpr engine::Vector2 kPageAt{0, -250}, kPageSize{960, -280};
+    engine::RectTransform* carShop = uikit::Rect(box, "CarShop", kBelowTabs, kPageAt, kPageSize);
     shop->CarShop = &carShop->gameObject();
     carShop->gameObject().AddComponent<engine::Image>()->color = {0, 0, 0, 0.15f};
     auto* scroll = carShop->gameObject().AddComponent<engine::ScrollRect>();
@@ -158,8 +223,8 @@ void BuildShopWindow(engine::GameObject& canvas) {
     };
     shop->ScrollRect = list;
 
-    shop->UpgradeShop = &uikit::Rect(box, "UpgradeShop", uikit::kTop, {0, -150}, {960, 1380})->gameObject();
-    shop->BoostShop = &uikit::Rect(box, "BoostShop", uikit::kTop, {0, -150}, {960, 1380})->gameObject();
+    shop->UpgradeShop = &uikit::Rect(box, "UpgradeShop", kBelowTabs, kPageAt, kPageSize)->gameObject();
+    shop->BoostShop = &uikit::Rect(box, "BoostShop", kBelowTabs, kPageAt, kPageSize)->gameObject();
     shop->UpgradeShop->SetActive(false);
     shop->BoostShop->SetActive(false);
     shopWindow->SetActive(false);
@@ -185,12 +250,12 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
     scenekit::Own<GameHudManager>(*managers, "GameHudManager");
     scenekit::Own<InGameTutorial>(*managers, "InGameTutorial");
     scenekit::Own<TouchController>(*managers, "TouchController");
-    scenekit::Own<TourElementHandler>(*managers, "TourElementHandler");
     scenekit::Own<SoundManager>(*managers, "SoundManager");
     scenekit::Own<TrashController>(*managers, "TrashController");
 
     BuildShopWindow(canvas);
     AddQuickBuyButton(canvas);
+    AddShopButton(canvas);
 }
 
 void SessionBuilder::AddGameManager(engine::GameObject& root) {

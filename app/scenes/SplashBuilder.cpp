@@ -13,7 +13,6 @@
 namespace {
 
 constexpr engine::Color kBackdrop{0.05f, 0.08f, 0.16f, 1};
-constexpr engine::Color kPicture{0.16f, 0.3f, 0.55f, 1};
 constexpr engine::Color kBarBack{0.2f, 0.25f, 0.35f, 1};
 constexpr engine::Color kBarFill{0.98f, 0.67f, 0.15f, 1};
 constexpr double kClipSeconds = 4;
@@ -43,8 +42,10 @@ void BuildSplash(engine::GameObject& canvasRoot, bool inMainScene) {
     // Blocks taps on the game behind while the page shows.
     page->gameObject().AddComponent<engine::Image>()->color = kBackdrop;
 
-    engine::Image* picture =
-        uikit::Box(&page->gameObject(), "SplashImage", uikit::kCenter, {0, 20}, {1080, 1000}, kPicture);
+    // Taller than any screen, so the sky still fills the page where the resizer moves it down;
+    // while the clip plays the frontend shows the clip's sky on it.
+    engine::Image* picture = uikit::Box(&page->gameObject(), "SplashImage", uikit::kCenter, {0, 20},
+                                        {1080, 2600}, engine::Color::White());
     picture->raycastTarget = false;
     auto* video = picture->gameObject().AddComponent<engine::VideoPlayer>();
     video->playOnAwake = false;
@@ -52,9 +53,16 @@ void BuildSplash(engine::GameObject& canvasRoot, bool inMainScene) {
                                       {1080, 1000}, engine::Color::White());
     still->rectTransform().StretchToParent();
     still->raycastTarget = false;
+    // The game's picture over the day or night sky that SplashManager picks.
+    uikit::Box(&picture->gameObject(), "GamePicture", uikit::kCenter, {0, 60}, {620, 620},
+               engine::Color::White(), "splash_plane")
+        ->raycastTarget = false;
 
     engine::Text* title =
         uikit::Label(&page->gameObject(), "Logo", uikit::kTop, {0, -150}, {900, 220}, "Hangar", 140);
+    title->outline = true;
+    title->outlineColor = {0.05f, 0.08f, 0.2f, 0.9f};
+    title->outlineDistance = {4, -4};
     engine::RectTransform* bar =
         uikit::Rect(&page->gameObject(), "LoadingBar", uikit::kBottom, {0, 240}, {820, 70});
     engine::Slider* slider = ProgressBar(&bar->gameObject());

@@ -3,32 +3,51 @@
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/GameConfig.h"
+#include "foundations/GameDataJsonHandler.h"
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "session/GameManager.h"
+#include "ui/HudEvenetHandler.h"
 
 namespace {
 
-// Services that live for the whole process. The preferences come first: their creation sets
-// the cipher and migrates the former format before anything reads a value.
+// Services that live for the whole process. The developer switches wake first: the request
+// component picks its server addresses from them when it is created. The preferences come next:
+// their creation sets the cipher and migrates the former format before anything reads a value.
 void BuildServices() {
-    // Created first so it wakes first; the log manager keeps the object across scene loads.
+    engine::GameObject::Create("DevelopmentManager")->AddComponent<DevelopmentManager>();
+    // The log manager keeps this object, and everything under it, across scene loads.
     engine::GameObject* services = engine::GameObject::Create("Services");
     services->AddComponent<UplayerPrefs>();
     services->AddComponent<LogManager>();
     BuildDebugLogWindow(*services);
-    // The request component reads the developer switches when it is created.
-    engine::GameObject::Create("DevelopmentManager")->AddComponent<DevelopmentManager>();
     AddNetworkServices(*services);
+    // Kept with the services: the cache the splash loads here stays in force in the main scene,
+    // whose own copy then gives way.
+    engine::GameObject::Create("GameConfig", services)->AddComponent<GameConfig>();
+}
+
+// An account switch's snapshot calls into managers of the main scene, whichever is loaded then.
+void ConnectGameDataSnapshot() {
+    GameDataJsonHandler::restartGame = [] {
+        if (GameManager::ins) GameManager::ins->RestartGame();
+    };
+    GameDataJsonHandler::signOutForLoadFailed = [](bool silence) {
+        if (GooglePlayServiceManager::ins) GooglePlayServiceManager::ins->SignOutForLoadFailed(silence);
+    };
+    GameDataJsonHandler::closeLoadingPage = [] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
+    };
 }
 
 }  // namespace
 
 void SceneCatalog::BuildStartScene(engine::Scene&) {
     BuildServices();
-    // The scene switch reads the cached server configuration.
-    engine::GameObject::Create("GameConfig")->AddComponent<GameConfig>();
+    ConnectGameDataSnapshot();
     BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), false);
 }

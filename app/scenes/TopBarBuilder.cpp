@@ -27,6 +27,49 @@ engine::Slider* XpBar(engine::GameObject* parent) {
     return slider;
 }
 
+// The coin balance with its icon; in the level bar's group and in the coin display alike, so that
+// it stands in the same place in both top-bar modes.
+engine::Text* CoinBalance(engine::GameObject* group) {
+    uikit::Box(group, "CoinIcon", uikit::kTopLeft, {340, -15}, {80, 80}, engine::Color::White(), "coin");
+    return uikit::Label(group, "CoinText", uikit::kTopLeft, {430, -5}, {290, 100}, "0", 64,
+                        engine::TextAnchor::MiddleLeft);
+}
+
+void BuildLevelBar(engine::GameObject* stats, GameHudController& hud) {
+    engine::Image* levelBar =
+        uikit::Box(stats, "LevelBar", uikit::kTopLeft, {20, -20}, {720, 190}, {0, 0, 0, 0});
+    levelBar->raycastTarget = false;
+    engine::GameObject* group = &levelBar->gameObject();
+    hud.levelBar = group;
+    uikit::Box(group, "Badge", uikit::kTopLeft, {0, -10}, {110, 110}, kBadge);
+    hud.levelText = uikit::Label(group, "Level", uikit::kTopLeft, {0, -10}, {110, 110}, "1", 56);
+    hud.xpSlider = XpBar(group);
+    hud.userNameText = uikit::Label(group, "UserName", uikit::kTopLeft, {130, -20}, {200, 60}, "", 34,
+                                    engine::TextAnchor::MiddleLeft);
+    hud.coinText = CoinBalance(group);
+    hud.coinEstimation = uikit::Label(group, "Income", uikit::kTopLeft, {430, -105}, {290, 60}, "0/sec", 36,
+                                      engine::TextAnchor::MiddleLeft, {0.8f, 0.95f, 0.8f, 1});
+}
+
+// Shown in place of the level bar while a shop or booster window is open.
+void BuildCoinDisplay(engine::GameObject* stats, GameHudController& hud) {
+    engine::GameObject* coins =
+        &uikit::Rect(stats, "Coins", uikit::kTopLeft, {20, -20}, {720, 190})->gameObject();
+    hud.topCoin = coins;
+    hud.topCoinText = CoinBalance(coins);
+    coins->SetActive(false);
+}
+
+void BuildCurrencies(engine::GameObject* stats, GameHudController& hud) {
+    uikit::Box(stats, "DiamondIcon", uikit::kTopRight, {-250, -35}, {70, 70}, engine::Color::White(),
+               "diamond");
+    hud.diamondQuantityText = uikit::Label(stats, "Diamonds", uikit::kTopRight, {-20, -30}, {220, 80}, "0",
+                                           48, engine::TextAnchor::MiddleLeft);
+    uikit::Box(stats, "GoldIcon", uikit::kTopRight, {-250, -125}, {70, 70}, engine::Color::White(), "gold");
+    hud.goldQuantityText = uikit::Label(stats, "Gold", uikit::kTopRight, {-20, -120}, {220, 80}, "0", 48,
+                                        engine::TextAnchor::MiddleLeft);
+}
+
 }  // namespace
 
 void BuildTopBar(engine::GameObject& canvas) {
@@ -34,37 +77,14 @@ void BuildTopBar(engine::GameObject& canvas) {
     bar->raycastTarget = false;
     engine::GameObject* top = &bar->gameObject();
     auto* hud = top->AddComponent<GameHudController>();
-
-    engine::Image* levelBar =
-        uikit::Box(top, "LevelBar", uikit::kTopLeft, {20, -20}, {320, 140}, {0, 0, 0, 0});
-    levelBar->raycastTarget = false;
-    hud->levelBar = &levelBar->gameObject();
-    uikit::Box(&levelBar->gameObject(), "Badge", uikit::kTopLeft, {0, -10}, {110, 110}, kBadge);
-    hud->levelText =
-        uikit::Label(&levelBar->gameObject(), "Level", uikit::kTopLeft, {0, -10}, {110, 110}, "1", 56);
-    hud->xpSlider = XpBar(&levelBar->gameObject());
-    hud->userNameText = uikit::Label(&levelBar->gameObject(), "UserName", uikit::kTopLeft, {130, -20},
-                                     {270, 60}, "", 34, engine::TextAnchor::MiddleLeft);
-
-    engine::GameObject* coins = &uikit::Rect(top, "Coins", uikit::kTop, {0, -20}, {400, 190})->gameObject();
-    hud->topCoin = coins;
-    uikit::Box(coins, "CoinIcon", uikit::kTopLeft, {0, -15}, {80, 80}, engine::Color::White(), "coin");
-    hud->coinText = uikit::Label(coins, "CoinText", uikit::kTopLeft, {90, -5}, {310, 100}, "0", 64,
-                                 engine::TextAnchor::MiddleLeft);
-    hud->topCoinText = hud->coinText;
-    hud->coinEstimation = uikit::Label(coins, "Income", uikit::kTopLeft, {90, -105}, {310, 60}, "0/sec", 36,
-                                       engine::TextAnchor::MiddleLeft, {0.8f, 0.95f, 0.8f, 1});
-    coins->AddComponent<CoinCounterHandler>()->coinText = hud->coinText.get();
-
-    engine::GameObject* stats =
-        &uikit::Rect(top, "TopStatistic", uikit::kTopRight, {-20, -20}, {300, 190})->gameObject();
+    // The whole statistics bar, which full pages hide.
+    engine::GameObject* stats = &uikit::Fill(top, "TopStatistic")->gameObject();
     hud->TopStatistic = stats;
-    uikit::Box(stats, "DiamondIcon", uikit::kTopLeft, {0, -15}, {70, 70}, engine::Color::White(), "diamond");
-    hud->diamondQuantityText = uikit::Label(stats, "Diamonds", uikit::kTopLeft, {80, -10}, {220, 80}, "0", 48,
-                                            engine::TextAnchor::MiddleLeft);
-    uikit::Box(stats, "GoldIcon", uikit::kTopLeft, {0, -105}, {70, 70}, engine::Color::White(), "gold");
-    hud->goldQuantityText = uikit::Label(stats, "Gold", uikit::kTopLeft, {80, -100}, {220, 80}, "0", 48,
-                                         engine::TextAnchor::MiddleLeft);
+    BuildLevelBar(stats, *hud);
+    BuildCoinDisplay(stats, *hud);
+    BuildCurrencies(stats, *hud);
+    // On the bar itself, which no top-bar mode hides, so that a count-up never stops half-way.
+    top->AddComponent<CoinCounterHandler>()->coinText = hud->coinText.get();
 
     engine::Image* strip =
         uikit::Box(&canvas, "WarningMsg", uikit::kCenter, {0, 300}, {900, 120}, {0.1f, 0.1f, 0.1f, 0.85f});

@@ -5,6 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/CongratulatonManeger.h"
+#include "ui/HudEvenetHandler.h"
+#include "ui/TouchController.h"
 #include "ui/TourElementHandler.h"
 #include "ui/TutorialElementPosition.h"
 #include "ui/TutorialManager.h"
@@ -17,6 +20,43 @@ constexpr engine::Color kPointer{1, 0.85f, 0.1f, 1};
 constexpr engine::Color kClear{0, 0, 0, 0};
 constexpr engine::Color kSpeaker{1, 0.85f, 0.3f, 1};
 constexpr engine::Color kBottomPanel{0.08f, 0.11f, 0.2f, 0.95f};
+
+// The HUD controls the tutorial points at, by element index and path under the canvas; the
+// elements of features not built yet stay empty and their steps pass.
+struct ControlEntry {
+    int index;
+    const char* path;
+};
+constexpr ControlEntry kControls[] = {
+    {0, "CurrentCarButton"},
+    {1, "SpeedBoosterButton"},
+    {2, "HalfPages/SpeedXTwoWindow/Box/3 diamonds"},
+    {3, "HalfPages/SpeedXTwoWindow/Box/Close"},
+    {9, "ShopButton"},
+    {10, "FullPages/ShopWindow/Box/Tabs/Upgrades"},
+    {12, "FullPages/ShopWindow/Box/Close"},
+    {17, "FullPages/ShopWindow/Box/Tabs/Boosters"},
+};
+
+void FillControlTable(engine::GameObject& canvasRoot, TutorialElementPosition& elements) {
+    for (const ControlEntry& entry : kControls) {
+        engine::GameObject* control = canvasRoot.FindChild(entry.path);
+        if (!control) continue;
+        elements.elementPosition[static_cast<size_t>(entry.index)].pos =
+            control->GetComponent<engine::RectTransform>();
+    }
+}
+
+// The window hub's page tests and the back key look at the layer the tutorial draws on; the
+// pointing hand alone does not count as a page.
+void ConnectLayer(engine::GameObject& layer, const TourElementHandler& tour) {
+    if (auto* hub = engine::GameObject::FindObjectOfType<HudEvenetHandler>(true))
+        hub->tutorialParent = &layer;
+    if (auto* touch = engine::GameObject::FindObjectOfType<TouchController>(true)) {
+        touch->tutorialCanvas = &layer;
+        touch->handObject = &tour.handObject->gameObject();
+    }
+}
 
 engine::GameObject* Hidden(engine::GameObject& object) {
     object.SetActive(false);
@@ -58,11 +98,12 @@ void BuildHint(engine::GameObject* layer, TourElementHandler& tour) {
     tour.stepHint = Hidden(strip->gameObject());
 }
 
-TutorialManager* BuildManagers(engine::GameObject* layer) {
+TutorialManager* BuildManagers(engine::GameObject& canvasRoot, engine::GameObject* layer) {
     engine::GameObject* managers = engine::GameObject::Create("TutorialManagers");
     managers->AddComponent<TutorialRepository>();
     auto* tutorial = managers->AddComponent<TutorialManager>();
     auto* elements = managers->AddComponent<TutorialElementPosition>();
+    FillControlTable(canvasRoot, *elements);
     elements->tutorialAchievementIds = {"tutorial_first_race", "tutorial_lucky_spin", "tutorial_exchange"};
 
     engine::Image* bottom =
@@ -85,10 +126,15 @@ void BuildTutorial(engine::GameObject& canvasRoot) {
     engine::Image* blocker = uikit::Box(layer, "Blocker", uikit::kCenter, {0, 0}, {1080, 1920}, kShade);
     blocker->rectTransform().StretchToParent();
     tour->blocker = Hidden(blocker->gameObject());
-    TutorialManager* tutorial = BuildManagers(layer);
+    TutorialManager* tutorial = BuildManagers(canvasRoot, layer);
     BuildPointer(layer, *tour);
+    ConnectLayer(*layer, *tour);
     BuildHint(layer, *tour);
     BuildSpeechPanel(layer, *tour);
     // The skip control stays above the panel and the pointer.
     tutorial->skipButton->SetAsLastSibling();
+    // A reward page stays above the tutorial: the step after the speed tour waits, its blocker
+    // up, until the player has claimed the tour's reward.
+    if (auto* rewards = engine::GameObject::FindObjectOfType<CongratulatonManeger>(true))
+        if (rewards->congratulatonPage) rewards->congratulatonPage->SetAsLastSibling();
 }

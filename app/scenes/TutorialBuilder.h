@@ -6,6 +6,7 @@ class GameObject;
 
 // The tutorial's managers (step table, step runner, HUD control table) and its plain step view,
 // laid over the given canvas: input blocker, first-level bottom panel, pointer, click-catcher,
-// hint strip, speech panel and skip control. Build it after the HUD so it draws on top; the HUD
-// builders fill TutorialElementPosition's elementPosition with their controls.
+// hint strip, speech panel and skip control. Build it after the HUD and the windows: it draws on
+// top, fills TutorialElementPosition's control table with their controls, and hands its layer to
+// the window hub and the touch controller.
 void BuildTutorial(engine::GameObject& canvasRoot);

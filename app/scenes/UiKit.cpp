@@ -63,4 +63,24 @@ engine::Button* ButtonBox(engine::GameObject* parent, const std::string& name, A
     return button;
 }
 
+namespace {
+constexpr float kTitleBarHeight = 150;
+}  // namespace
+
+engine::Text* TitleBar(engine::GameObject* panel, float panelWidth, const std::string& title, int fontSize) {
+    Box(panel, "TitleBar", kTop, {0, 0}, {panelWidth, kTitleBarHeight}, kTitleBar)->raycastTarget = false;
+    // Room on both sides for the close control, so the title stays centred.
+    return Label(panel, "Title", kTop, {0, -20}, {panelWidth - 260, kTitleBarHeight - 40}, title, fontSize);
+}
+
+engine::Button* CloseControl(engine::GameObject* panel) {
+    return ButtonBox(panel, "Close", kTopRight, {-25, -25}, {100, 100}, "X", kClose, 52);
+}
+
+engine::Text* NotBuiltNote(engine::GameObject* panel, float panelWidth) {
+    return Label(panel, "NotBuilt", kBottom, {0, 230}, {panelWidth - 100, 90},
+                 "This part of the game is not built yet.", 38, engine::TextAnchor::MiddleCenter,
+                 {1, 0.85f, 0.45f, 1});
+}
+
 }  // namespace uikit

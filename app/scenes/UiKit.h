@@ -27,7 +27,10 @@ inline constexpr Anchor kBottom{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}};
 inline constexpr Anchor kBottomLeft{{0, 0}, {0, 0}, {0, 0}};
 inline constexpr Anchor kBottomRight{{1, 0}, {1, 0}, {1, 0}};
 
-inline constexpr engine::Color kPanel{0.13f, 0.17f, 0.27f, 0.92f};
+// Panels are opaque: nothing beneath a window shows through its text.
+inline constexpr engine::Color kPanel{0.13f, 0.17f, 0.27f, 1};
+inline constexpr engine::Color kTitleBar{0.22f, 0.33f, 0.6f, 1};
+inline constexpr engine::Color kClose{0.85f, 0.3f, 0.3f, 1};
 inline constexpr engine::Color kButton{0.98f, 0.67f, 0.15f, 1};
 inline constexpr engine::Color kText{1, 1, 1, 1};
 
@@ -48,5 +51,13 @@ engine::Text* Label(engine::GameObject* parent, const std::string& name, Anchor 
 engine::Button* ButtonBox(engine::GameObject* parent, const std::string& name, Anchor anchor,
                           engine::Vector2 position, engine::Vector2 size, const std::string& caption,
                           engine::Color color = kButton, int fontSize = 44);
+
+// A window's title bar across the top of its panel: a strip and the centred title "Title".
+engine::Text* TitleBar(engine::GameObject* panel, float panelWidth, const std::string& title,
+                       int fontSize = 60);
+// The close control at the panel's top right corner, named "Close".
+engine::Button* CloseControl(engine::GameObject* panel);
+// A line that says a window's feature is not in the game yet, above its buttons.
+engine::Text* NotBuiltNote(engine::GameObject* panel, float panelWidth);
 
 }  // namespace uikit

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/scenes/ProgressPagesBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -41,9 +42,8 @@ using engine::GameObject;
 using Action = std::function<void()>;
 
 constexpr engine::Color kDim{0, 0, 0, 0.6f};
-constexpr engine::Color kClose{0.85f, 0.3f, 0.3f, 1};
+constexpr engine::Color kClose = uikit::kClose;
 constexpr engine::Color kDiamond{0.45f, 0.85f, 1, 1};
-constexpr engine::Color kCoin{1, 0.84f, 0.2f, 1};
 constexpr engine::Color kNitro{0.3f, 0.8f, 1, 1};
 constexpr float kMusicSeconds = 24;
 
@@ -69,11 +69,18 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
     GameObject* window = &dim->gameObject();
     engine::Image* box = uikit::Box(window, "Box", uikit::kCenter, {0, 0}, size, uikit::kPanel);
     GameObject* content = &box->gameObject();
-    uikit::Label(content, "Title", uikit::kTop, {0, -40}, {size.x - 80, 110}, title, 60);
+    uikit::TitleBar(content, size.x, title);
     uikit::Label(content, "Body", uikit::kCenter, {0, 60}, {size.x - 100, size.y - 420}, body, 42);
-    const float step = size.x / static_cast<float>(buttons.size() + 1);
+    // A "Close" is the title bar's close control; the other buttons stand in a row at the bottom.
+    size_t rowCount = 0;
+    for (const ButtonSpec& entry : buttons) rowCount += std::string(entry.caption) != "Close";
+    const float step = size.x / static_cast<float>(rowCount + 1);
     float x = -size.x / 2;
     for (const ButtonSpec& entry : buttons) {
+        if (std::string(entry.caption) == "Close") {
+            OnClick(uikit::CloseControl(content), entry.action);
+            continue;
+        }
         x += step;
         OnClick(uikit::ButtonBox(content, entry.caption, uikit::kBottom, {x, 60},
                                  {std::min(step - 20, 360.0f), 120}, entry.caption),
@@ -81,6 +88,34 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
     }
     window->SetActive(false);
     return window;
+}
+
+// Windows of features the game does not have yet: each says so above its buttons.
+constexpr const char* kNotBuiltWindows[] = {"CurrencyExchangeWindow",
+                                            "DiamondShopWindow",
+                                            "LuckySpinWindow",
+                                            "QuestWindows",
+                                            "BoostsWindow",
+                                            "MemberWindow",
+                                            "CarExhibitionPage",
+                                            "LimitedTimeOffer",
+                                            "InstallFirstCross",
+                                            "InstallSecondCross",
+                                            "DailyRewardsWindow",
+                                            "EventRewardWindow",
+                                            "UserInfoWindow",
+                                            "ChangeUsername",
+                                            "RecoveryRequestWindow",
+                                            "FlagGallery",
+                                            "ProfileGallery",
+                                            "PlayServiceWindow",
+                                            "FreeGoldMemberShipPopUp",
+                                            "DescriptionPageForVipMemberShip"};
+
+void MarkNotBuilt(GameObject& layer) {
+    for (const char* name : kNotBuiltWindows)
+        if (GameObject* box = layer.FindChild(std::string(name) + "/Box"))
+            uikit::NotBuiltNote(box, engine::RectTransform::Require(*box).sizeDelta().x);
 }
 
 GameObject* Layer(GameObject& canvas, const std::string& name) {
@@ -134,7 +169,8 @@ void BuildEffects(GameObject& root) {
     particles->collectParent = &uikit::Fill(&root, "CollectParent")->gameObject();
     particles->coinParticle = [](GameObject& coin) {
         coin.SetName("CollectCoin");
-        uikit::Box(&coin, "Icon", uikit::kCenter, {0, 0}, {60, 60}, kCoin, "coin")->raycastTarget = false;
+        uikit::Box(&coin, "Icon", uikit::kCenter, {0, 0}, {60, 60}, engine::Color::White(), "coin")
+            ->raycastTarget = false;
         coin.AddComponent<CollectCoins>()->speed = 0.15f;
     };
     particles->diamondCollectParticle = [](GameObject& effect) {
@@ -145,7 +181,7 @@ void BuildEffects(GameObject& root) {
             const float x = static_cast<float>(i % 3 - 1) * 70;
             const float y = static_cast<float>(i / 3 - 1) * 70;
             engine::Image* d = uikit::Box(&effect, "Diamond" + std::to_string(i), uikit::kCenter, {x, y},
-                                          {80, 80}, kDiamond, "diamond");
+                                          {80, 80}, engine::Color::White(), "diamond");
             d->raycastTarget = false;
             fly->diamonds.push_back(&d->gameObject());
         }
@@ -214,10 +250,13 @@ void BuildProgressWindows(HudEvenetHandler& hub, GameObject* full, GameObject* h
                                       {{"OK", [] { Hub()->CloseUnlockTourItemPage(); }}});
     hub.eventRewardWindow = Window(full, "EventRewardWindow", "Event Reward", "Your prize from the event.",
                                    {{"OK", [] { Hub()->CloseEventRewardWindow(); }}});
-    hub.levelUpPage = Window(full, "LevelUpPage", "Level Up!", "Your hangar grew.",
-                             {{"Collect", [] { Hub()->CloseLevelUpPage(); }}});
-    hub.unlockedCarPage = Window(full, "UnlockedCarPage", "New Plane!", "A new plane joins your hangar.",
-                                 {{"Great", [] { Hub()->CloseUnlockCarPage(); }}});
+    constexpr engine::Vector2 kProgressPage{900, 1300};
+    hub.levelUpPage = Window(full, "LevelUpPage", "Level Up!", "",
+                             {{"Collect", [] { Hub()->CloseLevelUpPage(); }}}, kProgressPage);
+    BuildLevelUpPage(*hub.levelUpPage);
+    hub.unlockedCarPage = Window(full, "UnlockedCarPage", "New Plane!", "",
+                                 {{"Great", [] { Hub()->CloseUnlockCarPage(); }}}, kProgressPage);
+    BuildUnlockedCarPage(*hub.unlockedCarPage);
 }
 
 void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* half, GameObject& canvas) {
@@ -235,8 +274,11 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
     hub.playServiceWindow =
         Window(half, "PlayServiceWindow", "Sign In", "Sign in to keep your progress safe.",
                {{"Close", [] { Hub()->ClosePlayService(); }}});
-    hub.TimeWarningWindow = Window(full, "TimeWarningWindow", "Clock Changed",
-                                   "Your device clock was changed. Set it right to keep playing.", {});
+    hub.TimeWarningWindow = Window(
+        full, "TimeWarningWindow", "Clock Changed",
+        "Your device clock was set back. Closing the game keeps your progress this time; if the clock is "
+        "set back again, closing resets all progress.",
+        {{"Close", [] { Hub()->CloseTimeWarningWindow(); }}});
     hub.LoginWarning = Window(
         half, "LoginWarning", "Save Your Progress", "Sign in so your hangar is never lost.",
         {{"Later", [] { Hub()->CloseLoginWarning(); }}, {"Sign in", [] { Hub()->LoginFromWarning(); }}});
@@ -295,9 +337,9 @@ void BuildBoosterButton(GameObject& canvas) {
     auto* button = box->gameObject().AddComponent<engine::Button>();
     OnClick(button, [] { Hub()->OpenSpeedXTwo(); });
     auto* gui = box->gameObject().AddComponent<SpeedBoosterButtonGui>();
-    gui->nitroImage =
-        &uikit::Box(&box->gameObject(), "Nitro", uikit::kCenter, {0, 0}, {120, 120}, kNitro, "nitro")
-             ->gameObject();
+    gui->nitroImage = &uikit::Box(&box->gameObject(), "Nitro", uikit::kCenter, {0, 0}, {120, 120},
+                                  engine::Color::White(), "nitro")
+                           ->gameObject();
     gui->timer = uikit::Label(&box->gameObject(), "Timer", uikit::kCenter, {0, 0}, {170, 80}, "00:00", 36);
     gui->timer->gameObject().SetActive(false);
 }
@@ -307,14 +349,20 @@ void BuildCongratulationPage(GameObject& canvas) {
     engine::Image* dim = uikit::Box(&canvas, "CongratulationPage", uikit::kCenter, {0, 0}, {0, 0}, kDim);
     dim->rectTransform().StretchToParent();
     GameObject* page = &dim->gameObject();
+    // An opaque panel with a title strip under the page's parts, so the board does not show
+    // through the prize.
+    uikit::Box(page, "Panel", uikit::kCenter, {0, 0}, {940, 1400}, uikit::kPanel)->raycastTarget = false;
+    uikit::Box(page, "TitleBar", uikit::kCenter, {0, 620}, {940, 160}, uikit::kTitleBar)->raycastTarget =
+        false;
     manager->congratulatonPage = page;
     auto* gui = page->AddComponent<CongratulatonGuiManager>();
     manager->congratulatonGuiManager = gui;
     gui->titleText = uikit::Label(page, "Title", uikit::kCenter, {0, 620}, {900, 130}, "Congratulations", 72);
     GameObject* picture = &uikit::Rect(page, "Picture", uikit::kCenter, {0, 0}, {0, 0})->gameObject();
-    gui->bonusImage = uikit::Box(picture, "BonusImage", uikit::kCenter, {0, 233}, {420, 420}, uikit::kButton);
+    gui->bonusImage =
+        uikit::Box(picture, "BonusImage", uikit::kCenter, {0, 233}, {420, 420}, engine::Color::White());
     gui->otherShopIcon =
-        uikit::Box(picture, "OtherShopIcon", uikit::kCenter, {0, 233}, {420, 420}, uikit::kButton);
+        uikit::Box(picture, "OtherShopIcon", uikit::kCenter, {0, 233}, {420, 420}, engine::Color::White());
     gui->otherShopIcon->gameObject().SetActive(false);
     gui->bikeImageParticle1 =
         &uikit::Rect(picture, "Sparkle1", uikit::kCenter, {0, 233}, {10, 10})->gameObject();
@@ -342,9 +390,11 @@ void BuildCongratulationPage(GameObject& canvas) {
                              "cross1", "cross2", "rank", "reward", "speedboost"})
         gui->bonusSprite.push_back(std::string("congrats_") + name);
     manager->congratsObject1 =
-        &uikit::Box(page, "Ribbon", uikit::kCenter, {-380, 600}, {160, 160}, kCoin)->gameObject();
+        &uikit::Box(page, "Ribbon", uikit::kCenter, {-380, 600}, {160, 160}, engine::Color::White(), "ribbon")
+             ->gameObject();
     manager->congratsObject2 =
-        &uikit::Box(page, "Star", uikit::kCenter, {380, 600}, {160, 160}, kCoin)->gameObject();
+        &uikit::Box(page, "Star", uikit::kCenter, {380, 600}, {160, 160}, engine::Color::White(), "star")
+             ->gameObject();
     manager->congratsObject1->SetActive(false);
     manager->congratsObject2->SetActive(false);
     page->SetActive(false);
@@ -381,10 +431,8 @@ void BuildWindows(GameObject& canvasRoot) {
     auto* hub = Single<HudEvenetHandler>("HudEvenetHandler", &canvasRoot);
     GameObject* full = Layer(canvasRoot, "FullPages");
     GameObject* half = Layer(canvasRoot, "HalfPages");
-    GameObject* tutorial = Layer(canvasRoot, "TutorialLayer");
     hub->comlateParent = full;
     hub->halfParent = half;
-    hub->tutorialParent = tutorial;
     hub->Top = canvasRoot.FindChild("TopBar");
     BuildShopAndOfferWindows(*hub, canvasRoot, full, half);
     BuildProgressWindows(*hub, full, half);
@@ -392,11 +440,12 @@ void BuildWindows(GameObject& canvasRoot) {
     BuildSpeedWindow(*hub, half, *booster);
     BuildCongratulationPage(canvasRoot);
     BuildLoadingAndBlockers(*hub, canvasRoot);
+    MarkNotBuilt(*full);
+    MarkNotBuilt(*half);
 
     GameObject* input = GameObject::Create("Input", &canvasRoot);
     auto* touch = Single<TouchController>("TouchController", input);
     touch->halfWindows = half;
     touch->completeWindows = full;
-    touch->tutorialCanvas = tutorial;
     input->AddComponent<MobileEventController>();
 }

@@ -1,10 +1,21 @@
 #include "engine/core/Clock.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
 namespace {
+// Whole seconds the clock type holds on either side of 1970, less a second of margin so that a
+// fraction added to them cannot overflow.
+struct HeldSeconds {
+    static constexpr int64_t max() {
+        return std::chrono::duration_cast<std::chrono::seconds>(SystemTime::duration::max()).count() - 1;
+    }
+    static constexpr int64_t min() { return -max(); }
+};
+constexpr HeldSeconds kHeldSeconds;
+
 std::shared_ptr<Clock>& Installed() {
     static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
     return clock;
@@ -145,13 +156,24 @@ std::optional<SystemTime> ParseIso8601(std::string_view text) {
         return {};
     int64_t days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
     using namespace std::chrono;
+    const int64_t whole = days * 86400 + seconds;
+    if (whole <= kHeldSeconds.min() || whole >= kHeldSeconds.max()) return {};
     return SystemTime(duration_cast<system_clock::duration>(std::chrono::seconds(days * 86400 + seconds) +
                                                             nanoseconds(nanos)));
 }
 
 SystemTime FromUnixSeconds(double seconds) {
+    if (std::isnan(seconds)) return SystemTime{};
+    if (seconds <= static_cast<double>(kHeldSeconds.min())) return SystemTime::min();
+    if (seconds >= static_cast<double>(kHeldSeconds.max())) return SystemTime::max();
     return SystemTime(std::chrono::duration_cast<std::chrono::system_clock::duration>(
         std::chrono::duration<double>(seconds)));
+}
+
+bool InClockRange(SystemTime t) {
+    static const SystemTime earliest(std::chrono::seconds(DaysFromCivil(kEarliestClockYear, 1, 1) * 86400));
+    static const SystemTime end(std::chrono::seconds(DaysFromCivil(kClockYearsEnd, 1, 1) * 86400));
+    return t >= earliest && t < end;
 }
 
 double ToUnixSeconds(SystemTime t) {

@@ -54,10 +54,20 @@ class DeviceClock {
     static std::shared_ptr<Clock> Shared();
 };
 
+// The device times the game runs at, from 1970-01-01 up to but not including 2200-01-01. The
+// clock type itself holds 1677 to 2262; the room beyond 2200 is for play and time away, and
+// every second count the game keeps (from 1970, 2010 or the year 1) is exact in 64 bits there.
+// Times outside are refused where they come in (the command line, a script), not wrapped.
+inline constexpr int kEarliestClockYear = 1970;
+inline constexpr int kClockYearsEnd = 2200;
+bool InClockRange(SystemTime t);
+
 // "2026-12-26T02:11:04Z" (whole seconds) or with ".500" when the time has a fraction.
 std::string ToIso8601(SystemTime t);
-// Accepts "YYYY-MM-DDTHH:MM:SS[.fff](Z|+HH:MM|-HH:MM)"; a missing zone means UTC.
+// Accepts "YYYY-MM-DDTHH:MM:SS[.fff](Z|+HH:MM|-HH:MM)"; a missing zone means UTC. A time the
+// clock type cannot hold (before 1677 or after 2262) does not parse.
 std::optional<SystemTime> ParseIso8601(std::string_view text);
+// Saturates at the ends of what the clock type holds; NaN gives 1970-01-01.
 SystemTime FromUnixSeconds(double seconds);
 double ToUnixSeconds(SystemTime t);
 // Days since 1970-01-01 for a civil date, and back (proleptic Gregorian).

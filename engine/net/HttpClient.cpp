@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/Debug.h"
+#include "engine/net/NetworkActivity.h"
 
 namespace engine::net {
 
@@ -21,6 +22,8 @@ struct HttpClient::Transfer {
     std::string body;
     std::string statusLine;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    // Counted from the send until the reply has been handed over.
+    NetworkActivity::Token activity;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);

@@ -4,7 +4,10 @@
 #include "engine/core/Statics.h"
 
 namespace {
-engine::StaticReset reset([] { VuraDezMiniGameManager::Instance = nullptr; });
+engine::StaticReset reset([] {
+    VuraDezMiniGameManager::Instance = nullptr;
+    VuraDezMiniGameManager::InDuriRarForLimitedTimeOffer = false;
+});
 }  // namespace
 
 void VuraDezMiniGameManager::Awake() {

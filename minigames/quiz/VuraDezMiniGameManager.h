@@ -8,6 +8,8 @@ class VuraDezMiniGameManager : public engine::Component {
     static inline VuraDezMiniGameManager* Instance = nullptr;
 
     bool MuteBoxSound = false;
+    // The quiz was entered from the limited-time offer; set on entry, kept for the process.
+    static inline bool InDuriRarForLimitedTimeOffer = false;
 
   protected:
     void Awake() override;

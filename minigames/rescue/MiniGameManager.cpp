@@ -4,7 +4,10 @@
 #include "engine/core/Statics.h"
 
 namespace {
-engine::StaticReset reset([] { MiniGameManager::ins = nullptr; });
+engine::StaticReset reset([] {
+    MiniGameManager::ins = nullptr;
+    MiniGameManager::InMiniMergeGameForLimitedTimeOffer = false;
+});
 }  // namespace
 
 void MiniGameManager::Awake() {

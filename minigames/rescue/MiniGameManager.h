@@ -8,6 +8,8 @@ class MiniGameManager : public engine::Component {
     static inline MiniGameManager* ins = nullptr;
 
     engine::Ref<engine::GameObject> miniGameBoard;
+    // The rescue game was entered from the limited-time offer; set on entry, kept for the process.
+    static inline bool InMiniMergeGameForLimitedTimeOffer = false;
 
     static bool IsInMiniGame();
 

@@ -100,12 +100,17 @@ struct Refusal {
 
 TEST_F(HangarExecutableTest, RefusalsNameTheProblemAndWriteNothing) {
     WriteScript("1 tap A\n2 hop\n");
+    std::ofstream(dir.path() / "far.txt") << "1 pause\n1 resume 1e10\n";
     const Refusal cases[] = {
         {{"--turbo"}, "--turbo"},
         {{"--seconds", "-5"}, "--seconds needs a number of seconds >= 0"},
         {{"--now", "2026-13-01T00:00:00Z"}, "--now needs an ISO-8601 time"},
         {{"--script", "absent.txt"}, "cannot read script 'absent.txt'"},
         {{"--script", "script.txt"}, "script 'script.txt', line 2: unknown command 'hop'"},
+        {{"--script", "far.txt"},
+         "script 'far.txt', line 2: the time away must be at most 1000000000 seconds"},
+        {{"--now", "1677-01-01T00:00:00Z"}, "--now needs a time from 1970-01-01 up to 2200-01-01"},
+        {{"--now", "2262-06-01T00:00:00Z"}, "--now needs a time from 1970-01-01 up to 2200-01-01"},
         {{"--resources", "no-such-folder"}, "--resources: 'no-such-folder' is not a folder"},
         {{"--dump-state", "no-such-folder/s.json"}, "--dump-state: cannot write 'no-such-folder/s.json'"},
         {{"--screenshot", "no-such-folder/s.png"}, "--screenshot: cannot write 'no-such-folder/s.png'"},

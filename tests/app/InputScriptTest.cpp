@@ -69,6 +69,9 @@ TEST(InputScript, RefusesBadLinesNamingLineAndProblem) {
         {"1 back now\n", "line 1: usage: <seconds> back"},
         {"1 resume\n", "line 1: usage: <seconds> resume <seconds away>"},
         {"1 pause\n1 resume -5\n", "line 2: the time away must be"},
+        {"1 pause\n1 resume 1e10\n", "line 2: the time away must be at most 1000000000 seconds"},
+        {"1 pause\n1 resume 1000000000.5\n", "line 2: the time away must be at most"},
+        {"1 pause\n1 resume 600000000\n2 pause\n2 resume 400000001\n", "line 4: the times away add up"},
         {"5 back\n\n3 back\n", "line 3: times must not go backwards"},
         {"1 pause\n2 pause\n", "line 2: pause while already paused"},
         {"1 resume 10\n", "line 1: resume without a pause before it"},
@@ -79,6 +82,14 @@ TEST(InputScript, RefusesBadLinesNamingLineAndProblem) {
         EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
     }
+}
+
+TEST(InputScript, TakesTimesAwayUpToTheClocksRoomInAll) {
+    std::string error;
+    const auto script =
+        InputScript::Parse("1 pause\n1 resume 600000000\n2 pause\n2 resume 400000000\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->commands()[3].secondsAway, 400000000);
 }
 
 TEST(InputScript, LoadNamesTheFileInItsErrors) {

@@ -78,6 +78,12 @@ TEST(LaunchOptions, RefusesBadArgumentsNamingTheProblem) {
         {{"--now", "2026-01-15T12:00:00+24:00"}, "--now"},
         {{"--now", "2026-01-15T12:00"}, "--now"},
         {{"--now", "2026-01-15T12:00:00.Z"}, "--now"},
+        // The clock's span: 1970-01-01 up to 2200-01-01.
+        {{"--now", "1969-12-31T23:59:59Z"}, "--now needs a time from 1970-01-01 up to 2200-01-01"},
+        {{"--now", "1970-01-01T00:30:00+01:00"}, "--now needs a time from 1970-01-01"},
+        {{"--now", "2200-01-01T00:00:00Z"}, "not '2200-01-01T00:00:00Z'"},
+        {{"--now", "1600-06-01"}, "--now needs a time from 1970-01-01"},
+        {{"--now", "9999-12-31T23:59:59Z"}, "--now needs a time from 1970-01-01"},
         {{"--ntp", "host:0"}, "--ntp needs HOST or HOST:PORT"},
         {{"--ntp", "host:70000"}, "--ntp"},
         {{"--ntp", ":123"}, "--ntp"},
@@ -92,6 +98,15 @@ TEST(LaunchOptions, RefusesBadArgumentsNamingTheProblem) {
         EXPECT_FALSE(result.run) << c.problem;
         EXPECT_EQ(result.exitCode, 2) << c.problem;
         EXPECT_NE(result.message.find(c.problem), std::string::npos) << result.message;
+    }
+}
+
+TEST(LaunchOptions, TakesTheFirstAndLastTimesOfTheClocksSpan) {
+    for (const char* now :
+         {"1970-01-01T00:00:00Z", "2199-12-31T23:59:59.999Z", "2200-01-01T01:00:00+02:00"}) {
+        auto result = LaunchOptions::Parse({"--now", now});
+        ASSERT_TRUE(result.run) << now << ": " << result.message;
+        EXPECT_EQ(result.options.now, engine::ParseIso8601(now)) << now;
     }
 }
 

@@ -30,7 +30,7 @@ TEST(NetworkServicesTest, BothClocksTakeTheConfiguredTimeServer) {
     ASSERT_TRUE(test::RunFramesUntil(
         world, [] { return WebRequest::ins->gotTime && Utility::NTPDate::Instance->gotTime; }));
     EXPECT_TRUE(Utility::NTPDate::Instance->fromServer);
-    EXPECT_EQ(engine::ToIso8601(WebRequest::ins->currentDate()).substr(0, 19), "2024-01-01T00:00:00");
+    EXPECT_EQ(WebRequest::ToIso8601(WebRequest::ins->currentDate()).substr(0, 19), "2024-01-01T00:00:00");
     EXPECT_EQ(server.requestCount(), 2);
 }
 

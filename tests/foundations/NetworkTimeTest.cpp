@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/Reachability.h"
 #include "progression/DailyRewardsManager.h"
 #include "support/FrameLoop.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/SntpResponder.h"
 #include "support/TestWorld.h"
 
@@ -33,7 +35,9 @@ engine::SystemTime Iso(const char* text) {
     return *engine::ParseIso8601(text);
 }
 
-double SecondsBetween(engine::SystemTime from, engine::SystemTime to) {
+// Either kind of time point: the device clock's or the network date.
+template <class From, class To>
+double SecondsBetween(From from, To to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
@@ -59,10 +63,18 @@ class NetworkTimeTest : public ::testing::Test {
         web->ntpTimeoutMs = 1000;
     }
 
+    // The exchange answers on a worker; frames run until the fetch has ended.
     std::optional<bool> GetText() {
         std::optional<bool> answer;
         web->StartCoroutine(web->GetText([&](bool ok) { answer = ok; }));
+        test::RunTimedFramesUntil(world, [&] { return answer.has_value(); });
         return answer;
+    }
+
+    // The first frame starts the request client's own fetch; frames run until it has ended.
+    void StartAndFetch() {
+        world.Frames(1);
+        ASSERT_TRUE(test::RunTimedFramesUntil(world, [&] { return !web->exchangeInFlight(); }));
     }
 };
 
@@ -98,13 +110,13 @@ TEST_F(NetworkTimeTest, ClientFailureSaysSoAndCarriesTheCause) {
 TEST_F(NetworkTimeTest, CurrentDateIsNetworkTimePlusRealTimeAlsoAcrossAPause) {
     test::SntpResponder server(kNewYear2024, kHalf);
     CreateWebRequest(server.port());
-    world.Frames(1);
+    StartAndFetch();
     ASSERT_TRUE(web->gotTime);
-    engine::SystemTime first = web->currentDate();
+    const WebRequest::NetworkDate first = web->currentDate();
     EXPECT_NEAR(SecondsBetween(Iso("2024-01-01T00:00:00.500Z"), first), 0, 0.05);
 
     world.Advance(5);
-    engine::SystemTime later = web->currentDate();
+    const WebRequest::NetworkDate later = web->currentDate();
     EXPECT_NEAR(SecondsBetween(first, later), 5, 1e-3);
     world.runtime().Pause();
     world.runtime().Resume(3600);
@@ -114,7 +126,7 @@ TEST_F(NetworkTimeTest, CurrentDateIsNetworkTimePlusRealTimeAlsoAcrossAPause) {
 TEST_F(NetworkTimeTest, OneFetchPerRunAndNoneWhileOffline) {
     test::SntpResponder server(kNewYear2024, 0);
     CreateWebRequest(server.port());
-    world.Frames(1);
+    StartAndFetch();
     ASSERT_EQ(server.requestCount(), 1);
     EXPECT_EQ(GetText(), true);
     EXPECT_EQ(server.requestCount(), 1) << "time known: no exchange";
@@ -127,7 +139,7 @@ TEST_F(NetworkTimeTest, OfflineStartGetsNoTime) {
     test::SntpResponder server(kNewYear2024, 0);
     platform::Reachability::Script(platform::NetworkReachability::NotReachable);
     CreateWebRequest(server.port());
-    world.Frames(1);
+    StartAndFetch();
     EXPECT_EQ(GetText(), false);
     EXPECT_FALSE(web->gotTime);
     EXPECT_EQ(server.requestCount(), 0);
@@ -143,7 +155,7 @@ TEST_F(NetworkTimeTest, RefusedReplyFailsTheFetchAndALaterOneTriesAgain) {
     });
     engine::LogCapture log;
     CreateWebRequest(server.port());
-    world.Frames(1);
+    StartAndFetch();
     EXPECT_FALSE(web->gotTime);
     EXPECT_TRUE(log.Contains("NTP request failed: Failed to get network time."))
         << "a stratum-0 reply is refused";
@@ -184,6 +196,7 @@ TEST(NetworkTimeRepairTest, DailyRewardTimeAheadOfNetworkTimeIsRepaired) {
         engine::LogCapture log;
         auto* request = caseWorld.Object("WebRequest")->AddComponent<WebRequest>();
         caseWorld.Frames(1);
+        ASSERT_TRUE(test::RunTimedFramesUntil(caseWorld, [&] { return !request->exchangeInFlight(); }));
         ASSERT_TRUE(request->gotTime);
         EXPECT_EQ(UplayerPrefs::HasKey("DailyRewardsTime"), c.after.has_value());
         if (c.after) {
@@ -253,6 +266,66 @@ TEST_F(NTPDateTest, SecondClockRemovesItselfWithoutAsking) {
     EXPECT_EQ(Utility::NTPDate::Instance, first);
     EXPECT_EQ(engine::GameObject::Find("Copy")->GetComponent<Utility::NTPDate>(), nullptr);
     EXPECT_EQ(server.requestCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The exchange waits on a worker: frames go on, each one quick, while the server keeps its
+// answer back, and the answer is taken in the frames after it comes.
+TEST_F(NetworkTimeTest, FramesGoOnWhileTheServerHoldsItsAnswer) {
+    test::Gate answer;
+    test::SntpResponder server([&](const test::Bytes&) {
+        answer.Wait();
+        return std::vector<test::SntpResponder::Datagram>{{test::SntpResponder::Reply(kNewYear2024, 0)}};
+    });
+    CreateWebRequest(server.port());
+    web->ntpTimeoutMs = 5000;
+    world.Frames(1);
+    ASSERT_TRUE(test::RunFramesUntil(world, [&] { return server.requestCount() == 1; }));
+    double slowestFrame = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        const auto before = std::chrono::steady_clock::now();
+        world.Frames(1);
+        slowestFrame = std::max(
+            slowestFrame, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    }
+    EXPECT_LT(slowestFrame, 0.1) << "no frame waits for the time server";
+    EXPECT_TRUE(web->exchangeInFlight());
+    EXPECT_FALSE(web->gotTime);
+    std::optional<bool> second;
+    web->StartCoroutine(web->GetText([&](bool ok) { second = ok; }));
+    world.Frames(10);
+    EXPECT_FALSE(second.has_value()) << "a second fetch waits for the first one's answer";
+    answer.Open();
+    ASSERT_TRUE(test::RunTimedFramesUntil(world, [&] { return second.has_value(); }));
+    EXPECT_TRUE(web->gotTime);
+    EXPECT_EQ(second, true);
+    EXPECT_EQ(WebRequest::ToIso8601(web->currentDate()).substr(0, 16), "2024-01-01T00:00");
+    EXPECT_EQ(server.requestCount(), 1) << "the waiting fetch asked nobody";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetworkTimeTest, BeforeAnyAnswerTheDateIsTheZeroDatePlusTheTimeSinceStart) {
+    test::SntpResponder server(kNewYear2024, 0);
+    platform::Reachability::Script(platform::NetworkReachability::NotReachable);
+    CreateWebRequest(server.port());
+    world.Frames(1);
+    world.Advance(5);
+    ASSERT_FALSE(web->gotTime);
+    EXPECT_EQ(WebRequest::ToIso8601(web->currentDate()).substr(0, 19), "0001-01-01T00:00:05");
+    EXPECT_EQ(WebRequest::ParseIso8601("0001-01-01T00:00:05.250Z"),
+              WebRequest::kZeroDate + std::chrono::milliseconds(5250));
+    EXPECT_EQ(WebRequest::ParseIso8601("2024-01-01T02:00:00+02:00"),
+              std::chrono::time_point_cast<std::chrono::microseconds>(Iso("2024-01-01T00:00:00Z")));
+    for (const char* bad :
+         {"0000-12-31T00:00:00Z", "2024-02-30T00:00:00Z", "2024-01-01", "2024-01-01T00:00:00Q"})
+        EXPECT_FALSE(WebRequest::ParseIso8601(bad)) << bad;
+    platform::Reachability::Script(std::nullopt);
 }
 
 }  // namespace

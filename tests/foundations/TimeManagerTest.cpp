@@ -34,6 +34,7 @@
 #include "session/TycoonBoosterManager.h"
 #include "store/MemberShipManager.h"
 #include "support/SessionScene.h"
+#include "support/FrameLoop.h"
 #include "support/SntpResponder.h"
 #include "support/TestWorld.h"
 #include "ui/EventHandleManager.h"
@@ -71,6 +72,11 @@ class NetworkClock {
         web_->ntpTimeoutMs = 1000;
         return web_;
     }
+    // Runs the first frame, whose start asks for the time, and frames until the answer is in.
+    void StartAndFetch(test::TestWorld& world) {
+        world.Frames(1);
+        ASSERT_TRUE(test::RunFramesUntil(world, [this] { return !web_->exchangeInFlight(); }));
+    }
 
   private:
     test::SntpResponder server_;
@@ -87,7 +93,7 @@ class OfflineScene {
         world.Object("Prefs")->AddComponent<UplayerPrefs>();
         if (storeBeforeStart) storeBeforeStart();
         network.Create(world);
-        world.Frames(1);
+        network.StartAndFetch(world);
         scene = std::make_unique<test::SessionScene>(world);
         engine::GameObject* pageObject = world.Object("OfflinePage");
         page = pageObject->AddComponent<OfflineEarningManager>();
@@ -320,6 +326,46 @@ TEST(GameClocks, UnitsCountFromTheirEpochs) {
     EXPECT_DOUBLE_EQ(TimeManager::DateTimeToTimeStamp(*engine::ParseIso8601("1970-01-02T00:00:01Z")), 86401);
 }
 
+// Second counts go on past an int's end: Unix seconds in 2038, game-epoch seconds in 2078.
+TEST(GameClocks, SecondCountsPassTheIntRangeAtItsBoundaries) {
+    struct Case {
+        const char* now;
+        int64_t sinceEpoch;
+        int64_t unix;
+        int64_t sinceYearOne;
+    };
+    const Case cases[] = {
+        {"1970-01-01T00:00:00Z", -1262304000, 0, 62135596800},
+        {"2038-01-19T03:14:07Z", 885179647, 2147483647, 64283080447},
+        {"2038-01-19T03:14:08Z", 885179648, 2147483648, 64283080448},
+        {"2078-01-19T03:14:07Z", 2147483647, 3409787647, 65545384447},
+        {"2078-01-19T03:14:08Z", 2147483648, 3409787648, 65545384448},
+        {"2199-12-31T23:59:59Z", 5995814399, 7258118399, 69393715199},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        test::TestWorld world(c.now);
+        EXPECT_EQ(TimeManager::CurrentTime_seconds(), c.sinceEpoch);
+        EXPECT_EQ(TimeManager::GetCurrentUnixTimestamp(), c.unix);
+        EXPECT_EQ(TimeManager::CurrentUTCTimeSeconds(), c.sinceYearOne);
+    }
+}
+
+TEST(OfflineAbsence, AnAbsenceAfter2078IsCountedFromTheSavedQuitTime) {
+    test::TestWorld world("2080-01-01T01:00:00Z");
+    world.Object("Prefs")->AddComponent<UplayerPrefs>();
+    auto* clock = world.Object("Clock")->AddComponent<TimeManager>();
+    // 2080-01-01T00:00:00Z, past an int of seconds since 2010.
+    UplayerPrefs::SetString(Key(ENUM_prefsKeys::TimeInSecondWhenQuitting), "2208988800");
+    StoreEstimate("10");
+    clock->LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(false);
+    EXPECT_EQ(TimeManager::absceneSeconds, 3600);
+    EXPECT_EQ(clock->prize, 36000);
+
+    clock->SaveTimeInSecondWhenQuittingAndLatestCoinEstimation();
+    EXPECT_EQ(UplayerPrefs::GetString(Key(ENUM_prefsKeys::TimeInSecondWhenQuitting), ""), "2208992400");
+}
+
 TEST(GameClocks, CountdownsRunToUnixTimesFromTheNetworkClock) {
     test::TestWorld world;
     const engine::SystemTime device = world.clock().UtcNow();
@@ -328,7 +374,7 @@ TEST(GameClocks, CountdownsRunToUnixTimesFromTheNetworkClock) {
     world.Object("Prefs")->AddComponent<UplayerPrefs>();
     network.Create(world);
     auto* clock = world.Object("Clock")->AddComponent<TimeManager>();
-    world.Frames(1);
+    network.StartAndFetch(world);
     const double deviceUnix = engine::ToUnixSeconds(device);
 
     struct Case {
@@ -374,7 +420,7 @@ class LastVisitTest : public ::testing::Test {
         notifications = world.Object("Notifications")->AddComponent<GameNotificationsManager>();
         clock = world.Object("Clock")->AddComponent<TimeManager>();
         web = network.Create(world);
-        world.Frames(1);
+        network.StartAndFetch(world);
     }
 
     static std::string LastVisit() {
@@ -382,7 +428,7 @@ class LastVisitTest : public ::testing::Test {
     }
     // The stored visit is the network now of the check, a frame or two ago at most.
     bool VisitIsNow() {
-        const std::optional<engine::SystemTime> visit = engine::ParseIso8601(LastVisit());
+        const std::optional<WebRequest::NetworkDate> visit = WebRequest::ParseIso8601(LastVisit());
         if (!visit) return false;
         const double age = std::chrono::duration<double>(web->currentDate() - *visit).count();
         return age >= 0 && age < 0.1;
@@ -407,10 +453,10 @@ TEST_F(LastVisitTest, AComeBackAfterTheFirstPeriodEndsAPendingNotificationReward
         SCOPED_TRACE(c.name);
         UplayerPrefs::DeleteByKey(Key(ENUM_prefsKeys::LastPlayerVisit));
         if (c.hoursAgo) {
-            const auto ago = std::chrono::duration_cast<engine::SystemTime::duration>(
+            const auto ago = std::chrono::duration_cast<std::chrono::microseconds>(
                 std::chrono::duration<double>(*c.hoursAgo * 3600));
             UplayerPrefs::SetString(Key(ENUM_prefsKeys::LastPlayerVisit),
-                                    engine::ToIso8601(web->currentDate() - ago));
+                                    WebRequest::ToIso8601(web->currentDate() - ago));
         }
         if (c.storedText) UplayerPrefs::SetString(Key(ENUM_prefsKeys::LastPlayerVisit), c.storedText);
         notifications->isNotificationReward = true;
@@ -423,6 +469,8 @@ TEST_F(LastVisitTest, AComeBackAfterTheFirstPeriodEndsAPendingNotificationReward
 }
 
 TEST_F(LastVisitTest, WithoutNetworkTimeNothingIsStored) {
+    // The hub's start has kept a first visit already.
+    UplayerPrefs::DeleteByKey(Key(ENUM_prefsKeys::LastPlayerVisit));
     web->gotTime = false;
     platform::LaunchSettings settings;
     settings.offline = true;

@@ -12,6 +12,7 @@
 #include "foundations/GameConfig.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "platform/Reachability.h"
 #include "playfield/CarRepository.h"
 #include "session/GameManager.h"
 #include "session/ShopManager.h"
@@ -356,10 +357,10 @@ TEST_F(CarRepositoryTest, FreeBadgeShowsWhenAVideoIsAvailableOnline) {
     EXPECT_FALSE(badge->activeSelf());
 
     CarRepository::lastFreeCar = 9;
-    ServerApi::deviceReachable = false;
+    platform::Reachability::Script(platform::NetworkReachability::NotReachable);
     repo->SetItemState();
     EXPECT_FALSE(badge->activeSelf());
-    ServerApi::deviceReachable = true;
+    platform::Reachability::Script(std::nullopt);
     // A free video watched just now: the shop's video clock has not run out.
     VideoVariablesContainer::lastShowAds = TimeManager::CurrentUTCTimeSeconds();
     repo->SetItemState();

@@ -15,7 +15,9 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "foundations/WebRequest.h"
 #include "platform/Notifications.h"
+#include "platform/Reachability.h"
 #include "platform/SocialSdk.h"
 #include "playfield/ParkingLotManager.h"
 #include "session/CoinManager.h"
@@ -409,6 +411,40 @@ TEST_F(GameManagerTest, RemindersOnPause) {
 
         fresh.runtime().Resume(10);
         EXPECT_TRUE(platform::Notifications::Current().Scheduled().empty()) << "resume cancels them";
+    }
+}
+
+// Before network time the request client's clock stands at the zero date: the daily reminder
+// counts on the device clock, and a player who never claimed gets none.
+TEST_F(GameManagerTest, DailyReminderBeforeNetworkTime) {
+    const struct {
+        const char* name;
+        std::optional<int> claimedAgo;
+        std::optional<int> dailyMinutes;
+    } cases[] = {{"never claimed", std::nullopt, std::nullopt}, {"claimed an hour ago", 3600 - 30, 23 * 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld fresh;
+        fresh.Object("Prefs")->AddComponent<UplayerPrefs>();
+        platform::Reachability::Script(platform::NetworkReachability::NotReachable);
+        fresh.Object("WebRequest")->AddComponent<WebRequest>();
+        test::SessionScene scene(fresh);
+        fresh.Frames(1);
+        ASSERT_FALSE(WebRequest::ins->gotTime);
+        if (c.claimedAgo) {
+            UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::DailyRewardsTime),
+                                 TimeManager::GetCurrentUnixTimestamp() - *c.claimedAgo);
+        }
+        fresh.runtime().Pause();
+        std::optional<int> daily;
+        for (const platform::LocalNotification& n : platform::Notifications::Current().Scheduled()) {
+            if (n.channelId != "DailyReward_Id") continue;
+            daily = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::minutes>(n.fireTime - engine::DeviceClock::UtcNow())
+                    .count());
+        }
+        EXPECT_EQ(daily, c.dailyMinutes);
+        platform::Reachability::Script(std::nullopt);
     }
 }
 

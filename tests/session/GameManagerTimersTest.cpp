@@ -324,9 +324,10 @@ TEST(DailyRewardDueTest, DueOnceTheClaimIntervalHasPassed) {
             UplayerPrefs::DeleteByKey(ToString(ENUM_prefsKeys::DailyRewardsTime));
         }
         web->gotTime = c.networkAheadSeconds.has_value();
-        web->Date = engine::FromUnixSeconds(now + c.networkAheadSeconds.value_or(0));
+        web->Date = std::chrono::time_point_cast<std::chrono::microseconds>(
+            engine::FromUnixSeconds(now + c.networkAheadSeconds.value_or(0)));
         web->updateTime = WebRequest::GetSystemUptime();
-        if (!c.networkAheadSeconds) web->Date = {};
+        if (!c.networkAheadSeconds) web->Date = WebRequest::kZeroDate;
         EXPECT_EQ(scene.game->HasReward(), c.due);
     }
     platform::Reachability::Script(std::nullopt);

@@ -1,3 +1,4 @@
+#include "platform/Reachability.h"
 #include "session/OfflineEarningManager.h"
 
 #include <gtest/gtest.h>
@@ -251,7 +252,9 @@ TEST_F(OfflineEarningManagerTest, AnAdThatDoesNotGrantPaysNothingAndTheCloseStil
         SCOPED_TRACE(c.name);
         FirebaseAnalytics::loggedEvents.clear();
         CoinManager::quantity = 0;
-        ServerApi::deviceReachable = c.reachable;
+        platform::Reachability::Script(c.reachable
+                                           ? platform::NetworkReachability::ReachableViaLocalAreaNetwork
+                                           : platform::NetworkReachability::NotReachable);
         ads->failNext = c.failVideo;
         NextAdDrawIs(50);
         Open(1500);
@@ -266,7 +269,7 @@ TEST_F(OfflineEarningManagerTest, AnAdThatDoesNotGrantPaysNothingAndTheCloseStil
         EXPECT_EQ(CoinManager::quantity, 1500);
         EXPECT_FALSE(Shown());
     }
-    ServerApi::deviceReachable = true;
+    platform::Reachability::Script(std::nullopt);
 }
 
 TEST_F(OfflineEarningManagerTest, EachShowingPaysOnceHoweverOftenItIsClosed) {

@@ -12,6 +12,7 @@
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "platform/Ads.h"
+#include "platform/Reachability.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
@@ -251,7 +252,8 @@ TEST_F(ShopTest, BuyingForAVideo) {
         ShopItemController* cell = object->GetComponent<ShopItemController>();
         cell->SetThisItem(2, "two", "", "", 1e9, 5, ENUM_itemState::byWatchingAd);
         ASSERT_TRUE(cell->isAdsButton);
-        ServerApi::deviceReachable = c.online;
+        platform::Reachability::Script(c.online ? platform::NetworkReachability::ReachableViaLocalAreaNetwork
+                                                : platform::NetworkReachability::NotReachable);
         cell->BuyCar(false);
         fresh.Advance(ads->breakSeconds + 1.5);
         EXPECT_EQ(ParkingLotManager::ins->usedParkingLot.size(), c.delivered ? 1u : 0u);

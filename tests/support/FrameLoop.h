@@ -21,4 +21,15 @@ inline bool RunFramesUntil(TestWorld& world, const std::function<bool()>& done,
     return done();
 }
 
+// As RunFramesUntil, with frames of the fixed step, so game and real time of the world pass: for
+// waits whose time-out counts on the world's clock as well as on the wall clock.
+inline bool RunTimedFramesUntil(TestWorld& world, const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        world.Frames(1);
+    }
+    return true;
+}
+
 }  // namespace test

@@ -15,6 +15,7 @@
 #include "support/BoardWorld.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/TourElementHandler.h"
+#include "ui/TutorialElementPosition.h"
 #include "ui/TutorialManager.h"
 
 namespace {
@@ -128,6 +129,9 @@ TEST(TutorialBoardSkip, BoxStepOpensTheBoxAsIfTapped) {
 TEST(TutorialBoardPointer, PurchaseStepsBuyIntoTheFirstAndTheThirdFreeSlot) {
     TutorialBoard scene(false);
     auto* quickBuy = scene.board.world.Object("QuickBuy")->AddComponent<currentCarButtonController>();
+    // The button the purchase steps point at, as the scene's control table names it.
+    TutorialElementPosition::ins->elementPosition[0].pos =
+        &engine::RectTransform::Require(quickBuy->gameObject());
     CoinManager::quantity = 1e6;
     scene.board.world.Advance(1);  // the button reads its vehicle
     ASSERT_EQ(scene.board.lot().usedParkingLot.size(), 0u);

@@ -67,6 +67,9 @@ class TutorialScene {
         tour = TourElementHandler::ins;
         repository = TutorialRepository::Instance;
         elements = TutorialElementPosition::ins;
+        // A HUD with every control, so that no step passes for want of its feature.
+        for (size_t element = 0; element < elements->elementPosition.size(); ++element)
+            if (!elements->elementPosition[element].pos) Control(static_cast<int>(element), false);
     }
 
     void UseSteps(const std::vector<TutorialStep>& steps) {
@@ -75,10 +78,10 @@ class TutorialScene {
     }
 
     // A HUD control in the element table, counting its own clicks.
-    engine::Button* Control(int element) {
+    engine::Button* Control(int element, bool counted = true) {
         engine::Button* button = uikit::ButtonBox(canvas, "Control" + std::to_string(element), uikit::kCenter,
                                                   {100, 400}, {160, 120}, "");
-        button->onClick.AddListener([this] { ++controlClicks; });
+        if (counted) button->onClick.AddListener([this] { ++controlClicks; });
         elements->elementPosition[static_cast<size_t>(element)].pos =
             button->gameObject().GetComponent<engine::RectTransform>();
         return button;

@@ -120,11 +120,19 @@ TEST_F(PlayScreenshotTest, TheTrashBinShownDuringADragIsNotCoveredByTheHud) {
     const nlohmann::json* bin = scenario::FindNode(dump, "Playfield/Trash/TrashBin");
     ASSERT_NE(bin, nullptr);
     ASSERT_TRUE((*bin)["activeInHierarchy"].get<bool>()) << "the drag shows the bin";
-    // Just above the bin's label; the bin is drawn in (0.7, 0.2, 0.2).
+    // The bin is drawn as the steel-blue wastebasket picture, 0.7 units square: over its middle
+    // most points show it, where the quick-buy button (orange) or a panel (dark) would show
+    // none.
     const Frame frame(run.folder() / "held-drag.png");
-    ExpectColour(
-        frame.AtWorld((*bin)["position"][0].get<double>(), (*bin)["position"][1].get<double>() + 0.25),
-        {178, 51, 51});
+    const double x = (*bin)["position"][0].get<double>(), y = (*bin)["position"][1].get<double>();
+    int shown = 0, points = 0;
+    for (double dx = -0.2; dx <= 0.2; dx += 0.05)
+        for (double dy = -0.2; dy <= 0.2; dy += 0.05) {
+            const Rgb seen = frame.AtWorld(x + dx, y + dy);
+            ++points;
+            if (seen.r > 70 && seen.g > seen.r + 25 && seen.b > seen.r + 30) ++shown;
+        }
+    EXPECT_GT(shown, points / 4) << shown << " of " << points << " points show the bin";
 }
 
 // Vehicles racing along the top and bottom straights must not pass under the HUD: once the

@@ -103,17 +103,28 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
     test::TestWorld world;
     engine::Preferences::Open(dataDir());
     world.Object("Prefs")->AddComponent<UplayerPrefs>();
-    SetInt(ENUM_prefsKeys::CurrentTutorialState, kTutorialFinishedStep);
+    SetInt(ENUM_prefsKeys::CurrentTutorialState, player.tutorialStep.value_or(kTutorialFinishedStep));
     engine::Preferences::SetString("tutorial_step", std::to_string(kTutorialFinishedStep));
     for (ENUM_prefsKeys feature : {ENUM_prefsKeys::luckySpinTutorialState, ENUM_prefsKeys::questTutorialState,
                                    ENUM_prefsKeys::warpTutorialState, ENUM_prefsKeys::boosterTutorialState})
         SetInt(feature, 0);
     SetInt(ENUM_prefsKeys::currentLevelIndex, player.levelIndex);
+    SetString(ENUM_prefsKeys::lastXpBar, player.xp);
     SetInt(ENUM_prefsKeys::LastFreeCar, player.lastFreeCar);
     SetString(ENUM_prefsKeys::coinQuantity, player.coins);
+    SetString(ENUM_prefsKeys::DiamondQuantity, player.diamonds);
     SetString(ENUM_prefsKeys::CarsInTheParkingLot, player.cars);
     SetString(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex, player.racing);
     SetString(ENUM_prefsKeys::BonusBoxInQueue, player.boxQueue);
+    if (!engine::Preferences::Save()) throw std::runtime_error("the seeded preferences were not saved");
+    engine::Preferences::Close();
+}
+
+void ScenarioRun::SeedValues(const std::vector<std::pair<std::string, std::string>>& values) const {
+    test::TestWorld world;
+    engine::Preferences::Open(dataDir());
+    world.Object("Prefs")->AddComponent<UplayerPrefs>();
+    for (const auto& [key, value] : values) UplayerPrefs::SetString(key, value);
     if (!engine::Preferences::Save()) throw std::runtime_error("the seeded preferences were not saved");
     engine::Preferences::Close();
 }
@@ -178,10 +189,14 @@ nlohmann::json ScenarioRun::Dump() const {
 }
 
 std::string ScenarioRun::Saved(ENUM_prefsKeys key) const {
+    return Saved(ToString(key));
+}
+
+std::string ScenarioRun::Saved(const std::string& key) const {
     test::TestWorld world;
     engine::Preferences::Open(dataDir());
     world.Object("Prefs")->AddComponent<UplayerPrefs>();
-    std::string value = UplayerPrefs::GetString(ToString(key), "<absent>");
+    std::string value = UplayerPrefs::GetString(key, "<absent>");
     engine::Preferences::Close();
     return value;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,14 +16,19 @@ namespace scenario {
 // What a returning player has saved: the tutorial done, a level, coins and a board.
 struct ReturningPlayer {
     int levelIndex = 1;
+    // Experience gathered in the level, as the level manager saves it.
+    std::string xp = "0";
     // The highest vehicle level unlocked; the quick-buy button needs more than 2.
     int lastFreeCar = 4;
     std::string coins = "100000";
+    std::string diamonds = "0";
     // Slot number to vehicle level, and the slots whose vehicle races, as the lot saves them.
     std::string cars = "{}";
     std::string racing = "{}";
     // Boxes waiting for a free slot, as the box manager saves them.
     std::string boxQueue = "[]";
+    // The tutorial step saved; none: the tutorial is done.
+    std::optional<int> tutorialStep;
 };
 
 // (slot number, vehicle level) pairs, sorted.
@@ -41,6 +47,8 @@ class ScenarioRun {
 
     // Writes the player's preferences into the data folder with the game's own stores.
     void Seed(const ReturningPlayer& player) const;
+    // Stores more values (key text, value text) through the game's own stores after Seed.
+    void SeedValues(const std::vector<std::pair<std::string, std::string>>& values) const;
     // Plays `seconds` of game time from the device time `now` with the script (empty: none);
     // extra arguments follow.
     test::ProcessResult Play(double seconds, const std::string& script = "", const std::string& now = kStart,
@@ -52,6 +60,7 @@ class ScenarioRun {
     nlohmann::json Dump() const;
     // A saved value read back with the game's own stores, or "<absent>".
     std::string Saved(ENUM_prefsKeys key) const;
+    std::string Saved(const std::string& key) const;
     // The result of SQLite's integrity check on the preferences file.
     std::string IntegrityCheck() const;
 

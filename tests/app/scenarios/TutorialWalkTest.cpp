@@ -1,31 +1,107 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/scenarios/ScenarioRun.h"
 
 namespace {
 
 using scenario::Board;
 
-// A fresh install followed through the tutorial's prompts up to its first race: the steps move
-// on only when their action is done, so reaching the box step proves each one was completable.
-TEST(TutorialWalkTest, ANewPlayerBuysMergesAndRacesByTheTutorialsPrompts) {
-    scenario::ScenarioRun run;
-    auto played = run.Play(40, scenario::ScriptText("new_player_tutorial.txt"));
-    ASSERT_EQ(played.exitCode, 0) << played.err;
-    const nlohmann::json dump = run.Dump();
-    const nlohmann::json& tutorial = dump["state"]["TutorialManager"];
-    EXPECT_EQ(tutorial.value("currentTutorialId", 0), 9) << tutorial;
+bool Shows(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
 
-    // The merged level 2 races from slot 1; two purchases at 2,000 and 2,140 were paid.
-    const Board racing = scenario::RacingModel(dump);
-    ASSERT_EQ(racing.size(), 1u) << dump["state"]["ParkingLotManager"];
-    EXPECT_EQ(racing[0], std::make_pair(1, 2));
-    EXPECT_EQ(scenario::RacerObjects(dump), std::vector<int>{2});
-    EXPECT_EQ(scenario::ParkedObjects(dump), scenario::SlotModel(dump));
-    EXPECT_DOUBLE_EQ(dump["state"]["CoinManager"].value("quantity", 0.0), 15860);
+int Step(const nlohmann::json& dump) {
+    return dump["state"]["TutorialManager"].value("currentTutorialId", 0);
+}
 
-    // The step reached is what the quit saved.
-    EXPECT_EQ(run.Saved(ENUM_prefsKeys::CurrentTutorialState), "9");
+double Diamonds(const nlohmann::json& dump) {
+    return dump["state"]["DiamondManager"].value("quantity", -1.0);
+}
+
+// A moment of the walk: the script played up to `seconds`, and what the steps done by then
+// must have left in the game.
+struct Checkpoint {
+    double seconds;
+    const char* after;
+    std::function<void(const nlohmann::json&)> expect;
+};
+
+// A fresh install followed through the tutorial's prompts, from the welcome through the speed
+// tour and its reward: the steps move on only when their action is done, and each leaves what the
+// step promised (the purchases, the merges, the race, the speed page, the boost, the diamonds).
+TEST(TutorialWalkTest, ANewPlayerFollowsThePromptsThroughTheSpeedTourAndItsReward) {
+    const std::string script = scenario::ScriptText("new_player_tutorial.txt");
+    const std::vector<Checkpoint> walk = {
+        {33, "the first race (step 8)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 9);
+             // The merged level 2 races from slot 1; two purchases at 2,000 and 2,140 were paid.
+             EXPECT_EQ(scenario::RacingModel(dump), (Board{{1, 2}}));
+             EXPECT_EQ(scenario::RacerObjects(dump), std::vector<int>{2});
+             EXPECT_EQ(scenario::ParkedObjects(dump), scenario::SlotModel(dump));
+             EXPECT_DOUBLE_EQ(dump["state"]["CoinManager"].value("quantity", 0.0), 15860);
+         }},
+        {49, "the box, the recall, the second merge and race (steps 9 to 13)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 14) << "the level-2 tour waits for level 2";
+             EXPECT_EQ(scenario::RacingModel(dump), (Board{{1, 3}}));
+             EXPECT_EQ(dump["state"]["CarRepository"].value("lastFreeCar", 0), 3);
+             EXPECT_EQ(dump["state"]["LevelManager"].value("currentLevel", 0), 1);
+         }},
+        {67, "merging on to level 2",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["state"]["LevelManager"].value("currentLevel", 0), 2);
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/LevelUpPage"));
+             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack")) << "the tour waits for the page";
+         }},
+        {76, "the speed button (step 15)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 16);
+             EXPECT_TRUE(Shows(dump, "Canvas/HalfPages/SpeedXTwoWindow")) << "the tap opened the speed page";
+             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_DOUBLE_EQ(Diamonds(dump), 3) << "the first boost is on the house";
+         }},
+        {79, "speeding up for diamonds (step 16)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 17);
+             const nlohmann::json& booster = dump["state"]["SpeedBoosterManager"];
+             EXPECT_TRUE(booster.value("isTimerRunning", false));
+             EXPECT_GT(booster.value("remainingTime", 0), 140);
+             EXPECT_LE(booster.value("remainingTime", 0), 150);
+             EXPECT_DOUBLE_EQ(Diamonds(dump), 0);
+         }},
+        {82, "closing the speed page (step 17)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 18);
+             EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/SpeedXTwoWindow"));
+             EXPECT_TRUE(Shows(dump, "Canvas/CongratulationPage")) << "the tour's reward is offered";
+             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack")) << "step 18 waits for the reward";
+         }},
+        {89, "claiming the reward and the guide's word on it (step 18)",
+         [](const nlohmann::json& dump) {
+             EXPECT_DOUBLE_EQ(Diamonds(dump), 3) << "the 3 diamonds arrived";
+             EXPECT_FALSE(Shows(dump, "Canvas/CongratulationPage"));
+             EXPECT_EQ(Step(dump), 19) << "the lucky spin's step waits for level 3";
+             const nlohmann::json& tutorial = dump["state"]["TutorialManager"];
+             EXPECT_FALSE(tutorial.value("lockObject", true)) << "the board is the player's again";
+             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/Blocker"));
+             EXPECT_TRUE(dump["state"]["EventHandleManager"].value("activeMouse", false));
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        at.expect(dump);
+        // The step reached is what the quit saved.
+        EXPECT_EQ(run.Saved(ENUM_prefsKeys::CurrentTutorialState), std::to_string(Step(dump)));
+    }
 }
 
 }  // namespace

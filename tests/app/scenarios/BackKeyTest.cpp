@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "app/scenarios/ScenarioRun.h"
+
+namespace {
+
+using scenario::Board;
+
+bool Shows(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
+
+// The exit window stands outside the window parents so that the back key can close it again;
+// the world must stay shut behind it all the same, past the input safety loop's 2 s rounds.
+TEST(BackKeyTest, NoMergeHappensBehindTheExitWindow) {
+    scenario::ScenarioRun run;
+    run.Seed({.cars = R"({"1":1,"2":1})"});
+    auto played = run.Play(14, "6 back\n11 drag ParkingLot1/Slot2 ParkingLot1/Slot1\n");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    EXPECT_TRUE(Shows(dump, "Canvas/ExitWindow"));
+    EXPECT_EQ(scenario::SlotModel(dump), (Board{{1, 1}, {2, 1}}));
+    EXPECT_FALSE(dump["state"]["EventHandleManager"].value("activeMouse", true));
+}
+
+// While a tutorial step is on screen the back key belongs to the tutorial: no exit window, and
+// the step stays where it is.
+TEST(BackKeyTest, BackDuringATutorialStepOpensNoExitWindow) {
+    scenario::ScenarioRun run;
+    auto played = run.Play(9, "7 back\n");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    EXPECT_FALSE(Shows(dump, "Canvas/ExitWindow"));
+    EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+    EXPECT_EQ(dump["state"]["TutorialManager"].value("currentTutorialId", 0), 1);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/scenarios/ScenarioRun.h"
+
+namespace {
+
+using scenario::Board;
+
+constexpr const char* kNewPlanePage = "Canvas/FullPages/UnlockedCarPage";
+constexpr const char* kLevelUpPage = "Canvas/FullPages/LevelUpPage";
+
+std::string Field(const nlohmann::json& dump, const std::string& path, const char* field) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    if (!node || !node->contains(field)) return "<no " + std::string(field) + " at " + path + ">";
+    return (*node)[field].get<std::string>();
+}
+
+bool Shown(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
+
+double Amount(const nlohmann::json& dump, const char* manager) {
+    return dump["state"][manager].value("quantity", -1.0);
+}
+
+// Level 4 with 410 of its 422 points: merging two level-3 vehicles (15 points) unlocks level 4
+// and reaches level 5, which pays 20 diamonds and 6,000 coins. The new-plane page comes first;
+// the level-up page follows its close and pays on its own close, diamonds at once and coins 2.5 s
+// later.
+class LevelUpPagesTest : public testing::Test {
+  protected:
+    nlohmann::json PlayUntil(double seconds) {
+        run.Seed({.levelIndex = 4,
+                  .xp = "410",
+                  .lastFreeCar = 3,
+                  .coins = "100000",
+                  .diamonds = "0",
+                  .cars = R"({"1":3,"2":3})"});
+        auto played = run.Play(seconds, scenario::ScriptText("level_up_pages.txt"));
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        nlohmann::json dump = run.Dump();
+        EXPECT_EQ(dump.value("scene", ""), "mainScene");
+        return dump;
+    }
+
+    scenario::ScenarioRun run;
+};
+
+TEST_F(LevelUpPagesTest, NewPlanePageNamesAndShowsTheVehicleWhileTheLevelUpWaits) {
+    const nlohmann::json dump = PlayUntil(9);
+    const std::string page = kNewPlanePage;
+    ASSERT_TRUE(Shown(dump, page));
+    EXPECT_FALSE(Shown(dump, kLevelUpPage)) << "the level-up page waits for the new-plane page";
+    EXPECT_EQ(Field(dump, page + "/Box/CarName", "text"), "Lvl.4 Paper Dart IV");
+    EXPECT_EQ(Field(dump, page + "/Box/NewCarImg", "sprite"), "car4");
+    EXPECT_EQ(Field(dump, page + "/Box/LeftOldCar", "sprite"), "car3");
+    EXPECT_EQ(Field(dump, page + "/Box/RightOldCar", "sprite"), "car3");
+    EXPECT_EQ(Field(dump, page + "/Box/NextCarPack/NextCarImg", "sprite"), "car5");
+    // 480 coins a lap of 60 / 1.3 s.
+    EXPECT_EQ(Field(dump, page + "/Box/CarEarningText", "text"), "10/sec");
+    EXPECT_EQ(dump["state"]["LevelManager"]["currentLevel"], 5);
+    EXPECT_DOUBLE_EQ(dump["state"]["LevelManager"]["currentXp"].get<double>(), 3);
+}
+
+TEST_F(LevelUpPagesTest, LevelUpPageShowsTheTablesRewardsBeforeTheyArePaid) {
+    const nlohmann::json dump = PlayUntil(11);
+    const std::string page = kLevelUpPage;
+    ASSERT_TRUE(Shown(dump, page));
+    EXPECT_EQ(Field(dump, page + "/Box/LevelBadge/LevelText", "text"), "5");
+    ASSERT_TRUE(Shown(dump, page + "/Box/Rewards/DiamondIcon"));
+    EXPECT_EQ(Field(dump, page + "/Box/Rewards/DiamondIcon/Amount", "text"), "+20");
+    ASSERT_TRUE(Shown(dump, page + "/Box/Rewards/CoinIcon"));
+    EXPECT_EQ(Field(dump, page + "/Box/Rewards/CoinIcon/Amount", "text"), "6,000");
+    // Level 5 has 8 slots and 6 racing signs.
+    EXPECT_TRUE(Shown(dump, page + "/Box/Rewards/ParkingIcon"));
+    EXPECT_TRUE(Shown(dump, page + "/Box/Rewards/RaceLineIcon"));
+    // The stretch from level 1 to 10 with its diamond levels 5 and 10; level 5 is the one reached.
+    EXPECT_EQ(Field(dump, page + "/Box/Milestones/StartPoint", "text"), "lv.1");
+    EXPECT_EQ(Field(dump, page + "/Box/Milestones/LevelSlider/Diamond0/Level", "text"), "lv.5");
+    EXPECT_EQ(Field(dump, page + "/Box/Milestones/LevelSlider/Diamond1/Level", "text"), "lv.10");
+    EXPECT_FALSE(Shown(dump, page + "/Box/Milestones/LevelSlider/Diamond0/Done"));
+    EXPECT_FALSE(Shown(dump, kNewPlanePage));
+    EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 0);
+    EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 100000);
+}
+
+TEST_F(LevelUpPagesTest, ClosingTheLevelUpPagePaysAndKeepsTheRewards) {
+    const nlohmann::json dump = PlayUntil(16);
+    EXPECT_FALSE(Shown(dump, kLevelUpPage));
+    EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 20);
+    EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 106000);
+    EXPECT_EQ(dump["state"]["EventHandleManager"]["activeMouse"], true);
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::DiamondQuantity), "20");
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::coinQuantity), "106000");
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::currentLevelIndex), "5");
+}
+
+struct AfterLevelUp {
+    const char* name;
+    // Lines played after the level-up page has closed.
+    const char* script;
+    Board board;
+    Board racing;
+};
+
+// Slot 3 races while a merge completes level 1 and the lot is rebuilt for level 2 (slots 1 to 4
+// stand where they stood). The vehicle is then called back, or a level 3 is merged onto it.
+TEST(LevelUpWhileRacingTest, TheRacingVehicleKeepsItsSlotAcrossTheRebuild) {
+    const AfterLevelUp cases[] = {
+        // Called back, it is an ordinary vehicle again: 3 + 3 on its slot makes the first level 4.
+        {"recall then merge",
+         "11 tap ParkingLot2/Slot3\n14 drag ParkingLot2/Slot4 ParkingLot2/Slot3\n",
+         {{2, 2}, {3, 4}},
+         {}},
+        // A merge onto the racing copy: the level 4 races on from slot 3.
+        {"merge onto the racer", "11 drag ParkingLot2/Slot4 ParkingLot2/Slot3\n", {{2, 2}, {3, 4}}, {{3, 4}}},
+    };
+    for (const AfterLevelUp& c : cases) {
+        SCOPED_TRACE(c.name);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 1,
+                  .xp = "35",
+                  .lastFreeCar = 3,
+                  .coins = "100000",
+                  .cars = R"({"1":1,"2":1,"3":3,"4":3})",
+                  .racing = R"({"3":true})"});
+        auto played = run.Play(17, scenario::ScriptText("level_up_while_racing.txt") + c.script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        ASSERT_EQ(dump.value("scene", ""), "mainScene");
+        const nlohmann::json& state = dump["state"];
+        ASSERT_EQ(state["LevelManager"]["currentLevel"], 2);
+        EXPECT_EQ(state["ParkingLotManager"]["currentParking"], 2);
+
+        EXPECT_EQ(scenario::SlotModel(dump), c.board) << state["ParkingLotManager"];
+        EXPECT_EQ(scenario::ParkedObjects(dump), c.board) << "vehicle objects differ from the slot model";
+        EXPECT_EQ(scenario::RacingModel(dump), c.racing) << state["RacePathManager"];
+        EXPECT_EQ(state["ParkingLotManager"]["undraggableCarsByLotIndex"].size(), c.racing.size());
+        std::vector<int> racers;
+        for (const auto& [slot, level] : c.racing) racers.push_back(level);
+        EXPECT_EQ(scenario::RacerObjects(dump), racers);
+        // The race pays for the level its slot holds.
+        for (const auto& car : state["RacePathManager"]["carsInRace"])
+            EXPECT_DOUBLE_EQ(car["coinEarning"].get<double>(), 480) << car;
+    }
+}
+
+}  // namespace

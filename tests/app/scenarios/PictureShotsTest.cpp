@@ -1,0 +1,100 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/scenarios/ScenarioRun.h"
+
+#if HANGAR_WINDOW
+namespace {
+
+// The screens a player meets, at a phone's and a tablet's size, played by the real executable.
+// HANGAR_KEEP_SCREENSHOTS names a folder where the frames are kept to be looked at.
+struct Screen {
+    const char* size;
+    int width, height;
+};
+constexpr Screen kScreens[] = {{"1080x1920", 1080, 1920}, {"1536x2048", 1536, 2048}};
+
+bool Active(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && node->value("activeInHierarchy", false);
+}
+
+class PictureShotsTest : public ::testing::TestWithParam<Screen> {
+  protected:
+    scenario::ScenarioRun run;
+
+    // Plays and keeps the last frame as <name>-<size>.png; the frame has the screen's size.
+    nlohmann::json Shot(const std::string& name, double seconds, const std::string& script = "",
+                        const std::string& now = scenario::ScenarioRun::kStart) {
+        const std::filesystem::path shot = run.folder() / (name + "-" + GetParam().size + ".png");
+        auto played =
+            run.Play(seconds, script, now, {"--screen", GetParam().size, "--screenshot", shot.string()});
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_EQ(played.err.find("Drawing without pictures"), std::string::npos) << played.err;
+        EXPECT_EQ(played.err.find("Picture table has no row"), std::string::npos) << played.err;
+        SDL_Surface* frame = IMG_Load(shot.c_str());
+        EXPECT_NE(frame, nullptr) << "no PNG at " << shot;
+        if (frame) {
+            EXPECT_EQ(frame->w, GetParam().width);
+            EXPECT_EQ(frame->h, GetParam().height);
+            SDL_FreeSurface(frame);
+        }
+        if (const char* folder = std::getenv("HANGAR_KEEP_SCREENSHOTS");
+            folder && std::filesystem::exists(shot))
+            std::filesystem::copy_file(shot, std::filesystem::path(folder) / shot.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        return run.Dump();
+    }
+};
+
+TEST_P(PictureShotsTest, SplashAndTheFirstBoardWithTheTutorial) {
+    EXPECT_TRUE(Active(Shot("splash", 1), "SplashCanvas/SplashScreenPage"));
+    const nlohmann::json first = Shot("first-board", 20);
+    EXPECT_EQ(first.value("scene", ""), "mainScene");
+    EXPECT_TRUE(Active(first, "Canvas/Tutorial/DriverPack"));
+}
+
+TEST_P(PictureShotsTest, VehiclesOfLevelsOneToEightParkedAndRacing) {
+    run.Seed({.levelIndex = 6,
+              .lastFreeCar = 9,
+              .cars = R"({"1":1,"2":2,"3":3,"4":4,"5":5,"6":6,"7":7,"8":8})",
+              .racing = R"({"5":true,"6":true,"7":true,"8":true})"});
+    const nlohmann::json dump = Shot("board-levels-1-8", 12);
+    EXPECT_EQ(scenario::SlotModel(dump),
+              (scenario::Board{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}}));
+    EXPECT_FALSE(scenario::RacerObjects(dump).empty());
+}
+
+TEST_P(PictureShotsTest, TheShopWithLockedAndUnlockedCells) {
+    // Without coins for the quick-buy vehicle the button opens the shop.
+    run.Seed({.lastFreeCar = 7, .coins = "1000", .cars = R"({"1":1})"});
+    // The button's hint opens the shop with the mechanic's talk, which a tap puts away.
+    const std::string script = "8 tap Canvas/CurrentCarButton\n10 tap Canvas/Tutorial/DriverPack\n";
+    const nlohmann::json dump = Shot("shop", 11, script);
+    EXPECT_TRUE(Active(dump, "Canvas/FullPages/ShopWindow"));
+    EXPECT_FALSE(Active(dump, "Canvas/Tutorial/DriverPack"));
+}
+
+TEST_P(PictureShotsTest, TheLevelUpPageAfterAMerge) {
+    run.Seed({.xp = "39", .cars = R"({"1":3,"2":3})"});
+    const std::string script = "7 drag ParkingLot1/Slot1 ParkingLot1/Slot2\n";
+    EXPECT_TRUE(Active(Shot("level-up", 10, script), "Canvas/FullPages/LevelUpPage"));
+}
+
+TEST_P(PictureShotsTest, TheOfflineEarningsPageAfterTwoHoursAway) {
+    run.Seed({.levelIndex = 3, .cars = R"({"1":4,"2":3})", .racing = R"({"1":true})"});
+    ASSERT_EQ(run.Play(10).exitCode, 0);
+    const nlohmann::json dump = Shot("offline", 6, "", "2026-03-01T12:00:00Z");
+    EXPECT_TRUE(Active(dump, "Canvas/OfflineEarningPage") ||
+                Active(dump, "Canvas/FullPages/OfflineEarningPage"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PictureShotsTest, ::testing::ValuesIn(kScreens), [](const auto& info) {
+    return std::string("w") + std::to_string(info.param.width);
+});
+
+}  // namespace
+#endif

@@ -1,0 +1,541 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/scenes/SceneCatalog.h"
+#include "backend/AssetBundleNewLoader.h"
+#include "backend/GooglePlayServiceManager.h"
+#include "backend/RestoreGameDataManager.h"
+#include "backend/ServerApi.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "foundations/CommonFunctions.h"
+#include "foundations/DebugLogWindow.h"
+#include "foundations/DevelopmentManager.h"
+#include "foundations/GameConfig.h"
+#include "foundations/LogManager.h"
+#include "foundations/RequestQueue.h"
+#include "foundations/TimeManager.h"
+#include "foundations/UplayerPrefs.h"
+#include "foundations/Utility/NTPDate.h"
+#include "foundations/WebRequest.h"
+#include "minigames/quiz/VuraDezMiniGameManager.h"
+#include "minigames/rescue/MiniGameManager.h"
+#include "platform/LaunchSettings.h"
+#include "playfield/BoxManager.h"
+#include "playfield/CarCounter.h"
+#include "playfield/CarProgressManager.h"
+#include "playfield/CarRepository.h"
+#include "playfield/ChangingMechanism.h"
+#include "playfield/EndpointController.h"
+#include "playfield/ImportantPointsRepository.h"
+#include "playfield/MergingMechanism.h"
+#include "playfield/ParkingLotManager.h"
+#include "playfield/ParkingLotRepository.h"
+#include "playfield/RacePathLimitationManager.h"
+#include "playfield/RacePathManager.h"
+#include "playfield/TrashController.h"
+#include "progression/DailyRewardsManager.h"
+#include "progression/EventGameManager.h"
+#include "progression/LeaderBoardHudManager.h"
+#include "progression/QuestGuiController.h"
+#include "progression/QuestRepository.h"
+#include "services/AdsCounter.h"
+#include "services/AppLovinAds.h"
+#include "services/BannerManager.h"
+#include "services/CrossSellingManager.h"
+#include "services/GameNotificationsManager.h"
+#include "session/ChargeLuckyChanceManeger.h"
+#include "session/CoinManager.h"
+#include "session/DiamondManager.h"
+#include "session/EarningBoosterManager.h"
+#include "session/FreeDeliveryManager.h"
+#include "session/GameManager.h"
+#include "session/GoldHudManager.h"
+#include "session/GoldManager.h"
+#include "session/LevelManager.h"
+#include "session/LevelRepository.h"
+#include "session/LuckySpinMechanism.h"
+#include "session/OfflineEarningManager.h"
+#include "session/RewardBoxManager.h"
+#include "session/ShopItemController.h"
+#include "session/ShopManager.h"
+#include "session/SpeedBoosterButtonGui.h"
+#include "session/SpeedBoosterGuiManager.h"
+#include "session/SpeedBoosterManager.h"
+#include "session/SpeedRewardManager.h"
+#include "session/SplashManager.h"
+#include "session/TycoonBoosterManager.h"
+#include "session/UIPagePriorityManager.h"
+#include "store/BigSaleManager.h"
+#include "store/CarDiscountRepository.h"
+#include "store/LimitedTimeOfferHandler.h"
+#include "store/MemberShipManager.h"
+#include "store/NewOneTimeOfferManager.h"
+#include "store/OneTimeNotificationManager.h"
+#include "store/RaceEarningIncreaseRepository.h"
+#include "store/ShowRoomOffer.h"
+#include "store/SpecialOfferManager.h"
+#include "support/TestWorld.h"
+#include "ui/ClickSoundFxController.h"
+#include "ui/CoinCounterHandler.h"
+#include "ui/CongratulatonGuiManager.h"
+#include "ui/CongratulatonManeger.h"
+#include "ui/DropToRaceFxController.h"
+#include "ui/EventHandleManager.h"
+#include "ui/GameHudController.h"
+#include "ui/GameHudManager.h"
+#include "ui/HudEvenetHandler.h"
+#include "ui/InGameNotification.h"
+#include "ui/InGameTutorial.h"
+#include "ui/LevelUpHudController.h"
+#include "ui/LevelUpSoundFxController.h"
+#include "ui/MergeSoundFxController.h"
+#include "ui/ParentsRepository.h"
+#include "ui/ParticleManager.h"
+#include "ui/ShopGuiController.h"
+#include "ui/ShopingSoundFxController.h"
+#include "ui/SoundManager.h"
+#include "ui/TouchController.h"
+#include "ui/TourElementHandler.h"
+#include "ui/TutorialElementPosition.h"
+#include "ui/TutorialManager.h"
+#include "ui/TutorialManagerV2.h"
+#include "ui/TutorialRepository.h"
+#include "ui/UnlockedCarHudController.h"
+#include "ui/VideoCarButtonController.h"
+
+// The main scene as a player gets it: the start scene built, the main scene loaded from it, the
+// loading sequence over. Every single instance the game reaches through its static field is there
+// once, every object path the code looks up resolves, and every control the tutorial points at is
+// a live, clickable control where its step expects it.
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Single {
+    std::string name;
+    std::function<size_t()> count;
+    // The instance the field names is the one in the scene.
+    std::function<bool()> registered;
+};
+
+template <class T>
+size_t Live() {
+    return engine::GameObject::FindObjectsOfType<T>(true).size();
+}
+
+// A component on a window that has never been shown has not woken yet; its field is still empty.
+template <class T, class F>
+bool Registered(F* field) {
+    const auto all = engine::GameObject::FindObjectsOfType<T>(true);
+    if (all.size() != 1) return false;
+    return field == all.front() || (!field && !all.front()->gameObject().activeInHierarchy());
+}
+
+#define SINGLE(T, field)                                                     \
+    Single {                                                                 \
+#T, [] { return Live<T>(); }, [] { return Registered<T>(T::field); } \
+    }
+
+const std::vector<Single>& Singles() {
+    static const std::vector<Single> all = {
+        SINGLE(AdsCounter, ins),
+        SINGLE(AppLovinAds, ins),
+        SINGLE(AssetBundleNewLoader, ins),
+        SINGLE(IAP::BannerManager, ins),
+        SINGLE(BigSaleManager, ins),
+        SINGLE(BoxManager, ins),
+        SINGLE(CarCounter, ins),
+        SINGLE(CarDiscountRepository, ins),
+        SINGLE(CarProgressManager, ins),
+        SINGLE(CarRepository, ins),
+        SINGLE(ChangingMechanism, ins),
+        SINGLE(ChargeLuckyChanceManeger, ins),
+        SINGLE(ClickSoundFxController, ins),
+        SINGLE(CoinCounterHandler, ins),
+        SINGLE(CoinManager, ins),
+        SINGLE(CommonFunctions, ins),
+        SINGLE(CongratulatonGuiManager, ins),
+        SINGLE(CongratulatonManeger, ins),
+        SINGLE(CrossSellingManager, ins),
+        SINGLE(DailyRewardsManager, instance),
+        SINGLE(DebugLogWindow, instance),
+        SINGLE(DevelopmentManager, ins),
+        SINGLE(DiamondManager, ins),
+        SINGLE(DropToRaceFxController, ins),
+        SINGLE(EarningBoosterManager, ins),
+        SINGLE(EndpointController, ins),
+        SINGLE(EventGameManager, ins),
+        SINGLE(EventHandleManager, ins),
+        SINGLE(FreeDeliveryManager, ins),
+        SINGLE(GameConfig, Ins),
+        SINGLE(GameHudController, ins),
+        SINGLE(GameHudManager, ins),
+        SINGLE(GameManager, ins),
+        SINGLE(GameNotificationsManager, ins),
+        SINGLE(GoldHudManager, ins),
+        SINGLE(GoldManager, ins),
+        SINGLE(GooglePlayServiceManager, ins),
+        SINGLE(HudEvenetHandler, ins),
+        SINGLE(ImportantPointsRepository, ins),
+        SINGLE(InGameNotification, ins),
+        SINGLE(InGameTutorial, ins),
+        SINGLE(LevelManager, ins),
+        SINGLE(LevelRepository, ins),
+        SINGLE(LevelUpHudController, ins),
+        SINGLE(LeaderBoardHudManager, ins),
+        SINGLE(LevelUpSoundFxController, ins),
+        SINGLE(LimitedTimeOfferHandler, ins),
+        SINGLE(LogManager, Instance),
+        SINGLE(LuckySpinMechanism, ins),
+        SINGLE(MemberShipManager, ins),
+        SINGLE(MergeSoundFxController, ins),
+        SINGLE(MergingMechanism, ins),
+        SINGLE(MiniGameManager, ins),
+        SINGLE(Utility::NTPDate, Instance),
+        SINGLE(NewOneTimeOfferManager, Instance),
+        SINGLE(OfflineEarningManager, ins),
+        SINGLE(OneTimeNotificationManager, ins),
+        SINGLE(ParentsRepository, ins),
+        SINGLE(ParkingLotManager, ins),
+        SINGLE(ParkingLotRepository, ins),
+        SINGLE(ParticleManager, ins),
+        SINGLE(QuestGuiController, ins),
+        SINGLE(QuestRepository, ins),
+        SINGLE(RaceEarningIncreaseRepository, ins),
+        SINGLE(RacePathLimitationManager, ins),
+        SINGLE(RacePathManager, ins),
+        SINGLE(RestoreGameDataManager, ins),
+        SINGLE(RewardBoxManager, ins),
+        SINGLE(ServerApi, ins),
+        SINGLE(ShopGuiController, ins),
+        SINGLE(ShopManager, ins),
+        SINGLE(ShopingSoundFxController, ins),
+        SINGLE(ShowRoomOffer, ins),
+        SINGLE(SoundManager, ins),
+        SINGLE(SpecialOfferManager, ins),
+        SINGLE(SpeedBoosterButtonGui, ins),
+        SINGLE(SpeedBoosterGuiManager, ins),
+        SINGLE(SpeedBoosterManager, ins),
+        SINGLE(SpeedRewardManager, ins),
+        SINGLE(SplashManager, ins),
+        SINGLE(TimeManager, ins),
+        SINGLE(TouchController, ins),
+        SINGLE(TourElementHandler, ins),
+        SINGLE(TrashController, ins),
+        SINGLE(TutorialElementPosition, ins),
+        SINGLE(TutorialManager, ins),
+        SINGLE(TutorialRepository, Instance),
+        SINGLE(TycoonBoosterManager, ins),
+        SINGLE(UIPagePriorityManager, ins),
+        SINGLE(UnlockedCarHudController, ins),
+        SINGLE(UplayerPrefs, ins),
+        SINGLE(VideoCarButtonController, ins),
+        SINGLE(VuraDezMiniGameManager, Instance),
+        SINGLE(WebRequest, ins),
+    };
+    return all;
+}
+
+// Reached through a field in code, and not (yet) placed in the main scene; a later issue moves a
+// name from here to the scene when it builds the subsystem.
+const std::map<std::string, std::string>& ExpectedAbsent() {
+    static const std::map<std::string, std::string> absent = {
+        {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
+        {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
+        {"ServerApi", "the game's API client (online back end) is not built yet"},
+        {"EventGameManager", "the event race is not built yet"},
+        {"QuestGuiController", "the quest window is not built yet"},
+        {"LimitedTimeOfferHandler", "timed offers are not built yet"},
+        {"NewOneTimeOfferManager", "timed offers are not built yet"},
+        {"OneTimeNotificationManager", "timed offers are not built yet"},
+        {"ShowRoomOffer", "the showroom sale is not built yet"},
+        {"GoldHudManager", "the gold exchange page is not built yet"},
+        {"LuckySpinMechanism", "the lucky spin wheel is not built yet"},
+        {"VideoCarButtonController", "the video vehicle button is not built yet"},
+        {"VuraDezMiniGameManager", "the story quiz mini-game is not built yet"},
+    };
+    return absent;
+}
+
+// Names reached through a static field that are no scene components.
+const std::map<std::string, std::string>& NotComponents() {
+    static const std::map<std::string, std::string> names = {
+        {"RequestQueue", "a process-wide queue object, not a component"},
+    };
+    return names;
+}
+
+std::string Name(const std::string& qualified) {
+    const size_t colon = qualified.rfind("::");
+    return colon == std::string::npos ? qualified : qualified.substr(colon + 2);
+}
+
+// Every "X::ins" (Ins, Instance, instance) in the game's own sources.
+std::set<std::string> NamesReachedThroughFields() {
+    static const std::regex field(R"(\b([A-Z][A-Za-z0-9_]*)::(ins|Ins|Instance|instance)\b)");
+    std::set<std::string> names;
+    for (const char* folder : {"foundations", "playfield", "session", "ui", "backend", "progression", "store",
+                               "services", "minigames", "app"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(HANGAR_SOURCE_DIR) / folder)) {
+            const std::string ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string s = text.str();
+            for (std::sregex_iterator it(s.begin(), s.end(), field), end; it != end; ++it)
+                names.insert((*it)[1]);
+        }
+    }
+    return names;
+}
+
+class MainSceneSweepTest : public ::testing::Test {
+  protected:
+    test::TestWorld world{"2026-03-01T10:00:00Z"};
+    platform::LaunchSettings before = platform::LaunchSettings::Current();
+
+    void SetUp() override {
+        platform::LaunchSettings offline;
+        offline.offline = true;
+        platform::LaunchSettings::Set(offline);
+        engine::Screen::SetResolution(1080, 1920);
+        SceneCatalog::RegisterAll(world.runtime().scenes());
+        world.runtime().scenes().LoadSceneNow(SceneCatalog::kStartScene);
+        for (int i = 0; i < 60 && world.runtime().scenes().GetActiveScene().name() != "mainScene"; ++i)
+            world.Advance(0.5);
+        ASSERT_EQ(world.runtime().scenes().GetActiveScene().name(), "mainScene");
+        world.Advance(8);  // the in-scene loading and the start-up blocker are over
+    }
+
+    void TearDown() override { platform::LaunchSettings::Set(before); }
+
+    static engine::GameObject* At(const std::string& path) { return engine::GameObject::Find(path); }
+};
+
+TEST_F(MainSceneSweepTest, EverySingleInstanceTheCodeReachesIsInTheSceneOnce) {
+    std::set<std::string> listed;
+    for (const Single& single : Singles()) {
+        const std::string name = Name(single.name);
+        listed.insert(name);
+        if (ExpectedAbsent().count(name)) {
+            EXPECT_EQ(single.count(), 0u)
+                << name << " is in the scene now: take it off the expected-absent list";
+            continue;
+        }
+        EXPECT_EQ(single.count(), 1u) << name;
+        EXPECT_TRUE(single.registered()) << name << ": its static field does not name the scene's instance";
+    }
+    for (const auto& [name, reason] : ExpectedAbsent()) listed.insert(name);
+    for (const auto& [name, reason] : NotComponents()) listed.insert(name);
+    for (const std::string& name : NamesReachedThroughFields())
+        EXPECT_TRUE(listed.count(name)) << name << " is reached through its field but not swept";
+}
+
+// Object paths the game's code looks up, each from the object it searches under.
+struct Lookup {
+    std::string path;
+    std::function<engine::GameObject*()> from;
+};
+
+engine::GameObject* Hub(engine::Ref<engine::GameObject> HudEvenetHandler::*window) {
+    return HudEvenetHandler::ins ? (HudEvenetHandler::ins->*window).get() : nullptr;
+}
+
+const std::vector<Lookup>& Lookups() {
+    static const std::vector<Lookup> all = {
+        {"Trash/TrashBin", [] { return engine::GameObject::Find("/Playfield"); }},
+        {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
+        {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"TopBar", [] { return engine::GameObject::Find("/Canvas"); }},
+        // Built with the session's managers, then moved under the full pages.
+        {"ShopWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
+        {"Box", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
+        {"Box/Title", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
+        {"Box/Close", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
+        {"Box/Details/Text", [] { return Hub(&HudEvenetHandler::FreeGoldMemberShipPopUp); }},
+        {"Body", [] { return Hub(&HudEvenetHandler::speedXTwoWindow)->FindChild("Box"); }},
+        {"3 diamonds", [] { return Hub(&HudEvenetHandler::speedXTwoWindow)->FindChild("Box"); }},
+        {"Text", [] { return CongratulatonManeger::ins->congratulatonPage->FindChild("ConfirmButton"); }},
+        {"Shadow",
+         [] {
+             auto cells = engine::GameObject::FindObjectsOfType<ShopItemController>(true);
+             return cells.empty() ? nullptr : &cells.front()->gameObject();
+         }},
+        {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
+    };
+    return all;
+}
+
+// Every string path handed to Find or FindChild in the game's own sources.
+std::set<std::string> PathsLookedUpInCode() {
+    static const std::regex lookup(R"re(\bFind(Child)?\("([^"]+)"\))re");
+    std::set<std::string> paths;
+    for (const char* folder : {"foundations", "playfield", "session", "ui", "backend", "progression", "store",
+                               "services", "minigames", "app"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(HANGAR_SOURCE_DIR) / folder)) {
+            const std::string ext = entry.path().extension();
+            if (ext != ".cpp" && ext != ".h") continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string s = text.str();
+            for (std::sregex_iterator it(s.begin(), s.end(), lookup), end; it != end; ++it)
+                paths.insert((*it)[2]);
+        }
+    }
+    return paths;
+}
+
+TEST_F(MainSceneSweepTest, EveryPathAndTagTheCodeLooksUpIsThere) {
+    // The shop's cells are made the first time it shows.
+    HudEvenetHandler::ins->OpenShop();
+    world.Frames(2);
+    std::set<std::string> listed;
+    for (const Lookup& lookup : Lookups()) {
+        listed.insert(lookup.path);
+        engine::GameObject* from = lookup.from();
+        ASSERT_NE(from, nullptr) << lookup.path;
+        EXPECT_NE(from->FindChild(lookup.path), nullptr) << lookup.path << " under " << from->name();
+    }
+    for (const std::string& path : PathsLookedUpInCode())
+        EXPECT_TRUE(listed.count(path)) << '"' << path << "\" is looked up in code but not swept";
+    // The bin shows only during a drag; it is resolved as Trash/TrashBin above.
+    for (const char* tag : {"MainCamera", "StartPoint", "StartPointDistanceHandler", "trashDistanceHandler",
+                            "EndPoint", "parkingLot"})
+        EXPECT_FALSE(engine::GameObject::FindGameObjectsWithTag(tag).empty()) << tag;
+}
+
+// The tutorial's layer is the one the page tests and the back key look at, with its hand.
+TEST_F(MainSceneSweepTest, ThePageTestsWatchTheLayerTheTutorialDrawsOn) {
+    ASSERT_NE(TourElementHandler::ins, nullptr);
+    engine::GameObject* layer = &TourElementHandler::ins->gameObject();
+    EXPECT_EQ(HudEvenetHandler::ins->tutorialParent.get(), layer);
+    ASSERT_NE(TouchController::ins, nullptr);
+    EXPECT_EQ(TouchController::ins->tutorialCanvas.get(), layer);
+    ASSERT_TRUE(TourElementHandler::ins->handObject);
+    EXPECT_EQ(TouchController::ins->handObject.get(), &TourElementHandler::ins->handObject->gameObject());
+}
+
+// Each entry of the tutorial's control table that a step reads: the control it names, the step
+// that points at it (0: only revealed), and what opens its window first.
+struct Control {
+    int index;
+    int step;
+    std::function<void()> open;
+};
+
+const std::vector<Control>& Controls() {
+    static const std::vector<Control> all = {
+        {0, 3, {}},
+        {1, 15, {}},
+        {2, 16, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
+        {3, 17, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
+        {9, 34, {}},
+        {10, 35, [] { HudEvenetHandler::ins->OpenShop(); }},
+        {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
+        {17, 42, [] { HudEvenetHandler::ins->OpenShop(); }},
+    };
+    return all;
+}
+
+const std::map<int, std::string>& AbsentControls() {
+    static const std::map<int, std::string> absent = {
+        {4, "the UFO page is not built yet"},
+        {5, "the leaderboard is not built yet"},
+        {6, "the gold exchange page is not built yet"},
+        {7, "the gold exchange page is not built yet"},
+        {8, "the gold exchange page is not built yet"},
+        {11, "filled at run time from the other shops' earning items, not built yet"},
+        {13, "the lucky spin wheel is not built yet"},
+        {14, "the time warps are not built yet"},
+        {15, "the quest window is not built yet"},
+        {16, "not read by any step"},
+        {18, "the daily reward button and tour are not built yet"},
+        {19, "the showroom is not built yet"},
+        {20, "not read by any step"},
+        {21, "the story quiz mini-game is not built yet"},
+    };
+    return absent;
+}
+
+bool IsOrIsUnder(const engine::GameObject* object, const engine::GameObject* root) {
+    for (; object; object = object->parent())
+        if (object == root) return true;
+    return false;
+}
+
+engine::GameObject* TopHit(engine::Vector2 at) {
+    engine::Canvas::UpdateAll();
+    const auto hits = engine::EventSystem::Raycast(at);
+    return hits.empty() ? nullptr : hits.front().gameObject;
+}
+
+TEST_F(MainSceneSweepTest, EveryTutorialControlIsALiveButtonThePointerStandsOn) {
+    TutorialElementPosition* table = TutorialElementPosition::ins;
+    TourElementHandler* tour = TourElementHandler::ins;
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(tour, nullptr);
+    ASSERT_GE(table->elementPosition.size(), 22u);
+    // A fresh player's first guide text is up; the controls are checked with no step on screen.
+    tour->driverPack->SetActive(false);
+    tour->blocker->SetActive(false);
+    TutorialManager::ins->SetBottomPanelActive(false);
+    for (const auto& [index, reason] : AbsentControls())
+        EXPECT_EQ(table->ElementRect(index), nullptr) << "element " << index << " is filled now: sweep it";
+    for (const Control& control : Controls()) {
+        SCOPED_TRACE("element " + std::to_string(control.index) + ", step " + std::to_string(control.step));
+        engine::RectTransform* rect = table->ElementRect(control.index);
+        ASSERT_NE(rect, nullptr);
+        engine::GameObject* target = &rect->gameObject();
+        EXPECT_FALSE(target->destroyed());
+        table->ShowElement(control.index);
+        if (control.open) control.open();
+        world.Frames(1);
+        ASSERT_TRUE(target->activeInHierarchy());
+        auto* button = target->GetComponent<engine::Button>();
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->interactable());
+        const engine::Vector2 centre = rect->screenRect().center();
+        engine::GameObject* hit = TopHit(centre);
+        EXPECT_TRUE(IsOrIsUnder(hit, target)) << (hit ? hit->name() : "nothing") << " covers the control";
+
+        TutorialManager::ins->SetCurrentTutorial(control.step);
+        tour->SetUiHandler(control.step);
+        world.Frames(1);
+        ASSERT_TRUE(tour->buttonHandler);
+        EXPECT_EQ(TopHit(centre), &tour->buttonHandler->gameObject())
+            << "the click-catcher is not on the control";
+        ASSERT_TRUE(tour->IsPointing());
+        const engine::Rect hand = tour->handObject->screenRect();
+        const engine::Rect aim = rect->screenRect();
+        EXPECT_GE(hand.center().x, aim.x);
+        EXPECT_LE(hand.center().x, aim.x + aim.width);
+
+        tour->buttonHandler->onClick.RemoveAllListeners();
+        tour->buttonHandler->gameObject().SetActive(false);
+        tour->handObject->gameObject().SetActive(false);
+        // Off step 17 first: closing the speed page there hands out the tour's reward.
+        TutorialManager::ins->SetCurrentTutorial(1);
+        HudEvenetHandler::ins->CloseAllWindows();
+        world.Frames(1);
+    }
+}
+
+}  // namespace

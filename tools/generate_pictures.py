@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Writes resources/Sprites/pictures.json: how each of the game's sprite names is drawn.
+
+Run from anywhere: python3 tools/generate_pictures.py.
+
+Pictures come from the colour emoji font (Debian's fonts-noto-color-emoji). A row is
+  "spriteName": {"emoji": "1F697", "tier": "#RRGGBB", "badge": "6", "facing": 180, "upright": true}
+or {"plain": true} for shapes the game draws as they are (track, slots, bars). An art pass
+replaces a row here, not code.
+
+Vehicles. The catalogue has 27 families of five levels (name, II .. V) and the event race four.
+The pictures grow in grandeur with the level: ground vehicles first, one picture a level, so a
+new player's first fifteen levels each look different; then balloons and parachutes, propeller
+planes, jets, helicopters, rockets, satellites, comets and saucers, where one picture serves up
+to twenty levels. Every vehicle carries its level as a badge in a tier colour; where a picture
+serves several levels the colour steps through a ten-colour ring, so two neighbouring levels
+never share both picture and colour. Each level has three names: the parked vehicle ("carN"),
+the racing vehicle ("raceCarN", which faces along the race path), and the catalogue's template
+picture the interface shows ("Prefabs/Cars/carN/isometric").
+
+"facing" is the way the picture points in degrees (0 right, 90 up); "upright" pictures are side
+views that are mirrored instead of turned upside down; "still" ones never turn; "scale" draws
+the picture that many times its sprite's size.
+"""
+
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TARGET = ROOT / "resources" / "Sprites" / "pictures.json"
+
+MAIN_LEVELS = 135
+EVENT_LEVELS = 20
+
+# The ring of tier colours; the first five are the tiers I .. V of a family.
+TIERS = ["#B87333", "#9AA5B1", "#E8B923", "#27AE60", "#2E86DE",
+         "#D6336C", "#8E44AD", "#16A085", "#E67E22", "#34495E"]
+
+RACING_SCALE = 1.6
+
+LEFT_SIDE = {"facing": 180, "upright": True}
+STILL = {"still": True}
+
+# (emoji, racing pose) by name, for the pictures used below.
+PICTURES = {
+    "kick scooter": ("1F6F4", LEFT_SIDE),
+    "bicycle": ("1F6B2", LEFT_SIDE),
+    "motor scooter": ("1F6F5", LEFT_SIDE),
+    "motorcycle": ("1F3CD", LEFT_SIDE),
+    "auto rickshaw": ("1F6FA", LEFT_SIDE),
+    "car": ("1F697", LEFT_SIDE),
+    "sport utility": ("1F699", LEFT_SIDE),
+    "pickup": ("1F6FB", LEFT_SIDE),
+    "taxi": ("1F695", LEFT_SIDE),
+    "racing car": ("1F3CE", LEFT_SIDE),
+    "bus": ("1F68C", LEFT_SIDE),
+    "lorry": ("1F69B", LEFT_SIDE),
+    "locomotive": ("1F682", LEFT_SIDE),
+    "high-speed train": ("1F684", LEFT_SIDE),
+    "bullet train": ("1F685", LEFT_SIDE),
+    "monorail": ("1F69D", LEFT_SIDE),
+    "cableway": ("1F6A0", STILL),
+    "tramway": ("1F6A1", STILL),
+    "kite": ("1FA81", STILL),
+    "balloon": ("1F388", STILL),
+    "parachute": ("1FA82", STILL),
+    "small airplane": ("1F6E9", {"facing": -35}),
+    "airplane": ("2708 FE0F", {"facing": 45}),
+    "departure": ("1F6EB", {"facing": 20}),
+    "arrival": ("1F6EC", {"facing": -20}),
+    "helicopter": ("1F681", LEFT_SIDE),
+    "rocket": ("1F680", {"facing": 45}),
+    "satellite": ("1F6F0", STILL),
+    "comet": ("2604 FE0F", {"facing": 225}),
+    "saucer": ("1F6F8", STILL),
+    "tractor": ("1F69C", LEFT_SIDE),
+}
+
+# Levels in order: single pictures first, then (picture, number of levels).
+MAIN_SEQUENCE = (
+    ["kick scooter", "bicycle", "motor scooter", "motorcycle", "auto rickshaw",
+     "car", "sport utility", "pickup", "taxi", "racing car",
+     "bus", "lorry", "locomotive", "high-speed train", "bullet train",
+     "monorail", "cableway", "tramway", "kite", "balloon"]
+    + [("parachute", 5), ("small airplane", 10), ("airplane", 10), ("departure", 10),
+       ("arrival", 10), ("helicopter", 10), ("rocket", 15), ("satellite", 10),
+       ("comet", 15), ("saucer", 20)]
+)
+
+EVENT_SEQUENCE = [("tractor", 5), ("pickup", 5), ("sport utility", 5), ("racing car", 5)]
+
+
+def expand(sequence):
+    """The picture of every level, with its place within the run of levels it serves."""
+    levels = []
+    for entry in sequence:
+        if isinstance(entry, str):
+            levels.append((entry, len(levels) % 5))
+        else:
+            name, count = entry
+            levels.extend((name, k) for k in range(count))
+    return levels
+
+
+def vehicle_rows(levels, parked, racing, template):
+    rows = {}
+    for i, (picture, place) in enumerate(levels):
+        level = i + 1
+        emoji, pose = PICTURES[picture]
+        base = {"emoji": emoji, "tier": TIERS[place % len(TIERS)], "badge": str(level)}
+        if parked:
+            rows[parked.format(level)] = dict(base)
+        if racing:
+            # The racing sprite's box is long and low; the picture, about square, is drawn larger.
+            rows[racing.format(level)] = dict(base, scale=RACING_SCALE, **pose)
+        # Every place in the interface that shows this picture shows the level beside it.
+        rows[template.format(level)] = {"emoji": emoji, "tier": base["tier"]}
+    return rows
+
+
+def row(emoji, **extra):
+    return dict({"emoji": emoji}, **extra)
+
+
+PLAIN = {"plain": True}
+
+# Everything else the game names, by sprite name.
+INTERFACE = {
+    # Currencies and the top bar.
+    "coin": row("1FA99"),
+    "diamond": row("1F48E"),
+    "gold": row("1F4B0"),
+    # Board.
+    "trash": row("1F5D1"),
+    "endPointFlag": row("1F3C1"),
+    "raceStart": row("1F6A6"),
+    "vipSlot": row("1F451", tint="#FFFFFF99"),
+    "parkingSlot": PLAIN,
+    "bigPlate": PLAIN,
+    "track": PLAIN,
+    "endLine": PLAIN,
+    "signBounds": PLAIN,
+    "signUnlit": PLAIN,
+    "signLit": PLAIN,
+    "signGlow": PLAIN,
+    "slotBoarder": PLAIN,
+    # Delivery boxes by kind; "giftBox" is the box before its skin is set.
+    "giftBox": row("1F381"),
+    "box_random": row("1F381"),
+    "box_shop": row("1F4E6"),
+    "box_bonus": row("1F381", tint="#FFE680"),
+    "box_ultimate": row("1F49D"),
+    "box_cross": row("1F3AE"),
+    "box_reward": row("1F9E7"),
+    "box_offer": row("1F3F7"),
+    "box_vip": row("1F451"),
+    # Buttons.
+    "nitro": row("26A1"),
+    "locked": row("1F512"),
+    "watchAd": row("1F3AC"),
+    "shopCart": row("1F6D2"),
+    "tab_planes": row("2708 FE0F"),
+    "tab_upgrades": row("1F527"),
+    "tab_boosters": row("26A1"),
+    "tabSelected": PLAIN,
+    "tabUnselected": PLAIN,
+    # Congratulation page prizes.
+    "congrats_x4h": row("23F1"),
+    "congrats_x4cars": row("1F381"),
+    "congrats_diamonds": row("1F48E"),
+    "congrats_speed150": row("26A1"),
+    "congrats_day1": row("1F4C5"),
+    "congrats_earning5x": row("1F4B0"),
+    "congrats_day2": row("1F4C6"),
+    "congrats_coins": row("1FA99"),
+    "congrats_cross1": row("1F3AE"),
+    "congrats_cross2": row("1F3AE"),
+    "congrats_rank": row("1F3C6"),
+    "congrats_reward": row("1F381"),
+    "congrats_speedboost": row("1F525"),
+    "RewardBox_Gem": row("1F48E"),
+    "RewardBox_Car": row("1F381"),
+    "RewardBox_Earning": row("1F4B0"),
+    "RewardBox_Warp": row("23F3"),
+    # Splash: the sky behind the game's picture is the sprite's own day or night colour.
+    "splash_day": PLAIN,
+    "splash_night": PLAIN,
+    "splash_plane": row("2708 FE0F"),
+    # Level-up page: the level sits on a plain badge; the rewards' pictures beside it.
+    "level_badge": PLAIN,
+    "parking_slot": row("1F17F FE0F"),
+    "race_line": row("1F3C1"),
+    # The tutorial's hand, which stands above the control it points at.
+    "pointer": row("1F447"),
+    # Page decorations.
+    "ribbon": row("1F389"),
+    "star": row("2B50"),
+    "levelUp": row("1F31F"),
+    "offlineHangar": row("1F4A4"),
+}
+
+
+def main():
+    rows = {"_about": "Sprite name -> picture; written by tools/generate_pictures.py"}
+    rows.update(INTERFACE)
+    for k in range(1, 6):
+        rows[f"GloryMedal_{k}"] = row("1F3C5", tint=TIERS[k - 1] if k > 1 else "#FFFFFF")
+    rows.update(vehicle_rows(expand(MAIN_SEQUENCE), "car{}", "raceCar{}", "Prefabs/Cars/car{}/isometric"))
+    rows.update(vehicle_rows(expand(EVENT_SEQUENCE), None, None, "Prefabs/Motors/motor{}/isometric"))
+    assert len(expand(MAIN_SEQUENCE)) == MAIN_LEVELS, len(expand(MAIN_SEQUENCE))
+    assert len(expand(EVENT_SEQUENCE)) == EVENT_LEVELS
+    text = "{\n" + ",\n".join(f"{json.dumps(k)}:{json.dumps(v, separators=(',', ':'))}"
+                              for k, v in rows.items()) + "\n}\n"
+    TARGET.parent.mkdir(parents=True, exist_ok=True)
+    TARGET.write_text(text, encoding="utf-8")
+    print(f"{TARGET.relative_to(ROOT)}: {len(rows) - 1} rows")
+
+
+if __name__ == "__main__":
+    main()
