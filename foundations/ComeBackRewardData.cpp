@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Debug.h"
 
 namespace {
@@ -35,8 +36,10 @@ void ReadWhole(const nlohmann::json& object, const std::string& name, int& field
 }  // namespace
 
 std::optional<ComeBackRewardData> ComeBackRewardData::FromJson(std::string_view text) {
-    const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
-    if (!object.is_object()) return std::nullopt;
+    const std::optional<nlohmann::json> parsed =
+        engine::BoundedJson::Parse(text, "The come-back reward configuration", engine::BoundedJson::kReply);
+    if (!parsed || !parsed->is_object()) return std::nullopt;
+    const nlohmann::json& object = *parsed;
     ComeBackRewardData data;
     ReadText(object, "Title", data.Title);
     ReadText(object, "Message", data.Message);

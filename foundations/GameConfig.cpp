@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "backend/ServerApi.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -48,12 +49,19 @@ nlohmann::json ToJsonArray(const std::vector<std::string>& texts) {
     return nlohmann::json(texts);
 }
 
-std::optional<std::vector<std::string>> ReadTextArray(const std::string& text) {
-    const nlohmann::json array = nlohmann::json::parse(text, nullptr, false);
-    if (!array.is_array()) return std::nullopt;
+// Logs once when the text is not such a list.
+std::optional<std::vector<std::string>> ReadTextArray(const std::string& text, const std::string& what) {
+    const std::optional<nlohmann::json> array =
+        engine::BoundedJson::Parse(text, what, engine::BoundedJson::kSavedValue);
+    if (!array) return std::nullopt;
+    const auto notTexts = [&what] {
+        engine::Debug::LogWarning(what + " is not a JSON array of texts; keeping the list in force");
+        return std::nullopt;
+    };
+    if (!array->is_array()) return notTexts();
     std::vector<std::string> texts;
-    for (const nlohmann::json& item : array) {
-        if (!item.is_string()) return std::nullopt;
+    for (const nlohmann::json& item : *array) {
+        if (!item.is_string()) return notTexts();
         texts.push_back(item.get<std::string>());
     }
     return texts;
@@ -62,12 +70,8 @@ std::optional<std::vector<std::string>> ReadTextArray(const std::string& text) {
 void LoadCachedList(ENUM_prefsKeys key, std::vector<std::string>& list) {
     const std::string text = UplayerPrefs::GetString(Key(key), kNotCached);
     if (text == kNotCached) return;
-    if (std::optional<std::vector<std::string>> texts = ReadTextArray(text)) {
+    if (std::optional<std::vector<std::string>> texts = ReadTextArray(text, "Saved value under " + Key(key)))
         list = std::move(*texts);
-        return;
-    }
-    engine::Debug::LogWarning("Saved value under " + Key(key) +
-                              " is not a JSON array of texts; keeping the list in force");
 }
 
 std::string Token() {

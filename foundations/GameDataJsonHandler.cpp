@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
@@ -102,10 +103,12 @@ void GameDataJsonHandler::SaveByValueKind(const std::string& key, const nlohmann
 }
 
 std::optional<GameDataJson> GameDataJsonHandler::StringToObj(std::string_view dataString) {
-    nlohmann::ordered_json document = nlohmann::ordered_json::parse(dataString, nullptr, false);
-    std::string error = "the text is not valid JSON";
+    const std::optional<nlohmann::ordered_json> document = engine::BoundedJson::ParseOrdered(
+        dataString, "GameDataJson: the document", engine::BoundedJson::kReply);
+    if (!document) return std::nullopt;
+    std::string error;
     GameDataJson data;
-    if (!document.is_discarded() && GameDataJson::FromJson(document, data, error)) return data;
+    if (GameDataJson::FromJson(*document, data, error)) return data;
     LogManager::Error("GameDataJson: " + error);
     return std::nullopt;
 }

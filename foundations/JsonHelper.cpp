@@ -1,5 +1,6 @@
 #include "foundations/JsonHelper.h"
 
+#include "engine/core/BoundedJson.h"
 #include "foundations/LogManager.h"
 
 std::string JsonHelper::Wrap(std::string_view json) {
@@ -7,12 +8,10 @@ std::string JsonHelper::Wrap(std::string_view json) {
 }
 
 std::optional<nlohmann::json> JsonHelper::ReadArray(std::string_view json) {
-    nlohmann::json wrapped = nlohmann::json::parse(Wrap(json), nullptr, false);
-    if (wrapped.is_discarded()) {
-        LogManager::Error("JsonHelper: the text is not valid JSON");
-        return std::nullopt;
-    }
-    nlohmann::json& array = wrapped["array"];
+    std::optional<nlohmann::json> wrapped = engine::BoundedJson::Parse(
+        Wrap(json), "JsonHelper: the table", engine::BoundedJson::kTable, engine::LogLevel::Error);
+    if (!wrapped) return std::nullopt;
+    nlohmann::json& array = (*wrapped)["array"];
     if (!array.is_array()) {
         LogManager::Error("JsonHelper: the text is not a JSON array");
         return std::nullopt;

@@ -39,6 +39,11 @@ std::optional<double> SavedAmount::Read(std::string_view key) {
         return std::nullopt;
     }
     if (*value == -1) return std::nullopt;
+    if (*value < 0) {
+        engine::Debug::LogWarning("Saved amount under " + std::string(key) + " (" + text.substr(0, 40) +
+                                  ") is below 0; read as 0");
+        return 0.0;
+    }
     return value;
 }
 

@@ -6,8 +6,9 @@
 #include <string_view>
 
 // Saved numbers of the economy. Amounts are kept as whole-number text ("F0"); "-1" and an absent
-// key both mean "never saved". A saved text that does not read as a number is logged and treated
-// as never saved, so each loader falls back to its own default for that value only.
+// key both mean "never saved". A saved text that does not read as a finite number is logged and
+// treated as never saved, so each loader falls back to its own default for that value only; an
+// amount below 0 (none is ever saved) is logged and read as 0.
 class SavedAmount {
   public:
     // Rounded half away from zero, no separators: 1234.5 -> "1235".

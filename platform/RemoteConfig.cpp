@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Statics.h"
 
@@ -46,7 +47,10 @@ bool LocalRemoteConfig::Fetch(double /*cacheAgeSeconds*/) {
         ReportUnreadable(path, "read failed");
         return false;
     }
-    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    const std::optional<nlohmann::json> parsed = engine::BoundedJson::Parse(
+        text.str(), "Remote configuration " + path.string(), engine::BoundedJson::kReply);
+    if (!parsed) return false;
+    const nlohmann::json& document = *parsed;
     if (!document.is_object()) {
         ReportUnreadable(path, "not a JSON object");
         return false;

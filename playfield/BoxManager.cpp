@@ -3,6 +3,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -234,13 +235,19 @@ std::string BoxManager::QueueToJson(const std::vector<boxQueue>& queue) {
 }
 
 bool BoxManager::QueueFromJson(const std::string& text, std::vector<boxQueue>& out) {
-    const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    const std::optional<nlohmann::json> parsed =
+        engine::BoundedJson::Parse(text, "Box queue: the saved queue", engine::BoundedJson::kSavedValue);
+    if (!parsed) return false;
+    const nlohmann::json& list = *parsed;
     if (!list.is_array()) {
         engine::Debug::LogWarning("Box queue: the saved queue is not a list; keeping the queue as it is");
         return false;
     }
     out.clear();
-    for (size_t i = 0; i < list.size(); ++i) {
+    size_t leftOut = 0;
+    size_t firstLeftOut = 0;
+    const size_t kept = std::min(list.size(), kMostQueuedBoxes);
+    for (size_t i = 0; i < kept; ++i) {
         const nlohmann::json& entry = list[i];
         const bool valid = entry.is_object() && entry.contains("boxMode") &&
                            entry["boxMode"].is_number_integer() && entry.contains("carIndex") &&
@@ -249,12 +256,18 @@ bool BoxManager::QueueFromJson(const std::string& text, std::vector<boxQueue>& o
                            entry["carIndex"].get<int64_t>() >= 1 &&
                            entry["carIndex"].get<int64_t>() <= std::numeric_limits<int>::max();
         if (!valid) {
-            engine::Debug::LogWarning("Box queue: saved entry " + std::to_string(i) +
-                                      " is not a box; left out");
+            if (leftOut++ == 0) firstLeftOut = i;
             continue;
         }
         out.push_back({static_cast<ENUM_boxMode>(entry["boxMode"].get<int>()), entry["carIndex"].get<int>()});
     }
+    if (leftOut > 0)
+        engine::Debug::LogWarning("Box queue: " + std::to_string(leftOut) + " saved entries (the first is " +
+                                  std::to_string(firstLeftOut) + ") are not boxes; left out");
+    if (list.size() > kept)
+        engine::Debug::LogWarning("Box queue: " + std::to_string(list.size() - kept) +
+                                  " saved boxes past the " + std::to_string(kMostQueuedBoxes) +
+                                  " a queue holds are cut");
     return true;
 }
 

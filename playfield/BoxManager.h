@@ -26,6 +26,8 @@ class BoxManager : public engine::Component, public engine::StateSource {
     static constexpr int kUltimateLevelsAboveGift = 4;
     static constexpr float kBoxStartDepth = -0.4f;
     static constexpr float kVipBoxScale = 1.05f;
+    // More waiting boxes than a saved queue can sensibly hold; the rest of a longer one is cut.
+    static constexpr size_t kMostQueuedBoxes = 1000;
 
     struct boxQueue {
         ENUM_boxMode boxMode = ENUM_boxMode::_randomBox;

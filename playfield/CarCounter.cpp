@@ -1,12 +1,16 @@
 #include "playfield/CarCounter.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
+#include "engine/core/BoundedJson.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
-#include "foundations/LogManager.h"
+#include "foundations/RangedPrefs.h"
 #include "foundations/UplayerPrefs.h"
 #include "playfield/CarRepository.h"
 #include "playfield/PlayfieldLevel.h"
@@ -56,7 +60,8 @@ int CarCounter::GetCountCarByIndex(int index, int raceType) const {
 
 void CarCounter::SetCountCarByIndex(int index, int raceType) {
     if (!Counted(index, raceType)) return;
-    ++(*Counts(raceType))[static_cast<size_t>(index - 1)];
+    int& count = (*Counts(raceType))[static_cast<size_t>(index - 1)];
+    count = RangedPrefs::Increment(count);
 }
 
 void CarCounter::SetNegativeCarbyIndex(int index, int raceType) {
@@ -77,14 +82,29 @@ void CarCounter::SaveCarCounter() const {
     UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::Brantel), brantel);
 }
 
-bool CarCounter::ReadCounts(const std::string& text, std::vector<int>& out) {
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (!parsed.is_array()) return false;
+// Only the catalogue's levels are read; counts are held to 0..int max. One line when the text is
+// not such a list, and one when counts were clamped.
+bool CarCounter::ReadCounts(const std::string& text, std::vector<int>& out, size_t most) {
+    const std::optional<nlohmann::json> parsed = engine::BoundedJson::Parse(
+        text, "Saved vehicle counts", engine::BoundedJson::kSavedValue, engine::LogLevel::Error);
+    if (!parsed) return false;
+    const auto notCounts = [&text] {
+        engine::Debug::LogError("Saved vehicle counts are not a list of whole numbers: " +
+                                text.substr(0, 60));
+        return false;
+    };
+    if (!parsed->is_array()) return notCounts();
     std::vector<int> counts;
-    for (const nlohmann::json& item : parsed) {
-        if (!item.is_number_integer()) return false;
-        counts.push_back(item.get<int>());
+    bool clamped = false;
+    for (const nlohmann::json& item : *parsed) {
+        if (!item.is_number_integer()) return notCounts();
+        if (counts.size() == most) continue;
+        const long long count = *RangedPrefs::WholeNumber(item);
+        clamped = clamped || count < 0 || count > std::numeric_limits<int>::max();
+        counts.push_back(static_cast<int>(std::clamp<long long>(count, 0, std::numeric_limits<int>::max())));
     }
+    if (clamped)
+        engine::Debug::LogWarning("Saved vehicle counts hold counts out of range; clamped to 0..int max");
     out = std::move(counts);
     return true;
 }
@@ -94,11 +114,11 @@ void CarCounter::LoadCarCounter() {
     std::fill(counts.begin(), counts.end(), 0);
     const std::string text = UplayerPrefs::GetString(RaceKey(ENUM_prefsKeys::carCount), kMissing);
     std::vector<int> saved;
-    if (text != kMissing && !ReadCounts(text, saved))
-        LogManager::Error("Saved vehicle counts are not a list of whole numbers: " + text);
+    if (text != kMissing) ReadCounts(text, saved, counts.size());
     // A longer list (the catalogue shrank) keeps only the levels that still exist.
     std::copy_n(saved.begin(), std::min(saved.size(), counts.size()), counts.begin());
-    const int merges = UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::Brantel), -1);
+    const int merges =
+        RangedPrefs::Int(ToString(ENUM_prefsKeys::Brantel), -1, -1, std::numeric_limits<int>::max());
     brantel = merges == -1 ? 0 : merges;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,14 +29,15 @@ class CarCounter : public engine::Component, public engine::StateSource {
 
     int GetCountBrantel() const { return brantel; }
     // The merge counter: one more for each merge.
-    void SetCountBrantel() { ++brantel; }
+    void SetCountBrantel() { brantel = brantel < INT_MAX ? brantel + 1 : brantel; }
     void ResetBrantel() { brantel = 0; }
 
     void SaveCarCounter() const;
     void LoadCarCounter();
 
     // A saved count array: the JSON array of whole numbers, or none for any other text.
-    static bool ReadCounts(const std::string& text, std::vector<int>& out);
+    static bool ReadCounts(const std::string& text, std::vector<int>& out,
+                           size_t most = std::numeric_limits<size_t>::max());
 
     std::string StateName() const override { return "CarCounter"; }
     nlohmann::json DumpState() const override;

@@ -7,6 +7,7 @@
 
 #include "backend/AssetBundleNewLoader.h"
 #include "backend/ServerApi.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SingleInstance.h"
@@ -16,6 +17,7 @@
 #include "foundations/GameConfig.h"
 #include "foundations/JsonHelper.h"
 #include "foundations/LogManager.h"
+#include "foundations/RangedPrefs.h"
 #include "foundations/SavedAmount.h"
 #include "foundations/UplayerPrefs.h"
 #include "progression/AchievementManager.h"
@@ -58,10 +60,12 @@ std::string Lower(std::string text) {
 // The object-mapping read of a bare array, which throws on anything that is not a list of rows.
 template <class T>
 std::vector<T> MapRows(const std::string& text) {
-    const nlohmann::json table = nlohmann::json::parse(text);
-    if (!table.is_array()) throw std::runtime_error("the table is not a JSON array");
+    std::optional<nlohmann::json> table =
+        engine::BoundedJson::Parse(text, "The vehicle table", engine::BoundedJson::kTable);
+    if (!table) throw std::runtime_error("the table is not readable JSON");
+    if (!table->is_array()) throw std::runtime_error("the table is not a JSON array");
     std::vector<T> rows;
-    for (const nlohmann::json& item : table) {
+    for (const nlohmann::json& item : *table) {
         std::string error;
         if (!T::FromJson(item, rows.emplace_back(), error)) throw std::runtime_error(error);
     }
@@ -287,20 +291,28 @@ void CarRepository::LoadBeingBoughtQuantities() {
     const std::string key = RaceKey(ENUM_prefsKeys::carBeingBaughtQuantity);
     const std::string text = UplayerPrefs::GetString(key, "-1");
     if (text == "-1") return;
-    std::vector<int> counts;
-    try {
-        counts = nlohmann::json::parse(text).get<std::vector<int>>();
-    } catch (const nlohmann::json::exception&) {
+    const std::optional<nlohmann::json> list = engine::BoundedJson::Parse(
+        text, "Saved purchase counts under " + key, engine::BoundedJson::kSavedValue);
+    if (!list) return;
+    std::vector<long long> counts;
+    for (const nlohmann::json& item : list->is_array() ? *list : nlohmann::json::array()) {
+        const std::optional<long long> count = RangedPrefs::WholeNumber(item);
+        if (!count) break;
+        counts.push_back(*count);
+    }
+    if (!list->is_array() || counts.size() != list->size()) {
         engine::Debug::LogWarning("Saved purchase counts under " + key +
                                   " are not a list of numbers; ignored");
         return;
     }
-    if (std::any_of(counts.begin(), counts.end(), [](int n) { return n < 0; })) {
-        engine::Debug::LogWarning("Saved purchase counts under " + key + " hold a negative count; ignored");
-        return;
-    }
+    const auto outside = [](long long n) { return n < 0 || n > ShopManager::kMostPricedPurchases; };
+    if (std::any_of(counts.begin(), counts.end(), outside))
+        engine::Debug::LogWarning("Saved purchase counts under " + key + " hold counts outside 0.." +
+                                  std::to_string(ShopManager::kMostPricedPurchases) + "; clamped");
     const size_t shared = std::min(counts.size(), cars.size());
-    for (size_t r = 0; r < shared; ++r) cars[r].beingBoughtQuantity = counts[r];
+    for (size_t r = 0; r < shared; ++r)
+        cars[r].beingBoughtQuantity =
+            static_cast<int>(std::clamp<long long>(counts[r], 0, ShopManager::kMostPricedPurchases));
 }
 
 // Runs on the rows' current values: the session start applies it once to freshly loaded tables.

@@ -26,6 +26,8 @@ class InsertionOrderedMap {
             entries_.emplace_back(key, std::move(value));
         }
     }
+    // For a caller that knows the key is not there yet: no search.
+    void Append(const K& key, V value) { entries_.emplace_back(key, std::move(value)); }
     // False (and nothing changed) when the key is already there.
     bool Add(const K& key, V value) {
         if (ContainsKey(key)) return false;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/SingleInstance.h"
@@ -28,6 +31,8 @@
 #include "playfield/SingleParkLotController.h"
 #include "playfield/VipParkLotController.h"
 #include "session/GameManager.h"
+#include "session/LevelManager.h"
+#include "session/LevelRepository.h"
 #include "ui/ParentsRepository.h"
 
 namespace {
@@ -51,9 +56,58 @@ std::optional<int> ParseSlotNumber(const std::string& name) {
     return value;
 }
 
-void ReportBadMember(std::string_view what, const std::string& name, const nlohmann::json& value) {
-    engine::Debug::LogWarning("Saved " + std::string(what) + ": member \"" + name + "\" = " + value.dump() +
-                              " is not a slot entry and is left out");
+// A map's members that are not slot entries, reported in one line however many there are.
+class BadMembers {
+  public:
+    explicit BadMembers(std::string_view what) : what_(what) {}
+    ~BadMembers() {
+        if (count_ == 0) return;
+        engine::Debug::LogWarning("Saved " + what_ + ": " + std::to_string(count_) +
+                                  (count_ == 1 ? " member is" : " members are") +
+                                  " not a slot entry and left out (first: " + first_ + ")");
+    }
+    void Add(const std::string& name, const nlohmann::json& value) {
+        constexpr size_t kShown = 60;
+        if (count_++ > 0) return;
+        first_ = "\"" + name.substr(0, kShown) + "\" = " + value.dump().substr(0, kShown);
+    }
+
+  private:
+    std::string what_;
+    std::string first_;
+    size_t count_ = 0;
+};
+
+// Reads a saved slot map in one pass: `read` gives a member's value or none. At most `most`
+// slots are kept (the first ones); the rest is cut with one line.
+template <class V, class Read>
+bool SlotMapFromJson(const std::string& text, const std::string& what, size_t most,
+                     InsertionOrderedMap<int, V>& out, Read read) {
+    out.Clear();
+    std::optional<engine::BoundedJson::Members> members = engine::BoundedJson::ParseMembers(
+        text, "Saved slot map of " + what, engine::BoundedJson::kSavedValue);
+    if (!members) return false;
+    BadMembers bad(what);
+    std::unordered_set<int> kept;
+    size_t cut = 0;
+    for (const auto& [name, value] : *members) {
+        const std::optional<int> slot = ParseSlotNumber(name);
+        const std::optional<V> entry = read(value);
+        if (!slot || !entry) {
+            bad.Add(name, value);
+        } else if (kept.contains(*slot)) {
+            out.Set(*slot, *entry);  // "1" and "01" name one slot
+        } else if (kept.size() >= most) {
+            ++cut;
+        } else {
+            kept.insert(*slot);
+            out.Append(*slot, *entry);
+        }
+    }
+    if (cut > 0)
+        engine::Debug::LogWarning("Saved " + what + ": " + std::to_string(cut) + " slots beyond the " +
+                                  std::to_string(most) + " the lot can hold are cut");
+    return true;
 }
 
 }  // namespace
@@ -325,6 +379,8 @@ engine::GameObject* ParkingLotManager::CreateParkedCar(int slotIndex, int carInd
         drag->PreOriginSlot = slot;
         if (IsRacing(slotIndex)) drag->MakeCarUndraggable();
     }
+    // Placed on its slot, it is bound: a neighbouring slot it touches must not take it over.
+    if (auto* parked = car->GetComponent<ParkedCarController>()) parked->isFirstTime = false;
     return car;
 }
 
@@ -587,45 +643,35 @@ std::string ParkingLotManager::RacingToJson(const InsertionOrderedMap<int, bool>
     return out.dump();
 }
 
-bool ParkingLotManager::CarsFromJson(const std::string& text, InsertionOrderedMap<int, int>& out) {
-    out.Clear();
-    const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!parsed.is_object()) {
-        engine::Debug::LogWarning(
-            "Saved parked vehicles are not a slot map and are replaced by an empty one");
-        return false;
-    }
-    for (const auto& [name, value] : parsed.items()) {
-        const std::optional<int> slot = ParseSlotNumber(name);
-        const bool whole = value.is_number_integer() || value.is_number_unsigned();
-        const long long level = whole ? value.get<long long>() : 0;
-        const int top =
-            CarRepository::carsLength > 0 ? CarRepository::carsLength : std::numeric_limits<int>::max();
-        if (!slot || !whole || level < 1 || level > top) {
-            ReportBadMember("parked vehicles", name, value);
-            continue;
-        }
-        out.Set(*slot, static_cast<int>(level));
-    }
-    return true;
+bool ParkingLotManager::CarsFromJson(const std::string& text, InsertionOrderedMap<int, int>& out,
+                                     size_t most) {
+    const int top =
+        CarRepository::carsLength > 0 ? CarRepository::carsLength : std::numeric_limits<int>::max();
+    return SlotMapFromJson<int>(
+        text, "parked vehicles", most, out, [top](const nlohmann::json& value) -> std::optional<int> {
+            const bool whole = value.is_number_integer() || value.is_number_unsigned();
+            const long long level = whole ? value.get<long long>() : 0;
+            if (level < 1 || level > top) return std::nullopt;
+            return static_cast<int>(level);
+        });
 }
 
-bool ParkingLotManager::RacingFromJson(const std::string& text, InsertionOrderedMap<int, bool>& out) {
-    out.Clear();
-    const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (!parsed.is_object()) {
-        engine::Debug::LogWarning("Saved racing slots are not a slot map and are replaced by an empty one");
-        return false;
-    }
-    for (const auto& [name, value] : parsed.items()) {
-        const std::optional<int> slot = ParseSlotNumber(name);
-        if (!slot || !value.is_boolean()) {
-            ReportBadMember("racing slots", name, value);
-            continue;
-        }
-        out.Set(*slot, value.get<bool>());
-    }
-    return true;
+bool ParkingLotManager::RacingFromJson(const std::string& text, InsertionOrderedMap<int, bool>& out,
+                                       size_t most) {
+    return SlotMapFromJson<bool>(text, "racing slots", most, out,
+                                 [](const nlohmann::json& value) -> std::optional<bool> {
+                                     if (!value.is_boolean()) return std::nullopt;
+                                     return value.get<bool>();
+                                 });
+}
+
+// The most vehicles the lot of the loaded level can hold, members' slots included: nothing of a
+// longer saved map could ever be placed. Unbounded while no level is known.
+size_t ParkingLotManager::SavedSlotsLimit() {
+    if (!LevelManager::ins || !LevelRepository::ins || LevelRepository::ins->levels.empty())
+        return std::numeric_limits<size_t>::max();
+    return static_cast<size_t>(std::max(PlayfieldLevel::Current().parking_slots, 0) +
+                               PlayfieldLevel::kMemberBonus);
 }
 
 void ParkingLotManager::SaveDraggableAndUndraggableCarsInTheParking() {
@@ -642,13 +688,13 @@ void ParkingLotManager::LoadDraggableAndUndraggableCarsInTheParking() {
     if (racing == "-1") {
         undraggableCarsByLotIndex.Clear();
     } else {
-        RacingFromJson(racing, undraggableCarsByLotIndex);
+        RacingFromJson(racing, undraggableCarsByLotIndex, SavedSlotsLimit());
     }
     const std::string cars = UplayerPrefs::GetString(RaceKey(ENUM_prefsKeys::CarsInTheParkingLot), "-1");
     if (cars == "-1") {
         usedParkingLot.Clear();
     } else {
-        CarsFromJson(cars, usedParkingLot);
+        CarsFromJson(cars, usedParkingLot, SavedSlotsLimit());
     }
     DropUnknownRacingRecords();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,10 +97,13 @@ class ParkingLotManager : public engine::Component, public engine::StateSource {
     // The stored forms: {"slot": level, ...} and {"slot": true|false, ...}, in map order.
     static std::string CarsToJson(const InsertionOrderedMap<int, int>& cars);
     static std::string RacingToJson(const InsertionOrderedMap<int, bool>& racing);
-    // Members that do not parse are logged and left out; a text that is not an object gives
-    // nothing (false).
-    static bool CarsFromJson(const std::string& text, InsertionOrderedMap<int, int>& out);
-    static bool RacingFromJson(const std::string& text, InsertionOrderedMap<int, bool>& out);
+    // Members that do not parse are left out, and slots past `most` cut, each with one line for
+    // the whole map; a text that is not an object (or is beyond the limits of a saved value)
+    // gives nothing (false).
+    static bool CarsFromJson(const std::string& text, InsertionOrderedMap<int, int>& out,
+                             size_t most = std::numeric_limits<size_t>::max());
+    static bool RacingFromJson(const std::string& text, InsertionOrderedMap<int, bool>& out,
+                               size_t most = std::numeric_limits<size_t>::max());
 
     std::string StateName() const override { return "ParkingLotManager"; }
     nlohmann::json DumpState() const override;
@@ -125,6 +129,7 @@ class ParkingLotManager : public engine::Component, public engine::StateSource {
     void StartProgressRefresh();
     void ForgetRacing(int slotIndex);
     void DropUnknownRacingRecords();
+    static size_t SavedSlotsLimit();
 
     bool IsBoxed(int slotIndex) const;
     bool IsRacing(int slotIndex) const { return undraggableCarsByLotIndex.ContainsKey(slotIndex); }

@@ -1,8 +1,11 @@
 #include "services/AdsCounter.h"
 
+#include <limits>
+
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_prefsKeys.h"
+#include "foundations/RangedPrefs.h"
 #include "foundations/UplayerPrefs.h"
 
 namespace {
@@ -18,7 +21,7 @@ void AdsCounter::OnDestroy() {
 }
 
 void AdsCounter::LoadWatchedAdsCount() {
-    watchedAds = UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::WatchAds), 0);
+    watchedAds = RangedPrefs::Int(ToString(ENUM_prefsKeys::WatchAds), 0, 0, std::numeric_limits<int>::max());
 }
 
 void AdsCounter::SaveWatchedAdsCount() const {

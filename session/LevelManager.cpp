@@ -2,14 +2,18 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/PrefsNumberText.h"
+#include "foundations/RangedPrefs.h"
 #include "foundations/UplayerPrefs.h"
 #include "minigames/quiz/GameEvents.h"
 #include "playfield/ParkingLotManager.h"
@@ -56,13 +60,34 @@ void LevelManager::OnDestroy() {
 
 void LevelManager::AddXp(double xpValue) {
     currentXp += xpValue;
+    PassReachedLevels();
+}
+
+void LevelManager::Update() {
+    if (levelsPending_) PassReachedLevels();
+}
+
+bool LevelManager::LevelReached() const {
+    return currentLevel.xpNeededToNewLevel > 0 && currentXp >= currentLevel.xpNeededToNewLevel &&
+           currentLevel.index < kMostLevelIndex;
+}
+
+// Each level passed rebuilds the lot; a gain worth many levels is passed a few per frame, the
+// rest in the frames that follow, so no frame is held however large the gain.
+void LevelManager::PassReachedLevels() {
+    if (engine::Time::frameCount != levelUpFrame_) {
+        levelUpFrame_ = engine::Time::frameCount;
+        levelUpsThisFrame_ = 0;
+    }
     bool levelledUp = false;
-    while (currentXp >= currentLevel.xpNeededToNewLevel) {
+    while (LevelReached() && levelUpsThisFrame_ < kLevelUpsPerFrame) {
         const double overflow = CarriedOverflow(currentXp - currentLevel.xpNeededToNewLevel);
         GotoNextLevel(currentLevel.index + 1);
         currentXp += overflow;
+        ++levelUpsThisFrame_;
         levelledUp = true;
     }
+    levelsPending_ = LevelReached();
     if (levelledUp && GameHudController::ins) GameHudController::ins->SetLevelNumber(currentLevel.index);
 }
 
@@ -97,17 +122,34 @@ void LevelManager::TellOthersOfNextLevel(int newLevelIndex) const {
 }
 
 void LevelManager::LoadCurrentLevelIndexAndXp() {
-    int index = UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::currentLevelIndex), -1);
-    const std::string xpText = UplayerPrefs::GetString(RaceKey(ENUM_prefsKeys::lastXpBar), "-1");
+    levelsPending_ = false;
+    int index = RangedPrefs::Int(RaceKey(ENUM_prefsKeys::currentLevelIndex), -1,
+                                 std::numeric_limits<int>::min(), kMostLevelIndex);
+    const std::string xpKey = RaceKey(ENUM_prefsKeys::lastXpBar);
+    const std::string xpText = UplayerPrefs::GetString(xpKey, "-1");
     currentXp = PrefsNumberText::ParseDouble(xpText).value_or(0);
     if (index < 2) index = 1;
     currentLevel = Table().GetLevelByIndex(index);
-    // A saved amount that is not a finite number would pass levels forever; it counts as none.
-    if (currentXp < 0 || !std::isfinite(currentXp)) currentXp = 0;
+    currentXp = SavedXp(xpKey, currentXp, currentLevel.xpNeededToNewLevel);
     UpdateLevelBarHud(index, currentXp, currentLevel.xpNeededToNewLevel);
 }
 
+// A saved amount that is not a finite number would pass levels forever: it counts as none. Saved
+// experience is what was gathered within the level, so it never reaches the level's threshold;
+// more than that is held at the threshold, which passes this one level at the next gain.
+double LevelManager::SavedXp(const std::string& key, double xp, double threshold) {
+    if (!std::isfinite(xp)) {
+        engine::Debug::LogWarning("Saved experience under " + key + " is not a finite number; read as 0");
+        return 0;
+    }
+    if (xp < 0) return 0;
+    if (threshold <= 0) return xp;
+    return RangedPrefs::Clamp(xp, 0.0, threshold, "Saved experience under " + key);
+}
+
+// The level and its experience in one commit: a new level never keeps the last one's points.
 void LevelManager::SaveCurrentLevelIndexAndXp() const {
+    engine::PrefsBatch together;
     UplayerPrefs::SetInt(RaceKey(ENUM_prefsKeys::currentLevelIndex), currentLevel.index);
     UplayerPrefs::SetString(RaceKey(ENUM_prefsKeys::lastXpBar), PrefsNumberText::FormatDouble(currentXp));
 }

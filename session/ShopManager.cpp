@@ -1,5 +1,6 @@
 #include "session/ShopManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "backend/ServerApi.h"
@@ -61,7 +62,9 @@ double ShopManager::NextPrice(double price) {
 
 double ShopManager::CalculateCarPrice(double initialCost, int beingBought) {
     double price = initialCost;
-    for (int i = 0; i < beingBought; ++i) price = NextPrice(price);
+    const int steps = std::min(beingBought, kMostPricedPurchases);
+    for (int i = 0; i < steps && std::isfinite(price); ++i) price = NextPrice(price);
+    if (!std::isfinite(price)) return price;  // a discount of infinity would be no number at all
     const int percentage = DiscountPercentage();
     return price + price * percentage / (-100);
 }

@@ -15,6 +15,9 @@ class ShopItemController;
 class ShopManager : public engine::Component, public engine::StateSource {
   public:
     static constexpr double kPriceStep = 1.07;
+    // After 10,500 steps of 1.07 every price of a vehicle that costs anything is beyond a
+    // double; a larger count is held there.
+    static constexpr int kMostPricedPurchases = 10500;
 
     static inline ShopManager* ins = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "foundations/CommonFunctions.h"
 #include "playfield/BoxManager.h"
@@ -308,6 +309,7 @@ engine::Routine CongratulatonManeger::ShowRewards(int diamonds, int times) {
 // ---------------------------------------------------------------- confirm
 
 void CongratulatonManeger::SaveBeforeGrant() const {
+    engine::PrefsBatch together;
     if (DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
     if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
     if (ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
@@ -315,6 +317,7 @@ void CongratulatonManeger::SaveBeforeGrant() const {
 
 // What a grant changed is stored at once: a crash right after collecting never loses it.
 void CongratulatonManeger::SaveGrant() const {
+    engine::PrefsBatch together;
     if (DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
     if (CoinManager::ins) CoinManager::ins->SaveLatestAndTotalCoin();
     if (ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();

@@ -151,7 +151,8 @@ void HudEvenetHandler::RecordLeaderboardListTop() {
 
 void HudEvenetHandler::OpenGoldMembershipAtStart() {
     const int sessions = UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::PlayerSession), 0);
-    if (VuraDezMiniGameManager::InDuriRarForLimitedTimeOffer || MiniGameManager::InMiniMergeGameForLimitedTimeOffer)
+    if (VuraDezMiniGameManager::InDuriRarForLimitedTimeOffer ||
+        MiniGameManager::InMiniMergeGameForLimitedTimeOffer)
         return;
     if (sessions > 1 && CarRepository::lastFreeCar > 2) OpenGoldMemberShipPopUp();
 }
@@ -166,8 +167,9 @@ engine::Routine HudEvenetHandler::StartCheckLeaderboard() {
 // written) is left alone inside it.
 void HudEvenetHandler::EnableTheRemoveBannerButton(bool /*ShowTheButton*/) {
     const WebRequest::NetworkDate now =
-        WebRequest::ins ? WebRequest::ins->currentDate()
-                        : std::chrono::time_point_cast<std::chrono::microseconds>(engine::DeviceClock::UtcNow());
+        WebRequest::ins
+            ? WebRequest::ins->currentDate()
+            : std::chrono::time_point_cast<std::chrono::microseconds>(engine::DeviceClock::UtcNow());
     const std::optional<WebRequest::NetworkDate> windowStart =
         WebRequest::ParseIso8601(engine::Preferences::GetString(kLastRefreshTimeKey));
     if (!windowStart || now - *windowStart >= std::chrono::hours(24)) {
@@ -237,7 +239,9 @@ void HudEvenetHandler::BarShown() const {
     if (GameHudController::ins) GameHudController::ins->ShowTopStatistic();
 }
 
+// One commit: a level-up is never stored without the merge that made it.
 void HudEvenetHandler::SavePageProgress() const {
+    engine::PrefsBatch together;
     if (DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
     if (LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
     if (ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
@@ -344,6 +348,7 @@ engine::Routine HudEvenetHandler::SendUpdateGameInfoCoroutine(int turn) {
 void HudEvenetHandler::SendUpdateGameInfo(int turn) {
     if (recursiveCall) return;
     recursiveCall = true;
+    engine::PrefsBatch together;
     const bool lots = turn == 1 || turn == 4;
     const bool level = turn == 2 || turn == 4;
     const bool diamonds = turn == 3 || turn == 4;
@@ -681,6 +686,8 @@ void HudEvenetHandler::OpenUnlockCarPage(int firstCarIndex) {
     openWindow = true;
     GateClosed();
     BarHidden();
+    if (TutorialManager::ins && TutorialManager::ins->skipButton)
+        TutorialManager::ins->skipButton->SetActive(false);
     Show(unlockedCarPage, true);
     if (unlockedCarPage)
         if (auto* page = unlockedCarPage->GetComponentInChildren<UnlockedCarHudController>(true))
@@ -941,7 +948,7 @@ engine::Routine HudEvenetHandler::OpenLoginWarning() {
         co_await engine::WaitForEndOfFrame();
     if (GameManager::ins) GameManager::ins->SaveToPrefab();
     LogManager::Log("Diamond quantity is " +
-                       UplayerPrefs::GetString(ToString(ENUM_prefsKeys::DiamondQuantity), "-1"));
+                    UplayerPrefs::GetString(ToString(ENUM_prefsKeys::DiamondQuantity), "-1"));
     LogManager::Log("Sytem is wait and its ready to start 2");
     Show(LoginWarning, true);
 }

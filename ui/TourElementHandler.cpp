@@ -1,5 +1,6 @@
 #include "ui/TourElementHandler.h"
 
+#include "engine/core/Screen.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/world/Camera.h"
@@ -29,8 +30,29 @@ constexpr int kBoxLevel = 2;
 constexpr int kSpeedForDiamondsStep = 16;
 constexpr int kSpeedPageCloseStep = 17;
 constexpr double kSpeedUpDiamonds = 3;
-// The pointer's arrow points down and stands this far above what it points at.
+// The pointer's arrow points down and stands this far above what it points at (canvas units).
 constexpr float kHandLift = 70;
+// The pointer's bottom edge stands a little above the point it names, leaving the target seen.
+constexpr float kHandGapShare = 0.1f;
+// A vehicle or box on a slot reaches this high above the slot's centre (world units).
+constexpr float kVehicleTop = 0.7f;
+
+// Where the hint strip and the skip control stand, in canvas units, when what the pointer names
+// lies in the lower half of the screen (high) or in the upper half (low).
+struct Placement {
+    engine::Vector2 anchor, pivot, position;
+};
+constexpr Placement kHintHigh{{0.5f, 1}, {0.5f, 1}, {0, -260}};
+constexpr Placement kHintLow{{0.5f, 0}, {0.5f, 0}, {0, 300}};
+constexpr Placement kSkipHigh{{1, 1}, {1, 1}, {-30, -430}};
+constexpr Placement kSkipLow{{1, 0}, {1, 0}, {-30, 470}};
+
+void Place(engine::GameObject& object, const Placement& at) {
+    auto& rect = engine::RectTransform::Require(object);
+    rect.SetAnchors(at.anchor, at.anchor);
+    rect.SetPivot(at.pivot);
+    rect.SetAnchoredPosition(at.position);
+}
 
 engine::Vector3 ScreenCentre(const engine::RectTransform& rect) {
     const auto corners = rect.GetWorldCorners();
@@ -261,9 +283,18 @@ void TourElementHandler::HideHint() {
     if (stepHint) stepHint->SetActive(false);
 }
 
+void TourElementHandler::KeepHelpAwayFrom(float screenY) {
+    const bool targetHigh = screenY > static_cast<float>(engine::Screen::height) * 0.5f;
+    if (stepHint) Place(*stepHint, targetHigh ? kHintLow : kHintHigh);
+    if (TutorialManager::ins && TutorialManager::ins->skipButton)
+        Place(*TutorialManager::ins->skipButton, targetHigh ? kSkipLow : kSkipHigh);
+}
+
 void TourElementHandler::PlaceHandAtScreen(engine::Vector3 screen) {
     if (!handObject) return;
-    handObject->SetPosition({screen.x, screen.y + kHandLift, 0});
+    KeepHelpAwayFrom(screen.y);
+    const float height = handObject->screenRect().height;
+    handObject->SetPosition({screen.x, screen.y + height * (0.5f + kHandGapShare), 0});
     handObject->gameObject().SetActive(true);
 }
 
@@ -273,11 +304,14 @@ void TourElementHandler::PlaceHandAtWorld(engine::Vector3 world) {
 }
 
 void TourElementHandler::PlaceHandAtSlot(int slotIndex) {
-    if (ParkingLotManager::ins) PlaceHandAtWorld(ParkingLotManager::ins->GetSingleParkLotPosition(slotIndex));
+    if (!ParkingLotManager::ins) return;
+    const engine::Vector3 slot = ParkingLotManager::ins->GetSingleParkLotPosition(slotIndex);
+    PlaceHandAtWorld({slot.x, slot.y + kVehicleTop, slot.z});
 }
 
 void TourElementHandler::PlaceHandFromCentre(float y) {
     if (!handObject) return;
+    KeepHelpAwayFrom(static_cast<float>(engine::Screen::height) * 0.5f + y);
     handObject->SetAnchoredPosition({0, y + kHandLift});
     handObject->gameObject().SetActive(true);
 }

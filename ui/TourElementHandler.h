@@ -75,6 +75,8 @@ class TourElementHandler : public engine::Component {
     void ShowPanel(const std::string& text, const std::string& speaker);
     void ShowHint(int id);
     void HideHint();
+    // The hint strip and the skip control move to the half of the screen the pointer is not on.
+    void KeepHelpAwayFrom(float screenY);
     void PlaceHandAtScreen(engine::Vector3 screen);
     void PlaceHandAtWorld(engine::Vector3 world);
     void PlaceHandAtSlot(int slotIndex);

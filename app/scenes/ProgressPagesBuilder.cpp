@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "session/LevelRepository.h"
 #include "ui/LevelUpHudController.h"
+#include "ui/ParticleManager.h"
 #include "ui/UnlockedCarHudController.h"
 
 namespace {
@@ -49,10 +50,10 @@ engine::Slider* ShowingBar(GameObject* parent, const std::string& name, engine::
 // keep their own colours.
 GameObject* RewardIcon(GameObject* row, const std::string& name, const std::string& sprite,
                        const std::string& caption) {
-    GameObject* icon = &uikit::Rect(row, name, uikit::kCenter, {0, 0}, {190, 220})->gameObject();
+    GameObject* icon = &uikit::Rect(row, name, uikit::kCenter, {0, 0}, {200, 220})->gameObject();
     uikit::Box(icon, "Picture", uikit::kTop, {0, -10}, {120, 120}, engine::Color::White(), sprite)
         ->raycastTarget = false;
-    uikit::Label(icon, "Amount", uikit::kBottom, {0, 10}, {190, 70}, caption, 38);
+    uikit::Label(icon, "Amount", uikit::kBottom, {0, 10}, {210, 70}, caption, 30);
     icon->SetActive(false);
     return icon;
 }
@@ -60,7 +61,7 @@ GameObject* RewardIcon(GameObject* row, const std::string& name, const std::stri
 void BuildRewardRow(GameObject* box, LevelUpHudController& page) {
     GameObject* row = &uikit::Rect(box, "Rewards", uikit::kCenter, {0, 110}, {840, 230})->gameObject();
     auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
-    layout->spacing = 20;
+    layout->spacing = 10;
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
     layout->childControlWidth = layout->childControlHeight = false;
     layout->childForceExpandWidth = layout->childForceExpandHeight = false;
@@ -83,7 +84,20 @@ size_t MarkersNeeded() {
     return most;
 }
 
+// The mark on the marker of the level just reached.
+void SetCircleStar() {
+    auto* particles = GameObject::FindObjectOfType<ParticleManager>(true);
+    if (!particles || particles->circleStarParticle) return;
+    particles->circleStarParticle = [](GameObject& star) {
+        star.SetName("CircleStar");
+        // A sparkle at the marker's corner, clear of its diamond.
+        uikit::Box(&star, "Star", uikit::kCenter, {32, 32}, {54, 54}, engine::Color::White(), "star")
+            ->raycastTarget = false;
+    };
+}
+
 void BuildMilestoneBar(GameObject* box, LevelUpHudController& page) {
+    SetCircleStar();
     GameObject* holder = &uikit::Rect(box, "Milestones", uikit::kCenter, {0, -190}, {840, 200})->gameObject();
     uikit::Label(holder, "Caption", uikit::kTop, {0, 0}, {840, 50}, "Diamonds on the way", 32,
                  engine::TextAnchor::MiddleCenter, kCaption);

@@ -276,9 +276,10 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
                {{"Close", [] { Hub()->ClosePlayService(); }}});
     hub.TimeWarningWindow = Window(
         full, "TimeWarningWindow", "Clock Changed",
-        "Your device clock was set back. Closing the game keeps your progress this time; if the clock is "
-        "set back again, closing resets all progress.",
-        {{"Close", [] { Hub()->CloseTimeWarningWindow(); }}});
+        "Your device clock was set back. Set it right and start again: quitting now keeps your progress this "
+        "once; if the clock is set back again, quitting resets all progress.",
+        // The button ends the game, so it is no title-bar close.
+        {{"Quit", [] { Hub()->CloseTimeWarningWindow(); }}}, {900, 800});
     hub.LoginWarning = Window(
         half, "LoginWarning", "Save Your Progress", "Sign in so your hangar is never lost.",
         {{"Later", [] { Hub()->CloseLoginWarning(); }}, {"Sign in", [] { Hub()->LoginFromWarning(); }}});

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <iterator>
 #include <system_error>
 
@@ -20,7 +22,10 @@ constexpr Migration kMigrations[] = {
     {1, "create prefs table", "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value TEXT NOT NULL)"},
 };
 
-constexpr int kBusyTimeoutMs = 2000;
+// One copy of the game runs per data folder (its lock file), so the store is never busy with
+// another game; another program that holds it fails this save at once, and the changes wait for
+// the next one, instead of the frame waiting on it.
+constexpr int kBusyTimeoutMs = 0;
 
 bool IsDamage(int code) {
     const int primary = code & 0xff;
@@ -43,6 +48,9 @@ int PrefsDatabase::SchemaVersion() {
 }
 
 PrefsDatabase::PrefsDatabase(const std::filesystem::path& folder) : filePath_(folder / kFileName) {
+    // Crash tests end the process right after a chosen commit; unset, nothing is ever killed.
+    if (const char* at = std::getenv(kKillAfterCommitVariable))
+        killAfterCommit_ = std::strtoull(at, nullptr, 10);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -135,6 +143,7 @@ bool PrefsDatabase::Save() {
         return false;
     }
     ++commitCount_;
+    if (commitCount_ == killAfterCommit_) std::raise(SIGKILL);
     dirty_.clear();
     clearAll_ = false;
     return true;

@@ -22,6 +22,8 @@ namespace engine {
 class PrefsDatabase {
   public:
     static constexpr std::string_view kFileName = "prefs.sqlite3";
+    // For crash tests only: the number of the commit after which the process kills itself.
+    static constexpr const char* kKillAfterCommitVariable = "HANGAR_TEST_KILL_AFTER_COMMIT";
 
     enum class OpenState {
         Opened,      // existing or new file, fully usable
@@ -83,6 +85,7 @@ class PrefsDatabase {
     bool clearAll_ = false;
     bool refusalLogged_ = false;
     uint64_t commitCount_ = 0;
+    uint64_t killAfterCommit_ = 0;
     int lastError_ = 0;
     std::string lastMessage_;
 };

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <thread>
 
@@ -102,6 +104,33 @@ TEST(SecondCopyTest, ASecondCopyOnTheSameFolderIsRefusedWhileTheFirstRuns) {
     EXPECT_EQ(next.exitCode, 0) << next.err;
     EXPECT_TRUE(fs::exists(dump));
     EXPECT_FALSE(Held(data / "hangar.lock"));
+}
+
+// Another program (not a copy of the game) in the middle of a write on the store: every save of
+// the run fails at once and is logged, the frames go on, and the store is left whole.
+TEST(SecondCopyTest, AStoreHeldByAnotherProgramDoesNotHoldUpTheGame) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data";
+    ASSERT_EQ(test::RunHangar(Args(data, "2"), dir.path()).exitCode, 0);
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto began = std::chrono::steady_clock::now();
+    const test::ProcessResult held = test::RunHangar(Args(data, "30"), dir.path());
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(held.exitCode, 0) << held.err;
+    EXPECT_NE(held.err.find("database is locked"), std::string::npos) << held.err;
+    // A wait of seconds per save would add up to half a minute here.
+    EXPECT_LT(wallSeconds, 10) << held.err;
+
+    const test::ProcessResult after = test::RunHangar(Args(data, "2"), dir.path());
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+    EXPECT_EQ(after.err.find("database is locked"), std::string::npos) << after.err;
 }
 
 }  // namespace

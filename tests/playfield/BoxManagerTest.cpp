@@ -114,7 +114,7 @@ TEST_F(BoxManagerTest, QueueSaveFormatAndBadSavedEntries) {
         {R"([{"boxMode":1,"carIndex":5},{"boxMode":"x","carIndex":2},{"boxMode":12,"carIndex":3},)"
          R"({"boxMode":2,"carIndex":0},7,{"boxMode":9,"carIndex":4}])",
          {{ENUM_boxMode::_bonusBox, 5}, {ENUM_boxMode::_vip, 4}},
-         4},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

@@ -420,11 +420,13 @@ TEST_F(ParkingLotSaveTest, BadSavedMapsFallBackForThatValueOnly) {
         const char* logged;
     };
     const Case cases[] = {
-        {"cars not JSON", "{not json", R"({"1":true})", "{}", "{}", "parked vehicles are not a slot map"},
+        {"cars not JSON", "{not json", R"({"1":true})", "{}", "{}",
+         "slot map of parked vehicles is not valid JSON"},
         {"racing not JSON", R"({"1":2,"2":3})", "[1,2", R"({"1":2,"2":3})", "{}",
-         "racing slots are not a slot map"},
-        {"racing is an array", R"({"1":2})", "[1]", R"({"1":2})", "{}", "racing slots are not a slot map"},
-        {"cars is a number", "7", "{}", "{}", "{}", "parked vehicles are not a slot map"},
+         "slot map of racing slots is not valid JSON"},
+        {"racing is an array", R"({"1":2})", "[1]", R"({"1":2})", "{}",
+         "slot map of racing slots is not a JSON object"},
+        {"cars is a number", "7", "{}", "{}", "{}", "slot map of parked vehicles is not a JSON object"},
         {"bad members", R"({"x":3,"2":"five","3":0,"4":2.5,"5":4,"6":999})", R"({"5":1,"4":true})",
          R"({"5":4})", "{}", "is not a slot entry"},
         {"racing slot holds nothing", R"({"2":3})", R"({"2":true,"3":true})", R"({"2":3})", R"({"2":true})",

@@ -123,7 +123,9 @@ TEST_F(LevelTest, LoadingRepairsBadSavedValues) {
         double loadedXp;
     } cases[] = {
         {"nothing saved", {}, {}, 1, 0},
-        {"level 0", 0, "12", 1, 12},
+        {"level 0", 0, "9", 1, 9},
+        {"experience past the level's threshold", 1, "2147483647", 1, 10},
+        {"experience near the largest double", 2, "1e308", 2, 20},
         {"level -1", -1, "3.5", 1, 3.5},
         {"negative experience", 7, "-5", 7, 0},
         {"experience that is not a number", 7, "lots", 7, 0},
@@ -184,6 +186,24 @@ TEST_F(LevelTest, OneGainPassesSeveralLevelsAndKeepsTheWholeOverflow) {
               (std::vector<std::string>{"Unlock_level_2", "Unlock_level_3", "Unlock_level_4"}));
     EXPECT_EQ(topBar->levelText->text, "4");
     EXPECT_FALSE(gate->activeMouse);
+}
+
+// A gain worth hundreds of levels would rebuild the lot hundreds of times in one frame: a few
+// levels pass per frame and the rest in the frames after, with the overflow still whole.
+TEST_F(LevelTest, AGainOfManyLevelsIsPassedOverFramesWithoutLosingExperience) {
+    // Levels 1..30 need 10 * i; past the table level k needs 300 * (k - 29). Reaching level 41
+    // takes 4650 through the table and 300 * (2 + ... + 11) = 19500 past it.
+    manager->AddXp(4650 + 19500 + 7);
+    EXPECT_EQ(manager->currentLevel.index, 1 + LevelManager::kLevelUpsPerFrame) << "one frame's share";
+    for (int frame = 0; frame < 20 && manager->currentLevel.index < 41; ++frame) {
+        const int before = manager->currentLevel.index;
+        world.Advance(1.0 / 60);
+        EXPECT_LE(manager->currentLevel.index - before, LevelManager::kLevelUpsPerFrame);
+    }
+    EXPECT_EQ(manager->currentLevel.index, 41);
+    EXPECT_DOUBLE_EQ(manager->currentXp, 7);
+    EXPECT_EQ(LevelEvents().size(), 40u);
+    EXPECT_EQ(topBar->levelText->text, "41");
 }
 
 TEST_F(LevelTest, ReachingLevelElevenUnlocksTheBoostShop) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -95,6 +98,22 @@ TEST_F(ShopTest, PriceRule) {
          {std::pair{2.5, 2.0}, {3.5, 4.0}, {-2.5, -2.0}, {-3.5, -4.0}, {2.49, 2.0}}) {
         EXPECT_EQ(ShopManager::RoundHalfToEven(value), rounded) << value;
     }
+}
+
+// A count from a damaged save must not run the price loop for billions of steps: past the largest
+// double the price stays infinite, and a free vehicle's count is held to the priced range.
+TEST_F(ShopTest, HugePurchaseCountsArePricedAtOnce) {
+    Build();
+    Discount(0);
+    const auto began = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(ShopManager::CalculateCarPrice(100, INT_MAX), std::numeric_limits<double>::infinity());
+        EXPECT_EQ(ShopManager::CalculateCarPrice(0, INT_MAX), 0);
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(), 2);
+    EXPECT_EQ(ShopManager::CalculateCarPrice(100, ShopManager::kMostPricedPurchases),
+              std::numeric_limits<double>::infinity())
+        << "the held count still prices every vehicle beyond any amount";
 }
 
 // Exact decimal arithmetic on whole prices: p x 1.07 = p x 107 / 100.

@@ -45,7 +45,7 @@ class ClockWarningTest : public testing::Test {
 TEST_F(ClockWarningTest, AStartWithTheClockSetBackShowsTheWarningWithTheGameBehindIt) {
     const nlohmann::json dump = Play(8, kSetBack);
     ASSERT_TRUE(Shown(dump, kWarning));
-    const nlohmann::json* close = scenario::FindNode(dump, std::string(kWarning) + "/Box/Close");
+    const nlohmann::json* close = scenario::FindNode(dump, std::string(kWarning) + "/Box/Quit");
     ASSERT_NE(close, nullptr);
     EXPECT_TRUE((*close)["interactable"].get<bool>());
     EXPECT_EQ(dump["state"]["GameManager"]["TimeIsCorrect"], false);

@@ -82,6 +82,8 @@ TEST_F(LevelUpPagesTest, LevelUpPageShowsTheTablesRewardsBeforeTheyArePaid) {
     EXPECT_EQ(Field(dump, page + "/Box/Milestones/LevelSlider/Diamond0/Level", "text"), "lv.5");
     EXPECT_EQ(Field(dump, page + "/Box/Milestones/LevelSlider/Diamond1/Level", "text"), "lv.10");
     EXPECT_FALSE(Shown(dump, page + "/Box/Milestones/LevelSlider/Diamond0/Done"));
+    EXPECT_TRUE(Shown(dump, page + "/Box/Milestones/LevelSlider/Diamond0/CircleStar"));
+    EXPECT_FALSE(Shown(dump, page + "/Box/Milestones/LevelSlider/Diamond1/CircleStar"));
     EXPECT_FALSE(Shown(dump, kNewPlanePage));
     EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 0);
     EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 100000);
@@ -100,40 +102,67 @@ TEST_F(LevelUpPagesTest, ClosingTheLevelUpPagePaysAndKeepsTheRewards) {
 
 struct AfterLevelUp {
     const char* name;
-    // Lines played after the level-up page has closed.
+    int levelIndex;
+    const char* xp;
+    // Up to the level-up page's close, then the lines played after it.
     const char* script;
+    const char* after;
     Board board;
     Board racing;
 };
 
-// Slot 3 races while a merge completes level 1 and the lot is rebuilt for level 2 (slots 1 to 4
-// stand where they stood). The vehicle is then called back, or a level 3 is merged onto it.
+// Slot 3 races while a merge completes the level and the lot is rebuilt for the next one. The
+// vehicle is then called back, or a level 3 is merged onto it.
 TEST(LevelUpWhileRacingTest, TheRacingVehicleKeepsItsSlotAcrossTheRebuild) {
     const AfterLevelUp cases[] = {
         // Called back, it is an ordinary vehicle again: 3 + 3 on its slot makes the first level 4.
         {"recall then merge",
+         1,
+         "35",
+         "level_up_while_racing.txt",
          "11 tap ParkingLot2/Slot3\n14 drag ParkingLot2/Slot4 ParkingLot2/Slot3\n",
          {{2, 2}, {3, 4}},
          {}},
         // A merge onto the racing copy: the level 4 races on from slot 3.
-        {"merge onto the racer", "11 drag ParkingLot2/Slot4 ParkingLot2/Slot3\n", {{2, 2}, {3, 4}}, {{3, 4}}},
+        {"merge onto the racer",
+         1,
+         "35",
+         "level_up_while_racing.txt",
+         "11 drag ParkingLot2/Slot4 ParkingLot2/Slot3\n",
+         {{2, 2}, {3, 4}},
+         {{3, 4}}},
+        // The same where the new lot moves slots 3 and 4.
+        {"recall on a moved slot",
+         2,
+         "125",
+         "level_up_while_racing_moved.txt",
+         "11 tap ParkingLot3/Slot3\n14 drag ParkingLot3/Slot4 ParkingLot3/Slot3\n",
+         {{2, 2}, {3, 4}},
+         {}},
+        {"merge onto the racer on a moved slot",
+         2,
+         "125",
+         "level_up_while_racing_moved.txt",
+         "11 drag ParkingLot3/Slot4 ParkingLot3/Slot3\n",
+         {{2, 2}, {3, 4}},
+         {{3, 4}}},
     };
     for (const AfterLevelUp& c : cases) {
         SCOPED_TRACE(c.name);
         scenario::ScenarioRun run;
-        run.Seed({.levelIndex = 1,
-                  .xp = "35",
+        run.Seed({.levelIndex = c.levelIndex,
+                  .xp = c.xp,
                   .lastFreeCar = 3,
                   .coins = "100000",
                   .cars = R"({"1":1,"2":1,"3":3,"4":3})",
                   .racing = R"({"3":true})"});
-        auto played = run.Play(17, scenario::ScriptText("level_up_while_racing.txt") + c.script);
+        auto played = run.Play(17, scenario::ScriptText(c.script) + c.after);
         ASSERT_EQ(played.exitCode, 0) << played.err;
         const nlohmann::json dump = run.Dump();
         ASSERT_EQ(dump.value("scene", ""), "mainScene");
         const nlohmann::json& state = dump["state"];
-        ASSERT_EQ(state["LevelManager"]["currentLevel"], 2);
-        EXPECT_EQ(state["ParkingLotManager"]["currentParking"], 2);
+        ASSERT_EQ(state["LevelManager"]["currentLevel"], c.levelIndex + 1);
+        EXPECT_EQ(state["ParkingLotManager"]["currentParking"], c.levelIndex + 1);
 
         EXPECT_EQ(scenario::SlotModel(dump), c.board) << state["ParkingLotManager"];
         EXPECT_EQ(scenario::ParkedObjects(dump), c.board) << "vehicle objects differ from the slot model";

@@ -481,6 +481,10 @@ bool IsOrIsUnder(const engine::GameObject* object, const engine::GameObject* roo
     return false;
 }
 
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 engine::GameObject* TopHit(engine::Vector2 at) {
     engine::Canvas::UpdateAll();
     const auto hits = engine::EventSystem::Raycast(at);
@@ -516,21 +520,28 @@ TEST_F(MainSceneSweepTest, EveryTutorialControlIsALiveButtonThePointerStandsOn) 
         engine::GameObject* hit = TopHit(centre);
         EXPECT_TRUE(IsOrIsUnder(hit, target)) << (hit ? hit->name() : "nothing") << " covers the control";
 
+        // As the step's window shows it: the skip control and the hint strip with the pointer.
         TutorialManager::ins->SetCurrentTutorial(control.step);
+        TutorialManager::ins->skipButton->SetActive(true);
         tour->SetUiHandler(control.step);
         world.Frames(1);
         ASSERT_TRUE(tour->buttonHandler);
-        EXPECT_EQ(TopHit(centre), &tour->buttonHandler->gameObject())
-            << "the click-catcher is not on the control";
+        hit = TopHit(centre);
+        EXPECT_EQ(hit, &tour->buttonHandler->gameObject())
+            << (hit ? hit->name() : "nothing") << " lies over the click-catcher";
         ASSERT_TRUE(tour->IsPointing());
         const engine::Rect hand = tour->handObject->screenRect();
         const engine::Rect aim = rect->screenRect();
         EXPECT_GE(hand.center().x, aim.x);
         EXPECT_LE(hand.center().x, aim.x + aim.width);
+        for (engine::GameObject* help : {TutorialManager::ins->skipButton.get(), tour->stepHint.get()})
+            EXPECT_FALSE(Overlap(engine::RectTransform::Require(*help).screenRect(), aim))
+                << help->name() << " covers the control";
 
         tour->buttonHandler->onClick.RemoveAllListeners();
         tour->buttonHandler->gameObject().SetActive(false);
         tour->handObject->gameObject().SetActive(false);
+        TutorialManager::ins->skipButton->SetActive(false);
         // Off step 17 first: closing the speed page there hands out the tour's reward.
         TutorialManager::ins->SetCurrentTutorial(1);
         HudEvenetHandler::ins->CloseAllWindows();
