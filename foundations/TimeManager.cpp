@@ -40,6 +40,7 @@ namespace {
 engine::StaticReset reset([] {
     TimeManager::ins = nullptr;
     TimeManager::absceneSeconds = 0;
+    TimeManager::absenceMeasurements = 0;
     TimeManager::openedDaily = false;
 });
 
@@ -205,6 +206,7 @@ void TimeManager::LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(bool isPau
     if (!quitTime) return;
 
     absceneSeconds = AbsenceSeconds(*quitTime);
+    ++absenceMeasurements;
     prize = estimate * absceneSeconds;
     lastOfflineEarnings_ = 0;
     const double earnings = OfflineEarnings();

@@ -37,6 +37,8 @@ class TimeManager : public engine::Component, public engine::StateSource {
     static inline TimeManager* ins = nullptr;
     // The last absence in seconds, after the cap; the boosters take it off their remaining times.
     static inline int absceneSeconds = 0;
+    // Counts the absences measured in this process, so that a booster takes each one off once.
+    static inline int absenceMeasurements = 0;
     // The daily-reward window has opened by itself in this process.
     static inline bool openedDaily = false;
 

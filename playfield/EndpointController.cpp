@@ -5,14 +5,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
-#include "engine/world/WorldText.h"
-#include "foundations/CommonFunctions.h"
-#include "ui/ParentsRepository.h"
+#include "ui/ParticlePoolManager.h"
 
 namespace {
 engine::StaticReset reset([] { EndpointController::ins = nullptr; });
-
-constexpr engine::Vector3 kCoinTextRaise{0, 1, 0};
 }  // namespace
 
 void EndpointController::Awake() {
@@ -32,20 +28,19 @@ int EndpointController::PassesBetween(double fromLap, double toLap) const {
     return static_cast<int>(std::floor(toLap - lapPosition) - std::floor(fromLap - lapPosition));
 }
 
+ParticlePoolManager& EndpointController::Pool() {
+    auto* pool = gameObject().GetComponent<ParticlePoolManager>();
+    return pool ? *pool : *gameObject().AddComponent<ParticlePoolManager>();
+}
+
 void EndpointController::ShowCoinIndicator(double CoinEarning, engine::Vector3 position) {
     ++coinIndicatorsShown_;
-    if (!rewardAmountAfterRoundPrefab) return;
-    engine::GameObject* parent =
-        ParentsRepository::ins ? ParentsRepository::ins->rewardAmountsAfterRound.get() : nullptr;
-    engine::GameObject* shown = engine::GameObject::Instantiate(rewardAmountAfterRoundPrefab, parent);
-    shown->transform().SetPosition(position + kCoinTextRaise);
-    if (auto* text = shown->GetComponentInChildren<engine::WorldText>(true))
-        text->text = CommonFunctions::GetShowableCoinWithUnit(CoinEarning);
-    engine::GameObject::Destroy(shown, kCoinTextSeconds);
+    Pool().ShowCoinIndicator(static_cast<float>(kCoinTextSeconds), CoinEarning, position);
 }
 
 void EndpointController::ShowCoinParticle() {
     ++coinParticlesShown_;
+    Pool().ShowCoinParticle();
 }
 
 void EndpointController::PlayChangingSize() {

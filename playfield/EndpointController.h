@@ -8,6 +8,7 @@
 namespace engine {
 class Animator;
 }
+class ParticlePoolManager;
 
 // The end line across the race path. A racing vehicle passes it when it crosses the line's place
 // on the path between two frames; standing on the line is not a pass. The line stands at the race
@@ -43,6 +44,9 @@ class EndpointController : public engine::Component, public engine::StateSource 
     void OnDestroy() override;
 
   private:
+    // The pools live on the line's object, added at the first pass.
+    ParticlePoolManager& Pool();
+
     engine::Animator* _animator = nullptr;
     int coinIndicatorsShown_ = 0;
     int coinParticlesShown_ = 0;

@@ -12,6 +12,8 @@ class DailyRewardsManager : public engine::Component {
     bool dailyStartupHandled = false;
     // Keeps the daily-reward badge off.
     bool dontTurnItOn = false;
+    // Labels left in the booster-label series of the last daily reward.
+    int sevethDayCount = 0;
 
     // Whole seconds from 1970-01-01 00:00 UTC to the calendar fields of `time` read as UTC;
     // the fraction of a second is dropped.

@@ -83,6 +83,13 @@ void OfflineEarningManager::OnEnable() {
     StartVideoButtonCheck();
 }
 
+nlohmann::json OfflineEarningManager::DumpState() const {
+    return {{"shown", gameObject().activeInHierarchy()},
+            {"prize", prize},
+            {"ratioAds", ratioAds},
+            {"activeParticle", activeParticle}};
+}
+
 // ---- showing ----
 
 float OfflineEarningManager::BonusPercentage() {

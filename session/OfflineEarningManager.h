@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
 
 namespace engine {
 class Button;
@@ -16,7 +17,7 @@ class Text;
 // absence window is, a rewarded-ad button that multiplies the prize by a factor drawn when the
 // page shows, and an offer button (membership or diamond shop). Every way out hands the prize
 // over once per showing.
-class OfflineEarningManager : public engine::Component {
+class OfflineEarningManager : public engine::Component, public engine::StateSource {
   public:
     static constexpr float kTycoonOfflineStep = 1.4f;
     static constexpr int kTopTycoonLevel = 28;
@@ -30,6 +31,9 @@ class OfflineEarningManager : public engine::Component {
     static constexpr int kOfferDiamondShop = 2;
 
     static inline OfflineEarningManager* ins = nullptr;
+
+    std::string StateName() const override { return "OfflineEarningManager"; }
+    nlohmann::json DumpState() const override;
 
     // The prize shown, bonuses included.
     double prize = 0;

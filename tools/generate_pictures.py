@@ -197,6 +197,22 @@ INTERFACE = {
     "star": row("2B50"),
     "levelUp": row("1F31F"),
     "offlineHangar": row("1F4A4"),
+    # Boosters: the auto-merge button, the booster label's icons by booster.
+    "auto_merge": row("1F9F2"),
+    "booster_label_speed": row("26A1"),
+    "booster_label_earning": row("1F4B0"),
+    "booster_label_bonus_box": row("1F381", tint="#FFE680"),
+    "booster_label_reward": row("1F381"),
+    "booster_label_free_plane": row("2708 FE0F"),
+    # The faint planes of the background grid; the grid sets their alpha.
+    "background_plane": row("2708 FE0F"),
+    # Feature-unlocked popup pictures.
+    "unlock_lucky_spin": row("1F3A1"),
+    "unlock_booster": row("1F680"),
+    "unlock_event": row("1F3C1"),
+    "unlock_tournament": row("1F3C6"),
+    "unlock_rescue": row("1F6DF"),
+    "unlock_quiz": row("2753"),
 }
 
 

@@ -24,15 +24,20 @@ engine::Routine CollectCoins::StartMover() {
 }
 
 engine::Routine CollectCoins::MoverCoin() {
-    const float fraction = std::clamp(speed, 0.0f, 1.0f);
+    const float fraction = std::isfinite(speed) ? std::clamp(speed, kMinSpeed, 1.0f) : 1.0f;
+    double flown = 0;
     while (true) {
         co_await engine::WaitForSeconds(kStepSeconds);
+        flown += kStepSeconds;
         engine::Vector3 position = transform().position();
         position.x += (destination.x - position.x) * fraction;
         position.y += (destination.y - position.y) * fraction;
         position.z = 0;
+        const bool near =
+            std::hypot(destination.x - position.x, destination.y - position.y) <= kArrivalDistance;
+        if (!near && flown >= kMaxFlightSeconds) position = {destination.x, destination.y, 0};
         transform().SetPosition(position);
-        if (std::hypot(destination.x - position.x, destination.y - position.y) <= kArrivalDistance) break;
+        if (near || flown >= kMaxFlightSeconds) break;
     }
     if (ParticleManager::ins) ParticleManager::ins->PlayCoinCollectFx(static_cast<int>(coinParticleMode));
     engine::GameObject::Destroy(&gameObject(), kDestroyDelaySeconds);

@@ -13,6 +13,10 @@ class CollectCoins : public engine::Component {
     static constexpr double kStepSeconds = 0.02;
     static constexpr float kArrivalDistance = 10;
     static constexpr double kDestroyDelaySeconds = 0.3;
+    // A coin set to speed 0, or aimed at a point it cannot reach, still lands: each step covers
+    // at least this part of the way, and after the cap it arrives at once.
+    static constexpr float kMinSpeed = 0.05f;
+    static constexpr double kMaxFlightSeconds = 3;
 
     float speed = 0.15f;
     engine::Vector3 destination{};

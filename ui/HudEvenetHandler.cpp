@@ -14,6 +14,7 @@
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
+#include "foundations/PrefsNumberText.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "foundations/WebRequest.h"
@@ -918,7 +919,8 @@ void HudEvenetHandler::CloseTimeWarningWindow() {
         UplayerPrefs::SetInt(flag, 1);
         const std::string quitTime = MainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
                                                 : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
-        UplayerPrefs::SetInt(quitTime, TimeManager::CurrentTime_seconds());
+        // 64 bits: the count passes an int in 2078.
+        UplayerPrefs::SetString(quitTime, PrefsNumberText::FormatInt64(TimeManager::CurrentTime_seconds()));
     } else {
         UplayerPrefs::DeleteAll();
         engine::Preferences::Save();

@@ -96,6 +96,8 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     // ---- state ----
     bool openWindow = false;
     bool byOtherPage = false;
+    // Boosters granted together by a daily reward show their labels one after another.
+    bool playAnimationReward = false;
     bool setOfflineAfterDaily = false;
     bool waitingForPurchaseResult = false;
     bool checkerForLoadingStarted = true;

@@ -35,7 +35,7 @@ constexpr float kHandLift = 70;
 // The pointer's bottom edge stands a little above the point it names, leaving the target seen.
 constexpr float kHandGapShare = 0.1f;
 // A vehicle or box on a slot reaches this high above the slot's centre (world units).
-constexpr float kVehicleTop = 0.7f;
+constexpr float kVehicleTop = 0.45f;
 
 // Where the hint strip and the skip control stand, in canvas units, when what the pointer names
 // lies in the lower half of the screen (high) or in the upper half (low).

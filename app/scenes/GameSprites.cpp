@@ -59,6 +59,8 @@ void GameSprites::RegisterAll() {
     Add("level_badge", {1, 1, 1, 1}, "");
     Add("parking_slot", {0.55f, 0.9f, 0.5f, 1}, "P");
     Add("race_line", {0.55f, 0.9f, 0.5f, 1}, "Race");
+    // The tutorial's hand; as a shape, a yellow tile with an arrow down.
+    Add("pointer", {1, 0.85f, 0.1f, 1}, "\u2193");
     Add("star", {1, 0.84f, 0.2f, 1}, "*");
     Add("ribbon", {1, 0.84f, 0.2f, 1}, "!");
     Add("levelUp", {1, 0.84f, 0.2f, 1}, "Up");

@@ -1,12 +1,16 @@
+#include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
+#include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/ScreenFitBuilder.h"
 #include "app/scenes/SessionBuilder.h"
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/TutorialBuilder.h"
+#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "app/scenes/WindowsBuilder.h"
 #include "backend/GooglePlayServiceManager.h"
@@ -116,6 +120,10 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());
+    BuildBoosters(canvas->gameObject());
+    BuildScreenFitting(*playfield, canvas->gameObject());
+    BuildSceneEffects(*playfield, canvas->gameObject());
+    BuildUnlockedPopup();
     // Messages answer taps on windows and pages, so they are drawn over all of them.
     if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)
         hud->warningMsg->SetAsLastSibling();

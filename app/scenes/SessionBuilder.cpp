@@ -225,8 +225,11 @@ void BuildShopWindow(engine::GameObject& canvas) {
 
     shop->UpgradeShop = &uikit::Rect(box, "UpgradeShop", kBelowTabs, kPageAt, kPageSize)->gameObject();
     shop->BoostShop = &uikit::Rect(box, "BoostShop", kBelowTabs, kPageAt, kPageSize)->gameObject();
-    shop->UpgradeShop->SetActive(false);
-    shop->BoostShop->SetActive(false);
+    // The tabs' pages lie over the vehicle list, which they leave as it is.
+    for (engine::GameObject* page : {shop->UpgradeShop.get(), shop->BoostShop.get()}) {
+        page->AddComponent<engine::Image>()->color = {0.13f, 0.17f, 0.27f, 1};
+        page->SetActive(false);
+    }
     shopWindow->SetActive(false);
 }
 

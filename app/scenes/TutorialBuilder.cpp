@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/BlockerManager.h"
 #include "ui/CongratulatonManeger.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/TouchController.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr engine::Color kShade{0, 0, 0, 0.25f};
-constexpr engine::Color kPointer{1, 0.85f, 0.1f, 1};
 constexpr engine::Color kClear{0, 0, 0, 0};
 constexpr engine::Color kSpeaker{1, 0.85f, 0.3f, 1};
 constexpr engine::Color kBottomPanel{0.08f, 0.11f, 0.2f, 0.95f};
@@ -56,6 +56,9 @@ void ConnectLayer(engine::GameObject& layer, const TourElementHandler& tour) {
         touch->tutorialCanvas = &layer;
         touch->handObject = &tour.handObject->gameObject();
     }
+    // The start-up blocker stays while the guide speaks.
+    if (auto* blocker = engine::GameObject::FindObjectOfType<BlockerManager>(true))
+        blocker->driverPack = tour.driverPack;
 }
 
 engine::GameObject* Hidden(engine::GameObject& object) {
@@ -78,10 +81,8 @@ void BuildSpeechPanel(engine::GameObject* layer, TourElementHandler& tour) {
 
 void BuildPointer(engine::GameObject* layer, TourElementHandler& tour) {
     engine::Image* hand =
-        uikit::Box(layer, "Pointer", uikit::kCenter, {0, 0}, {110, 110}, kPointer, "pointer");
+        uikit::Box(layer, "Pointer", uikit::kCenter, {0, 0}, {110, 110}, engine::Color::White(), "pointer");
     hand->raycastTarget = false;
-    uikit::Label(&hand->gameObject(), "Arrow", uikit::kCenter, {0, 0}, {110, 110}, "\u2193", 80,
-                 engine::TextAnchor::MiddleCenter, {0.1f, 0.1f, 0.1f, 1});
     tour.handObject = &hand->rectTransform();
     Hidden(hand->gameObject());
 
@@ -128,9 +129,9 @@ void BuildTutorial(engine::GameObject& canvasRoot) {
     tour->blocker = Hidden(blocker->gameObject());
     TutorialManager* tutorial = BuildManagers(canvasRoot, layer);
     BuildPointer(layer, *tour);
-    ConnectLayer(*layer, *tour);
     BuildHint(layer, *tour);
     BuildSpeechPanel(layer, *tour);
+    ConnectLayer(*layer, *tour);
     // The skip control stays above the panel and the pointer.
     tutorial->skipButton->SetAsLastSibling();
     // A reward page stays above the tutorial: the step after the speed tour waits, its blocker

@@ -92,12 +92,34 @@ TEST(LaunchOptions, RefusesBadArgumentsNamingTheProblem) {
         {{"--api-url", "https://"}, "--api-url"},
         {{"--data-dir", ""}, "--data-dir needs a non-empty value"},
         {{"--offline=maybe"}, "--offline"},
+        {{"--screen", "1536"}, "--screen needs WIDTHxHEIGHT in pixels, each from 100 to 8192, not '1536'"},
+        {{"--screen", "1536x"}, "not '1536x'"},
+        {{"--screen", "x2048"}, "not 'x2048'"},
+        {{"--screen", "99x2048"}, "not '99x2048'"},
+        {{"--screen", "1536x8193"}, "not '1536x8193'"},
+        {{"--screen", "-1536x2048"}, "--screen"},
+        {{"--screen", "15a6x2048"}, "--screen"},
+        {{"--screen", "1536x2048x2"}, "--screen"},
     };
     for (const auto& c : cases) {
         auto result = LaunchOptions::Parse(c.args);
         EXPECT_FALSE(result.run) << c.problem;
         EXPECT_EQ(result.exitCode, 2) << c.problem;
         EXPECT_NE(result.message.find(c.problem), std::string::npos) << result.message;
+    }
+}
+
+TEST(LaunchOptions, ScreenSizeDefaultsToAPhoneAndTakesAnyFromTheRange) {
+    struct Case {
+        std::vector<std::string> args;
+        int width, height;
+    } cases[] = {
+        {{}, 1080, 1920}, {{"--screen", "1536x2048"}, 1536, 2048}, {{"--screen=100x8192"}, 100, 8192}};
+    for (const Case& c : cases) {
+        auto result = LaunchOptions::Parse(c.args);
+        ASSERT_TRUE(result.run) << result.message;
+        EXPECT_EQ(result.options.screenWidth, c.width);
+        EXPECT_EQ(result.options.screenHeight, c.height);
     }
 }
 
@@ -115,8 +137,24 @@ TEST(LaunchOptions, HelpListsTheOptionsAndLeavesWithZero) {
     EXPECT_FALSE(result.run);
     EXPECT_EQ(result.exitCode, 0);
     for (const char* option : {"--headless", "--seconds", "--data-dir", "--now", "--script", "--dump-state",
-                               "--screenshot", "--api-url", "--ntp", "--offline", "--resources"})
+                               "--screenshot", "--api-url", "--ntp", "--offline", "--resources", "--screen"})
         EXPECT_NE(result.message.find(option), std::string::npos) << option;
+}
+
+TEST(LaunchOptions, TheScreenIsAPhoneUnlessGivenAsWidthByHeight) {
+    auto plain = LaunchOptions::Parse({});
+    EXPECT_EQ(plain.options.screenWidth, 1080);
+    EXPECT_EQ(plain.options.screenHeight, 1920);
+    auto tablet = LaunchOptions::Parse({"--screen", "1536x2048"});
+    ASSERT_TRUE(tablet.run) << tablet.message;
+    EXPECT_EQ(tablet.options.screenWidth, 1536);
+    EXPECT_EQ(tablet.options.screenHeight, 2048);
+    for (const char* bad : {"1536", "0x100", "100x", "x100", "12x-3", "100x100000", "1e3x200", "100X200"}) {
+        auto result = LaunchOptions::Parse({"--screen", bad});
+        EXPECT_FALSE(result.run) << bad;
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.message.find("--screen needs WIDTHxHEIGHT"), std::string::npos) << result.message;
+    }
 }
 
 }  // namespace

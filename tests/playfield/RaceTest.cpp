@@ -168,6 +168,8 @@ TEST(Racing, BoostersDoubleTheSpeedAndMultiplyThePay) {
     BoardWorld board(WithCars({TestCar{10, 1}}));
     board.Build();
     board.StartUp();
+    // Past the late start, whose earning-booster load would end a boost that was never saved.
+    board.world.Advance(0.5);
     StartSpeedBooster();
     StartEarningBooster();
     board.race().AddToRace(1, 1);

@@ -9,9 +9,13 @@
 #include "engine/core/Screen.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
+#include "foundations/TimeManager.h"
+#include "foundations/UplayerPrefs.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "services/ConsentMenu.h"
+#include "session/GameManager.h"
 #include "session/SplashManager.h"
 #include "support/HubWorld.h"
 #include "ui/BlockerManager.h"
@@ -346,6 +350,36 @@ TEST_F(WindowHubTest, LoginWarningWaitsForTheCongratulationPageAndNeverShowsOnce
     hub->StartCoroutine(hub->OpenLoginWarning());
     w.world.Frames(3);
     EXPECT_FALSE(hub->LoginWarning->activeSelf());
+}
+
+// The first close stores the quit time the next start's clock check reads, which in an event
+// race is the event twin; the window goes and the gate opens before the game quits.
+TEST_F(WindowHubTest, ClockWarningCloseStoresTheQuitTimeOfTheRaceItWasOpenedIn) {
+    const std::string mainKey = ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting);
+    const std::string eventKey = ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
+    struct Case {
+        const char* name;
+        ENUM_raceType race;
+        std::string written, untouched;
+    };
+    for (const Case& c : {Case{"main game", ENUM_raceType::central, mainKey, eventKey},
+                          Case{"event race", ENUM_raceType::thunder, eventKey, mainKey}}) {
+        SCOPED_TRACE(c.name);
+        engine::Preferences::DeleteAll();
+        GameManager::enumRaceType = c.race;
+        hub->TimeWarningWindow = w.Window("clock", w.full);
+        hub->OpenTimeWarningWindow();
+        EXPECT_FALSE(w.gate->activeMouse);
+
+        hub->CloseTimeWarningWindow();
+        EXPECT_FALSE(hub->TimeWarningWindow->activeSelf());
+        EXPECT_FALSE(hub->openWindow);
+        EXPECT_TRUE(w.gate->activeMouse);
+        EXPECT_EQ(UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::CheatingFlag), -1), 1);
+        EXPECT_EQ(UplayerPrefs::GetInt(c.written, -1), TimeManager::CurrentTime_seconds());
+        EXPECT_FALSE(UplayerPrefs::HasKey(c.untouched));
+    }
+    GameManager::enumRaceType = ENUM_raceType::central;
 }
 
 TEST_F(WindowHubTest,

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "app/scenarios/ScenarioRun.h"
@@ -13,12 +12,6 @@ constexpr const char* kNoNetwork = "Please Check your Internet connection!";
 bool Shown(const nlohmann::json& dump, const std::string& path) {
     const nlohmann::json* node = scenario::FindNode(dump, path);
     return node && (*node)["activeInHierarchy"].get<bool>();
-}
-
-// "+28,768" as 28768.
-double Amount(std::string text) {
-    std::erase_if(text, [](char c) { return c == '+' || c == ','; });
-    return std::stod(text);
 }
 
 // A player with a racer comes back after two hours, with no network (every scenario run is
@@ -50,14 +43,13 @@ void ExpectNoNetworkMessageOnTop(const nlohmann::json& dump) {
 TEST(AdsScenarioTest, OfflinePageVideoSaysThereIsNoNetworkAndTheCloseStillPays) {
     const nlohmann::json asked = PlayUntil(8);
     ASSERT_TRUE(Shown(asked, kOfflinePage)) << "the page stays open";
+    EXPECT_EQ(asked["state"]["OfflineEarningManager"]["shown"], true);
     ExpectNoNetworkMessageOnTop(asked);
     EXPECT_DOUBLE_EQ(asked["state"]["CoinManager"]["quantity"].get<double>(), 4000);
 
     const nlohmann::json later = PlayUntil(14);
     EXPECT_FALSE(Shown(later, kOfflinePage));
-    const nlohmann::json* prizeText = scenario::FindNode(later, std::string(kOfflinePage) + "/Panel/Prize");
-    ASSERT_NE(prizeText, nullptr);
-    const double prize = Amount((*prizeText)["text"]);
+    const double prize = later["state"]["OfflineEarningManager"]["prize"];
     ASSERT_GT(prize, 0);
     const double coins = later["state"]["CoinManager"]["quantity"];
     EXPECT_GE(coins, 4000 + prize) << "the plain prize is paid";

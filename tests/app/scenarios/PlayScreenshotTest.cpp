@@ -40,7 +40,8 @@ struct Rgb {
 // A PNG file decoded once; pixels read as RGB, -1s outside or when the file cannot be read.
 class Frame {
   public:
-    explicit Frame(const std::filesystem::path& file) {
+    // `cameraSize` is the main camera's orthographic size in that frame: half its height in units.
+    Frame(const std::filesystem::path& file, double cameraSize) : cameraSize_(cameraSize) {
         if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
             rgba_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(loaded);
@@ -52,9 +53,9 @@ class Frame {
 
     int width() const { return rgba_ ? rgba_->w : 0; }
     int height() const { return rgba_ ? rgba_->h : 0; }
-    // The pixel under a world point; the camera looks at the origin, ten world units tall.
+    // The pixel under a world point; the camera looks at the origin.
     Rgb AtWorld(double x, double y) const {
-        const double pixelsPerUnit = height() / 10.0;
+        const double pixelsPerUnit = height() / (2 * cameraSize_);
         return At(static_cast<int>(std::lround(width() / 2.0 + x * pixelsPerUnit)),
                   static_cast<int>(std::lround(height() / 2.0 - y * pixelsPerUnit)));
     }
@@ -66,7 +67,13 @@ class Frame {
 
   private:
     SDL_Surface* rgba_ = nullptr;
+    double cameraSize_;
 };
+
+// The camera's size the screen fitting chose in that run.
+double CameraSize(const nlohmann::json& dump) {
+    return dump["state"]["OptimizationResolution"]["orthographicSize"].get<double>();
+}
 
 void ExpectColour(const Rgb& seen, const Rgb& expected) {
     EXPECT_NEAR(seen.r, expected.r, 12);
@@ -123,7 +130,7 @@ TEST_F(PlayScreenshotTest, TheTrashBinShownDuringADragIsNotCoveredByTheHud) {
     // The bin is drawn as the steel-blue wastebasket picture, 0.7 units square: over its middle
     // most points show it, where the quick-buy button (orange) or a panel (dark) would show
     // none.
-    const Frame frame(run.folder() / "held-drag.png");
+    const Frame frame(run.folder() / "held-drag.png", CameraSize(dump));
     const double x = (*bin)["position"][0].get<double>(), y = (*bin)["position"][1].get<double>();
     int shown = 0, points = 0;
     for (double dx = -0.2; dx <= 0.2; dx += 0.05)
@@ -140,8 +147,8 @@ TEST_F(PlayScreenshotTest, TheTrashBinShownDuringADragIsNotCoveredByTheHud) {
 // y = 3.6 and y = -3.3) the frame shows the track.
 TEST_F(PlayScreenshotTest, TheRaceStraightsAreNotCoveredByTheHud) {
     run.Seed({.cars = R"({"1":1})"});
-    PlayWithShot(8, "", "straights.png");
-    const Frame frame(run.folder() / "straights.png");
+    const nlohmann::json dump = PlayWithShot(8, "", "straights.png");
+    const Frame frame(run.folder() / "straights.png", CameraSize(dump));
     for (double y : {3.45, 3.75, -3.15, -3.45}) {
         for (double x = -2; x <= 2; x += 0.25) {
             SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));

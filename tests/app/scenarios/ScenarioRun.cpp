@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "engine/storage/Preferences.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/UplayerPrefs.h"
 
 extern char** environ;
@@ -116,6 +117,9 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
     SetString(ENUM_prefsKeys::CarsInTheParkingLot, player.cars);
     SetString(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex, player.racing);
     SetString(ENUM_prefsKeys::BonusBoxInQueue, player.boxQueue);
+    if (player.earningBoosterSeconds)
+        UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e),
+                             *player.earningBoosterSeconds);
     if (!engine::Preferences::Save()) throw std::runtime_error("the seeded preferences were not saved");
     engine::Preferences::Close();
 }

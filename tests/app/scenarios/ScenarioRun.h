@@ -29,6 +29,8 @@ struct ReturningPlayer {
     std::string boxQueue = "[]";
     // The tutorial step saved; none: the tutorial is done.
     std::optional<int> tutorialStep;
+    // The x5 earning booster's saved seconds (-10: permanent); none saved when empty.
+    std::optional<int> earningBoosterSeconds;
 };
 
 // (slot number, vehicle level) pairs, sorted.

@@ -91,6 +91,8 @@
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
 #include "support/TestWorld.h"
+#include "ui/BlockerManager.h"
+#include "ui/ButtonsRelocator.h"
 #include "ui/ClickSoundFxController.h"
 #include "ui/CoinCounterHandler.h"
 #include "ui/CongratulatonGuiManager.h"
@@ -117,6 +119,7 @@
 #include "ui/TutorialManagerV2.h"
 #include "ui/TutorialRepository.h"
 #include "ui/UnlockedCarHudController.h"
+#include "ui/UnlockedIemGuiController.h"
 #include "ui/VideoCarButtonController.h"
 
 // The main scene as a player gets it: the start scene built, the main scene loaded from it, the
@@ -160,6 +163,7 @@ const std::vector<Single>& Singles() {
         SINGLE(IAP::BannerManager, ins),
         SINGLE(BigSaleManager, ins),
         SINGLE(BoxManager, ins),
+        SINGLE(ButtonsRelocator, ins),
         SINGLE(CarCounter, ins),
         SINGLE(CarDiscountRepository, ins),
         SINGLE(CarProgressManager, ins),
@@ -244,6 +248,7 @@ const std::vector<Single>& Singles() {
         SINGLE(TycoonBoosterManager, ins),
         SINGLE(UIPagePriorityManager, ins),
         SINGLE(UnlockedCarHudController, ins),
+        SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
         SINGLE(VideoCarButtonController, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
@@ -361,6 +366,9 @@ engine::GameObject* Hub(engine::Ref<engine::GameObject> HudEvenetHandler::*windo
 const std::vector<Lookup>& Lookups() {
     static const std::vector<Lookup> all = {
         {"Trash/TrashBin", [] { return engine::GameObject::Find("/Playfield"); }},
+        {"Trash", [] { return engine::GameObject::Find("/Playfield"); }},
+        {"EndLine", [] { return engine::GameObject::Find("/Playfield"); }},
+        {"FullPages/OfflineEarningPage", [] { return engine::GameObject::Find("/Canvas"); }},
         {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
         {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
         {"TopBar", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -372,6 +380,8 @@ const std::vector<Lookup>& Lookups() {
         {"Box/Details/Text", [] { return Hub(&HudEvenetHandler::FreeGoldMemberShipPopUp); }},
         {"Body", [] { return Hub(&HudEvenetHandler::speedXTwoWindow)->FindChild("Box"); }},
         {"3 diamonds", [] { return Hub(&HudEvenetHandler::speedXTwoWindow)->FindChild("Box"); }},
+        {"Title", [] { return Hub(&HudEvenetHandler::unlockTourItemWindow)->FindChild("Box"); }},
+        {"OK", [] { return Hub(&HudEvenetHandler::unlockTourItemWindow)->FindChild("Box"); }},
         {"Text", [] { return CongratulatonManeger::ins->congratulatonPage->FindChild("ConfirmButton"); }},
         {"Shadow",
          [] {
@@ -431,6 +441,9 @@ TEST_F(MainSceneSweepTest, ThePageTestsWatchTheLayerTheTutorialDrawsOn) {
     EXPECT_EQ(TouchController::ins->tutorialCanvas.get(), layer);
     ASSERT_TRUE(TourElementHandler::ins->handObject);
     EXPECT_EQ(TouchController::ins->handObject.get(), &TourElementHandler::ins->handObject->gameObject());
+    const auto blockers = engine::GameObject::FindObjectsOfType<BlockerManager>(true);
+    ASSERT_EQ(blockers.size(), 1u);
+    EXPECT_EQ(blockers.front()->driverPack.get(), TourElementHandler::ins->driverPack.get());
 }
 
 // Each entry of the tutorial's control table that a step reads: the control it names, the step

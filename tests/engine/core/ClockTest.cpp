@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -81,6 +82,27 @@ TEST(Iso8601, BadInputsAreRefused) {
                              "garbage"}) {
         EXPECT_EQ(ParseIso8601(text), std::nullopt) << text;
     }
+}
+
+// The clock type holds 1677-09-21 to 2262-04-11; a stored or typed date beyond is no time at
+// all rather than a wrapped one, and the game's span lies well inside.
+TEST(Iso8601, TimesTheClockCannotHoldDoNotParse) {
+    for (const char* text : {"0001-01-01T00:00:00Z", "1600-06-01", "1677-09-21T00:00:00Z",
+                             "2262-04-12T00:00:00Z", "9999-12-31T23:59:59Z"})
+        EXPECT_EQ(ParseIso8601(text), std::nullopt) << text;
+    for (const char* text : {"1678-01-01T00:00:00Z", "2262-01-01T00:00:00Z"})
+        EXPECT_NE(ParseIso8601(text), std::nullopt) << text;
+    EXPECT_FALSE(engine::InClockRange(*ParseIso8601("1969-12-31T23:59:59.999Z")));
+    EXPECT_TRUE(engine::InClockRange(*ParseIso8601("1970-01-01T00:00:00Z")));
+    EXPECT_TRUE(engine::InClockRange(*ParseIso8601("2199-12-31T23:59:59.999Z")));
+    EXPECT_FALSE(engine::InClockRange(*ParseIso8601("2200-01-01T00:00:00Z")));
+}
+
+TEST(UnixSeconds, BeyondTheClockSaturateInsteadOfWrapping) {
+    EXPECT_EQ(engine::FromUnixSeconds(1e300), engine::SystemTime::max());
+    EXPECT_EQ(engine::FromUnixSeconds(-1e300), engine::SystemTime::min());
+    EXPECT_EQ(engine::FromUnixSeconds(std::nan("")), engine::SystemTime{});
+    EXPECT_EQ(engine::ToIso8601(engine::FromUnixSeconds(7258118399)), "2199-12-31T23:59:59Z");
 }
 
 TEST(DeviceClock, LocalTimeFollowsTz) {

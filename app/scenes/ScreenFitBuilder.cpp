@@ -1,0 +1,95 @@
+#include "app/scenes/ScreenFitBuilder.h"
+
+#include <string>
+
+#include "app/scenes/UiKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/world/SpriteRenderer.h"
+#include "ui/BackgroundFadeManager.h"
+#include "ui/BackgroundRandomOffBike.h"
+#include "ui/ButtonsRelocator.h"
+#include "ui/OptimizationResolution.h"
+#include "ui/SafeAreaControl.h"
+#include "ui/SafeAreaDetection.h"
+#include "ui/SizeManager.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr int kGridColumns = 7;
+constexpr int kGridRows = 13;
+constexpr float kGridDepth = 5;
+constexpr int kGridOrder = -100;
+constexpr engine::Vector2 kIconSize{56, 40};
+
+// Stretched over the canvas and fitted to the safe area before the camera is sized.
+void BuildSafeArea(GameObject& canvas) {
+    GameObject* panel = &uikit::Fill(&canvas, "SafeArea")->gameObject();
+    panel->AddComponent<SafeAreaDetection>();
+    panel->AddComponent<SafeAreaControl>();
+    panel->SetSiblingIndex(0);
+}
+
+void BuildLetterbox(GameObject& canvas) {
+    GameObject* bars = &uikit::Fill(&canvas, "Letterbox")->gameObject();
+    auto* sizes = bars->AddComponent<SizeManager>();
+    sizes->parentCanves = &canvas;
+    auto bar = [&](const char* name) {
+        engine::Image* dark = uikit::Box(bars, name, uikit::kCenter, {0, 0}, {0, 0}, {0, 0, 0, 1});
+        dark->raycastTarget = false;
+        return &dark->gameObject();
+    };
+    sizes->topDark = bar("TopDark");
+    sizes->bottomDark = bar("BottomDark");
+    sizes->leftDark = bar("LeftDark");
+    sizes->rightDark = bar("RightDark");
+}
+
+void BuildFitter(GameObject& playfield, GameObject& canvas) {
+    GameObject* anchors = GameObject::Create("HudAnchors", &playfield);
+    GameObject* currency = GameObject::Create("CurrencyPos", anchors);
+    currency->transform().localPosition = {0, 4.5f, 0};
+    // A root of its own after the canvas: woken after the safe-area panel, whose fit it reads.
+    GameObject* holder = GameObject::Create("OptimizationResolution");
+    holder->SetActive(false);
+    auto* fitter = holder->AddComponent<OptimizationResolution>();
+    fitter->layoutCanvas = &canvas;
+    fitter->currencyPos = currency;
+    holder->SetActive(true);
+}
+
+// Faint plane icons behind the board in a grid; the even and odd ones take turns.
+void BuildBackgroundGrid(GameObject& playfield) {
+    GameObject* grid = GameObject::Create("BackgroundGrid", &playfield);
+    grid->SetActive(false);
+    grid->transform().localPosition = {0, 0, kGridDepth};
+    for (int i = 0; i < kGridColumns * kGridRows; ++i) {
+        GameObject* cell = GameObject::Create("Cell" + std::to_string(i), grid);
+        GameObject* picture = GameObject::Create("Plane", cell);
+        auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = engine::SpriteRef{"background_plane", kIconSize, {0.85f, 0.9f, 1, 1}, "", 100};
+        sprite->color = {1, 1, 1, 0};
+        sprite->sortingOrder = kGridOrder;
+        auto* icon = picture->AddComponent<BackgroundRandomOffBike>();
+        icon->img = sprite;
+    }
+    grid->AddComponent<BackgroundFadeManager>()->columns = kGridColumns;
+    grid->SetActive(true);
+}
+
+void BuildRelocator(GameObject& playfield) {
+    auto* relocator = GameObject::Create("ButtonsRelocator", &playfield)->AddComponent<ButtonsRelocator>();
+    relocator->trash = playfield.FindChild("Trash");
+}
+
+}  // namespace
+
+void BuildScreenFitting(GameObject& playfield, GameObject& canvas) {
+    BuildSafeArea(canvas);
+    BuildLetterbox(canvas);
+    BuildFitter(playfield, canvas);
+    BuildBackgroundGrid(playfield);
+    BuildRelocator(playfield);
+}

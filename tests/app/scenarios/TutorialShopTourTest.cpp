@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "app/scenarios/ScenarioRun.h"
+
+namespace {
+
+bool Shows(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
+
+int Step(const nlohmann::json& dump) {
+    return dump["state"]["TutorialManager"].value("currentTutorialId", 0);
+}
+
+struct Checkpoint {
+    double seconds;
+    const char* after;
+    std::function<void(const nlohmann::json&)> expect;
+};
+
+// Level 10's tour: the gold exchange is not in the game yet, so its text and its three pointers
+// pass; the shop tour points at the shop button, the upgrades tab and the shop's close, and each
+// tap does what the control does. The earning-upgrade item is not built yet and its step passes.
+TEST(TutorialShopTourTest, TheShopTourOpensTheShopItsUpgradesTabAndClosesIt) {
+    const std::string script =
+        "7 tap Canvas/Tutorial/ButtonHandler\n"
+        "10 tap Canvas/Tutorial/ButtonHandler\n"
+        "13 tap Canvas/Tutorial/ButtonHandler\n"
+        "16 tap Canvas/Tutorial/DriverPack\n";
+    const std::vector<Checkpoint> tour = {
+        {6, "the start at level 10",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 34) << "the exchange's steps 30 to 33 passed";
+             EXPECT_TRUE(Shows(dump, "Canvas/ShopButton"));
+             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/ShopWindow"));
+         }},
+        {9, "the shop button (step 34)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 35);
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/ShopWindow"));
+             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/ShopWindow/Box/UpgradeShop"));
+         }},
+        {12, "the upgrades tab (step 35)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 37) << "the earning-upgrade item's step passed";
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/ShopWindow/Box/UpgradeShop"));
+         }},
+        {15, "the shop's close (step 37)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 38);
+             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/ShopWindow"));
+             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+         }},
+        {18, "the guide's word on upgrades (step 38)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 39) << "the time warp's popup waits for level 11";
+             EXPECT_FALSE(dump["state"]["TutorialManager"].value("lockObject", true));
+             EXPECT_TRUE(dump["state"]["EventHandleManager"].value("activeMouse", false));
+         }},
+    };
+    for (const Checkpoint& at : tour) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 10, .lastFreeCar = 12, .cars = R"({"1":10,"2":11})", .tutorialStep = 30});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        at.expect(run.Dump());
+    }
+}
+
+// Level 16's tour: the boosters' popup, then the shop button and the shop's boosters tab, and the
+// tutorial's last words.
+TEST(TutorialShopTourTest, TheBoostersTourOpensTheShopOnItsBoostersTab) {
+    const std::string script =
+        "7 drag ParkingLot8/Slot2 ParkingLot8/Slot1\n"
+        "10 tap Canvas/FullPages/LevelUpPage/Box/Collect\n"
+        "14 tap Canvas/Tutorial/DriverPack\n"
+        "17 tap Canvas/Tutorial/ButtonHandler\n"
+        "20 tap Canvas/Tutorial/ButtonHandler\n"
+        "23 tap Canvas/Tutorial/DriverPack\n";
+    const std::vector<Checkpoint> tour = {
+        {13, "level 16",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["state"]["LevelManager"].value("currentLevel", 0), 16);
+             EXPECT_EQ(Step(dump), 40);
+             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack")) << "the boosters' popup";
+         }},
+        {16, "the boosters' popup (step 40)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 41);
+             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+         }},
+        {19, "the shop button (step 41)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 42);
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/ShopWindow"));
+         }},
+        {22, "the boosters tab (step 42)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 43);
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/ShopWindow/Box/BoostShop"));
+         }},
+        {26, "the last words (step 43)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 44) << "the rescue mission's text, which only its mini-game shows";
+             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_FALSE(dump["state"]["TutorialManager"].value("lockObject", true));
+         }},
+    };
+    for (const Checkpoint& at : tour) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 15,
+                  .xp = "3960",
+                  .lastFreeCar = 13,
+                  .cars = R"({"1":12,"2":12})",
+                  .tutorialStep = 40});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        at.expect(run.Dump());
+    }
+}
+
+}  // namespace
