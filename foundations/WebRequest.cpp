@@ -15,6 +15,7 @@
 #include "foundations/DevelopmentManager.h"
 #include "foundations/LogManager.h"
 #include "foundations/NtpClient.h"
+#include "foundations/PrefsNumberText.h"
 #include "foundations/RequestQueue.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
@@ -271,8 +272,8 @@ engine::Routine WebRequest::ExchangeTime(bool& answered) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStarted).count();
         return pending->done() || (GetSystemUptime() - started >= timeoutSeconds && wall >= timeoutSeconds);
     });
-    engine::net::SntpExchange::Result late{std::nullopt, "no reply from the time server in time"};
-    const engine::net::SntpExchange::Result& result = query->done() ? query->result() : late;
+    engine::net::SntpExchange::Result result{std::nullopt, "no reply from the time server in time"};
+    if (query->done()) result = query->result();
     try {
         const engine::SystemTime time = NtpClient::ReadResult(result);
         updateTime = GetSystemUptime();
@@ -287,10 +288,12 @@ engine::Routine WebRequest::ExchangeTime(bool& answered) {
 // day after the network now.
 void WebRequest::RepairDailyRewardTime() {
     if (!DailyRewardsManager::instance) return;
-    int64_t stored = UplayerPrefs::GetInt("DailyRewardsTime", -1);
-    const auto now = static_cast<int>(ToUnixSeconds(currentDate()));
-    if (stored - now < 1) return;
-    UplayerPrefs::SetInt("DailyRewardsTime", now + kSecondsPerDay);
+    // Unix seconds in 64 bits: an int ends in 2038.
+    const int64_t stored =
+        PrefsNumberText::ParseInt64(UplayerPrefs::GetString("DailyRewardsTime", "-1")).value_or(-1);
+    const auto now = static_cast<int64_t>(ToUnixSeconds(currentDate()));
+    if (stored <= now) return;
+    UplayerPrefs::SetString("DailyRewardsTime", PrefsNumberText::FormatInt64(now + kSecondsPerDay));
     LogManager::Error("daily reward time glitch fixed <3");
 }
 

@@ -86,16 +86,8 @@ int CurrentLevelIndex() {
     return LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
 }
 
-// A stored int that does not parse is logged and taken as absent.
-int ReadSavedInt(const std::string& name, int absent) {
-    if (!UplayerPrefs::HasKey(name)) return absent;
-    const std::string text = UplayerPrefs::GetString(name, "");
-    if (const std::optional<int> value = PrefsNumberText::ParseInt(text)) return *value;
-    engine::Debug::LogWarning("Saved value under " + name + " is not a whole number; using its default");
-    return absent;
-}
-
-// The quit time is a second count that passes an int's range in 2078.
+// Second counts (the quit time, the daily-reward claim) pass an int in 2078 and 2038; a stored
+// text that does not parse is logged and taken as absent.
 int64_t ReadSavedInt64(const std::string& name, int64_t absent) {
     if (!UplayerPrefs::HasKey(name)) return absent;
     const std::string text = UplayerPrefs::GetString(name, "");
@@ -472,7 +464,7 @@ void GameManager::ScheduleReminder(const std::string& channelId, const std::stri
 // None until a claim is stored. Before network time is known its clock stands at the zero date,
 // so the time left is counted on the device clock, as the reward-due test does.
 int GameManager::MinutesToNextDailyReward() {
-    const int claimTime = ReadSavedInt(ToString(ENUM_prefsKeys::DailyRewardsTime), -1);
+    const int64_t claimTime = ReadSavedInt64(ToString(ENUM_prefsKeys::DailyRewardsTime), -1);
     if (claimTime == -1) return 0;
     const int interval = DevelopmentManager::ins ? DevelopmentManager::ins->DailyRewardClaimTime : 0;
     const double due = static_cast<double>(claimTime) + interval;

@@ -306,7 +306,12 @@ void GameManager::SetPlaneForEvent() {
 // ---- daily reward ----
 
 bool GameManager::HasReward() const {
-    const int claimTime = SavedInt(ENUM_prefsKeys::DailyRewardsTime, -1);
+    // Unix seconds, past an int from 2038 on.
+    const std::string claimKey = Key(ENUM_prefsKeys::DailyRewardsTime);
+    const int64_t claimTime =
+        UplayerPrefs::HasKey(claimKey)
+            ? PrefsNumberText::ParseInt64(UplayerPrefs::GetString(claimKey, "")).value_or(-1)
+            : -1;
     const int interval = DevelopmentManager::ins ? DevelopmentManager::ins->DailyRewardClaimTime : 0;
     const double target = static_cast<double>(claimTime) + interval;
     TimeManager::TimeElement left = TimeManager::TimeStampToTimeElement(target);

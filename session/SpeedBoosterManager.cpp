@@ -11,6 +11,7 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/PrefsNumberText.h"
+#include "foundations/RangedPrefs.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "playfield/CarController.h"
@@ -289,7 +290,10 @@ int64_t SpeedBoosterManager::ReadStoredTime(const std::string& key) {
 }
 
 void SpeedBoosterManager::LoadRemainingTime(bool pause) {
-    remainingTime = ReadStoredSeconds(RemainingKey());
+    // No booster lasts longer than the lifetime one.
+    remainingTime = RangedPrefs::Clamp(static_cast<long long>(ReadStoredSeconds(RemainingKey())),
+                                       std::numeric_limits<int>::min(), kLifetimeSeconds,
+                                       "Saved speed booster time under " + RemainingKey());
     const int64_t savedAt = ReadStoredTime(SaveTimeKey());
     if (GameManager::enumRaceType == ENUM_raceType::central && UplayerPrefs::GetInt(UnlimitedKey(), 0) == 1)
         remainingTime = kLifetimeSeconds;

@@ -33,6 +33,7 @@ class BackgroundFadeManager : public engine::Component {
     void LayOut(int spacingPixels) const;
     void ShowGroup(bool groupA) const;
 
-    // Which group shows first is cosmetic: its own stream, never the game's.
-    std::minstd_rand cosmetic_{std::random_device{}()};
+    // Which group shows first is cosmetic: its own stream, never the game's, fixed so that two
+    // runs with the same inputs draw the same.
+    std::minstd_rand cosmetic_{0x6a7d};
 };

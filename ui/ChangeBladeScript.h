@@ -23,5 +23,5 @@ class ChangeBladeScript : public engine::Component {
     void RotateBlade();
 
     // Which blade shows first is cosmetic: its own stream, never the game's.
-    std::minstd_rand cosmetic_{static_cast<unsigned>(reinterpret_cast<uintptr_t>(this))};
+    std::minstd_rand cosmetic_{0x51de};
 };

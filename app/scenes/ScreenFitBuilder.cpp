@@ -23,6 +23,9 @@ constexpr int kGridRows = 13;
 constexpr float kGridDepth = 5;
 constexpr int kGridOrder = -100;
 constexpr engine::Vector2 kIconSize{56, 40};
+constexpr float kCurrencyY = 4.5f;
+// Where the bar's top edge stood on the phone the HUD was laid out for: 3.2 units up.
+constexpr float kSliderY = 2.973f;
 
 // Stretched over the canvas and fitted to the safe area before the camera is sized.
 void BuildSafeArea(GameObject& canvas) {
@@ -50,13 +53,19 @@ void BuildLetterbox(GameObject& canvas) {
 void BuildFitter(GameObject& playfield, GameObject& canvas) {
     GameObject* anchors = GameObject::Create("HudAnchors", &playfield);
     GameObject* currency = GameObject::Create("CurrencyPos", anchors);
-    currency->transform().localPosition = {0, 4.5f, 0};
+    currency->transform().localPosition = {0, kCurrencyY, 0};
+    // The vehicle progress bar rides just above the lot: its top edge follows this board point
+    // (raised by the fitter's 15 % towards the currency anchor), whatever the camera's size.
+    GameObject* slider = GameObject::Create("SliderPos", anchors);
+    slider->transform().localPosition = {0, kSliderY, 0};
     // A root of its own after the canvas: woken after the safe-area panel, whose fit it reads.
     GameObject* holder = GameObject::Create("OptimizationResolution");
     holder->SetActive(false);
     auto* fitter = holder->AddComponent<OptimizationResolution>();
     fitter->layoutCanvas = &canvas;
     fitter->currencyPos = currency;
+    fitter->SliderPos = slider;
+    fitter->Slider = canvas.FindChild("CarProgressBar");
     holder->SetActive(true);
 }
 

@@ -19,8 +19,10 @@ void SendToHandlers(GameObject& object, const char* callback, F&& call) {
     for (auto& c : object.components())
         if (!c->destroyed())
             if (auto* handler = dynamic_cast<H*>(c.get())) targets.emplace_back(c.get(), handler);
-    for (auto& [ref, handler] : targets) {
-        Component* c = ref.get();
+    // Not a structured binding: clang before 16 cannot capture one in a lambda.
+    for (auto& target : targets) {
+        Component* c = target.first.get();
+        H* handler = target.second;
         if (c && !c->destroyed() && c->gameObject().activeInHierarchy())
             Runtime::Dispatch(*c, callback, [&] { call(*handler); });
     }

@@ -414,6 +414,25 @@ TEST_F(GameManagerTest, RemindersOnPause) {
     }
 }
 
+// A claim stored after 2038 is past an int of Unix seconds; its reminder still falls a day later.
+TEST_F(GameManagerTest, DailyReminderAfter2038) {
+    test::TestWorld later("2040-01-01T12:00:00Z");
+    later.Object("Prefs")->AddComponent<UplayerPrefs>();
+    test::SessionScene scene(later);
+    later.Frames(1);
+    // Claimed at 2040-01-01T00:00:00Z.
+    UplayerPrefs::SetString(ToString(ENUM_prefsKeys::DailyRewardsTime), "2208988800");
+    later.runtime().Pause();
+    std::optional<int> minutes;
+    for (const platform::LocalNotification& n : platform::Notifications::Current().Scheduled())
+        if (n.channelId == "DailyReward_Id")
+            minutes = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::minutes>(n.fireTime - engine::DeviceClock::UtcNow())
+                    .count());
+    ASSERT_TRUE(minutes) << "no daily reminder";
+    EXPECT_NEAR(*minutes, 12 * 60, 1);
+}
+
 // Before network time the request client's clock stands at the zero date: the daily reminder
 // counts on the device clock, and a player who never claimed gets none.
 TEST_F(GameManagerTest, DailyReminderBeforeNetworkTime) {

@@ -99,6 +99,31 @@ TEST(OptimizationResolution, SizesTheCameraFromTheRatioTable) {
     }
 }
 
+// The slider stands at the camera's screen point of its board anchor raised 15 % towards the
+// currency anchor, as recorded before any move; the currency anchor goes to 0.9 of the camera.
+TEST(OptimizationResolution, PlacesTheHudAnchorsFromTheFittedCamera) {
+    FitWorld fit(1536, 2048);
+    engine::GameObject* sliderPos = fit.world.Object("SliderPos");
+    sliderPos->transform().SetPosition({0, 3, 0});
+    engine::GameObject* currencyPos = fit.world.Object("CurrencyPos");
+    currencyPos->transform().SetPosition({0, 5, 0});
+    engine::GameObject* slider = fit.world.Object("Slider");
+    engine::GameObject* object = fit.world.Object("OptimizationResolution");
+    object->SetActive(false);
+    auto* resolution = object->AddComponent<OptimizationResolution>();
+    resolution->SliderPos = sliderPos;
+    resolution->currencyPos = currencyPos;
+    resolution->Slider = slider;
+    object->SetActive(true);
+    EXPECT_FLOAT_EQ(fit.camera->orthographicSize, 5.6f);
+    EXPECT_FLOAT_EQ(currencyPos->transform().position().y, 5.6f * 0.9f);
+    const engine::Vector3 expected = fit.camera->WorldToScreenPoint({0, 3.3f, 0});
+    EXPECT_NEAR(slider->transform().position().x, expected.x, 1e-3);
+    EXPECT_NEAR(slider->transform().position().y, expected.y, 1e-3);
+    resolution->SetSliderCoinPlacemanet(20, 5);
+    EXPECT_NEAR(slider->transform().position().y, expected.y + 25, 1e-3);
+}
+
 TEST(OptimizationResolution, TabletsMissingFromTheTableMatchHeight) {
     FitWorld fit(1600, 2000);  // 4 : 5, r = 1.25
     fit.Fit();

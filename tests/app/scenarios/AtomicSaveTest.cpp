@@ -75,7 +75,10 @@ class AtomicSaveTest : public testing::Test {
                 KillAfterCommit kill(commit);
                 status = run.Play(seconds, script).exitCode;
             }
-            if (status == 0) break;
+            if (status == 0) {
+                RecordProperty("commits", commit - 1);
+                break;
+            }
             EXPECT_EQ(status, 137);
             EXPECT_EQ(run.IntegrityCheck(), "ok");
             const SavedState saved = Decode(run);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using Saved = std::function<std::string(const scenario::ScenarioRun&)>;
 // none when the value is in range) and the check sees the value gone or clamped.
 struct HostileCase {
     const char* name;
-    std::function<std::vector<std::pair<ENUM_prefsKeys, std::string>>()> values;
+    std::function<std::vector<std::pair<std::string, std::string>>()> values;
     const char* logged;
     std::function<void(const scenario::ScenarioRun&, const nlohmann::json& state)> check;
     const char* script = "";
@@ -85,14 +86,14 @@ const HostileCase kCases[] = {
     // ---- depth
     {"ParkedVehiclesNestedFiftyThousandDeep",
      [] {
-         return std::vector{
-             std::pair{ENUM_prefsKeys::CarsInTheParkingLot, "{\"1\":" + Nested('[', ']', 50000) + "}"}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::CarsInTheParkingLot),
+                                      "{\"1\":" + Nested('[', ']', 50000) + "}"}};
      },
      "slot map of parked vehicles nests deeper than 16 levels; taken as absent",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) { ExpectSoundBoard(run); }},
     {"RacingSlotsNestedFiftyThousandDeep",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::UndraggableCarsInParkingLotIndex,
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex),
                                       "{\"1\":" + NestedObjects(50000) + "}"}};
      },
      "slot map of racing slots nests deeper than 16 levels; taken as absent",
@@ -104,7 +105,8 @@ const HostileCase kCases[] = {
      }},
     {"PurchaseCountsNestedDeep",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::carBeingBaughtQuantity, Nested('[', ']', 100000)}};
+         return std::vector{
+             std::pair{ToString(ENUM_prefsKeys::carBeingBaughtQuantity), Nested('[', ']', 100000)}};
      },
      "purchase counts under carBeingBaughtQuantity nests deeper than 16 levels",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -114,7 +116,7 @@ const HostileCase kCases[] = {
      }},
     {"BoxQueueNestedDeep",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::BonusBoxInQueue, Nested('[', ']', 50000)}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::BonusBoxInQueue), Nested('[', ']', 50000)}};
      },
      "Box queue: the saved queue nests deeper than 16 levels",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -122,7 +124,7 @@ const HostileCase kCases[] = {
      }},
     {"VehicleCountsNestedDeep",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::carCount, Nested('[', ']', 50000)}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::carCount), Nested('[', ']', 50000)}};
      },
      "Saved vehicle counts nests deeper than 16 levels",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -134,7 +136,7 @@ const HostileCase kCases[] = {
     // ---- size
     {"ParkedVehiclesOfAHundredThousandSlots",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::CarsInTheParkingLot, SlotMap(100000)}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::CarsInTheParkingLot), SlotMap(100000)}};
      },
      "parked vehicles: 99994 slots beyond the 6 the lot can hold are cut",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -143,7 +145,7 @@ const HostileCase kCases[] = {
      }},
     {"ParkedVehiclesOfAMillionSlots",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::CarsInTheParkingLot, SlotMap(1000000)}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::CarsInTheParkingLot), SlotMap(1000000)}};
      },
      "bytes, more than 4194304; taken as absent",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) { ExpectSoundBoard(run); }},
@@ -152,7 +154,8 @@ const HostileCase kCases[] = {
          std::string racing = "{";
          for (int slot = 1; slot <= 100000; ++slot)
              racing += (slot > 1 ? ",\"" : "\"") + std::to_string(slot) + "\":true";
-         return std::vector{std::pair{ENUM_prefsKeys::UndraggableCarsInParkingLotIndex, racing + "}"}};
+         return std::vector{
+             std::pair{ToString(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex), racing + "}"}};
      },
      "racing slots: 99994 slots beyond the 6 the lot can hold are cut",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -162,7 +165,7 @@ const HostileCase kCases[] = {
      }},
     {"BoxQueueOfFiftyThousand",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::BonusBoxInQueue, BoxQueue(50000)}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::BonusBoxInQueue), BoxQueue(50000)}};
      },
      "Box queue: 49000 saved boxes past the 1000 a queue holds are cut",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -175,7 +178,7 @@ const HostileCase kCases[] = {
     // ---- range
     {"ExperienceAtIntMaxPassesOneLevelAtTheMerge",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::lastXpBar, std::string(kIntMax)}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::lastXpBar), std::string(kIntMax)}};
      },
      "Saved experience under lastXpBar 2147483647 is out of range; clamped to 40",
      [](const scenario::ScenarioRun&, const nlohmann::json& state) {
@@ -186,7 +189,7 @@ const HostileCase kCases[] = {
      kMerge},
     {"ExperienceNearTheLargestDouble",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::lastXpBar, std::string("1e308")}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::lastXpBar), std::string("1e308")}};
      },
      "Saved experience under lastXpBar 1E+308 is out of range; clamped to 40",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -195,7 +198,7 @@ const HostileCase kCases[] = {
      }},
     {"LevelIndexAtIntMax",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::currentLevelIndex, std::string(kIntMax)}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::currentLevelIndex), std::string(kIntMax)}};
      },
      "Saved value under currentLevelIndex 2147483647 is out of range; clamped to 100000",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -203,7 +206,8 @@ const HostileCase kCases[] = {
      }},
     {"LevelIndexBeyondTheIntRange",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::currentLevelIndex, std::string("99999999999")}};
+         return std::vector{
+             std::pair{ToString(ENUM_prefsKeys::currentLevelIndex), std::string("99999999999")}};
      },
      "Saved value under currentLevelIndex 99999999999 is out of range; clamped to 100000",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -212,7 +216,7 @@ const HostileCase kCases[] = {
     {"PurchaseCountBelowTheIntRange",
      [] {
          return std::vector{
-             std::pair{ENUM_prefsKeys::carBeingBaughtQuantity, std::string("[-2147483649,2]")}};
+             std::pair{ToString(ENUM_prefsKeys::carBeingBaughtQuantity), std::string("[-2147483649,2]")}};
      },
      "purchase counts under carBeingBaughtQuantity hold counts outside 0..10500; clamped",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -224,7 +228,8 @@ const HostileCase kCases[] = {
      }},
     {"PurchaseCountAboveItsRange",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::carBeingBaughtQuantity, std::string("[2147483647]")}};
+         return std::vector{
+             std::pair{ToString(ENUM_prefsKeys::carBeingBaughtQuantity), std::string("[2147483647]")}};
      },
      "hold counts outside 0..10500; clamped",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -232,8 +237,8 @@ const HostileCase kCases[] = {
      }},
     {"MergeCountersAtIntMaxSaturate",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::Brantel, std::string(kIntMax)},
-                            std::pair{ENUM_prefsKeys::TotalMergesAllTime, std::string(kIntMax)}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::Brantel), std::string(kIntMax)},
+                            std::pair{ToString(ENUM_prefsKeys::TotalMergesAllTime), std::string(kIntMax)}};
      },
      nullptr,
      [](const scenario::ScenarioRun& run, const nlohmann::json& state) {
@@ -244,7 +249,7 @@ const HostileCase kCases[] = {
      kMerge},
     {"VehicleCountsOutOfRange",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::carCount, std::string("[-5,3000000000]")}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::carCount), std::string("[-5,3000000000]")}};
      },
      "Saved vehicle counts hold counts out of range; clamped to 0..int max",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -255,7 +260,7 @@ const HostileCase kCases[] = {
      }},
     {"CoinsBeyondTheLargestDouble",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::coinQuantity, std::string("1e400")}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::coinQuantity), std::string("1e400")}};
      },
      "Saved value under coinQuantity is not a number (\"1e400\"); using its default",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -263,7 +268,7 @@ const HostileCase kCases[] = {
      }},
     {"CoinsBelowZero",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::coinQuantity, std::string("-5000")}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::coinQuantity), std::string("-5000")}};
      },
      "Saved amount under coinQuantity (-5000) is below 0; read as 0",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -271,7 +276,7 @@ const HostileCase kCases[] = {
      }},
     {"DiamondsBelowZero",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::DiamondQuantity, std::string("-3")}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::DiamondQuantity), std::string("-3")}};
      },
      "Saved amount under DiamondQuantity (-3) is below 0; read as 0",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -279,7 +284,7 @@ const HostileCase kCases[] = {
      }},
     {"WatchedAdsBelowZero",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::WatchAds, std::string("-7")}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::WatchAds), std::string("-7")}};
      },
      "Saved value under WatchAds -7 is out of range; clamped to 0",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -287,7 +292,7 @@ const HostileCase kCases[] = {
      }},
     {"TopVehicleLevelAtIntMax",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::LastFreeCar, std::string(kIntMax)}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::LastFreeCar), std::string(kIntMax)}};
      },
      "Saved vehicle level 2147483647 is outside the catalogue",
      [](const scenario::ScenarioRun& run, const nlohmann::json& state) {
@@ -295,16 +300,31 @@ const HostileCase kCases[] = {
                    std::to_string(state["CarRepository"]["carsLength"].get<int>()));
      }},
 
+    {"SpeedBoosterTimeOfSixtyEightYears",
+     [] {
+         return std::vector{
+             std::pair{ToString(ENUM_eventPrefsKeys::SpeedBoosterRemainingTime_e), std::string(kIntMax)},
+             std::pair{ToString(ENUM_eventPrefsKeys::SpeedBoosterSaveTime_e), std::string("1772359200")}};
+     },
+     "Saved speed booster time under SpeedBoosterRemainingTime_e 2147483647 is out of range; clamped to "
+     "158112000",
+     [](const scenario::ScenarioRun& run, const nlohmann::json& state) {
+         EXPECT_TRUE(state["SpeedBoosterManager"]["isTimerRunning"].get<bool>());
+         const std::string saved = run.Saved(ToString(ENUM_eventPrefsKeys::SpeedBoosterRemainingTime_e));
+         EXPECT_GT(std::stoll(saved), 158112000 - 120);
+         EXPECT_LE(std::stoll(saved), 158112000);
+     }},
+
     // ---- type
     {"ParkedVehiclesAsAList",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::CarsInTheParkingLot, std::string("[1,2]")}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::CarsInTheParkingLot), std::string("[1,2]")}};
      },
      "slot map of parked vehicles is not a JSON object; taken as absent",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) { ExpectSoundBoard(run); }},
     {"ParkedVehiclesOfWrongMembers",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::CarsInTheParkingLot,
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::CarsInTheParkingLot),
                                       std::string(R"({"1":1,"x":1,"2":[1],"3":1e300})")}};
      },
      "parked vehicles: 3 members are not a slot entry and left out",
@@ -314,7 +334,7 @@ const HostileCase kCases[] = {
      }},
     {"ExperienceNotANumber",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::lastXpBar, std::string("NaN")}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::lastXpBar), std::string("NaN")}};
      },
      "Saved experience under lastXpBar is not a finite number; read as 0",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -322,7 +342,7 @@ const HostileCase kCases[] = {
      }},
     {"LevelIndexAsText",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::currentLevelIndex, std::string("three")}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::currentLevelIndex), std::string("three")}};
      },
      "Saved value under currentLevelIndex \"three\" is not a whole number; read as 0",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -330,7 +350,7 @@ const HostileCase kCases[] = {
      }},
     {"VehicleCountsAsAnObject",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::carCount, std::string(R"({"a":1})")}};
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::carCount), std::string(R"({"a":1})")}};
      },
      "Saved vehicle counts are not a list of whole numbers",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -338,7 +358,8 @@ const HostileCase kCases[] = {
      }},
     {"PurchaseCountsAsText",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::carBeingBaughtQuantity, std::string(R"(["many"])")}};
+         return std::vector{
+             std::pair{ToString(ENUM_prefsKeys::carBeingBaughtQuantity), std::string(R"(["many"])")}};
      },
      "are not a list of numbers; ignored",
      [](const scenario::ScenarioRun& run, const nlohmann::json&) {
@@ -346,7 +367,7 @@ const HostileCase kCases[] = {
      }},
     {"BoxQueueEntriesOfWrongShape",
      [] {
-         return std::vector{std::pair{ENUM_prefsKeys::BonusBoxInQueue,
+         return std::vector{std::pair{ToString(ENUM_prefsKeys::BonusBoxInQueue),
                                       std::string(R"([7,"x",{"boxMode":1,"carIndex":-4}])")}};
      },
      "Box queue: 3 saved entries (the first is 0) are not boxes; left out",
@@ -361,9 +382,7 @@ TEST_P(HostileValuesTest, StartsPlaysAMinuteAndSavesTheValueGoneOrClamped) {
     const HostileCase& c = GetParam();
     scenario::ScenarioRun run;
     run.Seed({.levelIndex = 1, .lastFreeCar = 2, .coins = "100000", .cars = kBoard});
-    std::vector<std::pair<std::string, std::string>> values;
-    for (const auto& [key, value] : c.values()) values.emplace_back(ToString(key), value);
-    run.SeedValues(values);
+    run.SeedValues(c.values());
 
     const auto began = std::chrono::steady_clock::now();
     const test::ProcessResult played = run.Play(60, c.script);

@@ -368,6 +368,7 @@ const std::vector<Lookup>& Lookups() {
         {"Trash/TrashBin", [] { return engine::GameObject::Find("/Playfield"); }},
         {"Trash", [] { return engine::GameObject::Find("/Playfield"); }},
         {"EndLine", [] { return engine::GameObject::Find("/Playfield"); }},
+        {"CarProgressBar", [] { return engine::GameObject::Find("/Canvas"); }},
         {"FullPages/OfflineEarningPage", [] { return engine::GameObject::Find("/Canvas"); }},
         {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
         {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
