@@ -22,7 +22,7 @@ constexpr engine::Color kDark{0, 0, 0, 0.6f};
 constexpr engine::Color kTapRing{1, 1, 1, 0.55f};
 // The spotlight's clear hole before the panel's scale, which is twice a control's factor; a
 // control's factor opens the hole a margin wider than the control.
-constexpr float kSpotlightHole = 60;
+constexpr float kSpotlightHole = 80;
 constexpr float kSpotlightMargin = 80;
 constexpr engine::Color kClear{0, 0, 0, 0};
 constexpr engine::Color kSpeaker{1, 0.85f, 0.3f, 1};
