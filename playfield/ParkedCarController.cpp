@@ -220,7 +220,18 @@ void ParkedCarController::Update() {
     const engine::GameObject* pre = carDrag->PreOriginSlot.get();
     const engine::GameObject* origin = carDrag->originSlot.get();
     if (!pre || !origin || pre->name() != origin->name()) CheckForParking = true;
-    if (!carDrag->isDragging && carDrag->isDraggable && CheckForParking) BindToNearestSlot();
+    if (!carDrag->isDragging && carDrag->isDraggable && CheckForParking && !StillBound()) BindToNearestSlot();
+}
+
+// The nearest slot changes only when the vehicle moves or the lot changes; while neither has
+// happened since the last binding and nobody rebound the vehicle, it holds.
+bool ParkedCarController::StillBound() const {
+    const ParkingLotManager* lot = ParkingLotManager::ins;
+    const engine::GameObject* parking = lot ? lot->currentInstantiatedParking.get() : nullptr;
+    const engine::GameObject* slot = boundSlot_.get();
+    return slot && !isFirstTime && carDrag->originSlot.get() == slot &&
+           carDrag->PreOriginSlot.get() == slot && parking && boundParking_.get() == parking &&
+           parking->childCount() == boundSlotCount_ && transform().position() == boundFrom_;
 }
 
 void ParkedCarController::LateUpdate() {
@@ -247,6 +258,10 @@ void ParkedCarController::BindToNearestSlot() {
     carDrag->PreOriginSlot = nearest;
     carDrag->originSlot = nearest;
     isFirstTime = false;
+    boundSlot_ = nearest;
+    boundParking_ = parking;
+    boundSlotCount_ = parking->childCount();
+    boundFrom_ = here;
 }
 
 void ParkedCarController::OnTriggerEnter2D(engine::Collider2D& other) {

@@ -96,6 +96,7 @@ class ParkedCarController : public engine::Component, public engine::ITriggerHan
     void SetBoxSkin(ENUM_boxMode mode);
     engine::Routine Landing(engine::Ref<engine::GameObject> slot);
     void BindToNearestSlot();
+    bool StillBound() const;
 
     std::vector<ParkedCarController*> CandidateVehicles(bool IsFast) const;
     ParkedCarController* NearestVehicle(bool IsFast) const;
@@ -107,4 +108,11 @@ class ParkedCarController : public engine::Component, public engine::ITriggerHan
     void ProbeForTutorial(engine::Collider2D& hit);
     void ProbeForPlay(engine::Collider2D& hit);
     void PlayOneShot(const std::shared_ptr<engine::AudioClip>& clip);
+
+    // The last nearest-slot binding: the slot, the lot instance and its child count, and
+    // where the vehicle stood.
+    engine::Ref<engine::GameObject> boundSlot_;
+    engine::Ref<engine::GameObject> boundParking_;
+    size_t boundSlotCount_ = 0;
+    engine::Vector3 boundFrom_{};
 };

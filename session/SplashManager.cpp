@@ -1,5 +1,6 @@
 #include "session/SplashManager.h"
 
+#include <cmath>
 #include <exception>
 
 #include "backend/ServerApi.h"
@@ -163,8 +164,11 @@ engine::Routine SplashManager::HandlePlayVideo() {
 
 // ---- start scene ----
 
+// The bar moves on a grid of whole steps, so summing float steps cannot fall short of a
+// mark and cost an extra frame.
 void SplashManager::FillBarStep() {
-    loadSlider->SetValue(loadSlider->value() + kBarStep);
+    const long steps = std::lround(loadSlider->value() / kBarStep) + 1;
+    loadSlider->SetValue(static_cast<float>(steps) / kStepsPerBar);
 }
 
 engine::Routine SplashManager::LoadAsyncScene() {

@@ -23,6 +23,7 @@ class SplashManager : public engine::Component, public engine::StateSource {
     static constexpr int kDayFirstHour = 7;
     static constexpr int kDayLastHour = 18;
     static constexpr float kBarStep = 0.01f;
+    static constexpr float kStepsPerBar = 100;
     static constexpr float kBarHalf = 0.5f;
     static constexpr double kOfflinePagePollSeconds = 0.1;
     static constexpr double kAfterOfflinePageSeconds = 2;

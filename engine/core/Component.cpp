@@ -20,6 +20,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    owner_->NoteStructureChange();
     if (!awoken_ || destroyed_) return;
     Runtime::Scope scope(Runtime::Get());
     if (value && owner_->activeInHierarchy()) DoEnable();
@@ -65,6 +66,8 @@ void Component::DoDestroy() {
     rt.StopRoutines(this);
     rt.CancelInvokes(this, nullptr);
     destroyed_ = true;
+    owner_->ForgetComponentTypes();
+    owner_->NoteStructureChange();
     Expire();
     rt.Unregister(this);
 }

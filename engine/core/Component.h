@@ -50,10 +50,16 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults tell the runtime that the component has no such callback, so it stops
+    // calling it; an override must not call them.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+
+    // True for components that take part in layout; their object's tree changes are counted
+    // (GameObject::structureVersion).
+    virtual bool takesPartInLayout() const { return false; }
 
   public:
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -77,6 +83,8 @@ class Component : public Object {
     bool destroyed_ = false;
     bool destroyPending_ = false;
     bool tearingDown_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
     uint64_t order_ = 0;
 };
 

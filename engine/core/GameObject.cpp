@@ -143,6 +143,7 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_ || destroyPending_) return;
     activeInHierarchy_ = now;
+    NoteStructureChange();
     Runtime& rt = Runtime::Get();
     for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
         Component* c = components_[i].get();
@@ -178,6 +179,7 @@ void GameObject::SetSiblingIndex(int index) {
     if (current < 0) return;
     auto owned = std::move(siblings[current]);
     siblings.erase(siblings.begin() + current);
+    NoteStructureChange();
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, std::move(owned));
 }
@@ -196,10 +198,12 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     auto owned = std::move(siblings[index]);
     siblings.erase(siblings.begin() + index);
     parent_ = nullptr;
+    NoteStructureChange();
     return owned;
 }
 
 void GameObject::Adopt(std::unique_ptr<GameObject> child, int index) {
+    child->NoteStructureChange();
     child->parent_ = this;
     child->ForEachInTree([&](GameObject& o) { o.scene_ = scene_; });
     if (index < 0 || index > static_cast<int>(children_.size())) {
@@ -279,6 +283,9 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    ForgetComponentTypes();
+    if (raw->takesPartInLayout()) layoutNode_ = true;
+    NoteStructureChange();
     Runtime& rt = Runtime::Get();
     Runtime::Scope scope(rt);
     rt.Register(raw);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -88,6 +90,16 @@ class GameObject final : public Object {
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Counts changes of the tree of layout nodes (objects with a component that takes part in
+    // layout, such as a UI rectangle): their parents, sibling order, activation, components
+    // added, destroyed, enabled or disabled. What layout derives from that tree (positions,
+    // cached rectangles) stays valid while the count stays the same.
+    static uint64_t structureVersion() { return structureVersion_; }
+    bool layoutNode() const { return layoutNode_; }
+    void NoteStructureChange() const {
+        if (layoutNode_) ++structureVersion_;
+    }
+
     // Pre-order walk over this object and its descendants.
     void ForEachInTree(const std::function<void(GameObject&)>& visit);
 
@@ -98,6 +110,11 @@ class GameObject final : public Object {
 
     explicit GameObject(std::string name);
     Component* Attach(std::unique_ptr<Component> component);
+    // The live components that are a T, as T pointers, in the order they were added. Kept per
+    // type until a component is added or destroyed, so a look-up is a short scan of type keys.
+    template <class T>
+    const std::vector<void*>& Matches() const;
+    void ForgetComponentTypes() const { typeCache_.clear(); }
     void RefreshActive(bool parentActive);
     // A destroy of this object or of an ancestor has been asked for and not yet carried out.
     bool Doomed() const;
@@ -112,11 +129,18 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool destroyRequested_ = false;
+    bool layoutNode_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct TypeMatches {
+        const std::type_info* type;
+        std::vector<void*> matches;
+    };
+    mutable std::vector<TypeMatches> typeCache_;
+    static inline uint64_t structureVersion_ = 1;
 };
 
 // Every object of every loaded scene, including the kept ones.
@@ -131,19 +155,30 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+const std::vector<void*>& GameObject::Matches() const {
+    const std::type_info* type = &typeid(T);
+    for (const TypeMatches& entry : typeCache_)
+        if (entry.type == type) return entry.matches;
+    std::vector<void*> matches;
     for (auto& c : components_)
         if (!c->destroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) matches.push_back(t);
+    typeCache_.push_back({type, std::move(matches)});
+    return typeCache_.back().matches;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    const std::vector<void*>& matches = Matches<T>();
+    return matches.empty() ? nullptr : static_cast<T*>(matches.front());
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
+    const std::vector<void*>& matches = Matches<T>();
     std::vector<T*> out;
-    for (auto& c : components_)
-        if (!c->destroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    out.reserve(matches.size());
+    for (void* t : matches) out.push_back(static_cast<T*>(t));
     return out;
 }
 

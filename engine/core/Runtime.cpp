@@ -146,7 +146,8 @@ void Runtime::Step(double realSeconds) {
     scenes_->EndOfFrame();
     CompactRoutines();
     if (componentsDirty_) {
-        std::erase(components_, nullptr);
+        for (auto* list : {&components_, &notStarted_, &updaters_, &lateUpdaters_})
+            std::erase(*list, nullptr);
         componentsDirty_ = false;
     }
     FreeDestroyed();
@@ -247,14 +248,25 @@ void Runtime::EndBuild() {
 void Runtime::Register(Component* c) {
     c->order_ = nextComponentOrder_++;
     components_.push_back(c);
+    notStarted_.push_back(c);
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
 }
 
+namespace {
+void Forget(std::vector<Component*>& list, Component* c, bool& dirty) {
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it == list.end()) return;
+    *it = nullptr;
+    dirty = true;
+}
+}  // namespace
+
 void Runtime::Unregister(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) {
-        *it = nullptr;
-        componentsDirty_ = true;
-    }
+    Forget(components_, c, componentsDirty_);
+    Forget(notStarted_, c, componentsDirty_);
+    Forget(updaters_, c, componentsDirty_);
+    Forget(lateUpdaters_, c, componentsDirty_);
     std::erase(pendingAwake_, c);
 }
 
@@ -263,22 +275,34 @@ size_t Runtime::liveComponentCount() const {
 }
 
 void Runtime::RunStarts() {
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->awoken_ && !c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->DoStart();
+    // A Start may create components; they are appended and get their turn in this pass.
+    bool started = false;
+    for (size_t i = 0; i < notStarted_.size(); ++i) {
+        Component* c = notStarted_[i];
+        if (!c) continue;
+        if (!c->started_ && c->awoken_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->DoStart();
+        if (c->started_ && notStarted_[i] == c) {
+            notStarted_[i] = nullptr;
+            started = true;
+        }
     }
+    if (started) componentsDirty_ = true;
 }
 
 void Runtime::RunUpdates(bool late) {
-    size_t count = components_.size();
+    std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+    size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         if (late) {
             Dispatch(*c, "LateUpdate", [c] { c->LateUpdate(); });
+            if (c->noLateUpdate_ && list[i] == c) list[i] = nullptr;
         } else {
             Dispatch(*c, "Update", [c] { c->Update(); });
+            if (c->noUpdate_ && list[i] == c) list[i] = nullptr;
         }
+        if (!list[i]) componentsDirty_ = true;
     }
 }
 

@@ -161,6 +161,11 @@ class Runtime {
     std::shared_ptr<Clock> clock_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<Component*> components_;
+    // Registration order, as components_: those not started yet, and those that have an
+    // Update or a LateUpdate (every component until its first call shows it has none).
+    std::vector<Component*> notStarted_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingAwake_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<InvokeEntry> invokes_;

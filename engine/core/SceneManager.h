@@ -42,8 +42,9 @@ class SceneManager {
 
     Scene& GetActiveScene();
     Scene& keptScene() { return *kept_; }
-    // Frames an asynchronous load takes to reach 0.9.
-    int asyncLoadFrames = 10;
+    // Frames an asynchronous load takes to reach 0.9. Building a scene takes no frames of its
+    // own, so by default it is there at the end of the frame it was asked for.
+    int asyncLoadFrames = 1;
 
     using Listener = std::function<void(Scene&)>;
     void AddSceneLoadedListener(Listener listener) { sceneLoaded_.push_back(std::move(listener)); }

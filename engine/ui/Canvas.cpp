@@ -70,10 +70,13 @@ void Canvas::OnDestroy() {
 }
 
 bool Canvas::isRootCanvas() const {
-    for (GameObject* o = gameObject().parent(); o; o = o->parent())
+    if (rootCheckedAt_ == GameObject::structureVersion()) return isRoot_;
+    isRoot_ = true;
+    for (GameObject* o = gameObject().parent(); o && isRoot_; o = o->parent())
         for (Canvas* c : o->GetComponents<Canvas>())
-            if (c->enabled()) return false;
-    return true;
+            if (c->enabled()) isRoot_ = false;
+    rootCheckedAt_ = GameObject::structureVersion();
+    return isRoot_;
 }
 
 bool Canvas::isSortingCanvas() const {
@@ -112,8 +115,11 @@ bool Canvas::ApplyScreen() {
     auto* scaler = gameObject().GetComponent<CanvasScaler>();
     float s = scaler && scaler->enabled() ? scaler->ComputeScaleFactor() : 1.f;
     if (!(s > 0)) s = 1;
-    scaleFactor_ = s;
     float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    if (s != scaleFactor_ || rect_->sizeDelta_ != Vector2{w / s, h / s} || rect_->anchorMin_ != Vector2{} ||
+        rect_->anchorMax_ != Vector2{} || rect_->pivot_ != Vector2{0.5f, 0.5f})
+        RectTransform::NoteGeometryChange();
+    scaleFactor_ = s;
     rect_->anchorMin_ = rect_->anchorMax_ = {0, 0};
     rect_->pivot_ = {0.5f, 0.5f};
     rect_->sizeDelta_ = {w / s, h / s};
@@ -161,6 +167,7 @@ void Canvas::ForEachGraphic(const std::function<void(Graphic&)>& visit) {
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() {
+    UpdateAll();
     std::vector<Graphic*> out;
     for (Canvas* c : SortedCanvases()) c->ForEachGraphic([&](Graphic& g) { out.push_back(&g); });
     return out;
@@ -170,10 +177,12 @@ void Canvas::UpdateAll() {
     std::vector<Canvas*> roots;
     for (Canvas* c : ActiveCanvases())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
-    for (Canvas* c : roots) {
-        c->ApplyScreen();
-        LayoutRebuilder::ForceRebuildLayoutImmediate(c->rect_);
-    }
+    // A screen or scaler change shows here, as a change of the root rectangles.
+    for (Canvas* c : roots) c->ApplyScreen();
+    if (!LayoutRebuilder::LayoutStale()) return;
+    LayoutRebuilder::BeginPass();
+    for (Canvas* c : roots) LayoutRebuilder::ForceRebuildLayoutImmediate(c->rect_);
+    LayoutRebuilder::EndPass();
 }
 
 }  // namespace engine

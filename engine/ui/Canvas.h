@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -52,7 +53,9 @@ class Canvas final : public Component {
     // Every graphic of every canvas, back to front: what a renderer draws and raycasts test.
     static std::vector<Graphic*> GraphicsInDrawOrder();
     // Screen size and scalers, then layout groups and size fitters, then positions, for
-    // every root canvas. Runs at the end of every frame and before pointer events are routed.
+    // every root canvas, when anything they depend on changed since the last pass (see
+    // LayoutRebuilder::LayoutStale). Runs at the end of every frame, before pointer events are
+    // routed and before the graphics are listed for drawing.
     static void UpdateAll();
 
   protected:
@@ -64,6 +67,8 @@ class Canvas final : public Component {
   private:
     RectTransform* rect_ = nullptr;
     float scaleFactor_ = 1;
+    mutable bool isRoot_ = true;
+    mutable uint64_t rootCheckedAt_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -11,6 +13,9 @@ class GameObject;
 // the combination at itself.
 class CanvasGroup final : public Component {
   public:
+    CanvasGroup();
+    ~CanvasGroup() override;
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -23,6 +28,20 @@ class CanvasGroup final : public Component {
     };
     // The combined effect of the active groups on the object and above it.
     static State Resolve(const GameObject& object);
+    // Changes when a group's values or the tree of layout nodes may have changed, so what
+    // Resolve gives for any object stays the same while it does. Group values are compared
+    // once a frame: a change shows from the first call in the next frame, or in this one
+    // when it comes before the first call.
+    static uint64_t StateVersion();
+
+  private:
+    struct Values {
+        float alpha;
+        bool interactable, blocksRaycasts, ignoreParentGroups;
+        bool operator==(const Values&) const = default;
+    };
+    Values values() const { return {alpha, interactable, blocksRaycasts, ignoreParentGroups}; }
+    Values seen_{};
 };
 
 }  // namespace engine

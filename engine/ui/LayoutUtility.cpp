@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -40,10 +41,14 @@ float FromContent(const GameObject& o, Kind kind, Axis axis) {
         value = std::max(value, v);
     }
     if (kind != Kind::Preferred) return value;
-    if (auto* t = o.GetComponent<Text>(); t && t->isActiveAndEnabled())
+    if (auto* t = o.GetComponent<Text>(); t && t->isActiveAndEnabled()) {
+        LayoutRebuilder::Watch(*t);
         value = std::max(value, axis == Axis::Horizontal ? t->preferredWidth() : t->preferredHeight());
-    if (auto* i = o.GetComponent<Image>(); i && i->isActiveAndEnabled())
+    }
+    if (auto* i = o.GetComponent<Image>(); i && i->isActiveAndEnabled()) {
+        LayoutRebuilder::Watch(*i);
         value = std::max(value, AxisOf(i->preferredSize(), axis));
+    }
     return value;
 }
 

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 namespace {
@@ -25,6 +28,23 @@ RectTransform& RectTransform::Require(GameObject& object) {
 RectTransform* RectTransform::parentRectTransform() const {
     GameObject* p = gameObject().parent();
     return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+void RectTransform::NoteGeometryChange() {
+    ++geometryVersion_;
+    LayoutRebuilder::MarkLayoutDirty();
+}
+
+void RectTransform::NotePositionChange() const {
+    GameObject* p = gameObject().parent();
+    if (!p) return;
+    for (LayoutGroup* g : p->GetComponents<LayoutGroup>())
+        if (g->isActiveAndEnabled()) return LayoutRebuilder::MarkLayoutDirty();
+}
+
+bool RectTransform::CachedRectValid() const {
+    return cachedGeometry_ == geometryVersion_ && cachedStructure_ == GameObject::structureVersion() &&
+           cachedScreenWidth_ == Screen::width && cachedScreenHeight_ == Screen::height;
 }
 
 Rect RectTransform::ParentRect() const {
@@ -99,6 +119,7 @@ void RectTransform::SetAnchorMax(Vector2 value) {
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     TakeOverTransform();
+    if (min != anchorMin_ || max != anchorMax_) NoteGeometryChange();
     anchorMin_ = min;
     anchorMax_ = max;
     WriteTransform();
@@ -106,24 +127,31 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 value) {
     TakeOverTransform();
+    if (value != pivot_) NoteGeometryChange();
     pivot_ = value;
     WriteTransform();
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
     TakeOverTransform();
+    if (value != sizeDelta_) NoteGeometryChange();
     sizeDelta_ = value;
     WriteTransform();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) {
     TakeOverTransform();
+    if (value != anchoredPosition_) NotePositionChange();
     anchoredPosition_ = value;
     WriteTransform();
 }
 
 void RectTransform::SetOffsetMin(Vector2 value) {
     Vector2 shift = value - offsetMin();
+    if (shift != Vector2{}) {
+        NoteGeometryChange();
+        NotePositionChange();
+    }
     sizeDelta_ = sizeDelta_ - shift;
     anchoredPosition_ = anchoredPosition_ + Mul(shift, Vector2{1, 1} - pivot_);
     WriteTransform();
@@ -131,6 +159,10 @@ void RectTransform::SetOffsetMin(Vector2 value) {
 
 void RectTransform::SetOffsetMax(Vector2 value) {
     Vector2 shift = value - offsetMax();
+    if (shift != Vector2{}) {
+        NoteGeometryChange();
+        NotePositionChange();
+    }
     sizeDelta_ = sizeDelta_ + shift;
     anchoredPosition_ = anchoredPosition_ + Mul(shift, pivot_);
     WriteTransform();
@@ -147,6 +179,9 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 void RectTransform::StretchToParent() {
     TakeOverTransform();
+    if (anchorMin_ != Vector2{0, 0} || anchorMax_ != Vector2{1, 1} || sizeDelta_ != Vector2{})
+        NoteGeometryChange();
+    if (anchoredPosition_ != Vector2{}) NotePositionChange();
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     sizeDelta_ = {};
@@ -155,10 +190,17 @@ void RectTransform::StretchToParent() {
 }
 
 Rect RectTransform::rect() const {
+    // A canvas places itself over the screen first; that counts as a change when it moved.
     if (drivingCanvas_) drivingCanvas_->ApplyScreen();
+    if (CachedRectValid()) return cachedRect_;
     Rect parent = ParentRect();
     Vector2 size = Mul(anchorMax_ - anchorMin_, Vector2{parent.width, parent.height}) + sizeDelta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cachedRect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cachedGeometry_ = geometryVersion_;
+    cachedStructure_ = GameObject::structureVersion();
+    cachedScreenWidth_ = Screen::width;
+    cachedScreenHeight_ = Screen::height;
+    return cachedRect_;
 }
 
 Vector2 RectTransform::size() const {
@@ -179,8 +221,10 @@ Vector3 RectTransform::localPosition() const {
 }
 
 void RectTransform::SetLocalPosition(Vector3 value) {
+    const Vector3 before = transform().localPosition;
     transform().localPosition = value;
     Sync();
+    if (before.x != value.x || before.y != value.y) NotePositionChange();
 }
 
 Vector3 RectTransform::position() const {
@@ -190,8 +234,10 @@ Vector3 RectTransform::position() const {
 
 void RectTransform::SetPosition(Vector3 world) {
     SyncChain();
+    const Vector2 before = anchoredPosition_;
     transform().SetPosition(world);
     Sync();
+    if (anchoredPosition_ != before) NotePositionChange();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -83,9 +84,18 @@ class RectTransform final : public Component {
     void Sync() const;
     void SyncChain() const;
 
+  protected:
+    bool takesPartInLayout() const override { return true; }
+
   private:
     friend class Canvas;
 
+    // Any rectangle's size, anchors or pivot changed: every cached rectangle is out of date and
+    // the next layout pass runs.
+    static void NoteGeometryChange();
+    // This one's position changed: a layout group above places it again at the next pass.
+    void NotePositionChange() const;
+    bool CachedRectValid() const;
     Rect ParentRect() const;
     Vector2 AnchorReference(const Rect& parent) const;
     void TakeOverTransform() const;
@@ -100,6 +110,12 @@ class RectTransform final : public Component {
     mutable Vector2 written_{};
     mutable bool initialised_ = false;
     Canvas* drivingCanvas_ = nullptr;
+    mutable Rect cachedRect_{};
+    mutable uint64_t cachedGeometry_ = 0;
+    mutable uint64_t cachedStructure_ = 0;
+    mutable int cachedScreenWidth_ = 0;
+    mutable int cachedScreenHeight_ = 0;
+    static inline uint64_t geometryVersion_ = 1;
 };
 
 }  // namespace engine

@@ -12,7 +12,13 @@ void Selectable::SetInteractable(bool value) {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable_ && CanvasGroup::Resolve(gameObject()).interactable;
+    if (!interactable_) return false;
+    const uint64_t groups = CanvasGroup::StateVersion();
+    if (groups != groupsSeen_) {
+        groupInteractable_ = CanvasGroup::Resolve(gameObject()).interactable;
+        groupsSeen_ = groups;
+    }
+    return groupInteractable_;
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
@@ -52,8 +58,13 @@ Color Selectable::StateColor(SelectionState state) const {
 }
 
 void Selectable::ApplyTint() const {
+    Graphic* g = targetGraphic();
+    tintedAtGroups_ = CanvasGroup::StateVersion();
+    tintedColors_ = colors;
+    tintedTransition_ = transition;
+    tintedGraphic_ = g;
     if (transition != Transition::ColorTint) return;
-    if (Graphic* g = targetGraphic()) g->tint = StateColor(currentState());
+    if (g) g->tint = StateColor(currentState());
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
@@ -86,8 +97,12 @@ void Selectable::OnDisable() {
     ApplyTint();
 }
 
-// Canvas groups change without telling anyone, so the tint is brought up to date each frame.
+// Canvas groups and the colours change without telling anyone; the tint follows them when
+// they differ from what it was last worked out from.
 void Selectable::LateUpdate() {
+    if (tintedAtGroups_ == CanvasGroup::StateVersion() && tintedColors_ == colors &&
+        tintedTransition_ == transition && tintedGraphic_ == targetGraphic_.get())
+        return;
     ApplyTint();
 }
 

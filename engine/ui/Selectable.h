@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -18,6 +20,7 @@ struct ColorBlock {
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
     float colorMultiplier = 1;
+    bool operator==(const ColorBlock&) const = default;
 };
 
 // Base of the controls. It follows the pointer (inside, pressed) and tints its target graphic
@@ -64,6 +67,13 @@ class Selectable : public Component,
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     mutable Ref<Graphic> targetGraphic_;
+    // What the tint was last worked out from, so a frame without changes costs nothing.
+    mutable uint64_t groupsSeen_ = 0;
+    mutable bool groupInteractable_ = true;
+    mutable uint64_t tintedAtGroups_ = 0;
+    mutable ColorBlock tintedColors_;
+    mutable Transition tintedTransition_ = Transition::None;
+    mutable const Graphic* tintedGraphic_ = nullptr;
 };
 
 }  // namespace engine

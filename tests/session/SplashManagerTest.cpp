@@ -168,6 +168,28 @@ TEST_F(StartSplashTest, OfflineTheBarRisesByAHundredthAFrameToHalfAndTheMainScen
     EXPECT_EQ(platform::AndroidBridge::staticCalls(), plugin);
 }
 
+// Fifty steps of a hundredth take the bar to half in fifty frames; the main scene is built at
+// the end of the frame that asks for it.
+TEST_F(StartSplashTest, TheFillToHalfTakesFiftyFramesAndTheLoadNoMore) {
+    int builtOnFrame = 0;
+    engine::SceneManager::Get().Register(1, SplashManager::kMainSceneName, [&](engine::Scene&) {
+        builtOnFrame = static_cast<int>(engine::Time::frameCount);
+    });
+    SplashManager* splash = Build();
+    engine::Slider* bar = splash->loadSlider.get();
+    int firstStep = 0, halfReached = 0;
+    for (int frame = 0; frame < 200 && builtOnFrame == 0; ++frame) {
+        world->Frames(1);
+        if (!SplashManager::ins) continue;
+        const int now = static_cast<int>(engine::Time::frameCount);
+        if (!firstStep && bar->value() > 0) firstStep = now;
+        if (!halfReached && bar->value() >= SplashManager::kBarHalf) halfReached = now;
+    }
+    ASSERT_GT(firstStep, 0);
+    EXPECT_EQ(halfReached - firstStep, 49) << "the fiftieth step lands on half";
+    EXPECT_EQ(builtOnFrame - halfReached, 1) << "the next frame asks for the scene and gets it";
+}
+
 // ---- main scene ----
 
 class MainSplashTest : public ::testing::Test {
@@ -216,6 +238,13 @@ class MainSplashTest : public ::testing::Test {
     SplashManager* splash = nullptr;
     std::vector<Step> steps;
 };
+
+TEST_F(MainSplashTest, TheFillFromHalfEndsOnTheFiftiethFrame) {
+    Build();
+    world->Advance(2);
+    EXPECT_NEAR(At("HideSplash"), 50 * engine::kFixedStepSeconds, 1e-9);
+    EXPECT_EQ(splash->loadSlider->value(), 1.f);
+}
 
 TEST_F(MainSplashTest, TheLoadingWaitsForTheOfflinePageAndTheEventRewardWindowInOrder) {
     Build();

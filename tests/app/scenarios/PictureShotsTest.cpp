@@ -51,7 +51,7 @@ class PictureShotsTest : public ::testing::TestWithParam<Screen> {
 };
 
 TEST_P(PictureShotsTest, SplashAndTheFirstBoardWithTheTutorial) {
-    EXPECT_TRUE(Active(Shot("splash", 1), "SplashCanvas/SplashScreenPage"));
+    EXPECT_TRUE(Active(Shot("splash", 0.5), "SplashCanvas/SplashScreenPage"));
     const nlohmann::json first = Shot("first-board", 20);
     EXPECT_EQ(first.value("scene", ""), "mainScene");
     EXPECT_TRUE(Active(first, "Canvas/Tutorial/DriverPack"));
