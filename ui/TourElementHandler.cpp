@@ -1,10 +1,13 @@
 #include "ui/TourElementHandler.h"
 
 #include "engine/anim/Tweens.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/world/Camera.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/UplayerPrefs.h"
 #include "playfield/BoxController.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarDrag.h"
@@ -13,9 +16,9 @@
 #include "playfield/ParkingLotManager.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
-#include "services/BannerManager.h"
 #include "session/DiamondManager.h"
 #include "session/GoldHudManager.h"
+#include "session/LevelManager.h"
 #include "session/currentCarButtonController.h"
 #include "ui/DriverPackController.h"
 #include "ui/HudEvenetHandler.h"
@@ -29,6 +32,11 @@ engine::StaticReset reset([] { TourElementHandler::ins = nullptr; });
 constexpr double kWaitPollSeconds = 0.2;
 constexpr int kShowElementAfterText = 30;
 constexpr int kExchangeElement = 6;
+constexpr int kLeaderboardTextStep = 26;
+constexpr int kDailyElement = 18;
+constexpr int kRankElement = 5;
+constexpr int kRankLevelIndex = 5;
+constexpr double kTourPollSeconds = 0.1;
 constexpr int kBoxSlot = 4;
 constexpr int kBoxLevel = 2;
 constexpr int kSpeedForDiamondsStep = 16;
@@ -241,6 +249,7 @@ void TourElementHandler::SetJustinInfo(const std::string& dec, int id, int chara
     justinStepId = id;
     justinFigure = characterPosition;
     ShowPanel(dec, FigureName(characterPosition));
+    if (id == kLeaderboardTextStep) StartCoroutine(LeaderBoardSelfToturial());
     if (id == kShowElementAfterText && TutorialElementPosition::ins)
         TutorialElementPosition::ins->ShowElement(kExchangeElement);
 }
@@ -437,7 +446,7 @@ void TourElementHandler::SetUiHandler(int id) {
             row = {false, 4, 4};
             break;
         case 24:
-            // The daily reward tour points for itself.
+            StartCoroutine(HandleDailyTutorial());
             return;
         case 25:
             row = {true, 5, 5};
@@ -480,6 +489,48 @@ void TourElementHandler::SetUiHandler(int id) {
     buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
     if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, true);
     speedTutorial = false;
+}
+
+// ---------------------------------------------------------------- tours
+
+engine::Routine TourElementHandler::HandleDailyTutorial() {
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
+    if (TutorialElementPosition::ins) TutorialElementPosition::ins->ShowElement(kDailyElement);
+    co_await engine::NextFrame();
+    engine::RectTransform* target = Element(kDailyElement);
+    if (!target || !buttonHandler) co_return;
+    PointAt(*target, *target);
+    LayCatcher(*target, kTourCatcherFactor);
+    buttonHandler->onClick.RemoveAllListeners();
+    buttonHandler->onClick.AddListener([] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenDailyRewardsWindow();
+    });
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
+}
+
+engine::Routine TourElementHandler::LeaderBoardSelfToturial() {
+    if (LevelManager::ins && LevelManager::ins->currentLevel.index >= kRankLevelIndex) {
+        engine::Debug::Log("We start the loading rank 9");
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->ShowMyRank(false);
+    }
+    // Not over the guide's words.
+    while (driverPack && driverPack->activeInHierarchy()) co_await engine::WaitForSeconds(kTourPollSeconds);
+    if (UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 0) == 1) co_return;
+    engine::RectTransform* target = Element(kRankElement);
+    // Without the rank control the tour has nothing to point at and leaves the tutorial alone.
+    if (!target || !buttonHandler) co_return;
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
+    FromTour = true;
+    target->gameObject().SetActive(true);
+    PointAt(*target, *target);
+    buttonHandler->onClick.RemoveAllListeners();
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->ShowMyRank(false);
+    });
+    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
+    UplayerPrefs::SetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 1);
 }
 
 // ---------------------------------------------------------------- playfield pointers

@@ -83,6 +83,11 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     void SetObjHandler(int id);
     void SetUnlockedItemHandler(int id);
 
+    // The daily reward tour (step 24) and the leaderboard tour (after the guide's text of step 26);
+    // each points only when its HUD control is in the game.
+    engine::Routine HandleDailyTutorial();
+    engine::Routine LeaderBoardSelfToturial();
+
     void DeactiveTutorial(bool isDelay);
     void ResetTutorialMode();
     void ButtonHandler();

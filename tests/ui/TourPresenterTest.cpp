@@ -145,6 +145,64 @@ TEST(TourPresenterPanel, CloseMovesOnAfterATextAndNotAfterAnExplanation) {
     EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 4);
 }
 
+// Step 24 points at nothing through the table: a frame later the daily reward tour points at its
+// icon with a catcher five times its size, and the tap opens the daily rewards and moves on.
+TEST(TourPresenterTours, DailyTourWaitsAFrameThenPointsWithAFiveTimesCatcher) {
+    TutorialScene scene;
+    engine::GameObject* window = scene.world.Object("DailyRewardsWindow");
+    window->SetActive(false);
+    scene.hud->dailyRewardsWindow = window;
+    scene.UseSteps({Step(24, kHud, 0, 1), Step(25, kText, kAtFirstCheck, 1)});
+    engine::Button* icon = scene.Control(18);
+    engine::RectTransform::Require(icon->gameObject()).SetSizeDelta({100, 80});
+    scene.tutorial->SetCurrentTutorial(24);
+    scene.tour->SetUiHandler(24);
+    EXPECT_FALSE(scene.PointerShows()) << "not before the next frame";
+    scene.world.Frames(2);
+    ASSERT_TRUE(scene.PointerShows());
+    EXPECT_TRUE(scene.tour->SpotlightShows());
+    const engine::Vector2 aim = Centre(engine::RectTransform::Require(icon->gameObject()));
+    EXPECT_NEAR(scene.tour->handPicture->position().x, aim.x, 0.5f);
+    EXPECT_NEAR(scene.tour->handPicture->position().y, aim.y, 0.5f);
+    auto& catcher = engine::RectTransform::Require(scene.tour->buttonHandler->gameObject());
+    EXPECT_FLOAT_EQ(catcher.size().x, 500);
+    EXPECT_FLOAT_EQ(catcher.size().y, 400);
+    scene.TapCatcher();
+    scene.world.Advance(0.5);
+    EXPECT_TRUE(window->activeSelf()) << "the tap opened the daily rewards";
+    EXPECT_FALSE(scene.PointerShows());
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 25);
+}
+
+// The leaderboard tour waits for the guide's words to go, points at the rank control once, and
+// its tap hides the pointer without moving the tutorial; once done it never points again.
+TEST(TourPresenterTours, LeaderboardTourPointsOnceAfterTheTextAndLeavesTheStep) {
+    TutorialScene scene;
+    scene.UseSteps({Step(27, kText, 0, 1), Step(28, kText, kAtFirstCheck, 1)});
+    scene.Control(5);
+    scene.tutorial->SetCurrentTutorial(27);
+    scene.tour->SetJustinInfo("The leaderboard", 26, 0);
+    scene.world.Advance(0.5);
+    EXPECT_FALSE(scene.PointerShows()) << "not over the guide's words";
+    scene.tour->driverPack->SetActive(false);
+    scene.world.Advance(0.2);
+    ASSERT_TRUE(scene.PointerShows());
+    EXPECT_TRUE(scene.tour->FromTour);
+    EXPECT_EQ(UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 0), 1);
+    scene.TapCatcher();
+    EXPECT_FALSE(scene.PointerShows());
+    EXPECT_FALSE(scene.tour->FromTour);
+    EXPECT_EQ(scene.controlClicks, 0) << "the tap opens the rank view, not the control";
+    scene.world.Advance(0.5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 27);
+
+    scene.tour->SetJustinInfo("The leaderboard", 26, 0);
+    scene.tour->driverPack->SetActive(false);
+    scene.world.Advance(0.5);
+    EXPECT_FALSE(scene.PointerShows()) << "done once already";
+    EXPECT_FALSE(scene.tour->FromTour);
+}
+
 // A tour's pointer hides without moving the tutorial, once; the next hide moves it.
 TEST(TourPresenterPanel, TourPointerHidesWithoutMovingTheTutorial) {
     TutorialScene scene;
