@@ -6,6 +6,10 @@
 #include "engine/net/NetworkActivity.h"
 
 namespace {
+// How long a frame may wait for a worker's answer before game time goes on at the wall clock's
+// pace: long enough for a loopback answer on a busy machine.
+constexpr double kSettleGraceSeconds = 1.0;
+
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -30,6 +34,12 @@ void HeadlessRunner::PaceWhileAwaitingTheNetwork() {
         pacing_ = true;
         pacedFromPlaySeconds_ = session_.playSeconds();
         pacedFromWallSeconds_ = WallSeconds();
+    }
+    // A quick answer is taken by the frame after its question, however busy the machine is.
+    while (WallSeconds() - pacedFromWallSeconds_ < kSettleGraceSeconds) {
+        if (engine::net::NetworkActivity::Settle(1)) break;
+        if (engine::net::NetworkActivity::Unsettled() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const double due =
         pacedFromWallSeconds_ + session_.playSeconds() - pacedFromPlaySeconds_ + engine::kFixedStepSeconds;

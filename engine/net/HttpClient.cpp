@@ -75,9 +75,19 @@ HttpClient::HttpClient() {
     InitCurlOnce();
     multi_ = curl_multi_init();
     if (!multi_) throw std::runtime_error("CUSTOM ERROR! libcurl could not make a multi handle");
+    NetworkActivity::AddSettler(this, [this](int waitMs) { return Settle(waitMs); });
+}
+
+bool HttpClient::Settle(int waitMs) {
+    if (transfers_.empty()) return true;
+    curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr);
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    return running == 0;
 }
 
 HttpClient::~HttpClient() {
+    NetworkActivity::RemoveSettler(this);
     for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(multi_, transfer->easy);
     transfers_.clear();
     curl_multi_cleanup(multi_);

@@ -35,6 +35,9 @@ class HttpClient final : public System {
 
     void Poll();
     void OnEndOfFrame() override { Poll(); }
+    // Between frames: moves the transfers along for up to waitMs without calling any back;
+    // true once none is still under way.
+    bool Settle(int waitMs);
 
   private:
     struct Transfer;

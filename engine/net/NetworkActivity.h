@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <map>
 
 namespace engine::net {
 
@@ -10,6 +12,23 @@ namespace engine::net {
 class NetworkActivity {
   public:
     static int Outstanding() { return count_.load(std::memory_order_acquire); }
+    // Operations whose worker is still waiting for its answer. Once none is, every answer under
+    // way is in hand and will be taken by the next frame.
+    static int Unsettled() { return unsettled_.load(std::memory_order_acquire); }
+    static void BeginSettling() { unsettled_.fetch_add(1, std::memory_order_acq_rel); }
+    static void EndSettling() { unsettled_.fetch_sub(1, std::memory_order_acq_rel); }
+
+    // A client that moves its own answers along between frames (main thread only): it waits up
+    // to the given milliseconds for progress and says whether none is still under way.
+    using Settler = std::function<bool(int waitMs)>;
+    static void AddSettler(const void* owner, Settler settler) { settlers_[owner] = std::move(settler); }
+    static void RemoveSettler(const void* owner) { settlers_.erase(owner); }
+    // True once every answer under way is in hand, ready for the next frame to take.
+    static bool Settle(int waitMs) {
+        bool settled = true;
+        for (auto& [owner, settler] : settlers_) settled = settler(waitMs) && settled;
+        return settled && Unsettled() == 0;
+    }
 
     // Counts one operation for its lifetime.
     class Token {
@@ -22,6 +41,8 @@ class NetworkActivity {
 
   private:
     static inline std::atomic<int> count_{0};
+    static inline std::atomic<int> unsettled_{0};
+    static inline std::map<const void*, Settler> settlers_;
 };
 
 }  // namespace engine::net
