@@ -16,6 +16,8 @@
 #include "session/GoldHudManager.h"
 #include "session/ShopManager.h"
 #include "session/SpeedBoosterManager.h"
+#include "ui/ParticleController.h"
+#include "ui/ParticleManager.h"
 #include "ui/ShopGuiController.h"
 
 namespace {
@@ -84,11 +86,42 @@ void CarController::SetMovementSpeed(float speed) {
 void CarController::MakeCarsSpeedFaster() {
     isCarsFaster = true;
     SetAnimatorSpeed(movementSpeed * kBoosterSpeedFactor);
+    DesableFireAnimation();
+    EnableTurboParticle();
 }
 
 void CarController::MakeCarsSpeedNormal() {
     isCarsFaster = false;
     SetAnimatorSpeed(movementSpeed);
+    DesableTurboParticle();
+    if (IsCentralRace()) EnableFireAnimation();
+}
+
+// Both removals take every exhaust effect off: the exhaust point holds nothing else.
+void CarController::DesableTurboParticle() {
+    if (!exhaustPosition) return;
+    for (size_t i = 0; i < exhaustPosition->childCount(); ++i)
+        engine::GameObject::Destroy(exhaustPosition->GetChild(i));
+}
+
+void CarController::DesableFireAnimation() {
+    DesableTurboParticle();
+}
+
+void CarController::EnableTurboParticle() {
+    const ParticleManager* fx = ParticleManager::ins;
+    if (!fx || !fx->turboParticle || !exhaustPosition) return;
+    engine::GameObject* turbo = engine::GameObject::Instantiate(fx->turboParticle, exhaustPosition.get());
+    if (auto* trail = turbo->GetComponent<ParticleController>()) {
+        trail->SetStartLifeTime(_currentCar.movementSpeed * 2);
+        trail->SetParticleColor(_currentCar.hexColor);
+    }
+}
+
+void CarController::EnableFireAnimation() {
+    const ParticleManager* fx = ParticleManager::ins;
+    if (fx && fx->fireParticle && exhaustPosition)
+        engine::GameObject::Instantiate(fx->fireParticle, exhaustPosition.get());
 }
 
 void CarController::MakeCarsSpeedFaster(int percentage) {

@@ -44,6 +44,11 @@ class CarController : public engine::Component {
     double GetCoinEarning() const { return _coinEarning; }
     const STRUCT_car& GetCurrentCar() const { return _currentCar; }
     void BackToReferenceSlot();
+    // Exhaust effects at exhaustPosition: the turbo trail while fast, the fire otherwise.
+    void EnableTurboParticle();
+    void EnableFireAnimation();
+    void DesableTurboParticle();
+    void DesableFireAnimation();
 
     // Called by the lap animation with the place in the current lap (0 to 1).
     void FollowPath(float lapFraction);

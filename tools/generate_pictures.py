@@ -190,8 +190,9 @@ INTERFACE = {
     "level_badge": PLAIN,
     "parking_slot": row("1F17F FE0F"),
     "race_line": row("1F3C1"),
-    # The tutorial's hand, which stands above the control it points at.
+    # The tutorial's hand, whose fingertip is on the point it names, and the tap mark under it.
     "pointer": row("1F447"),
+    "tapRing": row("26AA", tint="#FFFFFF99"),
     # Page decorations.
     "ribbon": row("1F389"),
     "star": row("2B50"),

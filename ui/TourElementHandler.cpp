@@ -1,9 +1,13 @@
 #include "ui/TourElementHandler.h"
 
+#include "engine/anim/Tweens.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/world/Camera.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/UplayerPrefs.h"
 #include "playfield/BoxController.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarDrag.h"
@@ -11,9 +15,12 @@
 #include "playfield/ImportantPointsRepository.h"
 #include "playfield/ParkingLotManager.h"
 #include "services/AppLovinAds.h"
+#include "services/BannerManager.h"
 #include "session/DiamondManager.h"
 #include "session/GoldHudManager.h"
+#include "session/LevelManager.h"
 #include "session/currentCarButtonController.h"
+#include "ui/DriverPackController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/ParentsRepository.h"
 #include "ui/TutorialElementPosition.h"
@@ -25,17 +32,18 @@ engine::StaticReset reset([] { TourElementHandler::ins = nullptr; });
 constexpr double kWaitPollSeconds = 0.2;
 constexpr int kShowElementAfterText = 30;
 constexpr int kExchangeElement = 6;
+constexpr int kLeaderboardTextStep = 26;
+constexpr int kDailyElement = 18;
+constexpr int kRankElement = 5;
+constexpr int kRankLevelIndex = 5;
+constexpr double kTourPollSeconds = 0.1;
 constexpr int kBoxSlot = 4;
 constexpr int kBoxLevel = 2;
 constexpr int kSpeedForDiamondsStep = 16;
 constexpr int kSpeedPageCloseStep = 17;
 constexpr double kSpeedUpDiamonds = 3;
-// The pointer's arrow points down and stands this far above what it points at (canvas units).
-constexpr float kHandLift = 70;
-// The pointer's bottom edge stands a little above the point it names, leaving the target seen.
-constexpr float kHandGapShare = 0.1f;
-// A vehicle or box on a slot reaches this high above the slot's centre (world units).
-constexpr float kVehicleTop = 0.45f;
+constexpr float kBoardZoom = 3;
+constexpr float kTapZoom = 2;
 
 // Where the hint strip and the skip control stand, in canvas units, when what the pointer names
 // lies in the lower half of the screen (high) or in the upper half (low).
@@ -59,8 +67,8 @@ engine::Vector3 ScreenCentre(const engine::RectTransform& rect) {
     return (corners[0] + corners[2]) * 0.5f;
 }
 
-float ScreenTop(const engine::RectTransform& rect) {
-    return rect.GetWorldCorners()[1].y;
+engine::Vector3 Flat(engine::Vector2 v) {
+    return {v.x, v.y, 0};
 }
 
 const char* FigureName(int characterPosition) {
@@ -241,6 +249,7 @@ void TourElementHandler::SetJustinInfo(const std::string& dec, int id, int chara
     justinStepId = id;
     justinFigure = characterPosition;
     ShowPanel(dec, FigureName(characterPosition));
+    if (id == kLeaderboardTextStep) StartCoroutine(LeaderBoardSelfToturial());
     if (id == kShowElementAfterText && TutorialElementPosition::ins)
         TutorialElementPosition::ins->ShowElement(kExchangeElement);
 }
@@ -251,27 +260,26 @@ void TourElementHandler::SetUnlockedItemHandler(int id) {
     ShowPanel(CurrentStepText(), "New!");
 }
 
-void TourElementHandler::CloseEvent() {
-    if (driverPack) driverPack->SetActive(false);
-    TutorialManager* tutorial = TutorialManager::ins;
-    if (popupOpen_) {
-        popupOpen_ = false;
-        if (!tutorial) return;
-        tutorial->lockObject = false;
-        tutorial->tutorialMode = -1;
-        tutorial->GoToNextTutorial();
-        return;
-    }
-    if (unlockedItemState) {
-        unlockedItemState = false;
-        return;
-    }
-    if (!tutorial) return;
-    tutorial->tutorialMode = -1;
-    tutorial->GoToNextTutorial();
+void TourElementHandler::ClickEventerWindow() {
+    CloseEvent();
 }
 
-// ---------------------------------------------------------------- pointers
+void TourElementHandler::CloseEvent() {
+    if (driverPack)
+        if (auto* panel = driverPack->GetComponent<DriverPackController>()) {
+            panel->CloseEvent();
+            return;
+        }
+    if (driverPack) driverPack->SetActive(false);
+}
+
+bool TourElementHandler::TakePopupClose() {
+    const bool was = popupOpen_;
+    popupOpen_ = false;
+    return was;
+}
+
+// ---------------------------------------------------------------- hint strip
 
 void TourElementHandler::ShowHint(int id) {
     tutorialId = id;
@@ -290,92 +298,269 @@ void TourElementHandler::KeepHelpAwayFrom(float screenY) {
         Place(*TutorialManager::ins->skipButton, targetHigh ? kSkipLow : kSkipHigh);
 }
 
-void TourElementHandler::PlaceHandAtScreen(engine::Vector3 screen) {
+// ---------------------------------------------------------------- presentation primitives
+
+void TourElementHandler::SetHandState(int mode, engine::Vector3 center, engine::Vector3 from,
+                                      engine::Vector3 to, bool globalPosition) {
     if (!handObject) return;
-    KeepHelpAwayFrom(screen.y);
-    const float height = handObject->screenRect().height;
-    handObject->SetPosition({screen.x, screen.y + height * (0.5f + kHandGapShare), 0});
     handObject->gameObject().SetActive(true);
+    if (globalPosition)
+        handObject->SetPosition(center);
+    else
+        handObject->SetAnchoredPosition({center.x, center.y});
+    if (handTween) handTween->Kill();
+    if (tapTween) tapTween->Kill();
+    if (handPicture) {
+        handPicture->SetAnchoredPosition({from.x, from.y});
+        if (from.x != to.x || from.y != to.y) {
+            const engine::Ref<engine::RectTransform> picture = handPicture;
+            handTween = engine::Tweens::Value<engine::Vector3>(
+                from, to, kHandMoveSeconds, [picture](engine::Vector3 at) {
+                    if (picture) picture->SetAnchoredPosition({at.x, at.y});
+                });
+            handTween->SetEase(engine::Ease::InOutQuad)
+                .SetLoops(-1, engine::LoopType::Restart)
+                .SetTarget(picture.get());
+        }
+    }
+    if (pointerTap) {
+        pointerTap->SetActive(mode != 0);
+        if (mode != 0) {
+            pointerTap->transform().localScale = {1, 1, 1};
+            tapTween = engine::Tweens::Scale(pointerTap->transform(), 1.5f, 0.5);
+            tapTween->SetEase(engine::Ease::InOutQuad).SetLoops(-1, engine::LoopType::Yoyo);
+        }
+    }
+    KeepHelpAwayFrom(handPicture ? handPicture->position().y : handObject->position().y);
 }
 
-void TourElementHandler::PlaceHandAtWorld(engine::Vector3 world) {
-    if (const engine::Camera* camera = engine::Camera::main())
-        PlaceHandAtScreen(camera->WorldToScreenPoint(world));
+void TourElementHandler::SetDarkPanel(engine::Vector3 zoom, engine::Vector3 position, bool globalPosition) {
+    if (!darkPanel) return;
+    darkPanel->gameObject().SetActive(false);
+    const engine::Vector2 size = engine::RectTransform::Require(gameObject()).size();
+    darkPanel->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    darkPanel->SetPivot({0.5f, 0.5f});
+    if (globalPosition)
+        darkPanel->SetPosition({position.x, position.y, 0});
+    else
+        darkPanel->SetLocalPosition({position.x, position.y, 0});
+    darkPanel->SetSizeDelta(size);
+    if (darkTween) darkTween->Kill();
+    darkPanel->transform().localScale = {kDarkRestScale, kDarkRestScale, kDarkRestScale};
+    darkTween = engine::Tweens::Scale(darkPanel->transform(), zoom * 2.f, kDarkZoomSeconds);
+    darkTween->SetEase(engine::Ease::OutQuad);
+    darkPanel->gameObject().SetActive(true);
 }
 
-void TourElementHandler::PlaceHandAtSlot(int slotIndex) {
-    if (!ParkingLotManager::ins) return;
-    const engine::Vector3 slot = ParkingLotManager::ins->GetSingleParkLotPosition(slotIndex);
-    PlaceHandAtWorld({slot.x, slot.y + kVehicleTop, slot.z});
+engine::Vector3 TourElementHandler::AnchoredAtScreen(engine::Vector3 screen) {
+    if (!handObject) return {};
+    handObject->SetPosition({screen.x, screen.y, 0});
+    return Flat(handObject->anchoredPosition());
 }
 
-void TourElementHandler::PlaceHandFromCentre(float y) {
-    if (!handObject) return;
-    KeepHelpAwayFrom(static_cast<float>(engine::Screen::height) * 0.5f + y);
-    handObject->SetAnchoredPosition({0, y + kHandLift});
-    handObject->gameObject().SetActive(true);
+engine::Vector3 TourElementHandler::AnchoredAtWorld(engine::Vector3 world) {
+    const engine::Camera* camera = engine::Camera::main();
+    return camera ? AnchoredAtScreen(camera->WorldToScreenPoint(world)) : engine::Vector3{};
 }
 
-void TourElementHandler::LayCatcher(engine::RectTransform* target) {
+engine::Vector3 TourElementHandler::AnchoredAtSlot(int slotIndex) {
+    if (!ParkingLotManager::ins) return {};
+    return AnchoredAtWorld(ParkingLotManager::ins->GetSingleParkLotPosition(slotIndex));
+}
+
+engine::Vector3 TourElementHandler::AnchoredAtRaceStart() {
+    const ImportantPointsRepository* points = ImportantPointsRepository::ins;
+    if (!points || !points->raceStartPoint) return {};
+    return AnchoredAtWorld(points->raceStartPoint->transform().position());
+}
+
+void TourElementHandler::DragHand(engine::Vector3 from, engine::Vector3 to, float zoom,
+                                  engine::Vector3 centre) {
+    temp_1 = from;
+    temp_2 = to;
+    SetDarkPanel({zoom, zoom, zoom}, centre, false);
+    SetHandState(0, {}, temp_1, temp_2, false);
+}
+
+void TourElementHandler::TapHand(engine::Vector3 at, float zoom, engine::Vector3 centre) {
+    temp_1 = at;
+    SetDarkPanel({zoom, zoom, zoom}, centre, false);
+    SetHandState(1, temp_1, {}, {}, false);
+}
+
+engine::RectTransform* TourElementHandler::Element(int index) const {
+    const TutorialElementPosition* elements = TutorialElementPosition::ins;
+    return elements ? elements->ElementRect(index) : nullptr;
+}
+
+// ---------------------------------------------------------------- HUD pointers
+
+void TourElementHandler::LayCatcher(engine::RectTransform& sizeFrom, float factor) {
     if (!buttonHandler) return;
     engine::RectTransform& catcher = engine::RectTransform::Require(buttonHandler->gameObject());
-    engine::Button* control = target ? target->gameObject().GetComponent<engine::Button>() : nullptr;
-    if (!target) return;
-    catcher.SetSizeDelta(target->size());
-    catcher.SetPosition(ScreenCentre(*target));
-    buttonHandler->onClick.RemoveAllListeners();
-    if (std::function<void()> action = StepAction(tutorialId, control))
-        buttonHandler->onClick.AddListener(action);
-    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
-    buttonHandler->gameObject().SetActive(true);
+    catcher.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    catcher.SetPivot({0.5f, 0.5f});
+    catcher.SetAnchoredPosition({temp_1.x, temp_1.y});
+    catcher.SetSizeDelta(sizeFrom.size() * factor);
 }
 
-void TourElementHandler::PointAtElement(int elementIndex) {
-    const TutorialElementPosition* elements = TutorialElementPosition::ins;
-    engine::RectTransform* target = elements ? elements->ElementRect(elementIndex) : nullptr;
-    if (!target) return;
-    target->gameObject().SetActive(true);
-    const engine::Vector3 centre = ScreenCentre(*target);
-    PlaceHandAtScreen({centre.x, ScreenTop(*target), 0});
-    LayCatcher(target);
+void TourElementHandler::PointAt(engine::RectTransform& target, engine::RectTransform& sizeFrom, float lift) {
+    // The control's centre, whatever its pivot.
+    const engine::Vector3 centre = ScreenCentre(target);
+    temp_1 = AnchoredAtScreen({centre.x, centre.y + lift, 0});
+    const STRUCT_tourElementPos* entry = nullptr;
+    if (const TutorialElementPosition* elements = TutorialElementPosition::ins)
+        for (const STRUCT_tourElementPos& element : elements->elementPosition)
+            if (element.pos.get() == &target) entry = &element;
+    SetDarkPanel(entry ? entry->scale : engine::Vector3{1, 1, 1}, temp_1, false);
+    SetHandState(1, temp_1, {}, {}, false);
+    LayCatcher(sizeFrom, kCatcherFactor);
 }
 
 void TourElementHandler::SetUiHandler(int id) {
-    const int element = ElementForStep(id);
-    if (element < 0) return;
-    const bool closeFirst = id == 3 || (id == 4 && !TutorialManager::IsEventRace()) || id == 15 || id == 25 ||
-                            id == 27 || id == 31 || id == 34;
-    if (closeFirst && HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
-    // The first speed-up is on the house.
+    tutorialId = id;
+    struct Row {
+        bool closeFirst;
+        int hand;
+        int catcher;
+    };
+    const bool eventRace = TutorialManager::IsEventRace();
+    Row row{false, -1, -1};
+    switch (id) {
+        case 3:
+            row = {true, 0, 1};
+            break;
+        case 4:
+            row = eventRace ? Row{false, 1, 1} : Row{true, 0, 1};
+            break;
+        case 15:
+            row = {true, 1, 1};
+            break;
+        case 16:
+            row = {false, 2, 2};
+            break;
+        case 17:
+            row = {false, 3, 3};
+            break;
+        case 22:
+            row = {false, 4, 4};
+            break;
+        case 24:
+            StartCoroutine(HandleDailyTutorial());
+            return;
+        case 25:
+            row = {true, 5, 5};
+            break;
+        case 27:
+            row = {true, 19, 19};
+            break;
+        case 31:
+            row = {true, 6, 6};
+            break;
+        case 34:
+        case 41:
+            row = {id == 34, 9, 9};
+            break;
+        default:
+            if (const int element = ElementForStep(id); element >= 0) row = {false, element, element};
+            break;
+    }
+    if (row.closeFirst && HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
+    engine::RectTransform* target = row.hand >= 0 ? Element(row.hand) : nullptr;
+    // The catcher takes its size from the pointed control when the one named is not in the game.
+    engine::RectTransform* sizeFrom = row.catcher >= 0 ? Element(row.catcher) : nullptr;
+    if (!sizeFrom) sizeFrom = target;
+    if (id == 4 && eventRace && TutorialManager::ins) TutorialManager::ins->lockObject = true;
     if (id == kSpeedForDiamondsStep && DiamondManager::quantity < kSpeedUpDiamonds)
         DiamondManager::Add(kSpeedUpDiamonds);
+    if (id == kSpeedForDiamondsStep || id == kSpeedPageCloseStep) speedTutorial = true;
+    // A control not in the game points at nothing, and lays no catcher that a tap could not find.
+    if (!target || !sizeFrom || !buttonHandler) {
+        speedTutorial = false;
+        return;
+    }
+    target->gameObject().SetActive(true);
     ShowHint(id);
-    PointAtElement(element);
+    PointAt(*target, *sizeFrom, id == kSpeedPageCloseStep ? kSpeedCloseLift : 0);
+    buttonHandler->onClick.RemoveAllListeners();
+    if (std::function<void()> action = StepAction(id, target->gameObject().GetComponent<engine::Button>()))
+        buttonHandler->onClick.AddListener(action);
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
+    if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, true);
+    speedTutorial = false;
 }
+
+// ---------------------------------------------------------------- tours
+
+engine::Routine TourElementHandler::HandleDailyTutorial() {
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
+    if (TutorialElementPosition::ins) TutorialElementPosition::ins->ShowElement(kDailyElement);
+    co_await engine::NextFrame();
+    engine::RectTransform* target = Element(kDailyElement);
+    if (!target || !buttonHandler) co_return;
+    PointAt(*target, *target);
+    LayCatcher(*target, kTourCatcherFactor);
+    buttonHandler->onClick.RemoveAllListeners();
+    buttonHandler->onClick.AddListener([] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenDailyRewardsWindow();
+    });
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
+}
+
+engine::Routine TourElementHandler::LeaderBoardSelfToturial() {
+    if (LevelManager::ins && LevelManager::ins->currentLevel.index >= kRankLevelIndex) {
+        engine::Debug::Log("We start the loading rank 9");
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->ShowMyRank(false);
+    }
+    // Not over the guide's words.
+    while (driverPack && driverPack->activeInHierarchy()) co_await engine::WaitForSeconds(kTourPollSeconds);
+    if (UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 0) == 1) co_return;
+    engine::RectTransform* target = Element(kRankElement);
+    // Without the rank control the tour has nothing to point at and leaves the tutorial alone.
+    if (!target || !buttonHandler) co_return;
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
+    FromTour = true;
+    target->gameObject().SetActive(true);
+    PointAt(*target, *target);
+    buttonHandler->onClick.RemoveAllListeners();
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->ShowMyRank(false);
+    });
+    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
+    UplayerPrefs::SetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 1);
+}
+
+// ---------------------------------------------------------------- playfield pointers
 
 void TourElementHandler::SetObjHandler(int id) {
     ShowHint(id);
     switch (id) {
         case 6:
         case 12:
-            PlaceHandAtSlot(4);
+            DragHand(AnchoredAtSlot(4), AnchoredAtSlot(1), kBoardZoom, {0, id == 6 ? 50.f : 0.f, 0});
             break;
         case 8:
         case 13:
-            PlaceHandAtSlot(1);
+            DragHand(AnchoredAtSlot(1), AnchoredAtRaceStart(), kBoardZoom, {-200, 0, 0});
+            if (id == 13 && IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, false);
             break;
         case 9:
             DropTutorialBox();
             break;
         case 11:
-            PlaceHandAtSlot(1);
+            TapHand(AnchoredAtSlot(1), kTapZoom, {-130, 90, 0});
             StartCoroutine(WaitForRecall());
             break;
         case 104:
-        case 106:
-            PlaceHandFromCentre(id == 104 ? kPointAboveCentre : -kPointAboveCentre);
+        case 106: {
+            const engine::Vector3 at{0, id == 104 ? kPointAboveCentre : -kPointAboveCentre, 0};
+            TapHand(at, kBoardZoom, at);
             if (TutorialManager::ins) TutorialManager::ins->lockObject = true;
             break;
+        }
         default:
             HideHint();
             break;
@@ -390,7 +575,7 @@ void TourElementHandler::DropTutorialBox() {
         lot->RemoveUsedParkingLotIndex(kBoxSlot);
     }
     BoxManager::ins->InstantiateBox(kBoxLevel, static_cast<int>(ENUM_boxMode::_randomBox), kBoxSlot);
-    PlaceHandAtSlot(kBoxSlot);
+    TapHand(AnchoredAtSlot(kBoxSlot), kTapZoom, {110, -110, 0});
     StartCoroutine(WaitForBoxOpen());
 }
 
@@ -427,8 +612,17 @@ engine::Routine TourElementHandler::WaitForRecall() {
     DeactiveTutorial(false);
 }
 
+// ---------------------------------------------------------------- ending
+
 void TourElementHandler::DeactiveTutorial(bool isDelay) {
     if (handObject) handObject->gameObject().SetActive(false);
+    if (handTween) handTween->Kill();
+    if (tapTween) tapTween->Kill();
+    if (darkTween) darkTween->Kill();
+    if (darkPanel) {
+        darkPanel->gameObject().SetActive(false);
+        darkPanel->transform().localScale = {kDarkRestScale, kDarkRestScale, kDarkRestScale};
+    }
     HideHint();
     if (FromTour) {
         FromTour = false;
@@ -450,4 +644,44 @@ void TourElementHandler::ButtonHandler() {
         buttonHandler->gameObject().SetActive(false);
     }
     DeactiveTutorial(false);
+}
+
+bool TourElementHandler::SpotlightShows() const {
+    return darkPanel && darkPanel->gameObject().activeSelf();
+}
+
+nlohmann::json TourElementHandler::DumpState() const {
+    nlohmann::json out = {{"tutorialId", tutorialId},
+                          {"pointing", IsPointing()},
+                          {"spotlight", SpotlightShows()},
+                          {"FromTour", FromTour},
+                          {"unlockedItemState", unlockedItemState}};
+    if (IsPointing() && handPicture) {
+        // Where the fingertip is on the screen now, and the control under it.
+        const engine::Vector3 tip = handPicture->position();
+        out["handScreen"] = {tip.x, tip.y};
+        out["dragHand"] = handTween && handTween->IsActive();
+        out["from"] = {temp_1.x, temp_1.y};
+        out["to"] = {temp_2.x, temp_2.y};
+        if (const TutorialElementPosition* elements = TutorialElementPosition::ins)
+            for (size_t i = 0; i < elements->elementPosition.size(); ++i) {
+                const engine::RectTransform* rect = elements->elementPosition[i].pos.get();
+                if (rect && rect->gameObject().activeInHierarchy() &&
+                    rect->ContainsScreenPoint({tip.x, tip.y})) {
+                    out["overElement"] = static_cast<int>(i);
+                    out["overControl"] = rect->gameObject().name();
+                    break;
+                }
+            }
+    }
+    if (SpotlightShows()) {
+        const engine::Vector3 centre = darkPanel->position();
+        out["spotlightScreen"] = {centre.x, centre.y};
+        out["spotlightScale"] = darkPanel->transform().localScale.x;
+    }
+    if (buttonHandler && buttonHandler->gameObject().activeSelf()) {
+        const auto& catcher = engine::RectTransform::Require(buttonHandler->gameObject());
+        out["catcherSize"] = {catcher.size().x, catcher.size().y};
+    }
+    return out;
 }

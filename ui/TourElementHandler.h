@@ -1,29 +1,51 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 class BoxController;
 
-// Draws what a tutorial step asks for, in a plain form: the guide's text in a speech panel that a
-// tap closes, the text of a pointing step in a hint strip, and a pointer at the HUD control or the
-// playfield spot the step is about. For a HUD control an invisible click-catcher lies over it; a
-// tap there runs the control's own click and moves the tutorial on.
-class TourElementHandler : public engine::Component {
+// Draws what a tutorial step asks for: the guide's text in a speech panel that a tap closes, the
+// text of a pointing step in a hint strip, and a hand with a dark spotlight at the HUD control or
+// the playfield spot the step is about. For a HUD control an invisible click-catcher lies over it;
+// a tap there runs the step's action and moves the tutorial on. Positions are anchored positions
+// on the tutorial layer, whose centre is (0, 0).
+class TourElementHandler : public engine::Component, public engine::StateSource {
   public:
     static constexpr float kPointAboveCentre = 600;
 
     static inline TourElementHandler* ins = nullptr;
 
+    static constexpr float kDarkRestScale = 21;
+    static constexpr float kCatcherFactor = 4;
+    static constexpr float kTourCatcherFactor = 5;
+    static constexpr float kSpeedCloseLift = 90;
+    static constexpr double kHandMoveSeconds = 1.2;
+    static constexpr double kDarkZoomSeconds = 0.45;
+
+    // The hand's place; its picture (handPicture) is what a drag hand moves, from and to
+    // positions relative to the hand's place.
     engine::Ref<engine::RectTransform> handObject;
+    engine::Ref<engine::RectTransform> handPicture;
+    // The tap mark under the fingertip, shown for a tap hand.
+    engine::Ref<engine::GameObject> pointerTap;
+    // The dark spotlight: as large as the layer, with a clear hole at its centre; its scale runs
+    // from kDarkRestScale down to twice the target's spotlight factor.
+    engine::Ref<engine::RectTransform> darkPanel;
+    std::shared_ptr<engine::Tween> handTween;
+    std::shared_ptr<engine::Tween> darkTween;
+    std::shared_ptr<engine::Tween> tapTween;
     engine::Ref<engine::GameObject> driverPack;
     engine::Ref<engine::Text> infoText;
     engine::Ref<engine::Text> speakerText;
@@ -32,6 +54,10 @@ class TourElementHandler : public engine::Component {
     engine::Ref<engine::GameObject> blocker;
     engine::Ref<engine::Button> buttonHandler;
 
+    // Steps 16 and 17 ask the banner to make room once pointing is done.
+    bool speedTutorial = false;
+    // The last hand positions computed: from, and to.
+    engine::Vector3 temp_1{}, temp_2{};
     // A feature's first-open explanation is on screen; closing it leaves the tutorial where it is.
     bool unlockedItemState = false;
     bool justinApears = false;
@@ -43,17 +69,32 @@ class TourElementHandler : public engine::Component {
     int justinStepId = 0;
     int justinFigure = 0;
 
+    // Shows the hand at center; mode 0 is a drag hand moving its picture from `from` to `to`
+    // without end, any other mode a tap hand with its tap mark.
+    void SetHandState(int mode, engine::Vector3 center, engine::Vector3 from, engine::Vector3 to,
+                      bool globalPosition);
+    void SetDarkPanel(engine::Vector3 zoom, engine::Vector3 position, bool globalPosition);
+    // The speech panel's tap; with no exit animation to wait for, the panel's close follows.
+    void ClickEventerWindow();
+
     void SetDriverInfo(const std::string& dec, int id);
     void SetJustinInfo(const std::string& dec, int id, int characterPosition);
     void SetUiHandler(int id);
     void SetObjHandler(int id);
     void SetUnlockedItemHandler(int id);
 
+    // The daily reward tour (step 24) and the leaderboard tour (after the guide's text of step 26);
+    // each points only when its HUD control is in the game.
+    engine::Routine HandleDailyTutorial();
+    engine::Routine LeaderBoardSelfToturial();
+
     void DeactiveTutorial(bool isDelay);
     void ResetTutorialMode();
     void ButtonHandler();
-    // The speech panel's tap: closes it and, after a step's text or popup, moves the tutorial on.
+    // Closes the speech panel (see DriverPackController::CloseEvent).
     void CloseEvent();
+    // The popup shown in the speech panel closes with it; true when it was up.
+    bool TakePopupClose();
 
     bool GetUnlockedItemState() const { return unlockedItemState; }
     void SetUnlockedItemState(bool state) { unlockedItemState = state; }
@@ -63,6 +104,9 @@ class TourElementHandler : public engine::Component {
     // The element a HUD-pointer step points at, or -1.
     static int ElementForStep(int id);
     bool IsPointing() const;
+    bool SpotlightShows() const;
+    std::string StateName() const override { return "TourElementHandler"; }
+    nlohmann::json DumpState() const override;
     // False while the feature a step shows or points at is not in the game; such a step is passed
     // over at once.
     static bool StepFeatureBuilt(int id);
@@ -77,16 +121,21 @@ class TourElementHandler : public engine::Component {
     void HideHint();
     // The hint strip and the skip control move to the half of the screen the pointer is not on.
     void KeepHelpAwayFrom(float screenY);
-    void PlaceHandAtScreen(engine::Vector3 screen);
-    void PlaceHandAtWorld(engine::Vector3 world);
-    void PlaceHandAtSlot(int slotIndex);
-    void PlaceHandFromCentre(float y);
-    void LayCatcher(engine::RectTransform* target);
+    // The hand's anchored position for a screen point, a playfield point or a slot.
+    engine::Vector3 AnchoredAtScreen(engine::Vector3 screen);
+    engine::Vector3 AnchoredAtWorld(engine::Vector3 world);
+    engine::Vector3 AnchoredAtSlot(int slotIndex);
+    engine::Vector3 AnchoredAtRaceStart();
+    void DragHand(engine::Vector3 from, engine::Vector3 to, float zoom, engine::Vector3 centre);
+    void TapHand(engine::Vector3 at, float zoom, engine::Vector3 centre);
+    // Hand and spotlight on the control; the catcher over it, kCatcherFactor times sizeFrom.
+    void PointAt(engine::RectTransform& target, engine::RectTransform& sizeFrom, float lift = 0);
+    void LayCatcher(engine::RectTransform& sizeFrom, float factor);
     // The element whose control stands for the step's feature, or -1.
     static int FeatureElement(int id);
     // What a tap on the pointed control does for the step.
     static std::function<void()> StepAction(int id, engine::Button* control);
-    void PointAtElement(int elementIndex);
+    engine::RectTransform* Element(int index) const;
     void DropTutorialBox();
     engine::Routine WaitForBoxOpen();
     engine::Routine WaitForRecall();

@@ -84,7 +84,7 @@ void SetBursts(ParticleManager& fx) {
 // The exhaust trails a racing vehicle wears: turbo while fast, fire otherwise.
 void SetExhausts(ParticleManager& fx) {
     fx.turboParticle = [](GameObject& object) {
-        Stream("TurboParticle", kCyan, 24, 0.6f, 0.4f, 0.1f)(object);
+        Stream("TurboParticle", kCyan, 24, 0.6f, 0.12f, 0.1f)(object);
         auto* trail = object.AddComponent<ParticleController>();
         trail->turboParticle = object.GetComponent<engine::ParticleSystem>();
     };

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "ui/BlockerManager.h"
 #include "ui/CongratulatonManeger.h"
+#include "ui/DriverPackController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/TouchController.h"
 #include "ui/TourElementHandler.h"
@@ -17,6 +18,12 @@
 namespace {
 
 constexpr engine::Color kShade{0, 0, 0, 0.25f};
+constexpr engine::Color kDark{0, 0, 0, 0.6f};
+constexpr engine::Color kTapRing{1, 1, 1, 0.55f};
+// The spotlight's clear hole before the panel's scale, which is twice a control's factor; a
+// control's factor opens the hole a margin wider than the control.
+constexpr float kSpotlightHole = 80;
+constexpr float kSpotlightMargin = 80;
 constexpr engine::Color kClear{0, 0, 0, 0};
 constexpr engine::Color kSpeaker{1, 0.85f, 0.3f, 1};
 constexpr engine::Color kBottomPanel{0.08f, 0.11f, 0.2f, 0.95f};
@@ -42,8 +49,11 @@ void FillControlTable(engine::GameObject& canvasRoot, TutorialElementPosition& e
     for (const ControlEntry& entry : kControls) {
         engine::GameObject* control = canvasRoot.FindChild(entry.path);
         if (!control) continue;
-        elements.elementPosition[static_cast<size_t>(entry.index)].pos =
-            control->GetComponent<engine::RectTransform>();
+        STRUCT_tourElementPos& element = elements.elementPosition[static_cast<size_t>(entry.index)];
+        element.pos = control->GetComponent<engine::RectTransform>();
+        const engine::Vector2 size = element.pos->size();
+        element.scale = {(size.x + kSpotlightMargin) / (2 * kSpotlightHole),
+                         (size.y + kSpotlightMargin) / (2 * kSpotlightHole), 1};
     }
 }
 
@@ -75,16 +85,57 @@ void BuildSpeechPanel(engine::GameObject* layer, TourElementHandler& tour) {
     tour.infoText = uikit::Label(pack, "InfoText", uikit::kCenter, {0, -10}, {920, 220}, "", 44);
     uikit::Label(pack, "TapToContinue", uikit::kBottomRight, {-30, 20}, {400, 50}, "Tap to continue", 30,
                  engine::TextAnchor::MiddleRight);
-    panel->onClick.AddListener([&tour] { tour.CloseEvent(); });
+    auto* controller = pack->AddComponent<DriverPackController>();
+    controller->driverPack = pack;
+    panel->onClick.AddListener([&tour] { tour.ClickEventerWindow(); });
     tour.driverPack = Hidden(*pack);
 }
 
+// A dark sheet the size of the layer with a clear square hole at its centre, made of four strips.
+void BuildSpotlight(engine::GameObject* layer, TourElementHandler& tour) {
+    engine::RectTransform* panel = uikit::Fill(layer, "DarkPanel");
+    const float half = kSpotlightHole / 2;
+    struct Strip {
+        const char* name;
+        engine::Vector2 anchorMin, anchorMax, offsetMin, offsetMax;
+    };
+    const Strip strips[] = {
+        {"Top", {0, 0.5f}, {1, 1}, {0, half}, {0, 0}},
+        {"Bottom", {0, 0}, {1, 0.5f}, {0, 0}, {0, -half}},
+        {"Left", {0, 0.5f}, {0.5f, 0.5f}, {0, -half}, {-half, half}},
+        {"Right", {0.5f, 0.5f}, {1, 0.5f}, {half, -half}, {0, half}},
+    };
+    for (const Strip& strip : strips) {
+        engine::Image* dark =
+            uikit::Box(&panel->gameObject(), strip.name, uikit::kCenter, {0, 0}, {0, 0}, kDark);
+        dark->raycastTarget = false;
+        engine::RectTransform& rect = dark->rectTransform();
+        rect.SetAnchors(strip.anchorMin, strip.anchorMax);
+        rect.SetOffsetMin(strip.offsetMin);
+        rect.SetOffsetMax(strip.offsetMax);
+    }
+    panel->transform().localScale = {TourElementHandler::kDarkRestScale, TourElementHandler::kDarkRestScale,
+                                     TourElementHandler::kDarkRestScale};
+    tour.darkPanel = panel;
+    Hidden(panel->gameObject());
+}
+
+// The hand's place, an empty point; its picture hangs above it with the fingertip on the point,
+// and the tap mark lies under the fingertip.
 void BuildPointer(engine::GameObject* layer, TourElementHandler& tour) {
-    engine::Image* hand =
-        uikit::Box(layer, "Pointer", uikit::kCenter, {0, 0}, {110, 110}, engine::Color::White(), "pointer");
-    hand->raycastTarget = false;
-    tour.handObject = &hand->rectTransform();
-    Hidden(hand->gameObject());
+    engine::RectTransform* place = uikit::Rect(layer, "Pointer", uikit::kCenter, {0, 0}, {0, 0});
+    engine::Image* picture = uikit::Box(&place->gameObject(), "Hand", uikit::kCenter, {0, 0}, {150, 150},
+                                        engine::Color::White(), "pointer");
+    picture->raycastTarget = false;
+    picture->rectTransform().SetPivot({0.5f, 0});
+    engine::Image* tap =
+        uikit::Box(&picture->gameObject(), "Tap", uikit::kBottom, {0, 0}, {90, 90}, kTapRing, "tapRing");
+    tap->raycastTarget = false;
+    tap->rectTransform().SetPivot({0.5f, 0.5f});
+    tour.handObject = place;
+    tour.handPicture = &picture->rectTransform();
+    tour.pointerTap = Hidden(tap->gameObject());
+    Hidden(place->gameObject());
 
     engine::Image* catcher = uikit::Box(layer, "ButtonHandler", uikit::kCenter, {0, 0}, {200, 200}, kClear);
     tour.buttonHandler = catcher->gameObject().AddComponent<engine::Button>();
@@ -128,6 +179,7 @@ void BuildTutorial(engine::GameObject& canvasRoot) {
     blocker->rectTransform().StretchToParent();
     tour->blocker = Hidden(blocker->gameObject());
     TutorialManager* tutorial = BuildManagers(canvasRoot, layer);
+    BuildSpotlight(layer, *tour);
     BuildPointer(layer, *tour);
     BuildHint(layer, *tour);
     BuildSpeechPanel(layer, *tour);

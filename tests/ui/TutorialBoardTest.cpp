@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/scenes/TutorialBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "engine/world/Camera.h"
 #include "playfield/BoxController.h"
 #include "playfield/CarDrag.h"
 #include "playfield/CarRepository.h"
+#include "playfield/ImportantPointsRepository.h"
 #include "playfield/ParkingLotManager.h"
 #include "playfield/RacePathManager.h"
 #include "session/CoinManager.h"
@@ -157,6 +161,97 @@ TEST(TutorialBoardSkip, RaceStepWithAnEmptySlotOneDoesNothing) {
     scene.tutorial->SkipTutorialStep();
     EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 8);
     EXPECT_TRUE(scene.board.lot().undraggableCarsByLotIndex.size() == 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The board with its camera and race start, as the main scene has them, for the playfield
+// pointers.
+class PointerBoard : public TutorialBoard {
+  public:
+    PointerBoard() {
+        engine::GameObject* eye = board.world.Object("Main Camera");
+        eye->SetTag("MainCamera");
+        eye->transform().localPosition = {0, 0, -10};
+        eye->AddComponent<engine::Camera>()->orthographicSize = 5;
+        auto* points = board.world.Object("Points")->AddComponent<ImportantPointsRepository>();
+        points->raceStartPoint = board.world.Object("RaceStart");
+        points->raceStartPoint->transform().localPosition = {-2.5f, 0.15f, 0};
+    }
+    static engine::Vector2 Screen(engine::Vector3 world) {
+        const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(world);
+        return {at.x, at.y};
+    }
+    engine::Vector2 SlotOnScreen(int slot) const {
+        return Screen(board.lot().GetSingleParkLotPosition(slot));
+    }
+    static engine::Vector2 Tip() {
+        const engine::Vector3 at = TourElementHandler::ins->handPicture->position();
+        return {at.x, at.y};
+    }
+};
+
+float Distance(engine::Vector2 a, engine::Vector2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The playfield pointer table: drag hands move the fingertip from one slot to the other slot or
+// the race start, again and again; tap hands stay on their slot with the tap mark; the spotlight
+// closes on the step's centre at twice its zoom.
+TEST(TutorialBoardPointer, PlayfieldTableMovesDragHandsAndHoldsTapHands) {
+    struct Row {
+        int id;
+        int from;
+        int to;  // 0: the race start; -1: a tap hand
+        float zoom;
+        engine::Vector2 centre;
+    };
+    const std::vector<Row> rows = {
+        {6, 4, 1, 3, {0, 50}},    {12, 4, 1, 3, {0, 0}},      {8, 1, 0, 3, {-200, 0}},
+        {13, 1, 0, 3, {-200, 0}}, {11, 1, -1, 2, {-130, 90}}, {9, 4, -1, 2, {110, -110}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("step " + std::to_string(row.id));
+        PointerBoard scene;
+        scene.Show(row.id);
+        scene.board.world.Advance(TourElementHandler::kDarkZoomSeconds);
+        TourElementHandler* tour = TourElementHandler::ins;
+        ASSERT_TRUE(tour->IsPointing());
+        ASSERT_TRUE(tour->SpotlightShows());
+        EXPECT_FLOAT_EQ(tour->darkPanel->transform().localScale.x, 2 * row.zoom);
+        EXPECT_FLOAT_EQ(tour->darkPanel->anchoredPosition().x, row.centre.x);
+        EXPECT_FLOAT_EQ(tour->darkPanel->anchoredPosition().y, row.centre.y);
+        const engine::Vector2 from = scene.SlotOnScreen(row.from);
+        if (row.to < 0) {
+            EXPECT_TRUE(tour->pointerTap->activeSelf());
+            for (int frame = 0; frame < 80; ++frame) {
+                scene.board.world.Frames(1);
+                ASSERT_LT(Distance(PointerBoard::Tip(), from), 1) << "frame " << frame;
+            }
+            continue;
+        }
+        EXPECT_FALSE(tour->pointerTap->activeSelf()) << "a drag hand shows no tap mark";
+        const engine::Vector2 to =
+            row.to > 0 ? scene.SlotOnScreen(row.to) : PointerBoard::Screen({-2.5f, 0.15f, 0});
+        // Two loops of the move: the fingertip passes near both ends, each time.
+        float nearFrom = 1e9f, nearTo = 1e9f;
+        int returns = 0;
+        engine::Vector2 last = PointerBoard::Tip();
+        for (int frame = 0; frame < 150; ++frame) {
+            scene.board.world.Frames(1);
+            const engine::Vector2 tip = PointerBoard::Tip();
+            nearFrom = std::min(nearFrom, Distance(tip, from));
+            nearTo = std::min(nearTo, Distance(tip, to));
+            if (Distance(tip, from) < Distance(last, from) - Distance(from, to) / 2) ++returns;
+            last = tip;
+        }
+        const float step = Distance(from, to) / 30;  // the way a frame covers at most, roughly
+        EXPECT_LT(nearFrom, step);
+        EXPECT_LT(nearTo, step);
+        EXPECT_GE(returns, 1) << "the move starts again from the first position";
+    }
 }
 
 }  // namespace

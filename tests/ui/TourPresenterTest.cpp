@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TutorialScene.h"
+#include "engine/core/Screen.h"
+#include "session/DiamondManager.h"
+#include "ui/DriverPackController.h"
+
+namespace {
+
+using test::Step;
+using test::TutorialScene;
+
+constexpr int kHud = 1, kText = 0;
+constexpr int kAtFirstCheck = TutorialStep::kTriggerAtFirstCheck;
+
+engine::Vector2 Centre(const engine::RectTransform& rect) {
+    const auto corners = rect.GetWorldCorners();
+    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+}
+
+// A row of the HUD pointer table: the step, the element the hand and the spotlight go to, the
+// element whose size the catcher takes four times, and whether a tap on the catcher runs the
+// pointed control's own click (the purchases call the quick-buy instead).
+struct UiRow {
+    int id;
+    int hand;
+    int catcher;
+    bool controlClick;
+    float lift = 0;
+};
+
+// Every step of the table, driven through the catcher as a player taps it: the hand stands on
+// the control named, the spotlight closes on it from far out, the catcher lies over it sized from
+// the element named, and the tap runs the step's action, hides hand, spotlight and catcher and
+// moves the tutorial on.
+TEST(TourPresenterUi, EveryTableRowPointsSizesTheCatcherAndEndsThroughTheTap) {
+    const std::vector<UiRow> rows = {
+        {3, 0, 1, false},   {15, 1, 1, true},   {16, 2, 2, true}, {17, 3, 3, true, 90}, {25, 5, 5, true},
+        {27, 19, 19, true}, {31, 6, 6, true},   {33, 8, 8, true}, {34, 9, 9, true},     {35, 10, 10, true},
+        {36, 11, 11, true}, {37, 12, 12, true}, {41, 9, 9, true}, {42, 17, 17, true},
+    };
+    for (const UiRow& row : rows) {
+        SCOPED_TRACE("step " + std::to_string(row.id));
+        TutorialScene scene;
+        scene.UseSteps({Step(row.id, kHud, 0, 1), Step(row.id + 1, kText, kAtFirstCheck, 1)});
+        // The hand's control off centre, and the catcher's source of another size.
+        engine::Button* target = scene.Control(row.hand);
+        auto& rect = engine::RectTransform::Require(target->gameObject());
+        rect.SetAnchoredPosition({-250, 300});
+        rect.SetSizeDelta({200, 100});
+        scene.elements->elementPosition[static_cast<size_t>(row.hand)].scale = {1.5f, 0.75f, 1};
+        engine::Vector2 catcherFrom{200, 100};
+        if (row.catcher != row.hand) {
+            engine::Button* other = scene.Control(row.catcher, false);
+            engine::RectTransform::Require(other->gameObject()).SetSizeDelta({90, 60});
+            catcherFrom = {90, 60};
+        }
+        target->gameObject().SetActive(false);
+        scene.ShowStep(row.id);
+        scene.world.Advance(TourElementHandler::kDarkZoomSeconds);
+        ASSERT_EQ(scene.tour->tutorialId, row.id);
+        EXPECT_TRUE(target->gameObject().activeSelf()) << "the pointed control is shown";
+        ASSERT_TRUE(scene.PointerShows());
+        ASSERT_TRUE(scene.tour->SpotlightShows());
+        ASSERT_TRUE(scene.CatcherShows());
+
+        const engine::Vector2 aim = Centre(rect);
+        const float unit = rect.GetWorldCorners()[2].x - rect.GetWorldCorners()[0].x;  // 200 canvas units
+        const float lift = row.lift * unit / 200;
+        const engine::Vector3 tip = scene.tour->handPicture->position();
+        EXPECT_NEAR(tip.x, aim.x, 0.5f);
+        EXPECT_NEAR(tip.y, aim.y + lift, 0.5f);
+        EXPECT_TRUE(scene.tour->pointerTap->activeSelf()) << "a tap hand shows its tap mark";
+        const engine::Vector3 spot = scene.tour->darkPanel->position();
+        EXPECT_NEAR(spot.x, tip.x, 0.5f);
+        EXPECT_NEAR(spot.y, tip.y, 0.5f);
+        EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale.x, 3) << "twice the element's factor";
+        EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale.y, 1.5f);
+
+        auto& catcher = engine::RectTransform::Require(scene.tour->buttonHandler->gameObject());
+        EXPECT_FLOAT_EQ(catcher.size().x, catcherFrom.x * 4);
+        EXPECT_FLOAT_EQ(catcher.size().y, catcherFrom.y * 4);
+        const engine::Vector2 over = Centre(catcher);
+        EXPECT_NEAR(over.x, tip.x, 0.5f);
+        EXPECT_NEAR(over.y, tip.y, 0.5f);
+
+        scene.TapCatcher();
+        scene.world.Advance(0.5);
+        EXPECT_EQ(scene.controlClicks, row.controlClick ? 1 : 0);
+        EXPECT_FALSE(scene.CatcherShows());
+        EXPECT_FALSE(scene.PointerShows());
+        EXPECT_FALSE(scene.tour->SpotlightShows());
+        EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale.x, TourElementHandler::kDarkRestScale);
+        EXPECT_EQ(scene.tour->buttonHandler->onClick.listenerCount(), 0u) << "the tap removed every listener";
+        EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), row.id + 1);
+    }
+}
+
+TEST(TourPresenterUi, SpeedForDiamondsTopsUpOnlyBelowThreeAndTheDailyStepPointsAtNothing) {
+    for (const double start : {1.0, 5.0}) {
+        SCOPED_TRACE(start);
+        TutorialScene scene;
+        DiamondManager::quantity = start;
+        scene.UseSteps({Step(16, kHud, 0, 1), Step(24, kHud, 0, 1)});
+        scene.ShowStep(16);
+        EXPECT_DOUBLE_EQ(DiamondManager::quantity, start < 3 ? start + 3 : start);
+        EXPECT_FALSE(scene.tour->speedTutorial) << "lives only through the call";
+        scene.tour->DeactiveTutorial(true);
+
+        scene.tour->SetUiHandler(24);
+        EXPECT_EQ(scene.tour->tutorialId, 24);
+        EXPECT_FALSE(scene.PointerShows());
+        EXPECT_FALSE(scene.tour->SpotlightShows());
+    }
+}
+
+// The speech panel closes through its controller: after a step's text it moves the tutorial on,
+// after a feature explanation it leaves it, and the stop control moves on whatever was shown.
+TEST(TourPresenterPanel, CloseMovesOnAfterATextAndNotAfterAnExplanation) {
+    TutorialScene scene;
+    auto* panel = scene.tour->driverPack->GetComponent<DriverPackController>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->driverPack.get(), scene.tour->driverPack.get());
+    scene.UseSteps(
+        {Step(2, kText, 0, 1), Step(3, kText, kAtFirstCheck, 1), Step(4, kText, kAtFirstCheck, 1)});
+    scene.ShowStep(2);
+    ASSERT_TRUE(scene.PanelShows());
+    scene.tour->SetUnlockedItemState(true);
+    scene.TapPanel();
+    EXPECT_FALSE(scene.PanelShows());
+    EXPECT_FALSE(scene.tour->GetUnlockedItemState());
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 2);
+
+    scene.ShowStep(2);
+    scene.TapPanel();
+    scene.world.Advance(0.5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 3);
+
+    scene.tour->SetUnlockedItemState(true);
+    panel->CloseJustinStop();
+    scene.world.Advance(0.5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 4);
+}
+
+// Step 24 points at nothing through the table: a frame later the daily reward tour points at its
+// icon with a catcher five times its size, and the tap opens the daily rewards and moves on.
+TEST(TourPresenterTours, DailyTourWaitsAFrameThenPointsWithAFiveTimesCatcher) {
+    TutorialScene scene;
+    engine::GameObject* window = scene.world.Object("DailyRewardsWindow");
+    window->SetActive(false);
+    scene.hud->dailyRewardsWindow = window;
+    scene.UseSteps({Step(24, kHud, 0, 1), Step(25, kText, kAtFirstCheck, 1)});
+    engine::Button* icon = scene.Control(18);
+    engine::RectTransform::Require(icon->gameObject()).SetSizeDelta({100, 80});
+    scene.tutorial->SetCurrentTutorial(24);
+    scene.tour->SetUiHandler(24);
+    EXPECT_FALSE(scene.PointerShows()) << "not before the next frame";
+    scene.world.Frames(2);
+    ASSERT_TRUE(scene.PointerShows());
+    EXPECT_TRUE(scene.tour->SpotlightShows());
+    const engine::Vector2 aim = Centre(engine::RectTransform::Require(icon->gameObject()));
+    EXPECT_NEAR(scene.tour->handPicture->position().x, aim.x, 0.5f);
+    EXPECT_NEAR(scene.tour->handPicture->position().y, aim.y, 0.5f);
+    auto& catcher = engine::RectTransform::Require(scene.tour->buttonHandler->gameObject());
+    EXPECT_FLOAT_EQ(catcher.size().x, 500);
+    EXPECT_FLOAT_EQ(catcher.size().y, 400);
+    scene.TapCatcher();
+    scene.world.Advance(0.5);
+    EXPECT_TRUE(window->activeSelf()) << "the tap opened the daily rewards";
+    EXPECT_FALSE(scene.PointerShows());
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 25);
+}
+
+// The leaderboard tour waits for the guide's words to go, points at the rank control once, and
+// its tap hides the pointer without moving the tutorial; once done it never points again.
+TEST(TourPresenterTours, LeaderboardTourPointsOnceAfterTheTextAndLeavesTheStep) {
+    TutorialScene scene;
+    scene.UseSteps({Step(27, kText, 0, 1), Step(28, kText, kAtFirstCheck, 1)});
+    scene.Control(5);
+    scene.tutorial->SetCurrentTutorial(27);
+    scene.tour->SetJustinInfo("The leaderboard", 26, 0);
+    scene.world.Advance(0.5);
+    EXPECT_FALSE(scene.PointerShows()) << "not over the guide's words";
+    scene.tour->driverPack->SetActive(false);
+    scene.world.Advance(0.2);
+    ASSERT_TRUE(scene.PointerShows());
+    EXPECT_TRUE(scene.tour->FromTour);
+    EXPECT_EQ(UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 0), 1);
+    scene.TapCatcher();
+    EXPECT_FALSE(scene.PointerShows());
+    EXPECT_FALSE(scene.tour->FromTour);
+    EXPECT_EQ(scene.controlClicks, 0) << "the tap opens the rank view, not the control";
+    scene.world.Advance(0.5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 27);
+
+    scene.tour->SetJustinInfo("The leaderboard", 26, 0);
+    scene.tour->driverPack->SetActive(false);
+    scene.world.Advance(0.5);
+    EXPECT_FALSE(scene.PointerShows()) << "done once already";
+    EXPECT_FALSE(scene.tour->FromTour);
+}
+
+// A tour's pointer hides without moving the tutorial, once; the next hide moves it.
+TEST(TourPresenterPanel, TourPointerHidesWithoutMovingTheTutorial) {
+    TutorialScene scene;
+    scene.UseSteps({Step(5, kText, 0, 1), Step(6, kText, kAtFirstCheck, 1)});
+    scene.tutorial->SetCurrentTutorial(5);
+    scene.tour->FromTour = true;
+    scene.tour->SetHandState(1, {10, 20, 0}, {}, {}, false);
+    scene.tour->SetDarkPanel({2, 2, 2}, {10, 20, 0}, false);
+    scene.tour->DeactiveTutorial(false);
+    EXPECT_FALSE(scene.tour->FromTour);
+    EXPECT_FALSE(scene.PointerShows());
+    EXPECT_FALSE(scene.tour->SpotlightShows());
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 5);
+    scene.tour->DeactiveTutorial(false);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 6);
+}
+
+}  // namespace
