@@ -431,6 +431,8 @@ class SceneChangeTest : public ::testing::Test {
 };
 
 TEST_F(SceneChangeTest, ReturnToMainSavesShowsTheLoadingPageAndLoadsTheMainScene) {
+    // A load of a few frames, so the page of this scene can be looked at before it goes.
+    engine::SceneManager::Get().asyncLoadFrames = 3;
     engine::GameObject* loading = world.Object("Loading");
     loading->SetActive(false);
     HudEvenetHandler::ins->LoadingWindow = loading;
