@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -43,10 +44,11 @@ void TutorialRepository::LoadSteps() {
 
 std::map<int, TutorialStep> TutorialRepository::ReadSteps(std::string_view json) {
     const std::string wrapped = "{\"steps\":" + std::string(json) + "}";
-    const nlohmann::json parsed = nlohmann::json::parse(wrapped, nullptr, false);
+    const std::optional<nlohmann::json> parsed =
+        engine::BoundedJson::Parse(wrapped, "The tutorial steps", engine::BoundedJson::kTable);
     TutorialStepList list;
     std::string error = "the tutorial steps are not valid JSON";
-    if (parsed.is_discarded() || !ReadList(parsed, list, error)) {
+    if (!parsed || !ReadList(*parsed, list, error)) {
         LogManager::Error(error);
         return {};
     }

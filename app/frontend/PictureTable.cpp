@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 
@@ -77,7 +78,9 @@ std::optional<Picture> RowOf(const std::string& name, const nlohmann::json& row)
 
 PictureTable PictureTable::Parse(std::string_view json) {
     PictureTable table;
-    auto doc = nlohmann::json::parse(json, nullptr, false);
+    const auto parsed = engine::BoundedJson::Parse(json, "The picture table", engine::BoundedJson::kTable);
+    if (!parsed) return table;
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         engine::Debug::LogWarning("Picture table: not a JSON object; drawing plain shapes");
         return table;

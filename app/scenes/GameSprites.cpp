@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "foundations/CommonFunctions.h"
@@ -18,8 +19,9 @@ void Add(const char* name, engine::Color color, const char* label, engine::Vecto
 void AddVehiclePictures(const char* table, const char* folder, const char* word) {
     auto text = engine::Resources::LoadText(table);
     if (!text) return;
-    auto rows = nlohmann::json::parse(*text, nullptr, false);
-    if (!rows.is_array()) return;
+    const auto parsed = engine::BoundedJson::Parse(*text, table, engine::BoundedJson::kTable);
+    if (!parsed || !parsed->is_array()) return;
+    const nlohmann::json& rows = *parsed;
     for (size_t i = 0; i < rows.size(); ++i) {
         engine::Color color{0.6f, 0.6f, 0.6f, 1};
         try {

@@ -139,6 +139,14 @@ TEST(TutorialRepositoryReading, RowsAreKeyedByIdAndBadTextGivesNone) {
         EXPECT_EQ(ids, c.ids) << c.name;
         EXPECT_EQ(log.Count(engine::LogLevel::Error) > 0, c.error) << c.name;
     }
+    {
+        // Nesting that would exhaust the stack of a recursive reader is refused before parsing.
+        TutorialScene scene;
+        engine::LogCapture log;
+        EXPECT_TRUE(
+            TutorialRepository::ReadSteps(std::string(100000, '[') + std::string(100000, ']')).empty());
+        EXPECT_TRUE(log.Contains("nests deeper than"));
+    }
     const auto read =
         TutorialRepository::ReadSteps(R"([{"id":2,"description":"first"},{"id":2,"description":"second"}])");
     EXPECT_EQ(read.at(2).description, "second");

@@ -12,6 +12,7 @@
 #include "app/frontend/Screenshot.h"
 #include "app/frontend/SdlSession.h"
 #include "app/scenes/SceneCatalog.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -62,6 +63,9 @@ TEST(PictureTable, ReadsRowsAndLeavesOutBadOnes) {
     for (const char* left : {"_about", "noPicture", "badCode", "surrogate", "badColour", "badFacing"})
         EXPECT_EQ(table.Find(left), nullptr) << left;
     EXPECT_EQ(PictureTable::Parse("[1, 2]").size(), 0u);
+    engine::LogCapture log;
+    EXPECT_EQ(PictureTable::Parse(std::string(100000, '[') + std::string(100000, ']')).size(), 0u);
+    EXPECT_TRUE(log.Contains("nests deeper than"));
 }
 
 // A side view keeps its wheels down: it is mirrored for leftward headings and tilts at most a
