@@ -42,6 +42,18 @@ Placement PlacementOf(const engine::RectTransform& rt) {
     return {centre, right.Magnitude(), up.Magnitude(), degrees};
 }
 
+// An image's screen rectangle and its turn: a turned image is drawn round its placed centre.
+struct TurnedRect {
+    Rect rect;
+    float degrees = 0;
+};
+
+TurnedRect TurnedRectOf(const engine::Image& image) {
+    const Placement at = PlacementOf(image.rectTransform());
+    if (std::abs(at.degrees) <= kStraightDegrees) return {image.DrawRect(), 0};
+    return {{at.centre.x - at.width / 2, at.centre.y - at.height / 2, at.width, at.height}, at.degrees};
+}
+
 ShapeFill FillOf(const engine::Image& image) {
     if (image.type != engine::ImageType::Filled) return {};
     FillMethod method = FillMethod::Radial360;
@@ -97,13 +109,7 @@ void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
     Color color = image.DrawColor();
     if (sprite) color = Tint(sprite->color, color);
     if (color.a <= 0) return;
-    Placement at = PlacementOf(image.rectTransform());
-    Rect rect = image.DrawRect();
-    float degrees = 0;
-    if (std::abs(at.degrees) > kStraightDegrees) {
-        rect = {at.centre.x - at.width / 2, at.centre.y - at.height / 2, at.width, at.height};
-        degrees = at.degrees;
-    }
+    const auto [rect, degrees] = TurnedRectOf(image);
     if (rect.width <= 0 || rect.height <= 0) return;
     RectShape shape{rect, color, 0, degrees};
     shape.fill = FillOf(image);
@@ -118,13 +124,7 @@ void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
 void CanvasDrawer::DrawPicture(DrawList& list, const engine::Image& image, const Picture& picture) {
     Color color = image.DrawColor();
     if (color.a <= 0) return;
-    Placement at = PlacementOf(image.rectTransform());
-    Rect rect = image.DrawRect();
-    float degrees = 0;
-    if (std::abs(at.degrees) > kStraightDegrees) {
-        rect = {at.centre.x - at.width / 2, at.centre.y - at.height / 2, at.width, at.height};
-        degrees = at.degrees;
-    }
+    const auto [rect, degrees] = TurnedRectOf(image);
     PictureShapes::Add(list, picture, rect, color, degrees, false, image.gameObject().name());
 }
 
