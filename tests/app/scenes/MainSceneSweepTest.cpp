@@ -291,10 +291,9 @@ std::string Name(const std::string& qualified) {
     return colon == std::string::npos ? qualified : qualified.substr(colon + 2);
 }
 
-// Every "X::ins" (Ins, Instance, instance) in the game's own sources.
-std::set<std::string> NamesReachedThroughFields() {
-    static const std::regex field(R"(\b([A-Z][A-Za-z0-9_]*)::(ins|Ins|Instance|instance)\b)");
-    std::set<std::string> names;
+// Every match of `pattern`'s group `group` in the game's own sources.
+std::set<std::string> MatchesInGameSources(const std::regex& pattern, int group) {
+    std::set<std::string> found;
     for (const char* folder : {"foundations", "playfield", "session", "ui", "backend", "progression", "store",
                                "services", "minigames", "app"}) {
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(HANGAR_SOURCE_DIR) / folder)) {
@@ -304,11 +303,17 @@ std::set<std::string> NamesReachedThroughFields() {
             std::stringstream text;
             text << in.rdbuf();
             const std::string s = text.str();
-            for (std::sregex_iterator it(s.begin(), s.end(), field), end; it != end; ++it)
-                names.insert((*it)[1]);
+            for (std::sregex_iterator it(s.begin(), s.end(), pattern), end; it != end; ++it)
+                found.insert((*it)[group]);
         }
     }
-    return names;
+    return found;
+}
+
+// Every "X::ins" (Ins, Instance, instance) in the game's own sources.
+std::set<std::string> NamesReachedThroughFields() {
+    static const std::regex field(R"(\b([A-Z][A-Za-z0-9_]*)::(ins|Ins|Instance|instance)\b)");
+    return MatchesInGameSources(field, 1);
 }
 
 class MainSceneSweepTest : public ::testing::Test {
@@ -349,7 +354,9 @@ TEST_F(MainSceneSweepTest, EverySingleInstanceTheCodeReachesIsInTheSceneOnce) {
     }
     for (const auto& [name, reason] : ExpectedAbsent()) listed.insert(name);
     for (const auto& [name, reason] : NotComponents()) listed.insert(name);
-    for (const std::string& name : NamesReachedThroughFields())
+    const std::set<std::string> reached = NamesReachedThroughFields();
+    ASSERT_GT(reached.size(), 20u) << "the source scan found next to nothing";
+    for (const std::string& name : reached)
         EXPECT_TRUE(listed.count(name)) << name << " is reached through its field but not swept";
 }
 
@@ -397,21 +404,7 @@ const std::vector<Lookup>& Lookups() {
 // Every string path handed to Find or FindChild in the game's own sources.
 std::set<std::string> PathsLookedUpInCode() {
     static const std::regex lookup(R"re(\bFind(Child)?\("([^"]+)"\))re");
-    std::set<std::string> paths;
-    for (const char* folder : {"foundations", "playfield", "session", "ui", "backend", "progression", "store",
-                               "services", "minigames", "app"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(HANGAR_SOURCE_DIR) / folder)) {
-            const std::string ext = entry.path().extension();
-            if (ext != ".cpp" && ext != ".h") continue;
-            std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string s = text.str();
-            for (std::sregex_iterator it(s.begin(), s.end(), lookup), end; it != end; ++it)
-                paths.insert((*it)[2]);
-        }
-    }
-    return paths;
+    return MatchesInGameSources(lookup, 2);
 }
 
 TEST_F(MainSceneSweepTest, EveryPathAndTagTheCodeLooksUpIsThere) {
@@ -425,7 +418,9 @@ TEST_F(MainSceneSweepTest, EveryPathAndTagTheCodeLooksUpIsThere) {
         ASSERT_NE(from, nullptr) << lookup.path;
         EXPECT_NE(from->FindChild(lookup.path), nullptr) << lookup.path << " under " << from->name();
     }
-    for (const std::string& path : PathsLookedUpInCode())
+    const std::set<std::string> lookedUp = PathsLookedUpInCode();
+    ASSERT_FALSE(lookedUp.empty()) << "the source scan found nothing";
+    for (const std::string& path : lookedUp)
         EXPECT_TRUE(listed.count(path)) << '"' << path << "\" is looked up in code but not swept";
     // The bin shows only during a drag; it is resolved as Trash/TrashBin above.
     for (const char* tag : {"MainCamera", "StartPoint", "StartPointDistanceHandler", "trashDistanceHandler",
