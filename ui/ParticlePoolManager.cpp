@@ -7,6 +7,7 @@
 #include "playfield/EndpointController.h"
 #include "ui/ParentsRepository.h"
 #include "ui/ParticleManager.h"
+#include "ui/RewardAfterRound.h"
 
 namespace {
 constexpr engine::Vector3 kCoinTextRaise{0, 1, 0};
@@ -38,8 +39,11 @@ void ParticlePoolManager::ShowCoinIndicator(float Time, double CoinEarning, engi
     engine::GameObject* object =
         TakeNext({PoolObjects, _curIndex, coinShowings_}, &ParticlePoolManager::CreateCoinIndicator);
     if (!object) return;
-    if (auto* text = object->GetComponentInChildren<engine::WorldText>(true))
-        text->text = CommonFunctions::GetShowableCoinWithUnit(CoinEarning);
+    auto* label = object->GetComponent<RewardAfterRound>();
+    engine::WorldText* text = label && label->rewardText
+                                  ? label->rewardText.get()
+                                  : object->GetComponentInChildren<engine::WorldText>(true);
+    if (text) text->text = CommonFunctions::GetShowableCoinWithUnit(CoinEarning);
     object->transform().SetPosition(position + kCoinTextRaise);
     StartCoroutine(ShowFor(object, Time, coinShowings_, slot));
 }

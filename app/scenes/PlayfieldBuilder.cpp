@@ -20,6 +20,7 @@
 #include "playfield/RacePathLimitationManager.h"
 #include "playfield/RacePathManager.h"
 #include "ui/ParentsRepository.h"
+#include "ui/RewardAfterRound.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ engine::Prefab CoinTextTemplate() {
         text->size = 0.24f;
         text->color = {1, 0.85f, 0.2f, 1};
         text->sortingOrder = 20;
+        object.AddComponent<RewardAfterRound>()->rewardText = text;
     };
 }
 

@@ -20,6 +20,7 @@
 #include "ui/ParticleLauncher.h"
 #include "ui/ParticleManager.h"
 #include "ui/ParticlePoolManager.h"
+#include "ui/RewardAfterRound.h"
 
 namespace {
 
@@ -168,9 +169,12 @@ struct PoolWorld : EffectsWorld {
         engine::GameObject* object = world.Object("EndLine");
         object->transform().SetPosition({0, -3, 0.3f});
         line = object->AddComponent<EndpointController>();
-        line->rewardAmountAfterRoundPrefab = [](engine::GameObject& text) {
-            text.SetName("RewardAmountAfterRound");
-            text.AddComponent<engine::WorldText>();
+        // The label's own text is the one its marker names, not the first one found.
+        line->rewardAmountAfterRoundPrefab = [](engine::GameObject& label) {
+            label.SetName("RewardAmountAfterRound");
+            label.AddComponent<engine::WorldText>()->text = "caption";
+            engine::GameObject* amount = engine::GameObject::Create("Amount", &label);
+            label.AddComponent<RewardAfterRound>()->rewardText = amount->AddComponent<engine::WorldText>();
         };
         world.Frames(1);
     }
@@ -183,8 +187,9 @@ TEST(EndLinePools, GrowOnlyWhileTheFirstObjectStillShows) {
     ParticlePoolManager& pool = w.Pool();
     ASSERT_EQ(pool.PoolObjects.size(), 20u);
     EXPECT_EQ(w.parents->rewardAmountsAfterRound->childCount(), 20u);
-    EXPECT_EQ(pool.PoolObjects[0]->GetComponent<engine::WorldText>()->text,
+    EXPECT_EQ(pool.PoolObjects[0]->GetComponent<RewardAfterRound>()->rewardText->text,
               CommonFunctions::GetShowableCoinWithUnit(1500));
+    EXPECT_EQ(pool.PoolObjects[0]->GetComponent<engine::WorldText>()->text, "caption");
     EXPECT_EQ(pool.PoolObjects[0]->transform().position(), (engine::Vector3{0, -2, 0}));
     for (int i = 1; i < 20; ++i) w.line->ShowCoinIndicator(10, {0, -3, 0});
     EXPECT_EQ(pool.PoolObjects.size(), 21u) << "the 20th taken while the first shows";
