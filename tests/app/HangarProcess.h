@@ -18,6 +18,10 @@ struct ProcessResult {
 ProcessResult RunHangar(const std::vector<std::string>& args, const std::filesystem::path& workDir,
                         unsigned timeoutSeconds = 120);
 
+// Starts the built hangar executable with args in the background, its output discarded; the
+// process id, or -1 when it could not start. The caller kills and reaps it.
+int SpawnHangarQuietly(std::vector<std::string> args);
+
 std::string ReadFile(const std::filesystem::path& file);
 
 }  // namespace test

@@ -23,18 +23,7 @@ namespace fs = std::filesystem;
 // A copy of the game left running in the background until it is killed.
 class RunningCopy {
   public:
-    explicit RunningCopy(std::vector<std::string> args) {
-        args.insert(args.begin(), HANGAR_EXECUTABLE);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, HANGAR_EXECUTABLE, &quiet, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&quiet);
-    }
+    explicit RunningCopy(std::vector<std::string> args) : pid_(test::SpawnHangarQuietly(std::move(args))) {}
     ~RunningCopy() { Kill(); }
     bool started() const { return pid_ > 0; }
     // True when it was still running.

@@ -154,19 +154,8 @@ test::ProcessResult ScenarioRun::Play(double seconds, const std::string& script,
 }
 
 int ScenarioRun::PlayKilledAfter(double wallSeconds, double seconds, const std::string& now) const {
-    std::vector<std::string> args = {HANGAR_EXECUTABLE};
-    for (const std::string& a : Arguments(seconds, now)) args.push_back(a);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, HANGAR_EXECUTABLE, &quiet, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (failed) throw std::runtime_error("cannot start the game");
+    const pid_t pid = test::SpawnHangarQuietly(Arguments(seconds, now));
+    if (pid <= 0) throw std::runtime_error("cannot start the game");
     // Waits for the end of the run with a deadline, then kills it; the run is reaped here, so
     // nothing of it holds the store afterwards.
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
