@@ -4,7 +4,10 @@
 #include "engine/core/Statics.h"
 
 namespace {
-engine::StaticReset reset([] { ForceUpdateController::ins = nullptr; });
+engine::StaticReset reset([] {
+    ForceUpdateController::versionState = ENUM_versionCode::not_intialize;
+    ForceUpdateController::ins = nullptr;
+});
 }  // namespace
 
 void ForceUpdateController::Awake() {

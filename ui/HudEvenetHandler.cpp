@@ -1280,9 +1280,9 @@ void HudEvenetHandler::OpenForceUpdateWindow() {
     SetUpdateTexts();
     Show(tutorialParent, false);
     ForceUpdateController* update = ForceUpdateController::ins;
-    if (update && update->versionState == ENUM_versionState::optional_update) {
+    if (ForceUpdateController::versionState == ENUM_versionCode::optional_update) {
         optionalUpdateOpenedOnce = true;
-        Show(update->exitButton, true);
+        if (update) Show(update->exitButton, true);
         SetUpdateTexts();
     }
     GateClosed();
@@ -1295,7 +1295,7 @@ void HudEvenetHandler::CloseForceUpdateWindow() {
         ForceUpdateController* update = ForceUpdateController::ins;
         if (update) Show(update->exitButton, false);
         Show(tutorialParent, true);
-        if (update) update->versionState = ENUM_versionState::normal_state;
+        ForceUpdateController::versionState = ENUM_versionCode::normal_state;
     });
     GateOpenedIfIdle();
 }
