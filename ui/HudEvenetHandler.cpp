@@ -36,6 +36,8 @@
 #include "session/SpeedBoosterManager.h"
 #include "session/SplashManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "session/UfoGuiManager.h"
+#include "session/UfoManager.h"
 #include "store/MemberShipManager.h"
 #include "store/SpecialOfferManager.h"
 #include "ui/ClickSoundFxController.h"
@@ -489,6 +491,44 @@ void HudEvenetHandler::CloseLuckySpin() {
         if (BoxManager::ins) BoxManager::ins->PlayAnimaitionAndSoundAfterBonusBox();
     });
     GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenUfoWindow() {
+    GateClosed();
+    SubPageBanner();
+    if (UfoManager::ins) UfoManager::ins->CounterShowingWindow();
+    if (!ufoWindow || !comlateParent) return;
+    engine::GameObject* page = engine::GameObject::Instantiate(ufoWindow, comlateParent.get());
+    page->SetActive(true);
+    page->SetAsFirstSibling();
+}
+
+void HudEvenetHandler::CloseUfoWindow() {
+    Guarded([&] {
+        if (UfoGuiManager::ins) UfoGuiManager::ins->DestroyPage();
+        if (EarningBoosterManager::ins) EarningBoosterManager::ins->PlayAnimaitionAndSoundAfterEarningx5();
+        if (BoxManager::ins) BoxManager::ins->PlayAnimaitionAndSoundAfterBonusBox();
+        LevelBarBack();
+        MainBanner();
+    });
+    GateOpened();
+}
+
+void HudEvenetHandler::OpenRewardBoxPage() {
+    SubPageBanner();
+    GateClosed();
+    if (ShortScreen()) {
+        SetAnchoredY(rewardBoxMessage, -150);
+        SetAnchoredY(rewardBoxTitle, 50);
+        SetAnchoredY(rewardBoxExit, 50);
+    }
+    Show(rewardBoxPage, true);
+}
+
+// The gate is the caller's: the claim leaves it closed for the congratulation page.
+void HudEvenetHandler::CloseRewardBoxPage() {
+    Show(rewardBoxPage, false);
+    MainBanner();
 }
 
 void HudEvenetHandler::OpenQuestWindow() {

@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
 #include "engine/ui/Text.h"
 #include "foundations/ComeBackRewardData.h"
@@ -55,6 +55,12 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Ref<engine::GameObject> DiamondShopWindow;
     engine::Ref<engine::GameObject> luckySpinWindow;
     engine::Ref<engine::GameObject> luckySpinTag;
+    // Copied under the full-page parent on each open; the copy destroys itself on close.
+    engine::Prefab ufoWindow;
+    engine::Ref<engine::GameObject> rewardBoxPage;
+    engine::Ref<engine::GameObject> rewardBoxMessage;
+    engine::Ref<engine::GameObject> rewardBoxTitle;
+    engine::Ref<engine::GameObject> rewardBoxExit;
     engine::Ref<engine::GameObject> QuestWindows;
     engine::Ref<engine::GameObject> BoostsWindow;
     engine::Ref<engine::GameObject> MemberWindow;
@@ -153,6 +159,10 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void CloseDiamondShop(bool sound);
     void OpenLuckySpin();
     void CloseLuckySpin();
+    void OpenUfoWindow();
+    void CloseUfoWindow();
+    void OpenRewardBoxPage();
+    void CloseRewardBoxPage();
     void OpenQuestWindow();
     void CloseQuestWindow(bool FromExitIcon);
     void OpenBoostWindow();

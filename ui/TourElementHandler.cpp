@@ -19,6 +19,10 @@
 #include "session/DiamondManager.h"
 #include "session/GoldHudManager.h"
 #include "session/LevelManager.h"
+#include "session/UfoAnimationResizer.h"
+#include "session/UfoController.h"
+#include "session/UfoGuiManager.h"
+#include "session/UfoManager.h"
 #include "session/currentCarButtonController.h"
 #include "ui/DriverPackController.h"
 #include "ui/HudEvenetHandler.h"
@@ -33,6 +37,13 @@ constexpr double kWaitPollSeconds = 0.2;
 constexpr int kShowElementAfterText = 30;
 constexpr int kExchangeElement = 6;
 constexpr int kLeaderboardTextStep = 26;
+// The UFO tour: the guide's words let the first UFO fly, the next step points at it, the one
+// after at its page's free claim.
+constexpr int kUfoTextStep = 20;
+constexpr int kUfoTapStep = 21;
+constexpr int kUfoClaimStep = 22;
+constexpr int kUfoClaimElement = 4;
+constexpr float kUfoZoom = 2.3f;
 constexpr int kDailyElement = 18;
 constexpr int kRankElement = 5;
 constexpr int kRankLevelIndex = 5;
@@ -249,6 +260,10 @@ void TourElementHandler::SetJustinInfo(const std::string& dec, int id, int chara
     justinStepId = id;
     justinFigure = characterPosition;
     ShowPanel(dec, FigureName(characterPosition));
+    if (id == kUfoTextStep) {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
+        if (UfoManager::ins) UfoManager::ins->StartGenerateHelicopter();
+    }
     if (id == kLeaderboardTextStep) StartCoroutine(LeaderBoardSelfToturial());
     if (id == kShowElementAfterText && TutorialElementPosition::ins)
         TutorialElementPosition::ins->ShowElement(kExchangeElement);
@@ -442,9 +457,9 @@ void TourElementHandler::SetUiHandler(int id) {
         case 17:
             row = {false, 3, 3};
             break;
-        case 22:
-            row = {false, 4, 4};
-            break;
+        case kUfoClaimStep:
+            PointAtUfoFreeClaim();
+            return;
         case 24:
             StartCoroutine(HandleDailyTutorial());
             return;
@@ -509,6 +524,42 @@ engine::Routine TourElementHandler::HandleDailyTutorial() {
     buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
 }
 
+// The tutorial's first UFO: the pointer waits for it to reach its hovering place; its tap ends
+// the step.
+engine::Routine TourElementHandler::HelliTutorial() {
+    FromHelitutorial = true;
+    UfoController* ufo = nullptr;
+    while (!(ufo = engine::GameObject::FindObjectOfType<UfoController>())) co_await engine::NextFrame();
+    if (TutorialManager::ins) TutorialManager::ins->lockObject = true;
+    engine::Ref<UfoController> flying(ufo);
+    flying->FirstTimeTrigger();
+    while (!UfoAnimationResizer::heliPosSet) co_await engine::NextFrame();
+    if (!flying) co_return;
+    const UfoAnimationResizer* resizer = flying->gameObject().GetComponent<UfoAnimationResizer>();
+    if (!resizer) co_return;
+    const engine::Vector3 at = resizer->heliPosition;
+    SetDarkPanel({kUfoZoom, kUfoZoom, kUfoZoom}, at, true);
+    SetHandState(1, at, {}, {}, true);
+}
+
+// The UFO page is a new copy on each open, so the pointer finds its free button then; the
+// spotlight keeps the factor of the free button's element.
+void TourElementHandler::PointAtUfoFreeClaim() {
+    UfoGuiManager* page = UfoGuiManager::ins;
+    if (!page || !page->freeButton || !buttonHandler) return;
+    ShowHint(kUfoClaimStep);
+    PointAt(*page->freeButton, *page->freeButton);
+    if (const TutorialElementPosition* elements = TutorialElementPosition::ins)
+        SetDarkPanel(elements->elementPosition[kUfoClaimElement].scale, temp_1, false);
+    buttonHandler->onClick.RemoveAllListeners();
+    buttonHandler->onClick.AddListener([] {
+        if (UfoManager::ins) UfoManager::ins->FreeButton();
+    });
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
+    if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, true);
+}
+
 engine::Routine TourElementHandler::LeaderBoardSelfToturial() {
     if (LevelManager::ins && LevelManager::ins->currentLevel.index >= kRankLevelIndex) {
         engine::Debug::Log("We start the loading rank 9");
@@ -549,6 +600,9 @@ void TourElementHandler::SetObjHandler(int id) {
             break;
         case 9:
             DropTutorialBox();
+            break;
+        case kUfoTapStep:
+            StartCoroutine(HelliTutorial());
             break;
         case 11:
             TapHand(AnchoredAtSlot(1), kTapZoom, {-130, 90, 0});

@@ -63,6 +63,8 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     bool justinApears = false;
     // A tour, not a step, is pointing; hiding the pointer then does not move the tutorial.
     bool FromTour = false;
+    // Set by the UFO tour: the UFO page hides its ad button once and clears it.
+    bool FromHelitutorial = false;
     int tutorialId = 0;
     // The last guide text handed over, with its step and figure.
     std::string justinText;
@@ -87,6 +89,7 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     // each points only when its HUD control is in the game.
     engine::Routine HandleDailyTutorial();
     engine::Routine LeaderBoardSelfToturial();
+    engine::Routine HelliTutorial();
 
     void DeactiveTutorial(bool isDelay);
     void ResetTutorialMode();
@@ -117,6 +120,7 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
 
   private:
     void ShowPanel(const std::string& text, const std::string& speaker);
+    void PointAtUfoFreeClaim();
     void ShowHint(int id);
     void HideHint();
     // The hint strip and the skip control move to the half of the screen the pointer is not on.

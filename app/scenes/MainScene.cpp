@@ -1,5 +1,6 @@
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
+#include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
@@ -10,8 +11,8 @@
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/TutorialBuilder.h"
-#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/WindowsBuilder.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
@@ -119,6 +120,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildWindows(canvas->gameObject());
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
+    BuildEconomy(canvas->gameObject());
     BuildTutorial(canvas->gameObject());
     BuildBoosters(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());
