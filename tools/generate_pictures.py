@@ -207,9 +207,8 @@ INTERFACE = {
     "booster_label_free_plane": row("2708 FE0F"),
     # The faint planes of the background grid; the grid sets their alpha.
     "background_plane": row("2708 FE0F"),
-    # Economy: the lucky spin's button, wheel and pointer, the time-warp button, the UFO and its
+    # Economy: the lucky spin's wheel and pointer, the time warp, the UFO and its
     # page's pictures, the tycoon upgrades' top-level mark.
-    "lucky_spin_button": row("1F3A1"),
     "wheel_sector": PLAIN,
     "wheel_hub": row("2B50"),
     "spin_pointer": row("1F53B"),
@@ -228,6 +227,11 @@ INTERFACE = {
     "unlock_tournament": row("1F3C6"),
     "unlock_rescue": row("1F6DF"),
     "unlock_quiz": row("2753"),
+    # HUD window buttons without a picture above.
+    "hud_daily": row("1F4C5"),
+    "hud_quest": row("1F4DC"),
+    "hud_profile": row("1F464"),
+    "hud_showroom": row("1F3AA"),
 }
 
 

@@ -31,7 +31,6 @@
 #include "session/UfoManager.h"
 #include "ui/EventHandleManager.h"
 #include "ui/HudEvenetHandler.h"
-#include "ui/InGameNotification.h"
 
 namespace {
 
@@ -47,13 +46,8 @@ constexpr Color kAdButton{0.4f, 0.85f, 0.45f, 1};
 constexpr Color kBadge{0.9f, 0.2f, 0.2f, 1};
 constexpr Color kMuted{0.75f, 0.8f, 0.9f, 1};
 constexpr Color kTabOn{0.98f, 0.67f, 0.15f, 1};
-constexpr uikit::Anchor kTopEdge{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}};
 constexpr uikit::Anchor kLeftMiddle{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}};
 constexpr uikit::Anchor kRightMiddle{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}};
-
-HudEvenetHandler* Hub() {
-    return HudEvenetHandler::ins;
-}
 
 // While the scene is built no component has woken yet: the builders find the scene's instance.
 template <class T>
@@ -77,51 +71,6 @@ GameObject* ShellBox(GameObject& canvas, const std::string& path) {
     Hide(box->FindChild("Body"));
     Hide(box->FindChild("NotBuilt"));
     return box;
-}
-
-// A dimmed full-screen page with a centred panel and its title, hidden; the panel is returned.
-GameObject* Page(GameObject& parent, const std::string& name, const std::string& title, Vector2 size) {
-    engine::Image* dim = uikit::Box(&parent, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
-    dim->rectTransform().StretchToParent();
-    GameObject* box =
-        &uikit::Box(&dim->gameObject(), "Box", uikit::kCenter, {0, 0}, size, uikit::kPanel)->gameObject();
-    uikit::TitleBar(box, size.x, title);
-    dim->gameObject().SetActive(false);
-    return box;
-}
-
-// ---------------------------------------------------------------- HUD buttons
-
-// The side buttons below the top bar; the tutorial reveals them as the player gets there.
-void BuildHudButtons(GameObject& canvas) {
-    engine::Button* spin = uikit::ButtonBox(&canvas, "LuckySpinButton", uikit::kTopLeft, {15, -245},
-                                            {130, 130}, "", uikit::kPanel);
-    uikit::Box(&spin->gameObject(), "Icon", uikit::kCenter, {0, 8}, {100, 100}, Color::White(),
-               "lucky_spin_button")
-        ->raycastTarget = false;
-    engine::Image* tag =
-        uikit::Box(&spin->gameObject(), "FreeTag", uikit::kTopRight, {10, 10}, {70, 44}, kBadge);
-    tag->raycastTarget = false;
-    uikit::Label(&tag->gameObject(), "Text", uikit::kCenter, {0, 0}, {70, 44}, "Free", 26);
-    OnClick(spin, [] { Hub()->OpenLuckySpin(); });
-    Hide(&spin->gameObject());
-
-    engine::Button* warp = uikit::ButtonBox(&canvas, "BoostsButton", uikit::kTopRight, {-15, -245},
-                                            {130, 130}, "", uikit::kPanel);
-    uikit::Box(&warp->gameObject(), "Icon", uikit::kCenter, {0, 12}, {90, 90}, Color::White(), "warp_button")
-        ->raycastTarget = false;
-    uikit::Label(&warp->gameObject(), "Caption", uikit::kBottom, {0, 4}, {130, 36}, "Warp", 28);
-    OnClick(warp, [] { Hub()->OpenBoostWindow(); });
-    Hide(&warp->gameObject());
-
-    HudEvenetHandler* hub = Find<HudEvenetHandler>();
-    if (hub) hub->luckySpinTag = &tag->gameObject();
-    if (auto* badges = Find<InGameNotification>()) badges->spineFreeTag = &tag->gameObject();
-    // Below the window layers.
-    if (GameObject* pages = canvas.FindChild("FullPages")) {
-        spin->gameObject().SetSiblingIndex(pages->GetSiblingIndex());
-        warp->gameObject().SetSiblingIndex(pages->GetSiblingIndex());
-    }
 }
 
 // ---------------------------------------------------------------- lucky spin
@@ -424,22 +373,21 @@ void BuildTycoonPage(GameObject& canvas) {
 void BuildRewardBoxPage(GameObject& canvas) {
     HudEvenetHandler* hub = Find<HudEvenetHandler>();
     RewardBoxManager* box = Find<RewardBoxManager>();
-    GameObject* full = canvas.FindChild("FullPages");
-    if (!hub || !box || !full || hub->rewardBoxPage) return;
-    GameObject* panel = Page(*full, "RewardBoxPage", "Reward Box", {900, 1100});
-    hub->rewardBoxPage = panel->transform().parent() ? &panel->transform().parent()->gameObject() : nullptr;
-    hub->rewardBoxTitle = panel->FindChild("Title");
-    engine::Button* exit = uikit::CloseControl(panel);
-    OnClick(exit, [] {
-        Hub()->CloseRewardBoxPage();
-        if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
-    });
-    hub->rewardBoxExit = &exit->gameObject();
+    GameObject* panel = ShellBox(canvas, "FullPages/RewardBoxPage");
+    if (!hub || !box || !panel) return;
+    engine::RectTransform::Require(*panel).SetSizeDelta({900, 1100});
     box->rewardSprite =
-        uikit::Box(panel, "Prize", uikit::kCenter, {0, 150}, {360, 360}, Color::White(), "RewardBox_Gem");
+        uikit::Box(panel, "Prize", uikit::kCenter, {0, 170}, {360, 360}, Color::White(), "RewardBox_Gem");
     box->rewardSprite->raycastTarget = false;
-    box->rewardMessage = uikit::Label(panel, "Message", uikit::kCenter, {0, -130}, {800, 160}, "", 48);
-    hub->rewardBoxMessage = &box->rewardMessage->gameObject();
+    // The shell's body is the page's message.
+    if (GameObject* body = panel->FindChild("Body")) {
+        body->SetActive(true);
+        auto& rect = engine::RectTransform::Require(*body);
+        rect.SetAnchoredPosition({0, -110});
+        rect.SetSizeDelta({800, 160});
+        box->rewardMessage = body->GetComponent<engine::Text>();
+        if (box->rewardMessage) box->rewardMessage->fontSize = 48;
+    }
     engine::Button* claim =
         uikit::ButtonBox(panel, "Claim", uikit::kBottom, {0, 70}, {520, 140}, "Claim", kAdButton, 52);
     uikit::Box(&claim->gameObject(), "Icon", kLeftMiddle, {20, 0}, {80, 80}, Color::White(), "watchAd")
@@ -554,7 +502,8 @@ void BuildUfo(GameObject& canvas) {
     const Vector3 start = kUfoStart;
     ufo->ufoPrefab = [start](GameObject& object) { BuildUfoObject(object, start); };
     HudEvenetHandler* hub = Find<HudEvenetHandler>();
-    if (hub && !hub->ufoWindow) hub->ufoWindow = [](GameObject& page) { BuildUfoPage(page); };
+    // The hub's shell of the page is replaced by the page with its bonus and claims.
+    if (hub) hub->ufoWindow = [](GameObject& page) { BuildUfoPage(page); };
     // The tutorial's spotlight takes the free claim's size from this stand-in: the page itself
     // is made anew on every open.
     engine::RectTransform* size = uikit::Rect(&canvas, "UfoFreeClaim", uikit::kCenter, {0, 0}, {380, 130});
@@ -564,7 +513,6 @@ void BuildUfo(GameObject& canvas) {
 }  // namespace
 
 void BuildEconomy(GameObject& canvas) {
-    BuildHudButtons(canvas);
     BuildLuckySpin(canvas);
     BuildBoostsWindow(canvas);
     BuildTycoonPage(canvas);

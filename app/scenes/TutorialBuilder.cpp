@@ -43,8 +43,8 @@ constexpr ControlEntry kControls[] = {
     {9, "ShopButton"},
     {10, "FullPages/ShopWindow/Box/Tabs/Upgrades"},
     {12, "FullPages/ShopWindow/Box/Close"},
-    {13, "LuckySpinButton"},
-    {14, "BoostsButton"},
+    {13, "HudButtons/LuckySpinButton"},
+    {14, "HudButtons/BoostButton"},
     {17, "FullPages/ShopWindow/Box/Tabs/Boosters"},
 };
 

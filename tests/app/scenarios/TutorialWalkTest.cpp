@@ -123,12 +123,12 @@ TEST(TutorialWalkTest, LevelThreeWalksTheLuckySpinAndTheUfoTour) {
         {11, "the level-up page closed (step 19)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 19);
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack")) << "the announcement waits for its tap";
+             EXPECT_TRUE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow")) << "the announcement waits";
          }},
         {16, "the guide's words sent the UFO (steps 20 and 21)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 21);
-             EXPECT_TRUE(Shows(dump, "Canvas/LuckySpinButton")) << "the announcement revealed it";
+             EXPECT_TRUE(Shows(dump, "Canvas/HudButtons/LuckySpinButton")) << "the announcement revealed it";
              EXPECT_EQ(dump["state"]["UfoManager"]["ufosMade"], 1);
              EXPECT_TRUE(Shows(dump, "Playfield/ParentsRepository/Ufo/UfoObject"));
              EXPECT_TRUE(dump["state"]["TourElementHandler"].value("pointing", false));

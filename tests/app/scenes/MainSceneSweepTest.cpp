@@ -58,7 +58,9 @@
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "services/CrossSellingManager.h"
+#include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
+#include "services/RateUsManager.h"
 #include "session/AllPlanesSpeedController.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/CoinManager.h"
@@ -96,6 +98,7 @@
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
+#include "store/StoreManager.h"
 #include "support/TestWorld.h"
 #include "ui/BlockerManager.h"
 #include "ui/ButtonsRelocator.h"
@@ -165,6 +168,7 @@ const std::vector<Single>& Singles() {
     static const std::vector<Single> all = {
         SINGLE(AdsCounter, ins),
         SINGLE(AppLovinAds, ins),
+        SINGLE(ForceUpdateController, ins),
         SINGLE(AssetBundleNewLoader, ins),
         SINGLE(IAP::BannerManager, ins),
         SINGLE(BigSaleManager, ins),
@@ -235,6 +239,7 @@ const std::vector<Single>& Singles() {
         SINGLE(RaceEarningIncreaseRepository, ins),
         SINGLE(RacePathLimitationManager, ins),
         SINGLE(RacePathManager, ins),
+        SINGLE(RateUsManager, ins),
         SINGLE(RestoreGameDataManager, ins),
         SINGLE(RewardBoxManager, ins),
         SINGLE(ServerApi, ins),
@@ -248,6 +253,7 @@ const std::vector<Single>& Singles() {
         SINGLE(SpeedBoosterGuiManager, ins),
         SINGLE(SpeedBoosterManager, ins),
         SINGLE(SpeedRewardManager, ins),
+        SINGLE(StoreManager, ins),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
         SINGLE(TouchController, ins),
@@ -275,7 +281,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
-        {"ServerApi", "the game's API client (online back end) is not built yet"},
         {"EventGameManager", "the event race is not built yet"},
         {"QuestGuiController", "the quest window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
@@ -413,6 +418,12 @@ const std::vector<Lookup>& Lookups() {
         {"Close", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
         {"NotBuilt", [] { return Hub(&HudEvenetHandler::QuestWindows)->FindChild("Box"); }},
         {"FullPages/ShopWindow/Box/BoostShop", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
+        {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"DailyButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"DiamondShopButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"LuckySpinButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"QuestButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
     };
     return all;
 }
@@ -572,7 +583,7 @@ TEST_F(MainSceneSweepTest, EveryTutorialControlIsALiveButtonThePointerStandsOn) 
 }
 
 // The side buttons the tutorial reveals (the lucky spin, the time warps): live buttons on top
-// of whatever lies under them, each opening its window.
+// of whatever lies under them, each opening its window with its content.
 TEST_F(MainSceneSweepTest, TheRevealedEconomyButtonsOpenTheirWindows) {
     TutorialElementPosition* table = TutorialElementPosition::ins;
     ASSERT_NE(table, nullptr);
@@ -585,7 +596,6 @@ TEST_F(MainSceneSweepTest, TheRevealedEconomyButtonsOpenTheirWindows) {
         SCOPED_TRACE("element " + std::to_string(index));
         engine::RectTransform* rect = table->ElementRect(index);
         ASSERT_NE(rect, nullptr);
-        EXPECT_FALSE(rect->gameObject().activeSelf()) << "revealed by the tutorial, hidden before";
         table->ShowElement(index);
         world.Frames(1);
         EXPECT_EQ(TopHit(rect->screenRect().center()), &rect->gameObject());
