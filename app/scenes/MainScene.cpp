@@ -10,8 +10,8 @@
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/TutorialBuilder.h"
-#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/WindowsBuilder.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +39,7 @@
 #include "session/SpeedBoosterManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "session/UfoManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/SpecialOfferManager.h"
@@ -88,6 +89,8 @@ void BuildManagers() {
     scenekit::Own<MergingMechanism>(*managers, "MergingMechanism");
     scenekit::Own<ChangingMechanism>(*managers, "ChangingMechanism");
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
+    // The tutorial lets the first UFO fly through it.
+    scenekit::Own<UfoManager>(*managers, "UfoManager");
     // Reached by the window hub's start; their screens come later.
     scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
     scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");

@@ -84,6 +84,7 @@
 #include "session/SplashManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "session/UfoManager.h"
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/LimitedTimeOfferHandler.h"
@@ -247,6 +248,7 @@ const std::vector<Single>& Singles() {
         SINGLE(TrashController, ins),
         SINGLE(TutorialElementPosition, ins),
         SINGLE(TutorialManager, ins),
+        SINGLE(UfoManager, ins),
         SINGLE(TutorialRepository, Instance),
         SINGLE(TycoonBoosterManager, ins),
         SINGLE(UIPagePriorityManager, ins),
