@@ -270,6 +270,8 @@ void TourElementHandler::SetJustinInfo(const std::string& dec, int id, int chara
     if (justinText) justinText->text = dec;
     if (speakerText) speakerText->text = FigureName(characterPosition);
     if (justinAnimator) {
+        // A tap left on the last panel is not one on this.
+        justinAnimator->ResetTrigger("JustinTalk");
         if (id == kTalkingStep) {
             justinAnimator->Play("JustinTalk", 0, 0);
         } else {

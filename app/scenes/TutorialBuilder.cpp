@@ -159,8 +159,8 @@ void BuildFigures(engine::GameObject* box, TourElementHandler& tour) {
 }
 
 // The figure's panel: the speaker's name and words, sliding in from the left; the figures talk
-// while "JustinTalk" plays. Its trigger, set by a tap on the first step, makes the guide talk,
-// and set again, lets the panel go.
+// while "JustinTalk" plays. Its trigger, set by a tap on the first step, makes the guide say a
+// last word before the panel goes.
 void BuildFigurePanel(engine::GameObject* pack, TourElementHandler& tour, DriverPackController& controller) {
     engine::Image* box = PanelBox(pack, "JustinBox");
     engine::GameObject* panel = &box->gameObject();
@@ -173,11 +173,12 @@ void BuildFigurePanel(engine::GameObject* pack, TourElementHandler& tour, Driver
     engine::RectTransform* rect = &box->rectTransform();
     animator->AddState("JustinSlide", kSlideSeconds, false, 0, SlideSampler(rect, -kSlideDistance, 0));
     animator->AddState("JustinTalk", kTalkSeconds, true, 0, TalkSampler(tour));
+    animator->AddState("JustinTalkOnce", kTalkSeconds, false, 0, TalkSampler(tour));
     animator->AddState("JustinOut", kSlideSeconds, false, 0, SlideSampler(rect, 0, kSlideDistance));
     animator->AddParameter("JustinTalk", engine::AnimatorParameterType::Trigger);
     using Condition = engine::AnimatorCondition;
-    animator->AddTransition({"JustinSlide", "JustinTalk", {{"JustinTalk", Condition::Mode::If}}});
-    animator->AddTransition({"JustinTalk", "JustinOut", {{"JustinTalk", Condition::Mode::If}}});
+    animator->AddTransition({"JustinSlide", "JustinTalkOnce", {{"JustinTalk", Condition::Mode::If}}});
+    animator->AddTransition({"JustinTalkOnce", "JustinOut", {}, true, 1});
     engine::Ref<DriverPackController> close(&controller);
     animator->AddEvent("JustinOut", 1, [close] {
         if (close) close->CloseEvent();

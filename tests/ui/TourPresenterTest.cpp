@@ -246,8 +246,8 @@ TEST(TourPresenterTours, RescueIntroductionCloseLeadsToTheEntryButton) {
 }
 
 // The guide's words come with the figure who says them: that figure alone shows and starts its
-// animation once; step 2's figure is talking from the start; the welcome's first tap makes the
-// guide talk instead of letting the panel go, and the second lets it go.
+// animation once; step 2's figure is talking from the start and stays until tapped; the
+// welcome's tap makes the guide talk before the panel goes.
 TEST(TourPresenterPanel, TheSpeakingFigureShowsAndTheWelcomeTalksBeforeItGoes) {
     TutorialScene scene;
     scene.UseSteps({Step(1, kText, 0, 1, 2), Step(2, kText, kAtFirstCheck, 1, 1),
@@ -271,15 +271,16 @@ TEST(TourPresenterPanel, TheSpeakingFigureShowsAndTheWelcomeTalksBeforeItGoes) {
     EXPECT_EQ(scene.PanelText(), "Step 1");
 
     scene.TapPanel();
-    EXPECT_TRUE(scene.PanelShows()) << "the first tap makes the guide talk";
-    EXPECT_EQ(scene.tour->justinAnimator->currentStateName(), "JustinTalk");
+    EXPECT_TRUE(scene.PanelShows()) << "the tap makes the guide talk first";
+    EXPECT_EQ(scene.tour->justinAnimator->currentStateName(), "JustinTalkOnce");
     EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 1);
-    scene.TapPanel();
-    scene.world.Advance(0.5);
+    scene.world.Advance(1.2);
     EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 2);
     ASSERT_TRUE(scene.PanelShows());
     EXPECT_EQ(shownFigures(), std::vector<int>{1});
     EXPECT_EQ(scene.tour->justinAnimator->currentStateName(), "JustinTalk") << "talking from the start";
+    scene.world.Advance(3);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 2) << "until the player taps";
 
     scene.TapPanel();
     scene.world.Advance(0.5);
