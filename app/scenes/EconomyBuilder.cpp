@@ -496,8 +496,9 @@ void BuildUfoObject(GameObject& ufo, Vector3 start) {
 }
 
 void BuildUfo(GameObject& canvas) {
-    GameObject* managers = GameObject::Create("EconomyManagers");
-    auto* ufo = scenekit::Own<UfoManager>(*managers, "UfoManager");
+    // The session's managers hold it already where the tutorial needed it first.
+    auto* ufo = Find<UfoManager>();
+    if (!ufo) ufo = scenekit::Own<UfoManager>(*GameObject::Create("EconomyManagers"), "UfoManager");
     ufo->transform().SetPosition(kUfoStart);
     const Vector3 start = kUfoStart;
     ufo->ufoPrefab = [start](GameObject& object) { BuildUfoObject(object, start); };
