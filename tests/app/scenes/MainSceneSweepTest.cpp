@@ -58,7 +58,9 @@
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "services/CrossSellingManager.h"
+#include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
+#include "services/RateUsManager.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
@@ -90,6 +92,7 @@
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
+#include "store/StoreManager.h"
 #include "support/TestWorld.h"
 #include "ui/BlockerManager.h"
 #include "ui/ButtonsRelocator.h"
@@ -159,6 +162,7 @@ const std::vector<Single>& Singles() {
     static const std::vector<Single> all = {
         SINGLE(AdsCounter, ins),
         SINGLE(AppLovinAds, ins),
+        SINGLE(ForceUpdateController, ins),
         SINGLE(AssetBundleNewLoader, ins),
         SINGLE(IAP::BannerManager, ins),
         SINGLE(BigSaleManager, ins),
@@ -224,6 +228,7 @@ const std::vector<Single>& Singles() {
         SINGLE(RaceEarningIncreaseRepository, ins),
         SINGLE(RacePathLimitationManager, ins),
         SINGLE(RacePathManager, ins),
+        SINGLE(RateUsManager, ins),
         SINGLE(RestoreGameDataManager, ins),
         SINGLE(RewardBoxManager, ins),
         SINGLE(ServerApi, ins),
@@ -237,6 +242,7 @@ const std::vector<Single>& Singles() {
         SINGLE(SpeedBoosterGuiManager, ins),
         SINGLE(SpeedBoosterManager, ins),
         SINGLE(SpeedRewardManager, ins),
+        SINGLE(StoreManager, ins),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
         SINGLE(TouchController, ins),
@@ -263,7 +269,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
-        {"ServerApi", "the game's API client (online back end) is not built yet"},
         {"EventGameManager", "the event race is not built yet"},
         {"QuestGuiController", "the quest window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
@@ -397,6 +402,12 @@ const std::vector<Lookup>& Lookups() {
              return cells.empty() ? nullptr : &cells.front()->gameObject();
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
+        {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
+        {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"DailyButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"DiamondShopButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"LuckySpinButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"QuestButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
     };
     return all;
 }
