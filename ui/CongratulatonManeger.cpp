@@ -330,13 +330,24 @@ void CongratulatonManeger::ConfrimButton() {
     SaveBeforeGrant();
     const bool tutorialReward =
         TutorialManager::ins && TutorialManager::ins->GetCurrentTutorialId() == kTutorialRewardStep;
-    if (tutorialReward) {
-        AddDiamonds(kTutorialRewardDiamonds);
-    } else {
-        GrantByState();
+    {
+        // A claimed quest prize leaves the unpaid list in the same save that stores the payment.
+        engine::PrefsBatch together;
+        TakeClaimedQuestPrize();
+        if (tutorialReward) {
+            AddDiamonds(kTutorialRewardDiamonds);
+        } else {
+            GrantByState();
+        }
+        SaveGrant();
     }
-    SaveGrant();
     ClosePage(true);
+}
+
+void CongratulatonManeger::TakeClaimedQuestPrize() const {
+    if (_enumCongratulatonState == State::questBonu && _enumQuestBonus == ENUM_questPrizeType::diamond &&
+        QuestRepository::ins)
+        QuestRepository::ins->TakeClaimedPrize(questPrize);
 }
 
 void CongratulatonManeger::GrantByState() {
@@ -439,8 +450,8 @@ void CongratulatonManeger::GrantQuest() {
             CoinEffect(ENUM_coinParticleMode::topPos);
             break;
         case ENUM_questPrizeType::achiement:
-            if (QuestGuiController::ins)
-                QuestGuiController::ins->FillGloryQuestItems(QuestRepository::CurrentGloryQuest());
+            if (QuestGuiController::ins && QuestRepository::ins)
+                QuestGuiController::ins->FillGloryQuestItems(QuestRepository::ins->GetGloryQuest());
             break;
     }
     ReopenQuestWindow();
@@ -547,8 +558,12 @@ void CongratulatonManeger::GiveReward() {
     }
     const bool gate = gateBeforePage_ && (!HudEvenetHandler::ins || HudEvenetHandler::ins->IsUiDeactive());
     if (GameHudController::ins) GameHudController::ins->HideTopStatistic();
-    if (doubled > 0) AddDiamonds(doubled);
-    SaveGrant();
+    {
+        engine::PrefsBatch together;
+        TakeClaimedQuestPrize();
+        if (doubled > 0) AddDiamonds(doubled);
+        SaveGrant();
+    }
     ClosePage(gate);
 }
 

@@ -91,6 +91,7 @@ class CongratulatonManeger : public engine::Component, public engine::StateSourc
     void GrantLucky();
     void GrantWarp();
     void GrantQuest();
+    void TakeClaimedQuestPrize() const;
     void GrantShop();
     void GrantBooster();
     void GrantRewardBox();

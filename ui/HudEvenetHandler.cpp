@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "backend/GooglePlayServiceManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -962,6 +963,7 @@ void HudEvenetHandler::CloseLoginWarning() {
 void HudEvenetHandler::LoginFromWarning() {
     isFromLoginWarning = true;
     Show(LoginWarning, false);
+    if (GooglePlayServiceManager::ins) GooglePlayServiceManager::ins->OnConnectClick(true);
 }
 
 nlohmann::json HudEvenetHandler::DumpState() const {

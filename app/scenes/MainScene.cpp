@@ -3,6 +3,7 @@
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
+#include "app/scenes/QuestBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/ScreenFitBuilder.h"
@@ -10,8 +11,8 @@
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/TutorialBuilder.h"
-#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/WindowsBuilder.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
@@ -117,6 +118,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     if (auto* progress = engine::GameObject::FindObjectOfType<CarProgressManager>(true))
         BuildCarProgressBar(canvas->gameObject(), *progress);
     BuildWindows(canvas->gameObject());
+    BuildQuests(canvas->gameObject());
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());

@@ -94,7 +94,6 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 constexpr const char* kNotBuiltWindows[] = {"CurrencyExchangeWindow",
                                             "DiamondShopWindow",
                                             "LuckySpinWindow",
-                                            "QuestWindows",
                                             "BoostsWindow",
                                             "MemberWindow",
                                             "CarExhibitionPage",

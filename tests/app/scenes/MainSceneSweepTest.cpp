@@ -49,11 +49,16 @@
 #include "playfield/RacePathLimitationManager.h"
 #include "playfield/RacePathManager.h"
 #include "playfield/TrashController.h"
+#include "progression/AchievementsQuestManeger.h"
+#include "progression/DailyQuestManager.h"
 #include "progression/DailyRewardsManager.h"
 #include "progression/EventGameManager.h"
+#include "progression/GloryQuestManager.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
+#include "progression/RankManager.h"
+#include "progression/TimeTracker.h"
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
@@ -157,6 +162,7 @@ bool Registered(F* field) {
 
 const std::vector<Single>& Singles() {
     static const std::vector<Single> all = {
+        SINGLE(AchievementsQuestManeger, ins),
         SINGLE(AdsCounter, ins),
         SINGLE(AppLovinAds, ins),
         SINGLE(AssetBundleNewLoader, ins),
@@ -177,6 +183,7 @@ const std::vector<Single>& Singles() {
         SINGLE(CongratulatonGuiManager, ins),
         SINGLE(CongratulatonManeger, ins),
         SINGLE(CrossSellingManager, ins),
+        SINGLE(DailyQuestManager, ins),
         SINGLE(DailyRewardsManager, instance),
         SINGLE(DebugLogWindow, instance),
         SINGLE(DevelopmentManager, ins),
@@ -193,6 +200,7 @@ const std::vector<Single>& Singles() {
         SINGLE(GameManager, ins),
         SINGLE(GameNotificationsManager, ins),
         SINGLE(GoldHudManager, ins),
+        SINGLE(GloryQuestManager, ins),
         SINGLE(GoldManager, ins),
         SINGLE(GooglePlayServiceManager, ins),
         SINGLE(HudEvenetHandler, ins),
@@ -222,6 +230,7 @@ const std::vector<Single>& Singles() {
         SINGLE(QuestGuiController, ins),
         SINGLE(QuestRepository, ins),
         SINGLE(RaceEarningIncreaseRepository, ins),
+        SINGLE(RankManager, ins),
         SINGLE(RacePathLimitationManager, ins),
         SINGLE(RacePathManager, ins),
         SINGLE(RestoreGameDataManager, ins),
@@ -239,6 +248,7 @@ const std::vector<Single>& Singles() {
         SINGLE(SpeedRewardManager, ins),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
+        SINGLE(TimeTracker, ins),
         SINGLE(TouchController, ins),
         SINGLE(TourElementHandler, ins),
         SINGLE(TrashController, ins),
@@ -265,7 +275,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
         {"ServerApi", "the game's API client (online back end) is not built yet"},
         {"EventGameManager", "the event race is not built yet"},
-        {"QuestGuiController", "the quest window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
@@ -459,6 +468,7 @@ const std::vector<Control>& Controls() {
         {9, 34, {}},
         {10, 35, [] { HudEvenetHandler::ins->OpenShop(); }},
         {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
+        {15, 0, {}},
         {17, 42, [] { HudEvenetHandler::ins->OpenShop(); }},
     };
     return all;
@@ -474,7 +484,6 @@ const std::map<int, std::string>& AbsentControls() {
         {11, "filled at run time from the other shops' earning items, not built yet"},
         {13, "the lucky spin wheel is not built yet"},
         {14, "the time warps are not built yet"},
-        {15, "the quest window is not built yet"},
         {16, "not read by any step"},
         {18, "the daily reward button and tour are not built yet"},
         {19, "the showroom is not built yet"},
@@ -528,6 +537,10 @@ TEST_F(MainSceneSweepTest, EveryTutorialControlIsALiveButtonThePointerStandsOn) 
         const engine::Vector2 centre = rect->screenRect().center();
         engine::GameObject* hit = TopHit(centre);
         EXPECT_TRUE(IsOrIsUnder(hit, target)) << (hit ? hit->name() : "nothing") << " covers the control";
+        if (control.step == 0) {
+            target->SetActive(false);
+            continue;
+        }
 
         // As the step's window shows it: the skip control and the hint strip with the pointer.
         TutorialManager::ins->SetCurrentTutorial(control.step);
