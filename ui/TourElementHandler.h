@@ -87,14 +87,15 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     // each points only when its HUD control is in the game.
     engine::Routine HandleDailyTutorial();
     engine::Routine LeaderBoardSelfToturial();
+    // After the rescue game's introduction: hand, spotlight and catcher on its HUD entry button,
+    // whose tap enters the game; the pointer stays while the game takes over the screen.
+    engine::Routine HandleMiniTutorial();
 
     void DeactiveTutorial(bool isDelay);
     void ResetTutorialMode();
     void ButtonHandler();
     // Closes the speech panel (see DriverPackController::CloseEvent).
     void CloseEvent();
-    // The popup shown in the speech panel closes with it; true when it was up.
-    bool TakePopupClose();
 
     bool GetUnlockedItemState() const { return unlockedItemState; }
     void SetUnlockedItemState(bool state) { unlockedItemState = state; }
@@ -139,7 +140,4 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     void DropTutorialBox();
     engine::Routine WaitForBoxOpen();
     engine::Routine WaitForRecall();
-
-    // The speech panel shows an unlocked-feature popup; its close runs the popup's close.
-    bool popupOpen_ = false;
 };
