@@ -159,7 +159,6 @@ INTERFACE = {
     "locked": row("1F512"),
     "watchAd": row("1F3AC"),
     "shopCart": row("1F6D2"),
-    "questScroll": row("1F4DC"),
     "tab_planes": row("2708 FE0F"),
     "tab_upgrades": row("1F527"),
     "tab_boosters": row("26A1"),
@@ -215,6 +214,11 @@ INTERFACE = {
     "unlock_tournament": row("1F3C6"),
     "unlock_rescue": row("1F6DF"),
     "unlock_quiz": row("2753"),
+    # HUD window buttons without a picture above.
+    "hud_daily": row("1F4C5"),
+    "hud_quest": row("1F4DC"),
+    "hud_profile": row("1F464"),
+    "hud_showroom": row("1F3AA"),
 }
 
 

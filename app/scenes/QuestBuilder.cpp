@@ -50,25 +50,10 @@ void BuildManagers() {
     }
 }
 
-// The main screen's quest button, the tutorial's element 15; shown once quests are unlocked.
-void BuildQuestButton(GameObject& canvas) {
-    engine::Button* button = uikit::ButtonBox(&canvas, "QuestButton", uikit::kBottomLeft, {215, 40},
-                                              {120, 170}, "Quests", uikit::kButton, 32);
-    uikit::Box(&button->gameObject(), "Icon", uikit::kTop, {0, -12}, {90, 90}, engine::Color::White(),
-               "questScroll")
-        ->raycastTarget = false;
-    auto& caption = engine::RectTransform::Require(*button->gameObject().FindChild("Text"));
-    caption.SetAnchors({0, 0}, {1, 0});
-    caption.SetPivot({0.5f, 0});
-    caption.SetSizeDelta({0, 60});
-    caption.SetAnchoredPosition({0, 8});
-    button->onClick.AddListener([] {
-        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenQuestWindow();
-    });
-    // Below the window layers, which every window is shown on.
-    if (GameObject* pages = canvas.FindChild("FullPages"))
-        button->gameObject().SetSiblingIndex(pages->GetSiblingIndex());
-    button->gameObject().SetActive(false);
+// The hub's quest button stays hidden until the tutorial or the player's level reveals quests
+// (the tutorial's element 15).
+void HideQuestButton(GameObject& canvas) {
+    if (GameObject* button = canvas.FindChild("HudButtons/QuestButton")) button->SetActive(false);
 }
 
 engine::Text* ItemText(GameObject* item, const char* name, uikit::Anchor anchor, engine::Vector2 at,
@@ -192,7 +177,7 @@ void BuildCompletionSparkle() {
 
 void BuildQuests(GameObject& canvas) {
     BuildManagers();
-    BuildQuestButton(canvas);
+    HideQuestButton(canvas);
     if (HudEvenetHandler* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true);
         hub && hub->QuestWindows)
         BuildQuestWindow(*hub->QuestWindows);

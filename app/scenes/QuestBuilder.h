@@ -5,6 +5,6 @@ class GameObject;
 }
 
 // The quests in the main scene: the quest tables and claim managers, the achievement and
-// play-time trackers, the HUD's quest button (hidden until the tutorial or the player's level
-// reveals it) and the quest window's two lists inside the hub's quest window.
+// play-time trackers, the hub's quest button hidden until quests are unlocked, and the quest
+// window's two lists inside the hub's quest window.
 void BuildQuests(engine::GameObject& canvas);

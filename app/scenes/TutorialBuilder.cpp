@@ -42,7 +42,7 @@ constexpr ControlEntry kControls[] = {
     {9, "ShopButton"},
     {10, "FullPages/ShopWindow/Box/Tabs/Upgrades"},
     {12, "FullPages/ShopWindow/Box/Close"},
-    {15, "QuestButton"},
+    {15, "HudButtons/QuestButton"},
     {17, "FullPages/ShopWindow/Box/Tabs/Boosters"},
 };
 

@@ -63,7 +63,9 @@
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "services/CrossSellingManager.h"
+#include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
+#include "services/RateUsManager.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
@@ -95,6 +97,7 @@
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
+#include "store/StoreManager.h"
 #include "support/TestWorld.h"
 #include "ui/BlockerManager.h"
 #include "ui/ButtonsRelocator.h"
@@ -165,6 +168,7 @@ const std::vector<Single>& Singles() {
         SINGLE(AchievementsQuestManeger, ins),
         SINGLE(AdsCounter, ins),
         SINGLE(AppLovinAds, ins),
+        SINGLE(ForceUpdateController, ins),
         SINGLE(AssetBundleNewLoader, ins),
         SINGLE(IAP::BannerManager, ins),
         SINGLE(BigSaleManager, ins),
@@ -233,6 +237,7 @@ const std::vector<Single>& Singles() {
         SINGLE(RankManager, ins),
         SINGLE(RacePathLimitationManager, ins),
         SINGLE(RacePathManager, ins),
+        SINGLE(RateUsManager, ins),
         SINGLE(RestoreGameDataManager, ins),
         SINGLE(RewardBoxManager, ins),
         SINGLE(ServerApi, ins),
@@ -246,6 +251,7 @@ const std::vector<Single>& Singles() {
         SINGLE(SpeedBoosterGuiManager, ins),
         SINGLE(SpeedBoosterManager, ins),
         SINGLE(SpeedRewardManager, ins),
+        SINGLE(StoreManager, ins),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
         SINGLE(TimeTracker, ins),
@@ -388,6 +394,8 @@ const std::vector<Lookup>& Lookups() {
         {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
         {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
         {"TopBar", [] { return engine::GameObject::Find("/Canvas"); }},
+        // The hub's quest button, which the quest builder hides and the tutorial reveals.
+        {"HudButtons/QuestButton", [] { return engine::GameObject::Find("/Canvas"); }},
         // Built with the session's managers, then moved under the full pages.
         {"ShopWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"Box", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
@@ -405,6 +413,12 @@ const std::vector<Lookup>& Lookups() {
              return cells.empty() ? nullptr : &cells.front()->gameObject();
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
+        {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
+        {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"DailyButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"DiamondShopButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"LuckySpinButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"QuestButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
     };
     return all;
 }
