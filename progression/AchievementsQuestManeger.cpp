@@ -29,16 +29,20 @@ void AchievementsQuestManeger::UpdateQuestItem(int id) {
     if (QuestRepository::ins) QuestRepository::ins->ChangeQuestStatusToComplateById(id);
 }
 
-// The quest is done and its prize recorded in one save before the page offers the prize.
+// The quest's new status and the page that offers its prize are stored in one commit: a quit
+// before the confirm brings the page back at the next start, and the quest cannot be claimed twice.
 void AchievementsQuestManeger::ClaimQuestItem(QuestItemController* item) {
     if (!item) return;
-    if (QuestRepository* quests = QuestRepository::ins) {
+    {
         engine::PrefsBatch together;
-        quests->ChangeQuestStatusToDoneById(item->_id);
-        quests->RecordClaimedPrize(item->_prizeValue);
+        if (QuestRepository* quests = QuestRepository::ins) {
+            quests->ChangeQuestStatusToDoneById(item->_id);
+            quests->SaveProgressAndStatus();
+        }
+        if (CongratulatonManeger::ins)
+            CongratulatonManeger::ins->SetQuestCongratuatonEvent(ENUM_questPrizeType::diamond,
+                                                                 item->_prizeValue);
     }
-    if (CongratulatonManeger::ins)
-        CongratulatonManeger::ins->SetQuestCongratuatonEvent(ENUM_questPrizeType::diamond, item->_prizeValue);
     std::erase_if(questItemController, [item](const engine::Ref<QuestItemController>& entry) {
         return !entry || entry.get() == item;
     });

@@ -31,16 +31,19 @@ void DailyQuestManager::UpdateDailyQuestItem(int id) {
     if (QuestRepository::ins) QuestRepository::ins->ChangeDailyQuestStatusToComplateById(id);
 }
 
+// As an achievement claim: the status and the prize's page in one commit.
 void DailyQuestManager::ClaimDailyItem(QuestItemController* item) {
     if (!item) return;
-    QuestRepository* quests = QuestRepository::ins;
-    if (quests) {
+    {
         engine::PrefsBatch together;
-        quests->ChangeDailyQuestStatusToDoneById(item->_id);
-        quests->RecordClaimedPrize(item->_prizeValue);
+        if (CongratulatonManeger::ins)
+            CongratulatonManeger::ins->SetQuestCongratuatonEvent(ENUM_questPrizeType::diamond,
+                                                                 item->_prizeValue);
+        if (QuestRepository* quests = QuestRepository::ins) {
+            quests->ChangeDailyQuestStatusToDoneById(item->_id);
+            quests->SaveProgressAndStatus();
+        }
     }
-    if (CongratulatonManeger::ins)
-        CongratulatonManeger::ins->SetQuestCongratuatonEvent(ENUM_questPrizeType::diamond, item->_prizeValue);
     std::erase_if(dailyQuestItemController, [item](const engine::Ref<QuestItemController>& entry) {
         return !entry || entry.get() == item;
     });

@@ -22,15 +22,12 @@
 #include "progression/QuestGuiController.h"
 #include "services/AdsCounter.h"
 #include "session/GameManager.h"
-#include "session/SplashManager.h"
-#include "ui/CongratulatonManeger.h"
 
 namespace {
 
 engine::StaticReset reset([] { QuestRepository::ins = nullptr; });
 
 constexpr const char* kAbsent = "-1";
-constexpr double kOfferPollSeconds = 0.5;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -136,11 +133,6 @@ int QuestRepository::TodayNumber() {
 void QuestRepository::Awake() {
     if (!engine::ClaimFirstInstance(ins, this)) return;
     LoadTables();
-    LoadUnpaidPrizes();
-}
-
-void QuestRepository::Start() {
-    if (!unpaidPrizes_.empty()) StartCoroutine(OfferUnpaidPrizes());
 }
 
 void QuestRepository::OnDestroy() {
@@ -298,52 +290,6 @@ void QuestRepository::DailyReset(bool firstTime) {
     ChangeDailyQuestStatusToAvailable();
 }
 
-// ---------------------------------------------------------------- claimed prizes
-
-void QuestRepository::RecordClaimedPrize(int prize) {
-    unpaidPrizes_.push_back(prize);
-    engine::PrefsBatch together;
-    StoreUnpaidPrizes();
-    SaveProgressAndStatus();
-}
-
-bool QuestRepository::TakeClaimedPrize(int prize) {
-    const auto found = std::find(unpaidPrizes_.begin(), unpaidPrizes_.end(), prize);
-    if (found == unpaidPrizes_.end()) return false;
-    unpaidPrizes_.erase(found);
-    StoreUnpaidPrizes();
-    return true;
-}
-
-void QuestRepository::StoreUnpaidPrizes() const {
-    if (unpaidPrizes_.empty()) {
-        UplayerPrefs::DeleteByKey(kUnpaidPrizesKey);
-        engine::Preferences::Save();
-        return;
-    }
-    UplayerPrefs::SetString(kUnpaidPrizesKey, nlohmann::json(unpaidPrizes_).dump());
-}
-
-void QuestRepository::LoadUnpaidPrizes() {
-    unpaidPrizes_.clear();
-    const std::string text = UplayerPrefs::GetString(kUnpaidPrizesKey, kAbsent);
-    if (text == kAbsent) return;
-    const std::optional<nlohmann::json> list =
-        engine::BoundedJson::Parse(text, "Unpaid quest prizes", engine::BoundedJson::kSavedValue);
-    if (!list || !list->is_array()) return;
-    for (const nlohmann::json& item : *list)
-        if (item.is_number_integer() && item.get<long long>() > 0 && item.get<long long>() <= INT32_MAX)
-            unpaidPrizes_.push_back(item.get<int>());
-}
-
-// A prize claimed before the last quit is offered again once the loading is over.
-engine::Routine QuestRepository::OfferUnpaidPrizes() {
-    const auto loading = [] { return SplashManager::ins && !SplashManager::ins->IsLoadingFinished(); };
-    while (loading() || !CongratulatonManeger::ins) co_await engine::WaitForSeconds(kOfferPollSeconds);
-    for (int prize : std::vector<int>(unpaidPrizes_))
-        CongratulatonManeger::ins->SetQuestCongratuatonEvent(ENUM_questPrizeType::diamond, prize);
-}
-
 nlohmann::json QuestRepository::DumpState() const {
     nlohmann::json quests = nlohmann::json::array();
     for (const STRUCT_quest& row : Quests) quests.push_back(ToString(row.Status));
@@ -353,6 +299,5 @@ nlohmann::json QuestRepository::DumpState() const {
             {"DailyQuest", daily},
             {"CurrentGloryQuest", static_cast<int>(CurrentGloryQuest)},
             {"lastDailyTime", lastDailyTime},
-            {"lastDailyVisit", lastDailyVisit},
-            {"unpaidPrizes", unpaidPrizes_}};
+            {"lastDailyVisit", lastDailyVisit}};
 }

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
 #include "progression/STRUCT_quest.h"
 
@@ -14,9 +13,6 @@
 class QuestRepository : public engine::Component, public engine::StateSource {
   public:
     static inline QuestRepository* ins = nullptr;
-    // Plain key: the diamond prizes claimed from the quest window and not yet paid, as a JSON
-    // list, so that a quit between the claim and the confirm neither loses nor repeats one.
-    static constexpr const char* kUnpaidPrizesKey = "QuestPrizesToPay";
     // An event race keeps its own tables' statuses under these plain suffixes of the keys.
     static constexpr const char* kEventSuffix = "_e";
 
@@ -53,29 +49,16 @@ class QuestRepository : public engine::Component, public engine::StateSource {
     // Reads both tables again from their resource paths (or the event bundle).
     void LoadTables();
 
-    // A claimed diamond prize: stored together with the quest statuses before the page offers it.
-    void RecordClaimedPrize(int prize);
-    // The page paid a quest prize; false when no such claim was waiting. The caller's save
-    // stores the change with the diamonds.
-    bool TakeClaimedPrize(int prize);
-    const std::vector<int>& UnpaidPrizes() const { return unpaidPrizes_; }
-
     std::string StateName() const override { return "QuestRepository"; }
     nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
   private:
     static std::string StatusKey(const char* name);
     bool LoadTable(const std::string& path, bool achievementTable);
     std::string TableText(const std::string& path, bool& found) const;
-    void StoreUnpaidPrizes() const;
-    void LoadUnpaidPrizes();
     void DailyReset(bool firstTime);
-    engine::Routine OfferUnpaidPrizes();
-
-    std::vector<int> unpaidPrizes_;
 };
