@@ -24,7 +24,9 @@
 #include "session/DiamondManager.h"
 #include "session/GoldHudManager.h"
 #include "session/LevelManager.h"
+#include "session/UfoAnimationResizer.h"
 #include "session/UfoController.h"
+#include "session/UfoGuiManager.h"
 #include "session/UfoManager.h"
 #include "session/currentCarButtonController.h"
 #include "ui/DriverPackController.h"
@@ -65,6 +67,10 @@ constexpr float kIdleTapLift = 88;
 constexpr float kIdleTapFrom = 0.2f;
 constexpr float kIdleTapTo = 0.6f;
 constexpr double kIdleTapSeconds = 1;
+// The UFO page's free claim: the page is a new copy on each open, so the spotlight keeps the
+// factor of the free claim's element.
+constexpr int kUfoClaimStep = 22;
+constexpr int kUfoClaimElement = 4;
 
 // Where the hint strip and the skip control stand, in canvas units, when what the pointer names
 // lies in the lower half of the screen (high) or in the upper half (low).
@@ -505,9 +511,9 @@ void TourElementHandler::SetUiHandler(int id) {
         case 17:
             row = {false, 3, 3};
             break;
-        case 22:
-            row = {false, 4, 4};
-            break;
+        case kUfoClaimStep:
+            PointAtUfoFreeClaim();
+            return;
         case 24:
             StartCoroutine(HandleDailyTutorial());
             return;
@@ -625,6 +631,22 @@ engine::Routine TourElementHandler::HandleMiniTutorial() {
         buttonHandler->onClick.RemoveAllListeners();
         buttonHandler->gameObject().SetActive(false);
     });
+}
+
+void TourElementHandler::PointAtUfoFreeClaim() {
+    UfoGuiManager* page = UfoGuiManager::ins;
+    if (!page || !page->freeButton || !buttonHandler) return;
+    ShowHint(kUfoClaimStep);
+    PointAt(*page->freeButton, *page->freeButton);
+    if (const TutorialElementPosition* elements = TutorialElementPosition::ins)
+        SetDarkPanel(elements->elementPosition[kUfoClaimElement].scale, temp_1, false);
+    buttonHandler->onClick.RemoveAllListeners();
+    buttonHandler->onClick.AddListener([] {
+        if (UfoManager::ins) UfoManager::ins->FreeButton();
+    });
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
+    if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, true);
 }
 
 engine::Routine TourElementHandler::HelliTutorial() {
@@ -767,19 +789,21 @@ void TourElementHandler::SetIdleHand() {
     const engine::Ref<engine::GameObject> tap = pointerTapTween;
     engine::Transform& self = handObjectSelfTween->transform();
     handSequence = engine::Tweens::CreateSequence();
-    handSequence->Append(engine::Tweens::Scale(self, kIdleHandPressed, kIdleHandPressSeconds)->SetEase(engine::Ease::InOutQuad));
+    handSequence->Append(engine::Tweens::Scale(self, kIdleHandPressed, kIdleHandPressSeconds)
+                             ->SetEase(engine::Ease::InOutQuad));
     handSequence->AppendCallback([tap] {
         if (!tap) return;
         tap->SetActive(true);
         tap->transform().localScale = {kIdleTapFrom, kIdleTapFrom, kIdleTapFrom};
     });
     if (tap)
-        handSequence->Append(
-            engine::Tweens::Scale(tap->transform(), kIdleTapTo, kIdleTapSeconds)->SetEase(engine::Ease::InOutQuad));
+        handSequence->Append(engine::Tweens::Scale(tap->transform(), kIdleTapTo, kIdleTapSeconds)
+                                 ->SetEase(engine::Ease::InOutQuad));
     handSequence->AppendCallback([tap] {
         if (tap) tap->SetActive(false);
     });
-    handSequence->Append(engine::Tweens::Scale(self, kIdleHandScale, kIdleHandPressSeconds)->SetEase(engine::Ease::InOutQuad));
+    handSequence->Append(
+        engine::Tweens::Scale(self, kIdleHandScale, kIdleHandPressSeconds)->SetEase(engine::Ease::InOutQuad));
     handSequence->SetLoops(-1).SetTarget(&handObjectTween->gameObject());
 }
 
