@@ -52,11 +52,16 @@
 #include "playfield/RacePathLimitationManager.h"
 #include "playfield/RacePathManager.h"
 #include "playfield/TrashController.h"
+#include "progression/AchievementsQuestManeger.h"
+#include "progression/DailyQuestManager.h"
 #include "progression/DailyRewardsManager.h"
 #include "progression/EventGameManager.h"
+#include "progression/GloryQuestManager.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
+#include "progression/RankManager.h"
+#include "progression/TimeTracker.h"
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
@@ -169,6 +174,7 @@ bool Registered(F* field) {
 
 const std::vector<Single>& Singles() {
     static const std::vector<Single> all = {
+        SINGLE(AchievementsQuestManeger, ins),
         SINGLE(AdsCounter, ins),
         SINGLE(AppLovinAds, ins),
         SINGLE(ForceUpdateController, ins),
@@ -190,6 +196,7 @@ const std::vector<Single>& Singles() {
         SINGLE(CongratulatonGuiManager, ins),
         SINGLE(CongratulatonManeger, ins),
         SINGLE(CrossSellingManager, ins),
+        SINGLE(DailyQuestManager, ins),
         SINGLE(DailyRewardsManager, instance),
         SINGLE(DebugLogWindow, instance),
         SINGLE(DevelopmentManager, ins),
@@ -210,6 +217,7 @@ const std::vector<Single>& Singles() {
         SINGLE(GameManager, ins),
         SINGLE(GameNotificationsManager, ins),
         SINGLE(GoldHudManager, ins),
+        SINGLE(GloryQuestManager, ins),
         SINGLE(GoldManager, ins),
         SINGLE(GooglePlayServiceManager, ins),
         SINGLE(HelicopterSound, ins),
@@ -240,6 +248,7 @@ const std::vector<Single>& Singles() {
         SINGLE(QuestGuiController, ins),
         SINGLE(QuestRepository, ins),
         SINGLE(RaceEarningIncreaseRepository, ins),
+        SINGLE(RankManager, ins),
         SINGLE(RacePathLimitationManager, ins),
         SINGLE(RacePathManager, ins),
         SINGLE(RateUsManager, ins),
@@ -259,6 +268,7 @@ const std::vector<Single>& Singles() {
         SINGLE(StoreManager, ins),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
+        SINGLE(TimeTracker, ins),
         SINGLE(TouchController, ins),
         SINGLE(TourElementHandler, ins),
         SINGLE(TrashController, ins),
@@ -286,7 +296,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
         {"EventGameManager", "the event race is not built yet"},
-        {"QuestGuiController", "the quest window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
@@ -402,6 +411,8 @@ const std::vector<Lookup>& Lookups() {
         {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
         {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
         {"TopBar", [] { return engine::GameObject::Find("/Canvas"); }},
+        // The hub's quest button, which the quest builder hides and the tutorial reveals.
+        {"HudButtons/QuestButton", [] { return engine::GameObject::Find("/Canvas"); }},
         // Built with the session's managers, then moved under the full pages.
         {"ShopWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"Box", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
@@ -420,7 +431,7 @@ const std::vector<Lookup>& Lookups() {
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
         {"Close", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
-        {"NotBuilt", [] { return Hub(&HudEvenetHandler::QuestWindows)->FindChild("Box"); }},
+        {"NotBuilt", [] { return Hub(&HudEvenetHandler::DiamondShopWindow)->FindChild("Box"); }},
         {"FullPages/ShopWindow/Box/BoostShop", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
         {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -490,6 +501,7 @@ const std::vector<Control>& Controls() {
         {9, 34, {}},
         {10, 35, [] { HudEvenetHandler::ins->OpenShop(); }},
         {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
+        {15, 0, {}},
         {17, 42, [] { HudEvenetHandler::ins->OpenShop(); }},
     };
     return all;
@@ -502,7 +514,6 @@ const std::map<int, std::string>& AbsentControls() {
         {7, "the gold exchange page is not built yet"},
         {8, "the gold exchange page is not built yet"},
         {11, "filled at run time from the other shops' earning items, not built yet"},
-        {15, "the quest window is not built yet"},
         {16, "not read by any step"},
         {18, "the daily reward button and tour are not built yet"},
         {19, "the showroom is not built yet"},
@@ -556,6 +567,10 @@ TEST_F(MainSceneSweepTest, EveryTutorialControlIsALiveButtonThePointerStandsOn) 
         const engine::Vector2 centre = rect->screenRect().center();
         engine::GameObject* hit = TopHit(centre);
         EXPECT_TRUE(IsOrIsUnder(hit, target)) << (hit ? hit->name() : "nothing") << " covers the control";
+        if (control.step == 0) {
+            target->SetActive(false);
+            continue;
+        }
 
         // As the step's window shows it: the skip control and the hint strip with the pointer.
         TutorialManager::ins->SetCurrentTutorial(control.step);
