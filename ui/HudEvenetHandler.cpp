@@ -411,6 +411,35 @@ void HudEvenetHandler::CloseSpeedXTwo() {
         TutorialManager::ins->GetRewardAfterTourHandler();
 }
 
+void HudEvenetHandler::OpenFreeDeliveryWindow() {
+    GateClosed();
+    Click();
+    BarHidden();
+}
+
+void HudEvenetHandler::CloseFreeDeliveryWindow() {
+    Guarded([&] {
+        Click();
+        BarShown();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenFreeUpgradeWindow() {
+    openWindow = true;
+    GateClosed();
+    Show(freeUpgradeWindow, true);
+}
+
+void HudEvenetHandler::CloseFreeUpgradeWindow() {
+    openWindow = false;
+    Guarded([&] {
+        ShowRequired(freeUpgradeWindow, false);
+        Click();
+    });
+    GateOpenedIfIdle();
+}
+
 void HudEvenetHandler::OpenCurrencyExchange() {
     SubPageBanner();
     if (AppLovinAds::ins) AppLovinAds::ins->isFromTutorial = true;

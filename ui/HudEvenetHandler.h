@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
 #include "engine/ui/Text.h"
 #include "foundations/ComeBackRewardData.h"
@@ -69,6 +69,7 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Ref<engine::Text> FreeGoldMemberShipPopUpButtonText;
     engine::Ref<engine::GameObject> VipMemberShipBadge;
     engine::Ref<engine::GameObject> DescriptionPageForVipMemberShip;
+    engine::Ref<engine::GameObject> freeUpgradeWindow;
 
     // ---- progress and reward pages ----
     engine::Ref<engine::GameObject> dailyRewardsWindow;
@@ -172,6 +173,11 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void CloseGoldMemberShipPopUp();
     void OpenDescriptionMemberShipFromVIP();
     void CloseDescriptionMemberShipFromVIP();
+    // Hooks of a free-delivery box's tap and of the delivery window's close; no window is shown.
+    void OpenFreeDeliveryWindow();
+    void CloseFreeDeliveryWindow();
+    void OpenFreeUpgradeWindow();
+    void CloseFreeUpgradeWindow();
 
     // ---- progress and reward pages ----
     void OpenDailyRewardsWindow();

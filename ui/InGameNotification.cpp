@@ -27,4 +27,12 @@ void InGameNotification::ShowDailyRewardTag() {
     if (dailyRewardTag) dailyRewardTag->SetActive(true);
 }
 
+void InGameNotification::ShowVideoCarTag() {
+    if (videoButtonTag) videoButtonTag->SetActive(true);
+}
+
+void InGameNotification::HideVideoCarTag() {
+    if (videoButtonTag && videoButtonTag->activeSelf()) videoButtonTag->SetActive(false);
+}
+
 void InGameNotification::CheckComplateMergeQuest() {}

@@ -1,5 +1,6 @@
 #include "ui/TourElementHandler.h"
 
+#include "engine/anim/Sequence.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
@@ -17,6 +18,7 @@
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "session/DiamondManager.h"
+#include "session/GameManager.h"
 #include "session/GoldHudManager.h"
 #include "session/LevelManager.h"
 #include "session/currentCarButtonController.h"
@@ -386,6 +388,68 @@ void TourElementHandler::TapHand(engine::Vector3 at, float zoom, engine::Vector3
     temp_1 = at;
     SetDarkPanel({zoom, zoom, zoom}, centre, false);
     SetHandState(1, temp_1, {}, {}, false);
+}
+
+// ---------------------------------------------------------------- hint hands
+
+void TourElementHandler::SetHandPosition(int parkingSlot_1, int parkingSlot_2, bool isMerge) {
+    temp_1 = AnchoredAtSlot(parkingSlot_1);
+    temp_2 = isMerge ? AnchoredAtSlot(parkingSlot_2) : AnchoredAtRaceStart();
+    SetHandState(0, {}, temp_1, temp_2, false);
+}
+
+void TourElementHandler::SetHandPositionForVipBox(int parkingSlot_1, int /*parkingSlot_2*/) {
+    if (!ParkingLotManager::ins) return;
+    temp_1 = AnchoredAtWorld(ParkingLotManager::ins->GetSingleVipParkLotPosition(parkingSlot_1));
+    temp_2 = temp_1;
+    SetHandState(0, {}, temp_1, temp_2, false);
+}
+
+void TourElementHandler::SetIdleHand() {
+    if (GameManager::enumRaceType != ENUM_raceType::central || !handObjectTween) return;
+    constexpr float kBelowButton = 50;
+    if (engine::RectTransform* button = Element(0)) {
+        const engine::Vector3 at = button->position();
+        handObjectTween->SetPosition({at.x, at.y - kBelowButton, 0});
+    }
+    handObjectTween->gameObject().SetActive(true);
+    if (handSequence) handSequence->Kill();
+    if (handObjectSelfTween) engine::Tweens::Kill(handObjectSelfTween->transform());
+    if (pointerTapTween) engine::Tweens::Kill(pointerTapTween->transform());
+    if (!handObjectSelfTween || !pointerTapTween) return;
+    handObjectSelfTween->transform().localScale = {0.35f, 0.35f, 0.35f};
+    if (pointerTapSelfTween) pointerTapSelfTween->transform().localPosition = {0, 88, 0};
+    pointerTapTween->SetActive(false);
+    const engine::Ref<engine::GameObject> ring = pointerTapTween;
+    handSequence = engine::Tweens::CreateSequence();
+    handSequence->Append(engine::Tweens::Scale(handObjectSelfTween->transform(), 0.25f, 0.35)
+                             ->SetEase(engine::Ease::InOutQuad));
+    handSequence->AppendCallback([ring] {
+        if (!ring) return;
+        ring->transform().localScale = {0.2f, 0.2f, 0.2f};
+        ring->SetActive(true);
+    });
+    handSequence->Append(
+        engine::Tweens::Scale(pointerTapTween->transform(), 0.6f, 1)->SetEase(engine::Ease::InOutQuad));
+    handSequence->AppendCallback([ring] {
+        if (ring) ring->SetActive(false);
+    });
+    handSequence->Append(engine::Tweens::Scale(handObjectSelfTween->transform(), 0.35f, 0.35)
+                             ->SetEase(engine::Ease::InOutQuad));
+    handSequence->SetLoops(-1, engine::LoopType::Restart);
+}
+
+void TourElementHandler::DeactiveHand() {
+    engine::Debug::Log("DeactiveHand");
+    if (handObject) handObject->gameObject().SetActive(false);
+    if (handObjectTween) handObjectTween->gameObject().SetActive(false);
+    if (handSequence) handSequence->Kill();
+    handSequence.reset();
+}
+
+bool TourElementHandler::HintHandShows() const {
+    return (handObject && handObject->gameObject().activeSelf()) ||
+           (handObjectTween && handObjectTween->gameObject().activeSelf());
 }
 
 engine::RectTransform* TourElementHandler::Element(int index) const {

@@ -15,6 +15,9 @@
 #include "engine/ui/Text.h"
 
 class BoxController;
+namespace engine {
+class Sequence;
+}
 
 // Draws what a tutorial step asks for: the guide's text in a speech panel that a tap closes, the
 // text of a pointing step in a hint strip, and a hand with a dark spotlight at the HUD control or
@@ -53,6 +56,12 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     engine::Ref<engine::Text> stepHintText;
     engine::Ref<engine::GameObject> blocker;
     engine::Ref<engine::Button> buttonHandler;
+    // The idle quick-buy hand: its place, its scaling part, its tap ring and the ring's place.
+    engine::Ref<engine::RectTransform> handObjectTween;
+    engine::Ref<engine::RectTransform> handObjectSelfTween;
+    engine::Ref<engine::RectTransform> pointerTapSelfTween;
+    engine::Ref<engine::GameObject> pointerTapTween;
+    std::shared_ptr<engine::Sequence> handSequence;
 
     // Steps 16 and 17 ask the banner to make room once pointing is done.
     bool speedTutorial = false;
@@ -87,6 +96,15 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     // each points only when its HUD control is in the game.
     engine::Routine HandleDailyTutorial();
     engine::Routine LeaderBoardSelfToturial();
+
+    // Hint hands of the idle hints: a drag from slot to slot (or to the race start), a rest on the
+    // VIP slot, the tapping hand at the quick-buy button, and hiding them.
+    void SetHandPosition(int parkingSlot_1, int parkingSlot_2, bool isMerge);
+    void SetHandPositionForVipBox(int parkingSlot_1, int parkingSlot_2);
+    void SetIdleHand();
+    void DeactiveHand();
+    // The hint hands are up.
+    bool HintHandShows() const;
 
     void DeactiveTutorial(bool isDelay);
     void ResetTutorialMode();

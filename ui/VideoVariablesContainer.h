@@ -1,12 +1,39 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// The shared countdowns of the video features. So far the shop's last free video and the reward
-// box's special counter.
-class VideoVariablesContainer {
+#include "engine/core/Component.h"
+#include "engine/core/StateDump.h"
+
+// The countdowns and time stamps several video and offer features share. The object lives for
+// the whole process; nothing here is saved, so each start of the app begins from the defaults.
+class VideoVariablesContainer : public engine::Component, public engine::StateSource {
   public:
-    // UTC seconds counted from 0001-01-01 of the shop's last free video; 0 when never.
+    static inline VideoVariablesContainer* ins = nullptr;
+
+    // Engine time when the video vehicle's next video becomes available.
+    float newVideoTime = 0;
+    // UTC seconds counted from 0001-01-01 of the shop's last free video. Class-level so that the
+    // shop reads it before this object exists; the first instance sets it.
     static inline int64_t lastShowAds = 0;
+    float freeTimeCounter = 120;
+    float timeInSeconds = 120;
+    float rewardBoxTimer = 180;
+    float timeInSecondsDefault = 120;
+    float rewardBoxTimerDefault = 180;
+    float freeTimeCounterDefault = 120;
+    static inline float intervalInSeconds = 20;
+    static inline float intervalInSecondsDefault = 20;
+    int lastUnlockedMinigameLvl = -2;
+    // The one-time offer countdown runs; set when a reward box is dropped.
     static inline bool startSpecialCounter = false;
+    float TempNum = 0;
+
+    std::string StateName() const override { return "VideoVariablesContainer"; }
+    nlohmann::json DumpState() const override;
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
 };

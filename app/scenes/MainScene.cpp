@@ -1,6 +1,7 @@
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
+#include "app/scenes/GiftsAndHintsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
@@ -10,8 +11,8 @@
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/TutorialBuilder.h"
-#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/WindowsBuilder.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
@@ -121,6 +122,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());
     BuildBoosters(canvas->gameObject());
+    BuildGiftsAndHints(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();

@@ -64,6 +64,7 @@
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
 #include "session/FreeDeliveryManager.h"
+#include "session/FreeUpgradeManager.h"
 #include "session/GameManager.h"
 #include "session/GoldHudManager.h"
 #include "session/GoldManager.h"
@@ -78,6 +79,7 @@
 #include "session/SpeedBoosterGuiManager.h"
 #include "session/SpeedBoosterManager.h"
 #include "session/SpeedRewardManager.h"
+#include "session/SpeedRewardRepository.h"
 #include "session/SplashManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
@@ -91,6 +93,7 @@
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
 #include "support/TestWorld.h"
+#include "ui/AllPlanesSpeedHudController.h"
 #include "ui/BlockerManager.h"
 #include "ui/ButtonsRelocator.h"
 #include "ui/ClickSoundFxController.h"
@@ -121,6 +124,7 @@
 #include "ui/UnlockedCarHudController.h"
 #include "ui/UnlockedIemGuiController.h"
 #include "ui/VideoCarButtonController.h"
+#include "ui/VideoVariablesContainer.h"
 
 // The main scene as a player gets it: the start scene built, the main scene loaded from it, the
 // loading sequence over. Every single instance the game reaches through its static field is there
@@ -158,6 +162,7 @@ bool Registered(F* field) {
 const std::vector<Single>& Singles() {
     static const std::vector<Single> all = {
         SINGLE(AdsCounter, ins),
+        SINGLE(AllPlanesSpeedHudController, ins),
         SINGLE(AppLovinAds, ins),
         SINGLE(AssetBundleNewLoader, ins),
         SINGLE(IAP::BannerManager, ins),
@@ -187,6 +192,7 @@ const std::vector<Single>& Singles() {
         SINGLE(EventGameManager, ins),
         SINGLE(EventHandleManager, ins),
         SINGLE(FreeDeliveryManager, ins),
+        SINGLE(FreeUpgradeManager, ins),
         SINGLE(GameConfig, Ins),
         SINGLE(GameHudController, ins),
         SINGLE(GameHudManager, ins),
@@ -237,6 +243,7 @@ const std::vector<Single>& Singles() {
         SINGLE(SpeedBoosterGuiManager, ins),
         SINGLE(SpeedBoosterManager, ins),
         SINGLE(SpeedRewardManager, ins),
+        SINGLE(SpeedRewardRepository, ins),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
         SINGLE(TouchController, ins),
@@ -251,6 +258,7 @@ const std::vector<Single>& Singles() {
         SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
         SINGLE(VideoCarButtonController, ins),
+        SINGLE(VideoVariablesContainer, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
         SINGLE(WebRequest, ins),
     };
@@ -272,7 +280,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"ShowRoomOffer", "the showroom sale is not built yet"},
         {"GoldHudManager", "the gold exchange page is not built yet"},
         {"LuckySpinMechanism", "the lucky spin wheel is not built yet"},
-        {"VideoCarButtonController", "the video vehicle button is not built yet"},
         {"VuraDezMiniGameManager", "the story quiz mini-game is not built yet"},
     };
     return absent;
@@ -379,6 +386,9 @@ const std::vector<Lookup>& Lookups() {
         {"FullPages/OfflineEarningPage", [] { return engine::GameObject::Find("/Canvas"); }},
         {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
         {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"HalfPages", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"HalfPages/SpeedXTwoWindow", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"Tutorial", [] { return engine::GameObject::Find("/Canvas"); }},
         {"TopBar", [] { return engine::GameObject::Find("/Canvas"); }},
         // Built with the session's managers, then moved under the full pages.
         {"ShopWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
