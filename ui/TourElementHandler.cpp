@@ -9,6 +9,7 @@
 #include "engine/world/Camera.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/UplayerPrefs.h"
+#include "minigames/rescue/MiniGameManager.h"
 #include "playfield/BoxController.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarDrag.h"
@@ -27,6 +28,7 @@
 #include "ui/ParentsRepository.h"
 #include "ui/TutorialElementPosition.h"
 #include "ui/TutorialManager.h"
+#include "ui/UnlockedIemGuiController.h"
 
 namespace {
 engine::StaticReset reset([] { TourElementHandler::ins = nullptr; });
@@ -258,8 +260,15 @@ void TourElementHandler::SetJustinInfo(const std::string& dec, int id, int chara
 
 void TourElementHandler::SetUnlockedItemHandler(int id) {
     tutorialId = id;
-    popupOpen_ = true;
-    ShowPanel(CurrentStepText(), "New!");
+    HudEvenetHandler* hub = HudEvenetHandler::ins;
+    if (!hub) return;
+    hub->OpenUnlockTourItemPage();
+    // Every other window goes; the popup stays.
+    hub->CloseAllWindows();
+    if (auto* popup = hub->unlockTourItemWindow
+                          ? hub->unlockTourItemWindow->GetComponent<UnlockedIemGuiController>()
+                          : nullptr)
+        popup->SetGuiItem(id);
 }
 
 void TourElementHandler::ClickEventerWindow() {
@@ -273,12 +282,6 @@ void TourElementHandler::CloseEvent() {
             return;
         }
     if (driverPack) driverPack->SetActive(false);
-}
-
-bool TourElementHandler::TakePopupClose() {
-    const bool was = popupOpen_;
-    popupOpen_ = false;
-    return was;
 }
 
 // ---------------------------------------------------------------- hint strip
@@ -595,6 +598,37 @@ engine::Routine TourElementHandler::LeaderBoardSelfToturial() {
     });
     buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
     UplayerPrefs::SetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 1);
+}
+
+engine::Routine TourElementHandler::HandleMiniTutorial() {
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
+    if (TutorialManager::ins) TutorialManager::ins->lockObject = true;
+    co_await engine::NextFrame();
+    const MiniGameManager* mini = MiniGameManager::ins;
+    engine::GameObject* entry = mini ? mini->miniGameButton.get() : nullptr;
+    if (!entry || !buttonHandler) co_return;
+    // The daily reward's element sizes the spotlight and the catcher; without it, the button.
+    engine::RectTransform* sizeFrom = Element(kDailyElement);
+    const STRUCT_tourElementPos* daily =
+        TutorialElementPosition::ins && sizeFrom
+            ? &TutorialElementPosition::ins->elementPosition[static_cast<size_t>(kDailyElement)]
+            : nullptr;
+    if (!sizeFrom) sizeFrom = &engine::RectTransform::Require(*entry);
+    temp_1 = AnchoredAtScreen(mini->GetButtonPos());
+    SetDarkPanel(daily ? daily->scale : engine::Vector3{1, 1, 1}, temp_1, false);
+    SetHandState(1, temp_1, {}, {}, false);
+    LayCatcher(*sizeFrom, kTourCatcherFactor);
+    buttonHandler->onClick.RemoveAllListeners();
+    // The entry button's own click enters the rescue game.
+    if (auto* button = entry->GetComponent<engine::Button>())
+        buttonHandler->onClick.AddListener([ref = engine::Ref<engine::Button>(button)] {
+            if (ref) ref->onClick.Invoke();
+        });
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([this] {
+        buttonHandler->onClick.RemoveAllListeners();
+        buttonHandler->gameObject().SetActive(false);
+    });
 }
 
 // ---------------------------------------------------------------- playfield pointers

@@ -96,6 +96,9 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     // each points only when its HUD control is in the game.
     engine::Routine HandleDailyTutorial();
     engine::Routine LeaderBoardSelfToturial();
+    // After the rescue game's introduction: hand, spotlight and catcher on its HUD entry button,
+    // whose tap enters the game; the pointer stays while the game takes over the screen.
+    engine::Routine HandleMiniTutorial();
 
     // Hint hands of the idle hints: a drag from slot to slot (or to the race start), a rest on the
     // VIP slot, the tapping hand at the quick-buy button, and hiding them.
@@ -111,8 +114,6 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     void ButtonHandler();
     // Closes the speech panel (see DriverPackController::CloseEvent).
     void CloseEvent();
-    // The popup shown in the speech panel closes with it; true when it was up.
-    bool TakePopupClose();
 
     bool GetUnlockedItemState() const { return unlockedItemState; }
     void SetUnlockedItemState(bool state) { unlockedItemState = state; }
@@ -157,7 +158,4 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     void DropTutorialBox();
     engine::Routine WaitForBoxOpen();
     engine::Routine WaitForRecall();
-
-    // The speech panel shows an unlocked-feature popup; its close runs the popup's close.
-    bool popupOpen_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "TutorialScene.h"
 #include "engine/core/Screen.h"
+#include "minigames/rescue/MiniGameManager.h"
 #include "session/DiamondManager.h"
 #include "ui/DriverPackController.h"
 
@@ -201,6 +202,43 @@ TEST(TourPresenterTours, LeaderboardTourPointsOnceAfterTheTextAndLeavesTheStep) 
     scene.world.Advance(0.5);
     EXPECT_FALSE(scene.PointerShows()) << "done once already";
     EXPECT_FALSE(scene.tour->FromTour);
+}
+
+// The rescue game's introduction: the panel's close leads to its entry button instead of the next
+// step; the catcher's tap enters through the button and leaves the hand where it is.
+TEST(TourPresenterTours, RescueIntroductionCloseLeadsToTheEntryButton) {
+    TutorialScene scene;
+    auto* mini = scene.world.Object("MiniGameManager")->AddComponent<MiniGameManager>();
+    engine::Button* entry = uikit::ButtonBox(scene.canvas, "MiniGameButton", uikit::kBottomLeft, {150, 400},
+                                             {120, 120}, "Rescue");
+    int entered = 0;
+    entry->onClick.AddListener([&entered] { ++entered; });
+    mini->miniGameButton = &entry->gameObject();
+    engine::RectTransform::Require(scene.Control(18)->gameObject()).SetSizeDelta({100, 80});
+    scene.UseSteps({Step(44, kText, 0, 1), Step(45, kText, kAtFirstCheck, 1)});
+    scene.tutorial->SetCurrentTutorial(44);
+    MiniGameManager::showNextMini = true;
+    scene.tour->SetJustinInfo("Rescue them", 44, 1);
+    scene.TapPanel();
+    EXPECT_FALSE(MiniGameManager::showNextMini) << "cleared by the close";
+    EXPECT_FALSE(scene.PanelShows());
+    scene.world.Frames(2);
+    ASSERT_TRUE(scene.PointerShows());
+    EXPECT_TRUE(scene.tour->SpotlightShows());
+    EXPECT_TRUE(scene.tutorial->lockObject);
+    const engine::Vector2 aim = Centre(engine::RectTransform::Require(entry->gameObject()));
+    EXPECT_NEAR(scene.tour->handPicture->position().x, aim.x, 0.5f);
+    EXPECT_NEAR(scene.tour->handPicture->position().y, aim.y, 0.5f);
+    auto& catcher = engine::RectTransform::Require(scene.tour->buttonHandler->gameObject());
+    EXPECT_FLOAT_EQ(catcher.size().x, 500) << "five times the daily reward's element";
+    EXPECT_FLOAT_EQ(catcher.size().y, 400);
+    scene.TapCatcher();
+    EXPECT_EQ(entered, 1);
+    EXPECT_FALSE(scene.CatcherShows());
+    EXPECT_EQ(scene.tour->buttonHandler->onClick.listenerCount(), 0u);
+    EXPECT_TRUE(scene.PointerShows()) << "the game takes over the screen";
+    scene.world.Advance(0.5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 44) << "the tutorial stays";
 }
 
 // A tour's pointer hides without moving the tutorial, once; the next hide moves it.
