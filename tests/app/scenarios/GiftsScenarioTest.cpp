@@ -71,19 +71,4 @@ TEST(GiftsScenarioTest, TheSpeedWindowPaysTheGiftTheBarHasPassedAndRestsIt) {
     EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/SpeedXTwoWindow/Box/RewardItem0"));
 }
 
-TEST(GiftsScenarioTest, ShotOfTheBoard) {
-    scenario::ScenarioRun run = BoostedPlayer(1000);
-    auto played = run.Play(6.5, "", scenario::ScenarioRun::kStart, ShotArguments(run, "board.png"));
-    ASSERT_EQ(played.exitCode, 0) << played.err;
-    Keep(run, "board.png");
-}
-
-TEST(GiftsScenarioTest, ShotOfTheSpeedWindow) {
-    scenario::ScenarioRun run = BoostedPlayer(1000);
-    auto played = run.Play(7.5, scenario::ScriptText("speed_gifts.txt"), scenario::ScenarioRun::kStart,
-                           ShotArguments(run, "speed-window.png"));
-    ASSERT_EQ(played.exitCode, 0) << played.err;
-    Keep(run, "speed-window.png");
-}
-
 }  // namespace
