@@ -235,12 +235,15 @@ engine::Slider* Bar(GameObject* parent, const std::string& name, engine::Vector2
     return slider;
 }
 
-// Opened by no purchase; it stands ready for the vehicle shop.
+// Opened by no purchase, only by its HUD button; it stands ready for the vehicle shop.
 void BuildFreeUpgradeWindow(GameObject& canvas) {
-    GameObject* full = canvas.FindChild("FullPages");
-    if (!full) return;
-    GameObject* window = WindowFrame(full, "FreeUpgradeWindow", "Free Upgrade", {900, 1100});
+    GameObject* half = canvas.FindChild("HalfPages");
+    if (!half) return;
+    GameObject* window = WindowFrame(half, "FreeUpgradeWindow", "Free Upgrade", {900, 1100});
     GameObject* box = window->FindChild("Box");
+    uikit::CloseControl(box)->onClick.AddListener([] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseFreeUpgradeWindow();
+    });
     auto* hud = window->AddComponent<FreeUpgradeHudManager>();
     hud->currentCar =
         uikit::Box(box, "CurrentCar", uikit::kCenter, {-220, 230}, {260, 260}, engine::Color::White());

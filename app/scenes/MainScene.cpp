@@ -2,6 +2,7 @@
 #include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/GiftsAndHintsBuilder.h"
+#include "app/scenes/HudButtonsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
@@ -118,6 +119,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     if (auto* progress = engine::GameObject::FindObjectOfType<CarProgressManager>(true))
         BuildCarProgressBar(canvas->gameObject(), *progress);
     BuildWindows(canvas->gameObject());
+    BuildHudButtons(canvas->gameObject());
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());

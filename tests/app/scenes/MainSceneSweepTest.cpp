@@ -58,7 +58,9 @@
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "services/CrossSellingManager.h"
+#include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
+#include "services/RateUsManager.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
@@ -92,6 +94,7 @@
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
+#include "store/StoreManager.h"
 #include "support/TestWorld.h"
 #include "ui/AllPlanesSpeedHudController.h"
 #include "ui/BlockerManager.h"
@@ -164,6 +167,7 @@ const std::vector<Single>& Singles() {
         SINGLE(AdsCounter, ins),
         SINGLE(AllPlanesSpeedHudController, ins),
         SINGLE(AppLovinAds, ins),
+        SINGLE(ForceUpdateController, ins),
         SINGLE(AssetBundleNewLoader, ins),
         SINGLE(IAP::BannerManager, ins),
         SINGLE(BigSaleManager, ins),
@@ -230,6 +234,7 @@ const std::vector<Single>& Singles() {
         SINGLE(RaceEarningIncreaseRepository, ins),
         SINGLE(RacePathLimitationManager, ins),
         SINGLE(RacePathManager, ins),
+        SINGLE(RateUsManager, ins),
         SINGLE(RestoreGameDataManager, ins),
         SINGLE(RewardBoxManager, ins),
         SINGLE(ServerApi, ins),
@@ -244,6 +249,7 @@ const std::vector<Single>& Singles() {
         SINGLE(SpeedBoosterManager, ins),
         SINGLE(SpeedRewardManager, ins),
         SINGLE(SpeedRewardRepository, ins),
+        SINGLE(StoreManager, ins),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
         SINGLE(TouchController, ins),
@@ -406,6 +412,12 @@ const std::vector<Lookup>& Lookups() {
              return cells.empty() ? nullptr : &cells.front()->gameObject();
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
+        {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
+        {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"DailyButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"DiamondShopButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"LuckySpinButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"QuestButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
     };
     return all;
 }
