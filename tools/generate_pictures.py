@@ -193,6 +193,10 @@ INTERFACE = {
     # The tutorial's hand, whose fingertip is on the point it names, and the tap mark under it.
     "pointer": row("1F447"),
     "tapRing": row("26AA", tint="#FFFFFF99"),
+    # The guide figures who speak the tutorial's words.
+    "guide_figure": row("1F481"),
+    "mechanic_figure": row("1F477"),
+    "racer_figure": row("1F3C3"),
     # Page decorations.
     "ribbon": row("1F389"),
     "star": row("2B50"),

@@ -41,6 +41,7 @@
 #include "session/SpeedBoosterManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "session/UfoManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/SpecialOfferManager.h"
@@ -90,6 +91,8 @@ void BuildManagers() {
     scenekit::Own<MergingMechanism>(*managers, "MergingMechanism");
     scenekit::Own<ChangingMechanism>(*managers, "ChangingMechanism");
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
+    // The tutorial lets the first UFO fly through it.
+    scenekit::Own<UfoManager>(*managers, "UfoManager");
     // Reached by the window hub's start; their screens come later.
     scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
     scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");

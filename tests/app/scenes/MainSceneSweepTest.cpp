@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/frontend/CanvasDrawer.h"
+#include "app/frontend/DrawList.h"
+#include "app/frontend/SceneDrawer.h"
 #include "app/scenes/SceneCatalog.h"
 #include "backend/AssetBundleNewLoader.h"
 #include "backend/GooglePlayServiceManager.h"
@@ -85,6 +88,7 @@
 #include "session/SplashManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "session/UfoManager.h"
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/LimitedTimeOfferHandler.h"
@@ -257,6 +261,7 @@ const std::vector<Single>& Singles() {
         SINGLE(TrashController, ins),
         SINGLE(TutorialElementPosition, ins),
         SINGLE(TutorialManager, ins),
+        SINGLE(UfoManager, ins),
         SINGLE(TutorialRepository, Instance),
         SINGLE(TycoonBoosterManager, ins),
         SINGLE(UIPagePriorityManager, ins),
@@ -577,6 +582,44 @@ TEST_F(MainSceneSweepTest, EveryTutorialControlIsALiveButtonThePointerStandsOn) 
         HudEvenetHandler::ins->CloseAllWindows();
         world.Frames(1);
     }
+}
+
+// A merge's glow flies to the level bar and the bar's sparkle plays there: both are drawn over
+// the top bar, after every canvas, on the bar.
+TEST_F(MainSceneSweepTest, TheMergeGlowAndTheLevelBarSparkleShowOverTheTopBar) {
+    ASSERT_NE(ParticleManager::ins, nullptr);
+    ASSERT_NE(ParkingLotManager::ins, nullptr);
+    const auto corners =
+        engine::RectTransform::Require(*ParticleManager::ins->levelInfoPos).GetWorldCorners();
+    const engine::Rect bar{corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                           corners[2].y - corners[0].y};
+    const auto onBar = [&bar](const engine::Rect& r) {
+        return r.x < bar.x + bar.width && bar.x < r.x + r.width && r.y < bar.y + bar.height &&
+               bar.y < r.y + r.height;
+    };
+    // The sources drawn on the bar after the last canvas command.
+    const auto overTheBar = [&onBar] {
+        frontend::DrawList scene, canvas;
+        frontend::SceneDrawer::Draw(scene);
+        frontend::CanvasDrawer::Draw(canvas);
+        const auto& commands = scene.commands();
+        size_t lastCanvas = 0;
+        for (size_t i = 0; i < commands.size(); ++i)
+            if (!canvas.empty() && commands[i].source == canvas.commands().back().source) lastCanvas = i;
+        std::set<std::string> over;
+        for (size_t i = lastCanvas + 1; i < commands.size(); ++i)
+            if (const frontend::RectShape* shape = commands[i].shape(); shape && onBar(shape->rect))
+                over.insert(commands[i].source);
+        return over;
+    };
+    ParticleManager::ins->PlayFxAfterMerge(ParkingLotManager::ins->GetSingleParkLotPosition(1));
+    std::set<std::string> seen;
+    for (int frame = 0; frame < 180; ++frame) {
+        world.Frames(1);
+        for (const std::string& source : overTheBar()) seen.insert(source);
+    }
+    EXPECT_TRUE(seen.count("AfterMergeFX")) << "the glow arriving at the bar";
+    EXPECT_TRUE(seen.count("LevelBarFx")) << "the bar's sparkle";
 }
 
 }  // namespace
