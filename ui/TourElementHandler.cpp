@@ -24,7 +24,9 @@
 #include "session/GameManager.h"
 #include "session/GoldHudManager.h"
 #include "session/LevelManager.h"
+#include "session/UfoAnimationResizer.h"
 #include "session/UfoController.h"
+#include "session/UfoGuiManager.h"
 #include "session/UfoManager.h"
 #include "session/currentCarButtonController.h"
 #include "ui/DriverPackController.h"
@@ -56,6 +58,10 @@ constexpr double kSpeedUpDiamonds = 3;
 constexpr float kBoardZoom = 3;
 constexpr float kTapZoom = 2;
 constexpr float kUfoZoom = 2.3f;
+// The UFO page's free claim: the page is a new copy on each open, so the spotlight keeps the
+// factor of the free claim's element.
+constexpr int kUfoClaimStep = 22;
+constexpr int kUfoClaimElement = 4;
 
 // Where the hint strip and the skip control stand, in canvas units, when what the pointer names
 // lies in the lower half of the screen (high) or in the upper half (low).
@@ -558,9 +564,9 @@ void TourElementHandler::SetUiHandler(int id) {
         case 17:
             row = {false, 3, 3};
             break;
-        case 22:
-            row = {false, 4, 4};
-            break;
+        case kUfoClaimStep:
+            PointAtUfoFreeClaim();
+            return;
         case 24:
             StartCoroutine(HandleDailyTutorial());
             return;
@@ -678,6 +684,22 @@ engine::Routine TourElementHandler::HandleMiniTutorial() {
         buttonHandler->onClick.RemoveAllListeners();
         buttonHandler->gameObject().SetActive(false);
     });
+}
+
+void TourElementHandler::PointAtUfoFreeClaim() {
+    UfoGuiManager* page = UfoGuiManager::ins;
+    if (!page || !page->freeButton || !buttonHandler) return;
+    ShowHint(kUfoClaimStep);
+    PointAt(*page->freeButton, *page->freeButton);
+    if (const TutorialElementPosition* elements = TutorialElementPosition::ins)
+        SetDarkPanel(elements->elementPosition[kUfoClaimElement].scale, temp_1, false);
+    buttonHandler->onClick.RemoveAllListeners();
+    buttonHandler->onClick.AddListener([] {
+        if (UfoManager::ins) UfoManager::ins->FreeButton();
+    });
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
+    if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, true);
 }
 
 engine::Routine TourElementHandler::HelliTutorial() {

@@ -150,6 +150,7 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
 
   private:
     void ShowPanel(bool figure);
+    void PointAtUfoFreeClaim();
     void ShowHint(int id);
     void HideHint();
     // The hint strip and the skip control move to the half of the screen the pointer is not on.

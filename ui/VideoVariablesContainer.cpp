@@ -12,8 +12,8 @@ engine::StaticReset reset([] {
     VideoVariablesContainer::ins = nullptr;
     VideoVariablesContainer::lastShowAds = 0;
     VideoVariablesContainer::startSpecialCounter = false;
-    VideoVariablesContainer::intervalInSeconds = 20;
-    VideoVariablesContainer::intervalInSecondsDefault = 20;
+    VideoVariablesContainer::rewardBoxTimer = VideoVariablesContainer::rewardBoxTimerDefault;
+    VideoVariablesContainer::intervalInSeconds = VideoVariablesContainer::intervalInSecondsDefault;
 });
 }  // namespace
 

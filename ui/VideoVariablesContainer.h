@@ -8,23 +8,25 @@
 
 // The countdowns and time stamps several video and offer features share. The object lives for
 // the whole process; nothing here is saved, so each start of the app begins from the defaults.
+// The values features read before this object exists are class-level.
 class VideoVariablesContainer : public engine::Component, public engine::StateSource {
   public:
     static inline VideoVariablesContainer* ins = nullptr;
 
     // Engine time when the video vehicle's next video becomes available.
     float newVideoTime = 0;
-    // UTC seconds counted from 0001-01-01 of the shop's last free video. Class-level so that the
-    // shop reads it before this object exists; the first instance sets it.
+    // UTC seconds counted from 0001-01-01 of the shop's last free video; 0 when never.
     static inline int64_t lastShowAds = 0;
     float freeTimeCounter = 120;
     float timeInSeconds = 120;
-    float rewardBoxTimer = 180;
+    // The reward box's drop timer: it outlives scene loads and starts anew with each process.
+    static constexpr float rewardBoxTimerDefault = 180;
+    static inline float rewardBoxTimer = rewardBoxTimerDefault;
     float timeInSecondsDefault = 120;
-    float rewardBoxTimerDefault = 180;
     float freeTimeCounterDefault = 120;
-    static inline float intervalInSeconds = 20;
-    static inline float intervalInSecondsDefault = 20;
+    // The one-time offer's countdown after a reward box drops.
+    static constexpr float intervalInSecondsDefault = 20;
+    static inline float intervalInSeconds = intervalInSecondsDefault;
     int lastUnlockedMinigameLvl = -2;
     // The one-time offer countdown runs; set when a reward box is dropped.
     static inline bool startSpecialCounter = false;

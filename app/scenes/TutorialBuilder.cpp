@@ -44,9 +44,12 @@ constexpr ControlEntry kControls[] = {
     {1, "SpeedBoosterButton"},
     {2, "HalfPages/SpeedXTwoWindow/Box/3 diamonds"},
     {3, "HalfPages/SpeedXTwoWindow/Box/Close"},
+    {4, "UfoFreeClaim"},
     {9, "ShopButton"},
     {10, "FullPages/ShopWindow/Box/Tabs/Upgrades"},
     {12, "FullPages/ShopWindow/Box/Close"},
+    {13, "HudButtons/LuckySpinButton"},
+    {14, "HudButtons/BoostButton"},
     {17, "FullPages/ShopWindow/Box/Tabs/Boosters"},
 };
 

@@ -9,6 +9,7 @@
 #include "engine/world/Camera.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "session/DiamondManager.h"
+#include "session/UfoAnimationResizer.h"
 #include "session/UfoController.h"
 #include "session/UfoManager.h"
 #include "ui/DriverPackController.h"
