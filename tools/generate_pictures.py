@@ -136,6 +136,8 @@ INTERFACE = {
     "raceStart": row("1F6A6"),
     "vipSlot": row("1F451", tint="#FFFFFF99"),
     "parkingSlot": PLAIN,
+    # The quad-copters' rotor, a flip-book of one bar at four turns.
+    "rotor_blade": PLAIN,
     "bigPlate": PLAIN,
     "track": PLAIN,
     "endLine": PLAIN,

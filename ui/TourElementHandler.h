@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Sequence.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -17,9 +18,6 @@
 #include "engine/ui/Text.h"
 
 class BoxController;
-namespace engine {
-class Sequence;
-}
 
 // Draws what a tutorial step asks for: the guide's text in a speech panel that a tap closes, the
 // text of a pointing step in a hint strip, and a hand with a dark spotlight at the HUD control or
@@ -43,6 +41,12 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     // positions relative to the hand's place.
     engine::Ref<engine::RectTransform> handObject;
     engine::Ref<engine::RectTransform> handPicture;
+    // The idle quick-buy hand: its place, its scaling part and the tap mark under it.
+    engine::Ref<engine::RectTransform> handObjectTween;
+    engine::Ref<engine::RectTransform> handObjectSelfTween;
+    engine::Ref<engine::RectTransform> pointerTapSelfTween;
+    engine::Ref<engine::GameObject> pointerTapTween;
+    std::shared_ptr<engine::Sequence> handSequence;
     // The tap mark under the fingertip, shown for a tap hand.
     engine::Ref<engine::GameObject> pointerTap;
     // The dark spotlight: as large as the layer, with a clear hole at its centre; its scale runs
@@ -65,12 +69,6 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     engine::Ref<engine::Text> stepHintText;
     engine::Ref<engine::GameObject> blocker;
     engine::Ref<engine::Button> buttonHandler;
-    // The idle quick-buy hand: its place, its scaling part, its tap ring and the ring's place.
-    engine::Ref<engine::RectTransform> handObjectTween;
-    engine::Ref<engine::RectTransform> handObjectSelfTween;
-    engine::Ref<engine::RectTransform> pointerTapSelfTween;
-    engine::Ref<engine::GameObject> pointerTapTween;
-    std::shared_ptr<engine::Sequence> handSequence;
 
     // Steps 16 and 17 ask the banner to make room once pointing is done.
     bool speedTutorial = false;
@@ -114,14 +112,12 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     // on the UFO ends the step.
     engine::Routine HelliTutorial();
 
-    // Hint hands of the idle hints: a drag from slot to slot (or to the race start), a rest on the
-    // VIP slot, the tapping hand at the quick-buy button, and hiding them.
+    // The idle hints' hand: a drag from one slot to another (isMerge) or to the race start, or a
+    // rest on the slot when both are the same; on the VIP slot; and the quick-buy's idle press.
     void SetHandPosition(int parkingSlot_1, int parkingSlot_2, bool isMerge);
     void SetHandPositionForVipBox(int parkingSlot_1, int parkingSlot_2);
     void SetIdleHand();
     void DeactiveHand();
-    // The hint hands are up.
-    bool HintHandShows() const;
 
     void DeactiveTutorial(bool isDelay);
     void ResetTutorialMode();

@@ -21,7 +21,6 @@
 #include "ui/AllPlanesSpeedHudController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/ParticleManager.h"
-#include "ui/TourElementHandler.h"
 #include "ui/VideoCarButtonController.h"
 #include "ui/VideoVariablesContainer.h"
 
@@ -273,30 +272,6 @@ void BuildFreeUpgradeWindow(GameObject& canvas) {
         hub->freeUpgradeWindow = window;
 }
 
-// The tapping hand of the quick-buy hint, on the tutorial layer beside the pointing hand.
-void BuildIdleHand(GameObject& canvas) {
-    GameObject* layer = canvas.FindChild("Tutorial");
-    auto* tour = layer ? layer->GetComponent<TourElementHandler>() : nullptr;
-    if (!tour) return;
-    engine::RectTransform* place = uikit::Rect(layer, "IdleHand", uikit::kCenter, {0, 0}, {0, 0});
-    engine::RectTransform* scaling =
-        uikit::Rect(&place->gameObject(), "Scaling", uikit::kCenter, {0, 0}, {0, 0});
-    engine::Image* hand = uikit::Box(&scaling->gameObject(), "Hand", uikit::kCenter, {0, -200}, {420, 420},
-                                     engine::Color::White(), "pointer");
-    hand->raycastTarget = false;
-    engine::RectTransform* ringPlace =
-        uikit::Rect(&scaling->gameObject(), "TapPlace", uikit::kCenter, {0, 0}, {0, 0});
-    engine::Image* ring = uikit::Box(&ringPlace->gameObject(), "TapRing", uikit::kCenter, {0, 0}, {400, 400},
-                                     {1, 1, 1, 0.8f}, "tapRing");
-    ring->raycastTarget = false;
-    tour->handObjectTween = place;
-    tour->handObjectSelfTween = scaling;
-    tour->pointerTapSelfTween = ringPlace;
-    tour->pointerTapTween = &ring->gameObject();
-    ring->gameObject().SetActive(false);
-    place->gameObject().SetActive(false);
-}
-
 }  // namespace
 
 void BuildGiftsAndHints(GameObject& canvas) {
@@ -306,5 +281,4 @@ void BuildGiftsAndHints(GameObject& canvas) {
     BuildVideoCarButton(canvas);
     BuildFreeDeliveryWindow(canvas);
     BuildFreeUpgradeWindow(canvas);
-    BuildIdleHand(canvas);
 }

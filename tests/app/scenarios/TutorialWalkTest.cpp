@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
 
@@ -102,6 +103,32 @@ TEST(TutorialWalkTest, ANewPlayerFollowsThePromptsThroughTheSpeedTourAndItsRewar
         at.expect(dump);
         // The step reached is what the quit saved.
         EXPECT_EQ(run.Saved(ENUM_prefsKeys::CurrentTutorialState), std::to_string(Step(dump)));
+    }
+}
+
+// A returning player's start: a second after it the unlock popup's restore marks the feature
+// explanations the level has reached, without showing the window or changing its title.
+TEST(TutorialWalkTest, TheStartMarksTheExplanationsTheLevelHasReached) {
+    struct Case {
+        int levelIndex;
+        std::vector<bool> items;
+    };
+    const std::vector<Case> cases = {
+        {9, {false, false, false, false, false, false}},
+        {10, {false, true, false, false, false, false}},
+        {13, {false, true, true, false, false, false}},
+        {17, {false, true, true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelIndex);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = c.levelIndex, .lastFreeCar = c.levelIndex + 2, .cars = R"({"1":3})"});
+        auto played = run.Play(8);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        EXPECT_EQ(dump["state"]["TutorialManager"]["fourItemsUnlocked"].get<std::vector<bool>>(), c.items);
+        EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
+        EXPECT_EQ(dump["state"]["UnlockedIemGuiController"].value("title", ""), "New Feature");
     }
 }
 
