@@ -327,6 +327,11 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
                 [open = entry.open] { (Hub()->*open)(); });
     hub.changeUsername = Window(half, "ChangeUsername", "Change Name", "Pick a new name.",
                                 {{"Close", [] { Hub()->CloseChangeUsernameWindow(); }}});
+    // Below the recovery request, which opens over it.
+    hub.AskForRecoveryWindow =
+        Window(half, "AskForRecoveryWindow", "Sign In", "Sign in to recover your hangar.",
+               {{"Close", [] { Hub()->CloseRecoveryAccount(); }},
+                {"Ask us", [] { Hub()->OpenRecoveryRequestWindow(); }}});
     hub.RecoveryRequestwindow =
         Window(half, "RecoveryRequestWindow", "Recover Account", "Write to us to recover it.",
                {{"Close", [] { Hub()->CloseRecoveryRequestWindow(); }}});
@@ -345,10 +350,6 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
     hub.restoreAccount =
         Window(half, "RestoreAccount", "Restore Account", "Load the hangar saved with your account.",
                {{"Close", [] { Hub()->CloseRestoreAccount(); }}});
-    hub.AskForRecoveryWindow =
-        Window(half, "AskForRecoveryWindow", "Sign In", "Sign in to recover your hangar.",
-               {{"Close", [] { Hub()->CloseRecoveryAccount(); }},
-                {"Ask us", [] { Hub()->OpenRecoveryRequestWindow(); }}});
     hub.TimeWarningWindow = Window(
         full, "TimeWarningWindow", "Clock Changed",
         "Your device clock was set back. Set it right and start again: quitting now keeps your progress this "
