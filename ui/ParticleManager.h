@@ -43,6 +43,8 @@ class ParticleManager : public engine::Component {
     engine::Prefab roundingFX;
     engine::Prefab afterMergeFX;
     engine::Prefab BoxParticle;
+    // The sparkle under a quest item whose requirement is met.
+    engine::Prefab UnderClimeItem;
     engine::Prefab fireParticle;
     engine::Prefab turboParticle;
     engine::Prefab earningsParticle;

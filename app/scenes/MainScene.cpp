@@ -6,6 +6,7 @@
 #include "app/scenes/HudButtonsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
+#include "app/scenes/QuestBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/ScreenFitBuilder.h"
@@ -124,6 +125,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
         BuildCarProgressBar(canvas->gameObject(), *progress);
     BuildWindows(canvas->gameObject());
     BuildHudButtons(canvas->gameObject());
+    BuildQuests(canvas->gameObject());
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildEconomy(canvas->gameObject());
