@@ -2,29 +2,29 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
+#include "engine/world/IMouseHandler.h"
 
-// On the flying UFO object.
-class UfoController : public engine::Component {
+// The flying UFO: a tap takes its bonus, a flight that ends untouched starts the next period.
+class UfoController : public engine::Component, public engine::IMouseHandler {
   public:
+    static constexpr const char* kFirstTimeState = "FirstTime";
+
     engine::Ref<engine::Animator> animator;
+    bool IsShowTut = false;
+    bool IsStartShowTut = false;
 
-    // The tutorial's first flight.
+    void OnMouseUpAsButton() override;
+    void BallonClick();
+    // Animation event at the end of the flight.
+    void something();
     void FirstTimeAnimation();
-    // The helicopter tutorial hurries the first flight on.
     void FirstTimeTrigger();
-};
-
-// On the UFO object: where the UFO is once its flight has placed it, for the tutorial's hand.
-class UfoAnimationResizer : public engine::Component {
-  public:
-    engine::Vector3 heliPosition{};
-    static inline bool heliPosSet = false;
-
-    // Animation event: keeps the UFO's world position.
-    void GetHeliPosition();
+    void ShowHeliTut();
+    void StartHeliTut();
 
   protected:
     void Awake() override;
+
+  private:
+    void Claim();
 };

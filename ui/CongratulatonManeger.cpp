@@ -510,12 +510,13 @@ void CongratulatonManeger::GrantByState() {
     }
 }
 
-// The spin's stored result is granted only when it is the prize the page showed: callers that
-// show a lucky view for their own purchase have granted it already.
+// Grants the prize the page showed, and only when a finished spin opened it with that prize:
+// the spin's last result may have moved on meanwhile, and callers that show a lucky view for
+// their own purchase have granted it already.
 void CongratulatonManeger::GrantLucky() {
-    const LuckySpinMechanism* spin = LuckySpinMechanism::ins;
-    if (!spin || spin->_enumLuckySpinState != luckyShown_) return;
-    switch (spin->_enumLuckySpinState) {
+    LuckySpinMechanism* spin = LuckySpinMechanism::ins;
+    if (!spin || !spin->TakeSpinPrize(luckyShown_)) return;
+    switch (luckyShown_) {
         case ENUM_luckyBonus::_4h:
             TimeWrap::FourHourWrap();
             break;

@@ -1,5 +1,7 @@
 #include "ui/TourElementHandler.h"
 
+#include <stdexcept>
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Debug.h"
@@ -22,7 +24,9 @@
 #include "session/DiamondManager.h"
 #include "session/GoldHudManager.h"
 #include "session/LevelManager.h"
+#include "session/UfoAnimationResizer.h"
 #include "session/UfoController.h"
+#include "session/UfoGuiManager.h"
 #include "session/UfoManager.h"
 #include "session/currentCarButtonController.h"
 #include "ui/DriverPackController.h"
@@ -54,6 +58,19 @@ constexpr double kSpeedUpDiamonds = 3;
 constexpr float kBoardZoom = 3;
 constexpr float kTapZoom = 2;
 constexpr float kUfoZoom = 2.3f;
+// The idle quick-buy hand: where it stands under the button and how it presses.
+constexpr float kIdleHandBelow = 50;
+constexpr float kIdleHandScale = 0.35f;
+constexpr float kIdleHandPressed = 0.25f;
+constexpr double kIdleHandPressSeconds = 0.35;
+constexpr float kIdleTapLift = 88;
+constexpr float kIdleTapFrom = 0.2f;
+constexpr float kIdleTapTo = 0.6f;
+constexpr double kIdleTapSeconds = 1;
+// The UFO page's free claim: the page is a new copy on each open, so the spotlight keeps the
+// factor of the free claim's element.
+constexpr int kUfoClaimStep = 22;
+constexpr int kUfoClaimElement = 4;
 
 // Where the hint strip and the skip control stand, in canvas units, when what the pointer names
 // lies in the lower half of the screen (high) or in the upper half (low).
@@ -494,9 +511,9 @@ void TourElementHandler::SetUiHandler(int id) {
         case 17:
             row = {false, 3, 3};
             break;
-        case 22:
-            row = {false, 4, 4};
-            break;
+        case kUfoClaimStep:
+            PointAtUfoFreeClaim();
+            return;
         case 24:
             StartCoroutine(HandleDailyTutorial());
             return;
@@ -616,6 +633,22 @@ engine::Routine TourElementHandler::HandleMiniTutorial() {
     });
 }
 
+void TourElementHandler::PointAtUfoFreeClaim() {
+    UfoGuiManager* page = UfoGuiManager::ins;
+    if (!page || !page->freeButton || !buttonHandler) return;
+    ShowHint(kUfoClaimStep);
+    PointAt(*page->freeButton, *page->freeButton);
+    if (const TutorialElementPosition* elements = TutorialElementPosition::ins)
+        SetDarkPanel(elements->elementPosition[kUfoClaimElement].scale, temp_1, false);
+    buttonHandler->onClick.RemoveAllListeners();
+    buttonHandler->onClick.AddListener([] {
+        if (UfoManager::ins) UfoManager::ins->FreeButton();
+    });
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
+    if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, true);
+}
+
 engine::Routine TourElementHandler::HelliTutorial() {
     FromHelitutorial = true;
     while (!engine::GameObject::FindObjectOfType<UfoController>()) co_await engine::NextFrame();
@@ -718,6 +751,66 @@ engine::Routine TourElementHandler::WaitForRecall() {
     if (!racing) co_return;
     if (TutorialManager::ins) TutorialManager::ins->lockObject = true;
     DeactiveTutorial(false);
+}
+
+// ---------------------------------------------------------------- hint hand
+
+void TourElementHandler::SetHandPosition(int parkingSlot_1, int parkingSlot_2, bool isMerge) {
+    temp_1 = AnchoredAtSlot(parkingSlot_1);
+    temp_2 = isMerge ? AnchoredAtSlot(parkingSlot_2) : AnchoredAtRaceStart();
+    SetHandState(0, {}, temp_1, temp_2, false);
+}
+
+void TourElementHandler::SetHandPositionForVipBox(int parkingSlot_1, int /*parkingSlot_2*/) {
+    if (!ParkingLotManager::ins) return;
+    try {
+        temp_1 = AnchoredAtWorld(ParkingLotManager::ins->GetSingleVipParkLotPosition(parkingSlot_1));
+    } catch (const std::exception&) {
+        // No such VIP slot on this lot: no hint to give.
+        return;
+    }
+    temp_2 = temp_1;
+    SetHandState(0, {}, temp_1, temp_2, false);
+}
+
+void TourElementHandler::SetIdleHand() {
+    if (TutorialManager::IsEventRace() || !handObjectTween || !handObjectSelfTween) return;
+    if (engine::RectTransform* quickBuy = Element(0)) {
+        const engine::Vector3 at = ScreenCentre(*quickBuy);
+        handObjectTween->SetPosition({at.x, at.y - kIdleHandBelow, 0});
+    }
+    handObjectTween->gameObject().SetActive(true);
+    if (handSequence) handSequence->Kill();
+    engine::Tweens::Kill(handObjectSelfTween->transform());
+    if (pointerTapTween) engine::Tweens::Kill(pointerTapTween->transform());
+    handObjectSelfTween->transform().localScale = {kIdleHandScale, kIdleHandScale, kIdleHandScale};
+    if (pointerTapSelfTween) pointerTapSelfTween->SetLocalPosition({0, kIdleTapLift, 0});
+    if (pointerTapTween) pointerTapTween->SetActive(false);
+    const engine::Ref<engine::GameObject> tap = pointerTapTween;
+    engine::Transform& self = handObjectSelfTween->transform();
+    handSequence = engine::Tweens::CreateSequence();
+    handSequence->Append(engine::Tweens::Scale(self, kIdleHandPressed, kIdleHandPressSeconds)
+                             ->SetEase(engine::Ease::InOutQuad));
+    handSequence->AppendCallback([tap] {
+        if (!tap) return;
+        tap->SetActive(true);
+        tap->transform().localScale = {kIdleTapFrom, kIdleTapFrom, kIdleTapFrom};
+    });
+    if (tap)
+        handSequence->Append(engine::Tweens::Scale(tap->transform(), kIdleTapTo, kIdleTapSeconds)
+                                 ->SetEase(engine::Ease::InOutQuad));
+    handSequence->AppendCallback([tap] {
+        if (tap) tap->SetActive(false);
+    });
+    handSequence->Append(
+        engine::Tweens::Scale(self, kIdleHandScale, kIdleHandPressSeconds)->SetEase(engine::Ease::InOutQuad));
+    handSequence->SetLoops(-1).SetTarget(&handObjectTween->gameObject());
+}
+
+void TourElementHandler::DeactiveHand() {
+    LogManager::Log("DeactiveHand");
+    if (handObject) handObject->gameObject().SetActive(false);
+    if (handObjectTween) handObjectTween->gameObject().SetActive(false);
 }
 
 // ---------------------------------------------------------------- ending

@@ -1,5 +1,6 @@
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
+#include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/HudButtonsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
@@ -124,6 +125,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildHudButtons(canvas->gameObject());
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
+    BuildEconomy(canvas->gameObject());
     BuildTutorial(canvas->gameObject());
     BuildBoosters(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());
