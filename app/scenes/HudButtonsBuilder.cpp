@@ -107,6 +107,6 @@ void BuildHudButtons(GameObject& canvas) {
     badges->freeGemTag = Badge(top->FindChild("DiamondShopButton"), "FreeGemTag");
     if (GameObject* shop = canvas.FindChild("ShopButton")) badges->shopFreeTag = Badge(shop, "ShopFreeTag");
     // The video vehicle button sets its badge into the controller when it is built.
-    if (HudEvenetHandler* hub = Hub())
+    if (auto* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true))
         hub->luckySpinTag = Badge(top->FindChild("LuckySpinButton"), "LuckySpinTag");
 }
