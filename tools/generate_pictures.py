@@ -244,7 +244,8 @@ INTERFACE = {
 def main():
     rows = {"_about": "Sprite name -> picture; written by tools/generate_pictures.py"}
     rows.update(INTERFACE)
-    for k in range(1, 6):
+    # One medal per glory threshold, top 1 first.
+    for k in range(1, 11):
         rows[f"GloryMedal_{k}"] = row("1F3C5", tint=TIERS[k - 1] if k > 1 else "#FFFFFF")
     rows.update(vehicle_rows(expand(MAIN_SEQUENCE), "car{}", "raceCar{}", "Prefabs/Cars/car{}/isometric"))
     rows.update(vehicle_rows(expand(EVENT_SEQUENCE), None, None, "Prefabs/Motors/motor{}/isometric"))
