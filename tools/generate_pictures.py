@@ -215,7 +215,8 @@ INTERFACE = {
     "background_plane": row("2708 FE0F"),
     # Economy: the lucky spin's wheel and pointer, the time warp, the UFO and its
     # page's pictures, the tycoon upgrades' top-level mark.
-    "wheel_sector": PLAIN,
+    # A white disc: each coloured sector is a radial slice of it.
+    "wheel_sector": row("26AA"),
     "wheel_hub": row("2B50"),
     "spin_pointer": row("1F53B"),
     "warp_button": row("23F3"),

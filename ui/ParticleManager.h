@@ -57,6 +57,8 @@ class ParticleManager : public engine::Component {
     // A flying coin (with CollectCoins) and the diamond-collect effect (with CollectDiamonds).
     engine::Prefab coinParticle;
     engine::Prefab diamondCollectParticle;
+    // The glow of a collectable speed-reward item in the speed-x2 window.
+    engine::Prefab speedBoosterRewardFx;
     engine::Ref<engine::GameObject> collectParent;
 
     // ---- interface objects and anchors ----

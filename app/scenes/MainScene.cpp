@@ -2,6 +2,7 @@
 #include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
+#include "app/scenes/GiftsAndHintsBuilder.h"
 #include "app/scenes/HudButtonsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
@@ -130,6 +131,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildEconomy(canvas->gameObject());
     BuildTutorial(canvas->gameObject());
     BuildBoosters(canvas->gameObject());
+    BuildGiftsAndHints(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();

@@ -258,9 +258,10 @@ void BuildPointer(engine::GameObject* layer, TourElementHandler& tour) {
                                      engine::Color::White(), "pointer");
     self->raycastTarget = false;
     self->rectTransform().SetPivot({0.5f, 0});
-    engine::RectTransform* tapSelf = uikit::Rect(&idle->gameObject(), "TapSelf", uikit::kCenter, {0, 0}, {0, 0});
-    engine::Image* ring =
-        uikit::Box(&tapSelf->gameObject(), "TapRing", uikit::kCenter, {0, 0}, {260, 260}, kTapRing, "tapRing");
+    engine::RectTransform* tapSelf =
+        uikit::Rect(&idle->gameObject(), "TapSelf", uikit::kCenter, {0, 0}, {0, 0});
+    engine::Image* ring = uikit::Box(&tapSelf->gameObject(), "TapRing", uikit::kCenter, {0, 0}, {260, 260},
+                                     kTapRing, "tapRing");
     ring->raycastTarget = false;
     tour.handObjectTween = idle;
     tour.handObjectSelfTween = &self->rectTransform();

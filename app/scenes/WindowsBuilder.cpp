@@ -97,7 +97,6 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "MiniPackWindow",
                                             "BigSaleWindow",
-                                            "FreeUpgradeWindow",
                                             "RewardBoxPage",
                                             "GameCenter",
                                             "RestoreDataPage",
@@ -245,8 +244,7 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                                {{"Close", [] { Hub()->CloseBigSaleWindow(); }}});
     hub.bigSaleTitle = hub.bigSaleWindow->FindChild("Box/Title");
     hub.bigSaleExit = hub.bigSaleWindow->FindChild("Box/Close");
-    hub.freeUpgradeWindow = Window(half, "FreeUpgradeWindow", "Free Upgrade", "Upgrade a plane for free.",
-                                   {{"Close", [] { Hub()->CloseFreeUpgradeWindow(); }}});
+    // The free-upgrade window is built with the gift features (GiftsAndHintsBuilder).
     hub.rewardBoxPage = Window(full, "RewardBoxPage", "Reward Box", "Open the box for a prize.",
                                {{"Close", [] {
                                      Hub()->CloseRewardBoxPage();

@@ -76,6 +76,7 @@
 #include "session/EarningBoosterManager.h"
 #include "session/ExchangeRateController.h"
 #include "session/FreeDeliveryManager.h"
+#include "session/FreeUpgradeManager.h"
 #include "session/GameManager.h"
 #include "session/GoldHudManager.h"
 #include "session/GoldManager.h"
@@ -92,6 +93,7 @@
 #include "session/SpeedBoosterGuiManager.h"
 #include "session/SpeedBoosterManager.h"
 #include "session/SpeedRewardManager.h"
+#include "session/SpeedRewardRepository.h"
 #include "session/SplashManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
@@ -108,6 +110,7 @@
 #include "store/SpecialOfferManager.h"
 #include "store/StoreManager.h"
 #include "support/TestWorld.h"
+#include "ui/AllPlanesSpeedHudController.h"
 #include "ui/BlockerManager.h"
 #include "ui/ButtonsRelocator.h"
 #include "ui/ClickSoundFxController.h"
@@ -138,6 +141,7 @@
 #include "ui/UnlockedCarHudController.h"
 #include "ui/UnlockedIemGuiController.h"
 #include "ui/VideoCarButtonController.h"
+#include "ui/VideoVariablesContainer.h"
 
 // The main scene as a player gets it: the start scene built, the main scene loaded from it, the
 // loading sequence over. Every single instance the game reaches through its static field is there
@@ -176,6 +180,7 @@ const std::vector<Single>& Singles() {
     static const std::vector<Single> all = {
         SINGLE(AchievementsQuestManeger, ins),
         SINGLE(AdsCounter, ins),
+        SINGLE(AllPlanesSpeedHudController, ins),
         SINGLE(AppLovinAds, ins),
         SINGLE(ForceUpdateController, ins),
         SINGLE(AssetBundleNewLoader, ins),
@@ -207,6 +212,7 @@ const std::vector<Single>& Singles() {
         SINGLE(EventGameManager, ins),
         SINGLE(EventHandleManager, ins),
         SINGLE(FreeDeliveryManager, ins),
+        SINGLE(FreeUpgradeManager, ins),
         SINGLE(AllPlanesSpeedController, ins),
         SINGLE(ExchangeRateController, ins),
         SINGLE(OfflineEarningGuiController, ins),
@@ -265,6 +271,7 @@ const std::vector<Single>& Singles() {
         SINGLE(SpeedBoosterGuiManager, ins),
         SINGLE(SpeedBoosterManager, ins),
         SINGLE(SpeedRewardManager, ins),
+        SINGLE(SpeedRewardRepository, ins),
         SINGLE(StoreManager, ins),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
@@ -283,6 +290,7 @@ const std::vector<Single>& Singles() {
         SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
         SINGLE(VideoCarButtonController, ins),
+        SINGLE(VideoVariablesContainer, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
         SINGLE(WebRequest, ins),
     };
@@ -303,7 +311,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"GoldHudManager", "the gold exchange page is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
-        {"VideoCarButtonController", "the video vehicle button is not built yet"},
         {"VuraDezMiniGameManager", "the story quiz mini-game is not built yet"},
     };
     return absent;
@@ -410,6 +417,9 @@ const std::vector<Lookup>& Lookups() {
         {"FullPages/OfflineEarningPage", [] { return engine::GameObject::Find("/Canvas"); }},
         {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
         {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"HalfPages", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"HalfPages/SpeedXTwoWindow", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"Tutorial", [] { return engine::GameObject::Find("/Canvas"); }},
         {"TopBar", [] { return engine::GameObject::Find("/Canvas"); }},
         // The hub's quest button, which the quest builder hides and the tutorial reveals.
         {"HudButtons/QuestButton", [] { return engine::GameObject::Find("/Canvas"); }},
