@@ -6,5 +6,6 @@ namespace {
 engine::StaticReset reset([] {
     VideoVariablesContainer::lastShowAds = 0;
     VideoVariablesContainer::startSpecialCounter = false;
+    VideoVariablesContainer::timeInSeconds = VideoVariablesContainer::timeInSecondsDefault;
 });
 }  // namespace

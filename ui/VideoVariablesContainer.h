@@ -9,4 +9,7 @@ class VideoVariablesContainer {
     // UTC seconds counted from 0001-01-01 of the shop's last free video; 0 when never.
     static inline int64_t lastShowAds = 0;
     static inline bool startSpecialCounter = false;
+    // The countdown to the next rank check, in seconds; it outlives scene loads.
+    static constexpr float timeInSecondsDefault = 120;
+    static inline float timeInSeconds = timeInSecondsDefault;
 };

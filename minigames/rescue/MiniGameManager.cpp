@@ -7,6 +7,7 @@ namespace {
 engine::StaticReset reset([] {
     MiniGameManager::ins = nullptr;
     MiniGameManager::InMiniMergeGameForLimitedTimeOffer = false;
+    MiniGameManager::InMiniMergeGameForRank = false;
 });
 }  // namespace
 

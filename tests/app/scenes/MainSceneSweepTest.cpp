@@ -13,6 +13,7 @@
 #include "app/scenes/SceneCatalog.h"
 #include "backend/AssetBundleNewLoader.h"
 #include "backend/GooglePlayServiceManager.h"
+#include "backend/NakamaController.h"
 #include "backend/RestoreGameDataManager.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
@@ -54,6 +55,8 @@
 #include "progression/LeaderBoardHudManager.h"
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
+#include "progression/RankManager.h"
+#include "progression/UserManager.h"
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
@@ -211,6 +214,7 @@ const std::vector<Single>& Singles() {
         SINGLE(MergeSoundFxController, ins),
         SINGLE(MergingMechanism, ins),
         SINGLE(MiniGameManager, ins),
+        SINGLE(NakamaOnline::NakamaController, ins),
         SINGLE(Utility::NTPDate, Instance),
         SINGLE(NewOneTimeOfferManager, Instance),
         SINGLE(OfflineEarningManager, ins),
@@ -222,6 +226,7 @@ const std::vector<Single>& Singles() {
         SINGLE(QuestGuiController, ins),
         SINGLE(QuestRepository, ins),
         SINGLE(RaceEarningIncreaseRepository, ins),
+        SINGLE(RankManager, ins),
         SINGLE(RacePathLimitationManager, ins),
         SINGLE(RacePathManager, ins),
         SINGLE(RestoreGameDataManager, ins),
@@ -250,6 +255,7 @@ const std::vector<Single>& Singles() {
         SINGLE(UnlockedCarHudController, ins),
         SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
+        SINGLE(UserManager, ins),
         SINGLE(VideoCarButtonController, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
         SINGLE(WebRequest, ins),

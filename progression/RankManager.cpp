@@ -1,0 +1,65 @@
+#include "progression/RankManager.h"
+
+#include <charconv>
+
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Statics.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/UplayerPrefs.h"
+#include "progression/LeaderBoardHudManager.h"
+#include "session/GameManager.h"
+#include "session/LevelManager.h"
+
+namespace {
+engine::StaticReset reset([] { RankManager::ins = nullptr; });
+}  // namespace
+
+std::string RankManager::RankKey() {
+    return GameManager::enumRaceType == ENUM_raceType::central
+               ? ToString(ENUM_prefsKeys::LeaderboardMyRank)
+               : ToString(ENUM_eventPrefsKeys::EventLeaderboardRank);
+}
+
+std::string RankManager::StoredRank() {
+    return UplayerPrefs::GetString(RankKey(), "-1");
+}
+
+int RankManager::StoredRankNumber() {
+    const std::string text = StoredRank();
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() ? value : 0;
+}
+
+void RankManager::Awake() {
+    if (!engine::ClaimFirstInstance(ins, this)) return;
+    playerRank = StoredRankNumber();
+}
+
+void RankManager::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}
+
+void RankManager::Start() {
+    StartCoroutine(WriteRankText());
+}
+
+int RankManager::GetRank() {
+    playerRank = StoredRankNumber();
+    return playerRank;
+}
+
+engine::Routine RankManager::WriteRankText() {
+    co_await engine::WaitForSeconds(kRankTextDelaySeconds);
+    const int level = LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
+    if (level <= kRankTextAboveLevelIndex && GameManager::enumRaceType != ENUM_raceType::thunder) co_return;
+    LeaderBoardHudManager* board = LeaderBoardHudManager::ins;
+    if (board && board->HudRank) board->HudRank->text = LeaderBoardHudManager::RankText(StoredRankNumber());
+}
+
+nlohmann::json RankManager::DumpState() const {
+    return {{"playerRank", playerRank},
+            {"leaderBoard", leaderBoard.size()},
+            {"leaderBoardMyRank", leaderBoardMyRank.size()},
+            {"leaderBoardLegacy", leaderBoardLegacy.size()}};
+}
