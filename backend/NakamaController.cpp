@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <random>
 
+#include "backend/ServerApi.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -54,16 +54,6 @@ engine::Routine Await(const platform::Reply<T>& reply, double seconds,
 
 bool Transient(platform::GameServerError error) {
     return error == platform::GameServerError::Unreachable || error == platform::GameServerError::Internal;
-}
-
-std::string NewGuid() {
-    char text[37];
-    // Ids are no game rule: they leave the game's own random draws alone.
-    static std::mt19937 ids{std::random_device{}()};
-    auto part = [] { return static_cast<unsigned>(ids() & 0xffff); };
-    std::snprintf(text, sizeof text, "%04x%04x-%04x-4%03x-%04x-%04x%04x%04x", part(), part(), part(),
-                  part() & 0xfff, (part() & 0x3fff) | 0x8000, part(), part(), part());
-    return text;
 }
 
 }  // namespace
@@ -113,16 +103,13 @@ void NakamaController::Start() {
     StartCoroutine(UpdateEventLBEveryFewMinutes());
 }
 
-// The game-server device id the API client keeps under "uuidnakama"; made here on first use
-// when the API client has not made it yet.
+// The game-server device id of the API client; a blank one is asked for again.
 std::string NakamaController::GetDeviceId() const {
-    const std::string key = Key(ENUM_prefsKeys::uuidnakama);
-    std::string id = UplayerPrefs::GetString(key, "-1");
-    const bool blank = std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isspace(c); });
-    if (id == "-1" || blank) {
-        id = "desktop" + NewGuid();
-        UplayerPrefs::SetString(key, id);
-    }
+    auto blank = [](const std::string& id) {
+        return std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isspace(c); });
+    };
+    std::string id = ServerApi::DeviceUniqueIdentifierNakama();
+    if (blank(id)) id = ServerApi::DeviceUniqueIdentifierNakama();
     return id;
 }
 

@@ -7,6 +7,9 @@ class RestoreGameDataManager : public engine::Component {
   public:
     static inline RestoreGameDataManager* ins = nullptr;
 
+    // The restore page is up.
+    bool isOpen = false;
+
     void LoadRestoredDataFlag() {}
     // Uploads the game data unless it is a first start's; the cloud copy is not built yet.
     // Virtual so a test can record it.

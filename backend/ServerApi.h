@@ -1,36 +1,119 @@
 #pragma once
 
+#include <any>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "backend/Response_STRUCT.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
+#include "foundations/RequestData.h"
+#include "foundations/WebRequest.h"
 
-class ServerApi : public engine::Component {
+struct DiamondShopResult {
+    std::vector<DiamondElement> items;
+};
+class LimitedTimeOfferUtilities;
+class OneTimeOfferUtilities;
+class CarExhibitionUtilities;
+class MemberShipUtilities;
+class DailyRewardsUtilities;
+
+// The game's client of its own HTTP JSON API. Every call is a timed routine that probes the
+// connection, queues one request through the request client and answers its caller from the
+// reply callback on the main thread; nothing is retried and nothing is thrown to the caller.
+// The first instance is kept across scene loads; later copies remove themselves.
+class ServerApi : public engine::Component, public engine::StateSource {
   public:
+    using RankAnswer = std::vector<std::pair<std::string, std::string>>;
+
+    static constexpr int kShortTimeout = 5;
+    static constexpr int kOfferTimeout = 10;
+    static constexpr int kDailyRewardsTimeout = 14;
+    static constexpr int kRankTimeout = 25;
+    static constexpr const char* kNoToken = "-1";
+    static constexpr const char* kNoName = "-1";
+    static constexpr const char* kCheckConnection = "Check your connection!";
+    static constexpr const char* kNetworkErrorBody = "NetworkError";
+
     static inline ServerApi* ins = nullptr;
-    // The device's reachability; no request is sent.
-    static bool CheckInternetConnection();
 
-    // Stand-in until the API client is built: sends nothing and, like the real call once its
-    // request is queued, ends one frame later.
-    engine::Routine Authenticate(std::string userName, bool connectionCheckedBefore);
-    // Stand-ins until the API client is built: they send nothing. Virtual so a test can stand in.
-    virtual engine::Routine ConfigGame();
-    virtual engine::Routine RefreshToken();
-    // Asks the server for the player's name; not built yet, so the callback is never called.
-    static engine::Routine LoadUserName(std::function<void(bool)> callBack);
-
+    bool updateGameInfoCheck = false;
+    // Sent as "notification_token"; unset until the first Authenticate of the run.
+    std::optional<std::string> notificationToken;
+    bool eventIsActive = false;
     // Set while restored or switched account data is being written.
     bool isRestoring = false;
-    // Stand-ins until the API client is built; virtual so a test can answer. Nothing is sent:
-    // a forced-reward report answers (false, text), a pushed-reward claim answers 0 diamonds.
+    bool isrecoveryclicked = false;
+    std::map<std::string, std::any> MainData;
+    bool saveDone = false;
+    DiamondShopResult GemShop;
+    bool isFromFireStore = false;
+    std::vector<int> PrizeList;
+    bool oneTimeEventVersionMsg = false;
+
+    // The device's reachability; no request is sent.
+    static bool CheckInternetConnection();
+    static std::string DeviceUniqueIdentifier();
+    static std::string DeviceUniqueIdentifierNakama();
+    // Whether a token is stored: absent and "-1" both mean none.
+    static bool HasToken();
+
+    // ---- token ----
+    engine::Routine Authenticate(std::string userName, bool connectionCheckedBefore);
+    engine::Routine SaveUsernameToDatabaseForFirstTimePlay();
+    engine::Routine SaveUsernameToDatabaseAfterOflinePlay(std::string userName);
+    // Virtual so a test can stand in.
+    virtual engine::Routine RefreshToken();
+
+    // ---- configuration ----
+    virtual engine::Routine ConfigGame();
+
+    // ---- player identity (not built yet) ----
+    static engine::Routine LoadUserName(std::function<void(bool)> callBack);
+
+    // ---- rewards (not built yet) ----
+    // Stand-ins: a forced-reward report answers (false, text), a pushed-reward claim answers 0.
+    virtual engine::Routine NotificationRewards(std::string rewardId, std::function<void(int)> callBack);
     virtual engine::Routine ForceRewardReport(std::string rewardValue, std::string rewardType,
                                               std::function<void(bool, std::string)> callBack);
-    virtual engine::Routine NotificationRewards(std::string rewardId, std::function<void(int)> callBack);
+
+    // ---- cloud document (not built yet) ----
+    // Stand-ins until the cloud copy is built: nothing is uploaded or read back.
+    virtual void UpdateThis(const std::map<std::string, std::string>& /*fields*/) {}
     virtual engine::Routine GetPlayerInfoAndroid();
+
+    std::string StateName() const override { return "ServerApi"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    // What the dump says of one operation's traffic.
+    struct Traffic {
+        int sent = 0;
+        int answered = 0;
+        // The key of the last reply map (1, -1 or -2), 0 before one.
+        int lastReplyKey = 0;
+    };
+
+    // Step 1 of every call: the request client's probe; no request client counts as offline.
+    static engine::Routine Probe(bool checkAndGetToken, bool& online);
+    static RequestHeaders BearerHeader();
+    static std::string Url(const std::string& path);
+    void Post(const std::string& operation, const std::string& path, const WebRequest::FormValues& fields,
+              const RequestHeaders& headers, int timeout, ReplyCallback handle);
+    void Get(const std::string& operation, const std::string& path, const RequestHeaders& headers,
+             int timeout, ReplyCallback handle);
+    ReplyCallback Tracked(const std::string& operation, ReplyCallback handle);
+    static void ApplyConfiguration(const nlohmann::json& result);
+
+    std::map<std::string, Traffic> traffic_;
 };

@@ -120,7 +120,7 @@ void TimeManager::OnDestroy() {
 
 // ---- time units ----
 
-int TimeManager::Today() const {
+int TimeManager::Today() {
     const std::tm local = engine::DeviceClock::LocalNow();
     const int64_t days = engine::DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
                                                static_cast<unsigned>(local.tm_mday));

@@ -50,7 +50,7 @@ class TimeManager : public engine::Component, public engine::StateSource {
     bool savedParticleShow = false;
     TimeElement remainingTime;
 
-    int Today() const;
+    static int Today();
     static int CurrentTime_hour();
     // Second counts are 64 bits: an int would end in 2078 (from the epoch) and 2038 (Unix).
     static int64_t CurrentTime_seconds();
@@ -78,6 +78,9 @@ class TimeManager : public engine::Component, public engine::StateSource {
     std::string StateName() const override { return "TimeManager"; }
     nlohmann::json DumpState() const override;
 
+    // Starts the API token's refresh from the eighth day after it was issued (`tokenDay` > 0).
+    static void RefreshTokenWhenOld(int tokenDay, int today);
+
   protected:
     void Awake() override;
     void OnDestroy() override;
@@ -90,7 +93,6 @@ class TimeManager : public engine::Component, public engine::StateSource {
     void HandToOfflineWindow(double earnings, bool isPause);
     static bool DailyFirst();
     static void StartRandomBoxCatchUp(int seconds);
-    static void RefreshTokenWhenOld(int tokenDay, int today);
     static void CheckLastVisit(bool hasNetworkTime);
 
     double lastOfflineEarnings_ = 0;

@@ -1,5 +1,8 @@
 #include "progression/UserManager.h"
 
+#include <string_view>
+
+#include "engine/core/Random.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 
@@ -20,6 +23,15 @@ void UserManager::OnDestroy() {
 
 std::string UserManager::profileImage() const {
     return "profile_" + std::to_string(profileId + 1);
+}
+
+std::string UserManager::GenerateNewUserName() {
+    static constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name;
+    for (int i = 0; i < 10; ++i)
+        name +=
+            kCharacters[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kCharacters.size())))];
+    return name;
 }
 
 engine::Routine UserManager::LoadPofileId() {

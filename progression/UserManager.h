@@ -10,6 +10,10 @@ class UserManager : public engine::Component {
     static inline UserManager* ins = nullptr;
     static inline std::string userName = "-1";
 
+    // Ten characters drawn from a-z and 0-9.
+    static std::string GenerateNewUserName();
+    static void SetUsername(const std::string& name) { userName = name; }
+
     // The player's picture (0-based) and country flag (1-based, 0 before one is chosen); the
     // profile pages set them.
     int profileId = 0;

@@ -132,6 +132,8 @@ void LevelManager::LoadCurrentLevelIndexAndXp() {
     currentLevel = Table().GetLevelByIndex(index);
     currentXp = SavedXp(xpKey, currentXp, currentLevel.xpNeededToNewLevel);
     UpdateLevelBarHud(index, currentXp, currentLevel.xpNeededToNewLevel);
+    // The balances are loaded by now: what the last session's level-up pages still owe is paid.
+    if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SettleUnpaidPages(currentLevel.index);
 }
 
 // A saved amount that is not a finite number would pass levels forever: it counts as none. Saved
@@ -147,11 +149,15 @@ double LevelManager::SavedXp(const std::string& key, double xp, double threshold
     return RangedPrefs::Clamp(xp, 0.0, threshold, "Saved experience under " + key);
 }
 
-// The level and its experience in one commit: a new level never keeps the last one's points.
+// The level, its experience and the level-up pages not yet paid in one commit: a new level never
+// keeps the last one's points, and is never stored without the rewards it still owes.
 void LevelManager::SaveCurrentLevelIndexAndXp() const {
     engine::PrefsBatch together;
     UplayerPrefs::SetInt(RaceKey(ENUM_prefsKeys::currentLevelIndex), currentLevel.index);
     UplayerPrefs::SetString(RaceKey(ENUM_prefsKeys::lastXpBar), PrefsNumberText::FormatDouble(currentXp));
+    if (const UIPagePriorityManager* pages = UIPagePriorityManager::ins)
+        UplayerPrefs::SetString(UIPagePriorityManager::UnpaidKey(),
+                                UIPagePriorityManager::UnpaidText(pages->UnpaidPages()));
 }
 
 void LevelManager::UpdateLevelBarHud(int levelindex, double xp, double allXp) const {

@@ -221,6 +221,8 @@ void SplashManager::StartMainSceneServices() {
     }
     Trace("Authenticate");
     if (ServerApi::ins) ServerApi::ins->StartCoroutine(ServerApi::ins->Authenticate("-1", false));
+    // The server's configuration is asked for once a run; the loader waits for the token.
+    if (GameConfig::Ins) GameConfig::Ins->StartCoroutine(GameConfig::Ins->LoadConfigFromServer());
 }
 
 engine::Routine SplashManager::LoadingGame() {

@@ -1,5 +1,6 @@
 #include "ui/DriverPackController.h"
 
+#include "minigames/rescue/MiniGameManager.h"
 #include "ui/TourElementHandler.h"
 #include "ui/TutorialManager.h"
 
@@ -16,10 +17,10 @@ void DriverPackController::CloseEvent() {
     if (driverPack) driverPack->SetActive(false);
     if (justinBox) justinBox->SetActive(false);
     TourElementHandler* tour = TourElementHandler::ins;
-    // The unlocked-feature popup shown in the panel frees the board as it closes.
-    if (tour && tour->TakePopupClose()) {
-        if (TutorialManager::ins) TutorialManager::ins->lockObject = false;
-        MoveTutorialOn();
+    // The rescue game's introduction leads to its entry button, not to the next step.
+    if (MiniGameManager::showNextMini) {
+        MiniGameManager::showNextMini = false;
+        if (tour) tour->StartCoroutine(tour->HandleMiniTutorial());
         return;
     }
     if (tour && tour->GetUnlockedItemState()) {

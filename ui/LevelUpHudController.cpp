@@ -12,6 +12,7 @@
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
 #include "session/LevelRepository.h"
+#include "session/UIPagePriorityManager.h"
 #include "ui/EventHandleManager.h"
 #include "ui/ParticleManager.h"
 
@@ -50,6 +51,7 @@ void LevelUpHudController::SetLevelUpPage(int level) {
         Show(icon, false);
     diamaontCount = row.reward_diamond;
     coinCount = row.reward_coin;
+    pageLevel = level;
     if (row.reward_diamond > 0) {
         Show(diamondIcon.get(), true);
         SetAmount(diamondIcon.get(), "+" + std::to_string(row.reward_diamond));
@@ -116,14 +118,16 @@ engine::Routine LevelUpHudController::GetReward() {
     // A later page may be filled while this one still pays.
     const int diamonds = diamaontCount;
     const double coins = coinCount;
+    const int level = pageLevel;
     if (diamonds > 0) {
         try {
             DiamondManager::Add(diamonds);
             if (ParticleManager::ins) ParticleManager::ins->CollectDiamonds();
         } catch (const std::exception&) {
         }
-        co_await engine::WaitForSeconds(kCoinsAfterDiamondsSeconds);
     }
+    if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->DiamondsPaid(level);
+    if (diamonds > 0) co_await engine::WaitForSeconds(kCoinsAfterDiamondsSeconds);
     if (coins > 0) {
         try {
             CoinManager::Add(coins);
@@ -131,5 +135,6 @@ engine::Routine LevelUpHudController::GetReward() {
         } catch (const std::exception&) {
         }
     }
+    if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->CoinsPaid(level);
     if (diamonds <= 0 && coins <= 0 && EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
 }

@@ -34,6 +34,8 @@ class LevelUpHudController : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> diamond;
     int diamaontCount = 0;
     double coinCount = 0;
+    // The level the page was last filled for.
+    int pageLevel = 0;
     engine::Ref<engine::GameObject> circleParticle;
 
     void SetLevelUpPage(int level);

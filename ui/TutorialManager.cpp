@@ -528,5 +528,6 @@ nlohmann::json TutorialManager::DumpState() const {
             {"currentGuideType", currentGuideType},
             {"tutorialMode", tutorialMode},
             {"lockObject", lockObject},
-            {"description", currentTutorialState ? currentTutorialState->description : ""}};
+            {"description", currentTutorialState ? currentTutorialState->description : ""},
+            {"fourItemsUnlocked", fourItemsUnlocked}};
 }

@@ -7,5 +7,7 @@ engine::StaticReset reset([] {
     VideoVariablesContainer::lastShowAds = 0;
     VideoVariablesContainer::startSpecialCounter = false;
     VideoVariablesContainer::timeInSeconds = VideoVariablesContainer::timeInSecondsDefault;
+    VideoVariablesContainer::rewardBoxTimer = VideoVariablesContainer::rewardBoxTimerDefault;
+    VideoVariablesContainer::intervalInSeconds = VideoVariablesContainer::intervalInSecondsDefault;
 });
 }  // namespace

@@ -243,19 +243,14 @@ void BuildPage(GameObject& full, HudEvenetHandler& hub, LeaderBoardHudManager& b
     hub.LeaderboardCombine = page;
 }
 
-// The rank control on the main screen: a trophy with the player's rank under it and the
-// rank-up mark at its corner.
-void BuildRankControl(GameObject& canvas, HudEvenetHandler& hub, LeaderBoardHudManager& board) {
-    engine::Button* button =
-        uikit::ButtonBox(&canvas, "RankButton", uikit::kTopLeft, {30, -300}, {150, 150}, "", uikit::kPanel);
-    Picture(&button->gameObject(), "Trophy", {0, 14}, 100, "rank_button");
-    board.HudRank = RowText(&button->gameObject(), "HudRank", {0, -52}, {150, 44}, "--", 34,
-                            engine::TextAnchor::MiddleCenter, engine::Color::White());
-    button->onClick.AddListener([] { Hub()->ShowMyRank(false); });
-    // Under the windows: a page that opens covers it.
-    if (GameObject* pages = canvas.FindChild("FullPages"))
-        button->gameObject().SetSiblingIndex(pages->GetSiblingIndex());
-    engine::Image* up = Picture(&button->gameObject(), "UpRankIcon", {60, 60}, 64, "rank_up");
+// The rank control of the HUD's side buttons: its caption carries the player's rank and its
+// corner the rank-up mark.
+void ConnectRankControl(GameObject& canvas, HudEvenetHandler& hub, LeaderBoardHudManager& board) {
+    GameObject* button = canvas.FindChild("HudButtons/RankButton");
+    if (!button) return;
+    if (GameObject* caption = button->FindChild("Text"))
+        board.HudRank = caption->GetComponent<engine::Text>();
+    engine::Image* up = Picture(button, "UpRankIcon", {30, 40}, 44, "rank_up");
     up->gameObject().SetActive(false);
     hub.upRankIcon = &up->gameObject();
 }
@@ -285,5 +280,5 @@ void BuildLeaderboards(GameObject& canvasRoot, GameObject& managers) {
         local->ConfigureBoard(NakamaOnline::NakamaController::kMonthlyBoard, platform::BoardReset::Monthly);
     }
     BuildPage(*full, *hub, *board);
-    BuildRankControl(canvasRoot, *hub, *board);
+    ConnectRankControl(canvasRoot, *hub, *board);
 }

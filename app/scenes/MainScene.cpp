@@ -1,6 +1,8 @@
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
+#include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
+#include "app/scenes/HudButtonsBuilder.h"
 #include "app/scenes/LeaderboardBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
@@ -40,6 +42,7 @@
 #include "session/SpeedBoosterManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "session/UfoManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/SpecialOfferManager.h"
@@ -89,6 +92,8 @@ engine::GameObject* BuildManagers() {
     scenekit::Own<MergingMechanism>(*managers, "MergingMechanism");
     scenekit::Own<ChangingMechanism>(*managers, "ChangingMechanism");
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
+    // The tutorial lets the first UFO fly through it.
+    scenekit::Own<UfoManager>(*managers, "UfoManager");
     // Reached by the window hub's start; the leaderboard builder fills in its page.
     scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
     scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
@@ -119,9 +124,11 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     if (auto* progress = engine::GameObject::FindObjectOfType<CarProgressManager>(true))
         BuildCarProgressBar(canvas->gameObject(), *progress);
     BuildWindows(canvas->gameObject());
+    BuildHudButtons(canvas->gameObject());
     BuildLeaderboards(canvas->gameObject(), *managers);
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
+    BuildEconomy(canvas->gameObject());
     BuildTutorial(canvas->gameObject());
     BuildBoosters(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());

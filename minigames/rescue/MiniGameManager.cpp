@@ -2,12 +2,14 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 engine::StaticReset reset([] {
     MiniGameManager::ins = nullptr;
     MiniGameManager::InMiniMergeGameForLimitedTimeOffer = false;
     MiniGameManager::InMiniMergeGameForRank = false;
+    MiniGameManager::showNextMini = false;
 });
 }  // namespace
 
@@ -21,4 +23,14 @@ void MiniGameManager::OnDestroy() {
 
 bool MiniGameManager::IsInMiniGame() {
     return ins && ins->miniGameBoard && ins->miniGameBoard->activeInHierarchy();
+}
+
+engine::Vector3 MiniGameManager::GetButtonPos() const {
+    if (!miniGameButton) return {};
+    // The button's middle, whatever its pivot, so that a hand put there stands on it.
+    if (const auto* rect = miniGameButton->GetComponent<engine::RectTransform>()) {
+        const auto corners = rect->GetWorldCorners();
+        return (corners[0] + corners[2]) * 0.5f;
+    }
+    return miniGameButton->transform().position();
 }

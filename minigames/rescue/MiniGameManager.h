@@ -13,7 +13,15 @@ class MiniGameManager : public engine::Component {
     // Set while the mini-game runs; the periodic rank check waits it out.
     static inline bool InMiniMergeGameForRank = false;
 
+    // Set just before the rescue game's introduction is spoken; the speech panel's close then
+    // leads the player to the entry button.
+    static inline bool showNextMini = false;
+    // The HUD's entry button; its click enters the rescue game.
+    engine::Ref<engine::GameObject> miniGameButton;
+
     static bool IsInMiniGame();
+    // The world position of the HUD entry button.
+    engine::Vector3 GetButtonPos() const;
 
   protected:
     void Awake() override;

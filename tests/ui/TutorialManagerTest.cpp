@@ -184,18 +184,18 @@ TEST(TutorialCheck, GuideTypesSetTheControlsAsTheyPresent) {
         const char* name;
         TutorialStep step;
         ENUM_raceType race;
-        bool skip, lock, blocker, panel, pointer;
+        bool skip, lock, blocker, panel, pointer, popup;
     };
     const auto central = ENUM_raceType::central;
     const auto space = ENUM_raceType::space;
     const std::vector<Case> cases = {
-        {"guide text", Step(5, kText, 0, 1), central, false, true, true, true, false},
-        {"HUD pointer", Step(3, kHud, 0, 1), central, true, true, true, false, true},
-        {"HUD pointer in an event race", Step(3, kHud, 0, 1), space, true, false, true, false, false},
-        {"HUD pointer for any race", Step(3, kHudAnyRace, 0, 1), space, true, true, true, false, true},
-        {"playfield pointer", Step(104, kWorld, 0, 1), central, true, true, true, false, true},
-        {"unlocked popup", Step(19, kPopup, 0, 1), central, false, true, false, true, false},
-        {"nothing presented", Step(7, 3, 0, 1), central, false, false, true, false, false},
+        {"guide text", Step(5, kText, 0, 1), central, false, true, true, true, false, false},
+        {"HUD pointer", Step(3, kHud, 0, 1), central, true, true, true, false, true, false},
+        {"HUD pointer in an event race", Step(3, kHud, 0, 1), space, true, false, true, false, false, false},
+        {"HUD pointer for any race", Step(3, kHudAnyRace, 0, 1), space, true, true, true, false, true, false},
+        {"playfield pointer", Step(104, kWorld, 0, 1), central, true, true, true, false, true, false},
+        {"unlocked popup", Step(19, kPopup, 0, 1), central, false, true, false, false, false, true},
+        {"nothing presented", Step(7, 3, 0, 1), central, false, false, true, false, false, false},
     };
     for (const Case& c : cases) {
         TutorialScene scene(At(1, c.race));
@@ -209,6 +209,7 @@ TEST(TutorialCheck, GuideTypesSetTheControlsAsTheyPresent) {
         EXPECT_EQ(scene.BlockerShows(), c.blocker) << c.name;
         EXPECT_EQ(scene.PanelShows(), c.panel) << c.name;
         EXPECT_EQ(scene.PointerShows(), c.pointer) << c.name;
+        EXPECT_EQ(scene.PopupShows(), c.popup) << c.name;
         EXPECT_EQ(scene.tutorial->tutorialMode, c.step.id) << c.name;
     }
 }
@@ -304,16 +305,32 @@ TEST(TutorialCompletion, HudPointerTapRunsTheControlAndSkipActsAsTheTap) {
     EXPECT_TRUE(scene.PanelShows());
 }
 
-TEST(TutorialCompletion, PopupCloseFreesTheWorldAndMovesOn) {
+// A popup step opens the window hub's unlock window over every other window, filled for the
+// step; its OK frees the world and moves on.
+TEST(TutorialCompletion, PopupStepOpensTheUnlockWindowWhoseCloseFreesTheWorldAndMovesOn) {
     TutorialScene scene;
+    engine::GameObject* shop = scene.world.Object("ShopWindow", scene.canvas);
+    scene.hud->shopWindow = shop;
     scene.UseSteps({Step(19, kPopup, 0, 3), Step(20, kText, kAtFirstCheck, 3)});
     scene.tutorial->SetCurrentTutorial(19);
     scene.Check(3);
-    ASSERT_TRUE(scene.PanelShows());
-    scene.TapPanel();
+    ASSERT_TRUE(scene.PopupShows());
+    EXPECT_EQ(scene.PopupTitle(), "LUCKYSPIN UNLOCKED!");
+    EXPECT_FALSE(shop->activeSelf()) << "every other window closed";
+    EXPECT_FALSE(scene.PanelShows()) << "the popup, not the speech panel";
+    EXPECT_FALSE(scene.BlockerShows());
+    EXPECT_FALSE(scene.SkipShows());
+    EXPECT_TRUE(scene.tutorial->lockObject);
+    EXPECT_EQ(scene.tutorial->tutorialMode, 19);
+    EXPECT_TRUE(scene.tutorial->GetItemState(0)) << "the lucky spin's explanation is due";
+    EXPECT_TRUE(scene.elements->ElementRect(13)->gameObject().activeSelf()) << "its HUD icon shows";
+    scene.TapPopupOk();
     EXPECT_FALSE(scene.tutorial->lockObject);
+    EXPECT_EQ(scene.tutorial->tutorialMode, -1);
     scene.world.Advance(0.5);
+    EXPECT_FALSE(scene.PopupShows());
     EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 20);
+    EXPECT_TRUE(scene.PanelShows()) << "the next step speaks";
 }
 
 TEST(TutorialCompletion, FeatureExplanationCloseLeavesTheStepWhereItIs) {

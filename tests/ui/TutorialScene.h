@@ -6,7 +6,9 @@
 
 #include "app/scenes/TutorialBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "app/scenes/UnlockedPopupBuilder.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/LogManager.h"
@@ -60,6 +62,7 @@ class TutorialScene {
         level->currentLevel.index = options.level;
         hud = world.Object("Hud")->AddComponent<HudEvenetHandler>();
         canvas = &uikit::Canvas("Canvas", 0)->gameObject();
+        BuildPopupWindow();
         BuildTutorial(*canvas);
         world.runtime().EndBuild();
         world.Frames(1);
@@ -70,6 +73,24 @@ class TutorialScene {
         // A HUD with every control, so that no step passes for want of its feature.
         for (size_t element = 0; element < elements->elementPosition.size(); ++element)
             if (!elements->elementPosition[element].pos) Control(static_cast<int>(element), false);
+    }
+
+    // The window hub's unlock window, as the windows build it: a box with a title and an OK.
+    void BuildPopupWindow() {
+        engine::GameObject* window = world.Object("UnlockTourItemWindow", canvas);
+        engine::GameObject* box = world.Object("Box", window);
+        uikit::Label(box, "Title", uikit::kTop, {0, 0}, {600, 100}, "New Feature", 40);
+        uikit::ButtonBox(box, "OK", uikit::kBottom, {0, 0}, {200, 80}, "OK");
+        window->SetActive(false);
+        hud->unlockTourItemWindow = window;
+        BuildUnlockedPopup();
+    }
+    bool PopupShows() const { return hud->unlockTourItemWindow->activeSelf(); }
+    std::string PopupTitle() const {
+        return hud->unlockTourItemWindow->FindChild("Box/Title")->GetComponent<engine::Text>()->text;
+    }
+    void TapPopupOk() const {
+        hud->unlockTourItemWindow->FindChild("Box/OK")->GetComponent<engine::Button>()->onClick.Invoke();
     }
 
     void UseSteps(const std::vector<TutorialStep>& steps) {
@@ -107,8 +128,15 @@ class TutorialScene {
     bool BlockerShows() const { return tour->blocker->activeSelf(); }
     bool SkipShows() const { return tutorial->skipButton->activeSelf(); }
     bool CatcherShows() const { return tour->buttonHandler->gameObject().activeSelf(); }
-    std::string PanelText() const { return tour->infoText->text; }
-    void TapPanel() const { tour->driverPack->GetComponent<engine::Button>()->onClick.Invoke(); }
+    std::string PanelText() const {
+        return tour->justinApears ? tour->justinText->text : tour->infoText->text;
+    }
+    // A tap on the speech panel, and its exit played out.
+    void TapPanel() {
+        tour->driverPack->GetComponent<engine::Button>()->onClick.Invoke();
+        world.Advance(kPanelExitSeconds);
+    }
+    static constexpr double kPanelExitSeconds = 0.35;
     void TapCatcher() const { tour->buttonHandler->onClick.Invoke(); }
     static int Saved() { return UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::CurrentTutorialState), -1); }
 

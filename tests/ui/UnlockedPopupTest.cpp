@@ -22,20 +22,13 @@ struct PopupScene {
             scene.Control(i)->gameObject().SetActive(false);
         uikit::Box(&scene.elements->ElementRect(15)->gameObject(), "Icon", uikit::kCenter, {0, 0}, {80, 80},
                    uikit::kButton, "quest_icon");
-        window = scene.world.Object("UnlockTourItemWindow", scene.canvas);
-        window->SetActive(false);
-        scene.hud->unlockTourItemWindow = window;
-        popup = window->AddComponent<UnlockedIemGuiController>();
-        popup->title = uikit::Label(window, "Title", uikit::kTop, {0, 0}, {600, 100}, "New Feature", 40);
-        popup->icon = uikit::Box(window, "Icon", uikit::kCenter, {0, 0}, {200, 200}, uikit::kButton);
+        // The popup the scene builds on the hub's unlock window, with pictures of known names.
+        window = scene.hud->unlockTourItemWindow.get();
+        popup = window->GetComponent<UnlockedIemGuiController>();
         popup->luckySpine = {"lucky_spin"};
         popup->boosterSpr = {"booster"};
         popup->eventIcon = {"event"};
         popup->miniGameSprite = {"rescue"};
-        popup->miniGameButton = uikit::ButtonBox(window, "Play", uikit::kBottom, {0, 0}, {200, 80}, "Play");
-        popup->miniGameButton->gameObject().SetActive(false);
-        for (const char* name : {"Tab0", "Tab1"})
-            popup->unlockTabs.emplace_back(scene.world.Object(name, window));
     }
 
     std::set<int> Shown() const {

@@ -111,9 +111,9 @@ bool Shows(const nlohmann::json& dump, const std::string& path) {
 // among them, the pinned summary row and the main screen carry the rank.
 TEST_F(LeaderboardScenarioTest, EachTabListsTheServersRecordsWithThePlayersOwnRowAndRank) {
     // The main scene takes taps once its start-up blocker is gone, about 10 s in.
-    const std::string script = std::string("12 tap Canvas/RankButton\n") + "16 tap " + kTop + "TopTab\n" +
-                               "20 tap " + kTop + "WeeklyTab\n" + "24 tap " + kTop + "MonthlyTab\n" +
-                               "28 tap " + kTop + "TotalTab\n";
+    const std::string script = std::string("12 tap Canvas/HudButtons/RankButton\n") + "16 tap " + kTop +
+                               "TopTab\n" + "20 tap " + kTop + "WeeklyTab\n" + "24 tap " + kTop +
+                               "MonthlyTab\n" + "28 tap " + kTop + "TotalTab\n";
     struct Checkpoint {
         double seconds;
         const char* after;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scenarios/ScenarioRun.h"
+#include "session/UIPagePriorityManager.h"
 
 namespace {
 
@@ -98,6 +99,74 @@ TEST_F(LevelUpPagesTest, ClosingTheLevelUpPagePaysAndKeepsTheRewards) {
     EXPECT_EQ(run.Saved(ENUM_prefsKeys::DiamondQuantity), "20");
     EXPECT_EQ(run.Saved(ENUM_prefsKeys::coinQuantity), "106000");
     EXPECT_EQ(run.Saved(ENUM_prefsKeys::currentLevelIndex), "5");
+}
+
+// A quit before the level-up page has paid: the next start owes exactly what was not paid, and
+// the start after it owes nothing. Level 5 pays 20 diamonds at the close and 6,000 coins 2.5 s
+// later; the page is collected at 12 s.
+TEST_F(LevelUpPagesTest, AQuitBeforeThePagePaidIsSettledOnceAtTheNextStart) {
+    struct Quit {
+        const char* when;
+        double seconds;
+        bool pageAgain;
+    };
+    const Quit quits[] = {
+        {"with the page up", 11, true},
+        {"between the diamonds and the coins", 13, false},
+        {"after both were paid", 16, false},
+    };
+    const std::string collect = "14 tap Canvas/FullPages/LevelUpPage/Box/Collect\n";
+    for (const Quit& quit : quits) {
+        SCOPED_TRACE(quit.when);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 4,
+                  .xp = "410",
+                  .lastFreeCar = 3,
+                  .coins = "100000",
+                  .diamonds = "0",
+                  .cars = R"({"1":3,"2":3})"});
+        ASSERT_EQ(run.Play(quit.seconds, scenario::ScriptText("level_up_pages.txt")).exitCode, 0);
+        std::string now = run.Dump().value("now", "");
+
+        auto again = run.Play(20, quit.pageAgain ? collect : "", now);
+        ASSERT_EQ(again.exitCode, 0) << again.err;
+        nlohmann::json dump = run.Dump();
+        EXPECT_FALSE(Shown(dump, kLevelUpPage));
+        if (quit.pageAgain) {
+            // The page came back for level 5 and paid on its close.
+            EXPECT_EQ(Field(dump, std::string(kLevelUpPage) + "/Box/LevelBadge/LevelText", "text"), "5");
+        }
+        EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 20);
+        EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 106000);
+        EXPECT_EQ(dump["state"]["LevelManager"]["currentLevel"], 5);
+        now = dump.value("now", "");
+
+        // Nothing is owed any more: the page stays away and the balances stay.
+        ASSERT_EQ(run.Play(20, collect, now).exitCode, 0);
+        dump = run.Dump();
+        EXPECT_FALSE(Shown(dump, kLevelUpPage));
+        EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 20);
+        EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 106000);
+        EXPECT_EQ(run.Saved("levelUpPagesUnpaid"), "");
+    }
+}
+
+TEST(UnpaidLevelUpPagesTest, TheSavedListReadsBackAndDropsWhatItCannotRead) {
+    using Page = UIPagePriorityManager::UnpaidPage;
+    const std::vector<Page> pages = {{5, false}, {6, true}, {12, false}};
+    EXPECT_EQ(UIPagePriorityManager::UnpaidText(pages), "5,6c,12");
+    EXPECT_EQ(UIPagePriorityManager::ParseUnpaid("5,6c,12"), pages);
+    struct Case {
+        const char* text;
+        std::vector<Page> pages;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"7", {{7, false}}},
+        {"x,3,,1,-4,9cc,8c", {{3, false}, {8, true}}},
+        {"99999999999999999999,4", {{4, false}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UIPagePriorityManager::ParseUnpaid(c.text), c.pages) << c.text;
 }
 
 struct AfterLevelUp {

@@ -92,6 +92,29 @@ TEST_P(PictureShotsTest, TheOfflineEarningsPageAfterTwoHoursAway) {
                 Active(dump, "Canvas/FullPages/OfflineEarningPage"));
 }
 
+// Level 16 reached by a merge: the boosters' popup, then the shop button's pointer.
+constexpr scenario::ReturningPlayer kBoostersTour{
+    .levelIndex = 15, .xp = "3960", .lastFreeCar = 13, .cars = R"({"1":12,"2":12})", .tutorialStep = 40};
+constexpr const char* kToLevelSixteen =
+    "7 drag ParkingLot8/Slot2 ParkingLot8/Slot1\n"
+    "10 tap Canvas/FullPages/LevelUpPage/Box/Collect\n";
+
+TEST_P(PictureShotsTest, TheBoostersPopupAtLevelSixteen) {
+    run.Seed(kBoostersTour);
+    EXPECT_TRUE(Active(Shot("boosters-popup", 13, kToLevelSixteen), "Canvas/HalfPages/UnlockTourItemWindow"));
+}
+
+TEST_P(PictureShotsTest, TheShopPointerAfterTheBoostersPopup) {
+    run.Seed(kBoostersTour);
+    const nlohmann::json dump =
+        Shot("shop-pointer", 16,
+             std::string(kToLevelSixteen) + "14 tap Canvas/HalfPages/UnlockTourItemWindow/Box/OK\n");
+    const nlohmann::json& tour = dump["state"]["TourElementHandler"];
+    EXPECT_TRUE(tour.value("pointing", false));
+    EXPECT_TRUE(tour.value("spotlight", false));
+    EXPECT_EQ(tour.value("overControl", ""), "ShopButton");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PictureShotsTest, ::testing::ValuesIn(kScreens), [](const auto& info) {
     return std::string("w") + std::to_string(info.param.width);
 });

@@ -12,6 +12,19 @@ bool Shows(const nlohmann::json& dump, const std::string& path) {
     return node && (*node)["activeInHierarchy"].get<bool>();
 }
 
+constexpr const char* kPopup = "Canvas/HalfPages/UnlockTourItemWindow";
+
+std::string Field(const nlohmann::json& dump, const std::string& path, const char* field) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && node->contains(field) ? (*node)[field].get<std::string>() : "<none at " + path + ">";
+}
+std::string Text(const nlohmann::json& dump, const std::string& path) {
+    return Field(dump, path, "text");
+}
+std::string Sprite(const nlohmann::json& dump, const std::string& path) {
+    return Field(dump, path, "sprite");
+}
+
 int Step(const nlohmann::json& dump) {
     return dump["state"]["TutorialManager"].value("currentTutorialId", 0);
 }
@@ -79,7 +92,7 @@ TEST(TutorialShopTourTest, TheBoostersTourOpensTheShopOnItsBoostersTab) {
     const std::string script =
         "7 drag ParkingLot8/Slot2 ParkingLot8/Slot1\n"
         "10 tap Canvas/FullPages/LevelUpPage/Box/Collect\n"
-        "14 tap Canvas/Tutorial/DriverPack\n"
+        "14 tap Canvas/HalfPages/UnlockTourItemWindow/Box/OK\n"
         "17 tap Canvas/Tutorial/ButtonHandler\n"
         "20 tap Canvas/Tutorial/ButtonHandler\n"
         "23 tap Canvas/Tutorial/DriverPack\n";
@@ -88,10 +101,18 @@ TEST(TutorialShopTourTest, TheBoostersTourOpensTheShopOnItsBoostersTab) {
          [](const nlohmann::json& dump) {
              EXPECT_EQ(dump["state"]["LevelManager"].value("currentLevel", 0), 16);
              EXPECT_EQ(Step(dump), 40);
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack")) << "the boosters' popup";
+             ASSERT_TRUE(Shows(dump, kPopup)) << "the boosters' popup";
+             EXPECT_EQ(Text(dump, std::string(kPopup) + "/Box/Title"), "BOOSTER UNLOCKED!");
+             EXPECT_EQ(Sprite(dump, std::string(kPopup) + "/Box/Icon"), "unlock_booster");
+             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/Blocker"));
+             const nlohmann::json& tutorial = dump["state"]["TutorialManager"];
+             EXPECT_TRUE(tutorial.value("lockObject", false));
+             EXPECT_EQ(tutorial["fourItemsUnlocked"][3], true) << "the boosters' explanation is due";
          }},
         {16, "the boosters' popup (step 40)",
          [](const nlohmann::json& dump) {
+             EXPECT_FALSE(Shows(dump, kPopup));
              EXPECT_EQ(Step(dump), 41);
              EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
          }},

@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""The bot player: its choices on hand-made boards, and a short run over the real game.
+
+Usage: bot_player_test.py HANGAR_EXECUTABLE
+"""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools"))
+import bot_player as bot  # noqa: E402
+
+HANGAR = None
+
+
+def board(parked, racing=None, boxed=None, slots=6, places=0, coins=0.0, price=100.0, unlocked=10):
+    return bot.Board(lot=3, slots=slots, parked=dict(parked), boxed=list(boxed or []),
+                     racing=dict(racing or {}), places=places, coins=coins, income=0.0, price=price,
+                     buy_level=1, unlocked=unlocked, tutorial_step=0, tutorial_text="", locked=False)
+
+
+def moves(b, *steps):
+    plan, player = bot.Plan(), bot.Player()
+    for step in steps:
+        getattr(player, step)(b, plan)
+    return [line for _, line, _ in plan.moves]
+
+
+class PlannerTest(unittest.TestCase):
+    def test_choices_on_hand_made_boards(self):
+        cases = [
+            ("lowest pair first, and the result merged again",
+             board({1: 2, 2: 1, 3: 1}), ["merge"],
+             ["drag ParkingLot3/Slot3 ParkingLot3/Slot2", "drag ParkingLot3/Slot2 ParkingLot3/Slot1"]),
+            ("a parked vehicle merges onto the racer of its level",
+             board({2: 4}, racing={1: 4}), ["merge"],
+             ["drag ParkingLot3/Slot2 ParkingLot3/Slot1"]),
+            ("two racers of one level: one is called back",
+             board({}, racing={1: 5, 4: 5}), ["fill_race"],
+             ["tap ParkingLot3/Slot4"]),
+            ("a full race lets a better parked vehicle in for its weakest racer",
+             board({5: 6}, racing={1: 7, 2: 3}), ["fill_race"],
+             ["tap ParkingLot3/Slot2", "drag ParkingLot3/Slot5 Playfield/StartPoint/StartPointProbe"]),
+            ("free race places take the best vehicles",
+             board({1: 1, 2: 3, 3: 2}, places=2), ["fill_race"],
+             ["drag ParkingLot3/Slot2 Playfield/StartPoint/StartPointProbe",
+              "drag ParkingLot3/Slot3 Playfield/StartPoint/StartPointProbe"]),
+            ("buys while a slot is free and the coins last, at the rising price",
+             board({1: 3}, slots=4, coins=215, price=100), ["buy"],
+             ["tap Canvas/CurrentCarButton", "tap Canvas/CurrentCarButton"]),
+            ("a new vehicle's page is closed before the next move",
+             board({1: 1, 2: 1, 3: 3}, unlocked=1), ["merge"],
+             ["drag ParkingLot3/Slot2 ParkingLot3/Slot1", "tap Canvas/FullPages/UnlockedCarPage/Box/Great"]),
+            ("an opened box keeps its slot: the purchase goes to the next free one",
+             board({1: 3}, boxed=[2], slots=3, coins=100), ["open_boxes", "buy"],
+             ["tap ParkingLot3/Slot2", "tap Canvas/CurrentCarButton"]),
+            ("a full board of single levels throws its lowest away",
+             board({1: 3, 2: 1, 3: 2}, slots=3), ["merge", "buy", "clear_dead_board"],
+             ["drag ParkingLot3/Slot2 Playfield/Trash"]),
+        ]
+        for name, b, steps, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(moves(b, *steps), expected)
+
+    def test_the_tutorials_words_become_its_moves(self):
+        cases = [
+            ("Drag the vehicle in slot 4 onto the one in slot 1 to merge them.", {1: 1, 4: 1},
+             "drag ParkingLot3/Slot4 ParkingLot3/Slot1"),
+            ("Merge the vehicle in slot 4 onto slot 1 again.", {1: 2, 4: 2},
+             "drag ParkingLot3/Slot4 ParkingLot3/Slot1"),
+            ("Drag the vehicle in slot 1 onto the race start.", {1: 2},
+             "drag Playfield/ParentsRepository/InstantiatedCarsInParking/Car2 Playfield/StartPoint/StartPointProbe"),
+            ("Tap slot 1 to call the racing vehicle back to the parking.", {}, "tap ParkingLot3/Slot1"),
+        ]
+        for text, parked, expected in cases:
+            with self.subTest(text):
+                b = board(parked)
+                b.tutorial_step, b.tutorial_text = 6, text
+                plan = bot.Plan()
+                self.assertTrue(bot.Player().follow_prompt(b, plan))
+                self.assertEqual(plan.moves[0][1], expected)
+
+
+class ShortRunTest(unittest.TestCase):
+    def test_a_new_player_gets_through_the_core_loop_and_earns(self):
+        with tempfile.TemporaryDirectory() as data:
+            rows, sessions = bot.play(HANGAR, 4, [2, 4], os.path.join(data, "d"))
+        at2, at4 = rows
+        # The welcome, two purchases, the merges, the race, the box and the recall are done,
+        # and the level-2 tour is reached: nothing in the tutorial stalls a restart.
+        self.assertGreaterEqual(at2["tutorial"], 14, rows)
+        self.assertGreaterEqual(at4["top"], 4, rows)
+        self.assertGreaterEqual(at4["level"], 2, rows)
+        self.assertGreater(at4["income_per_min"], 0, rows)
+        refused = [line for s in sessions for line in s.refused if not bot.gone_page(line)]
+        self.assertEqual(refused, [])
+
+
+if __name__ == "__main__":
+    HANGAR = sys.argv.pop(1)
+    unittest.main()

@@ -1,0 +1,496 @@
+#!/usr/bin/env python3
+"""Plays the real game headless as a sensible new player and prints its pace.
+
+The bot plays short sessions on one data folder. Before each session it reads
+the last session's state dump, decides what a player looking at that screen
+would do, writes those moves as the session's script and runs the game again
+with the clock carried on from the last exit, so no time passes between
+sessions. Its player follows the tutorial's prompts, closes the pages the game
+opens by their own buttons, opens boxes, merges the lowest pairs first, buys
+the quick-buy vehicle while a slot is free and the coins suffice, keeps every
+race place filled with its best vehicles, calls a racer back when a parked
+vehicle of its level waits for it, and throws its lowest vehicle away when the
+board is full of single levels.
+
+Every session starts with the splash, which is not play: the minutes printed
+are minutes of play, counted from the moment the main scene takes input.
+
+Usage:
+  bot_player.py --exe build/rel/hangar [--minutes 60] [--at 2,5,10,20,30,60]
+                [--data-dir DIR] [--json OUT]
+"""
+
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+from dataclasses import dataclass, field
+from datetime import datetime, timedelta, timezone
+
+# The main scene takes input this long after the game starts.
+LOAD_SECONDS = 6.0
+# Seconds of play per session: the delivery boxes come every 20 s from the
+# main scene's start, so sessions of 20 s see them at the rate a player does
+# (one lands near each session's end and the next session opens it).
+SESSION_SECONDS = 20.0
+# A second look within the session, when the coins earned since its start may
+# buy again: decisions are at most this far apart.
+SECOND_LOOK = 10.0
+# Spacing of the moves within a session: a merge's flight is over by then.
+MOVE_GAP = 1.0
+# A tutorial prompt or a page is answered a moment after it shows, and the next session reads
+# what it led to: the tutorial's pointers and pages come up a little after the main scene.
+PROMPT_DELAY = 2.0
+PROMPT_SESSION_SECONDS = 4.0
+PROMPT_GAP = 0.5
+START = "2027-01-04T09:00:00Z"
+
+NEW_VEHICLE_PAGE = "Canvas/FullPages/UnlockedCarPage/Box/Great"
+NEW_VEHICLE_PAGE_DELAY = 1.5
+PAGE_BUTTONS = [
+    "Canvas/FullPages/OfflineEarningPage/Panel/CloseButton",
+    "Canvas/FullPages/LevelUpPage/Box/Collect",
+    NEW_VEHICLE_PAGE,
+    "Canvas/CongratulationPage/ConfirmButton",
+]
+BUY_BUTTON = "Canvas/CurrentCarButton"
+GUIDE = "Canvas/Tutorial/DriverPack"
+POINTER = "Canvas/Tutorial/ButtonHandler"
+TOUR_TAPS = 4
+TOUR_GAP = 1.0
+RACE_TARGET = "Playfield/StartPoint/StartPointProbe"
+TRASH = "Playfield/Trash"
+
+
+def parse_time(text):
+    return datetime.fromisoformat(text.replace("Z", "+00:00"))
+
+
+def iso(moment):
+    return moment.astimezone(timezone.utc).strftime("%Y-%m-%dT%H:%M:%S.%f")[:-3] + "Z"
+
+
+def number(text):
+    """A shown amount ("3,212", "1.5M") as a number; None when it is not one."""
+    match = re.fullmatch(r"\s*([0-9][0-9,]*(?:\.[0-9]+)?)\s*([KMBTkmbt]?)\s*", text or "")
+    if not match:
+        return None
+    scale = {"": 1, "k": 1e3, "m": 1e6, "b": 1e9, "t": 1e12}[match.group(2).lower()]
+    return float(match.group(1).replace(",", "")) * scale
+
+
+class Tree:
+    """The dump's object tree, looked up by path."""
+
+    def __init__(self, dump):
+        self.nodes = {}
+        for root in dump.get("tree", []):
+            self._index(root, root["name"])
+
+    def _index(self, node, path):
+        self.nodes.setdefault(path, node)
+        for child in node.get("children", []):
+            self._index(child, f"{path}/{child['name']}")
+
+    def shows(self, path):
+        node = self.nodes.get(path)
+        return bool(node and node.get("activeInHierarchy"))
+
+    def text(self, path):
+        node = self.nodes.get(path)
+        return node.get("text", "") if node else ""
+
+
+@dataclass
+class Board:
+    """What a player reads off the screen at a session's start."""
+
+    lot: int
+    slots: int
+    parked: dict  # slot -> level, vehicles a player may drag
+    boxed: list
+    racing: dict  # slot -> level
+    places: int  # race places free
+    coins: float
+    income: float  # coins a second
+    price: float
+    buy_level: int
+    unlocked: int  # the highest vehicle level ever made
+    tutorial_step: int
+    tutorial_text: str
+    locked: bool
+    opened: list = field(default_factory=list)  # boxes opened this session, contents unseen
+
+    @property
+    def occupied(self):
+        return set(self.parked) | set(self.boxed) | set(self.racing) | set(self.opened)
+
+    def free(self):
+        return [s for s in range(1, self.slots + 1) if s not in self.occupied]
+
+    def top(self):
+        levels = list(self.parked.values()) + list(self.racing.values())
+        return max(levels, default=0)
+
+
+def read_board(dump):
+    state, tree = dump["state"], Tree(dump)
+    lot_state = state["ParkingLotManager"]
+    lot = lot_state["currentParking"]
+    slots = 0
+    while f"ParkingLot{lot}/Slot{slots + 1}" in tree.nodes and tree.shows(f"ParkingLot{lot}/Slot{slots + 1}"):
+        slots += 1
+    used = {int(k): v for k, v in lot_state["usedParkingLot"].items()}
+    boxed = [s for s in lot_state["carInBoxByLotIdex"] if s in used]
+    racing_slots = {int(k) for k in lot_state["undraggableCarsByLotIndex"]}
+    racing = {s: used[s] for s in racing_slots if s in used}
+    parked = {s: v for s, v in used.items() if s not in racing_slots and s not in boxed}
+    tutorial = state.get("TutorialManager") or {}
+    return Board(
+        lot=lot,
+        slots=slots,
+        parked=parked,
+        boxed=boxed,
+        racing=racing,
+        places=state["RacePathLimitationManager"]["capacity"],
+        coins=state["CoinManager"]["quantity"],
+        income=state["RacePathManager"]["incomePerSec"],
+        price=number(tree.text(f"{BUY_BUTTON}/Price")) or float("inf"),
+        buy_level=int(number(tree.text(f"{BUY_BUTTON}/Level")) or 1),
+        unlocked=state["CarRepository"]["lastFreeCar"],
+        tutorial_step=tutorial.get("currentTutorialId", 0),
+        tutorial_text=tutorial.get("description", ""),
+        locked=bool(tutorial.get("lockObject", False)),
+    )
+
+
+@dataclass
+class Plan:
+    """The session's moves, each at its time of play."""
+
+    moves: list = field(default_factory=list)
+    at: float = LOAD_SECONDS
+    seconds: float = SESSION_SECONDS
+    gap: float = MOVE_GAP
+    # Set when what comes next cannot be foreseen: the session ends after its last move.
+    done: bool = False
+    # (time of play, moves decided then) for each look at the board.
+    looks: list = field(default_factory=list)
+
+    def add(self, line, why):
+        self.moves.append((round(self.at, 2), line, why))
+        self.at += self.gap
+
+    def look(self, at):
+        """Starts the moves of a look at the board at `at` seconds of play."""
+        self.at = max(self.at, LOAD_SECONDS + at)
+        self.looks.append([at, 0])
+
+    def count(self):
+        if self.looks:
+            self.looks[-1][1] = len(self.moves) - sum(n for _, n in self.looks[:-1])
+
+    def script(self):
+        return "".join(f"{t} {line}\n" for t, line, _ in self.moves)
+
+
+class Player:
+    """Decides a session's moves from the board it reads."""
+
+    def __init__(self):
+        self.price_growth = 1.07
+
+    def plan(self, dump):
+        board, tree = read_board(dump), Tree(dump)
+        plan = Plan()
+        prompt = Plan(seconds=PROMPT_SESSION_SECONDS, gap=PROMPT_GAP)
+        prompt.look(PROMPT_DELAY)
+        pages = [button for button in PAGE_BUTTONS if tree.shows(button)]
+        for button in pages:
+            prompt.add(f"tap {button}", "closes a page")
+        if tree.shows(GUIDE) or tree.shows(POINTER) or self.follow_prompt(board, prompt):
+            self.follow_tour(prompt)
+        if prompt.moves:
+            prompt.count()
+            return board, prompt
+        if board.locked:
+            # The tutorial holds the board while its next prompt comes up.
+            prompt.seconds = PROMPT_SESSION_SECONDS
+            return board, prompt
+        plan.look(0)
+        for step in (self.open_boxes, self.merge, self.buy, self.merge, self.fill_race, self.clear_dead_board):
+            if not plan.done:
+                step(board, plan)
+        plan.count()
+        if plan.done:
+            return board, plan
+        # The second look sees the coins the race paid meanwhile (at the rate it paid at the
+        # start: a new racer's lap has not paid yet).
+        plan.look(SECOND_LOOK)
+        board.coins += board.income * (SECOND_LOOK - (plan.at - LOAD_SECONDS))
+        for step in (self.buy, self.merge, self.fill_race):
+            if not plan.done:
+                step(board, plan)
+        plan.count()
+        return board, plan
+
+    @staticmethod
+    def follow_tour(plan):
+        """Reads the guide's words and taps what the pointer shows, as each comes up.
+
+        A tour runs several prompts in a row and a restart in the middle of one starts the tour
+        again, so the session follows it to its end: the words and the pointer are tapped in turn
+        while they show (a tap on one that does not show is refused and changes nothing)."""
+        for _ in range(TOUR_TAPS):
+            plan.at += TOUR_GAP
+            plan.add(f"tap {GUIDE}", "reads the guide's words")
+            plan.at += TOUR_GAP
+            plan.add(f"tap {POINTER}", "taps the control the tutorial points at")
+        plan.seconds = plan.at - LOAD_SECONDS + PROMPT_SESSION_SECONDS
+
+    def follow_prompt(self, board, plan):
+        """Does what the tutorial's words ask, as a player reading them would."""
+        text = board.tutorial_text if board.tutorial_step else ""
+        if told := re.search(r"slot (\d+) onto (?:the one in )?slot (\d+)", text):
+            plan.add(f"drag {self.slot(board, told[1])} {self.slot(board, told[2])}", "the tutorial's merge")
+        elif (told := re.search(r"slot (\d+) onto the race", text)) and int(told[1]) in board.parked:
+            plan.add(f"drag {self.car(board.parked[int(told[1])])} {RACE_TARGET}", "the tutorial's race")
+        elif told := re.search(r"Tap slot (\d+)", text):
+            plan.add(f"tap {self.slot(board, told[1])}", "the tutorial's recall")
+        elif "box has landed" in text and board.boxed:
+            plan.add(f"tap {self.slot(board, board.boxed[0])}", "the tutorial's box")
+        elif "Send your new vehicle to the race" in text and board.parked:
+            s = max(board.parked, key=lambda k: (board.parked[k], -k))
+            plan.add(f"drag {self.car(board.parked[s])} {RACE_TARGET}", "the tutorial's race")
+        else:
+            return False
+        return True
+
+    @staticmethod
+    def car(level):
+        # While the tutorial points the way, a vehicle is taken by its picture (a press on the
+        # slot under it is not a press on the vehicle); the tutorial's boards hold one per level.
+        return f"Playfield/ParentsRepository/InstantiatedCarsInParking/Car{level}"
+
+    @staticmethod
+    def slot(board, index):
+        return f"ParkingLot{board.lot}/Slot{index}"
+
+    def open_boxes(self, board, plan):
+        for s in sorted(board.boxed):
+            plan.add(f"tap {self.slot(board, s)}", "opens a box")
+        # What a box holds shows once it is open: its slot stays taken, and the next session
+        # merges what it held.
+        board.opened, board.boxed = board.boxed, []
+
+    def merge(self, board, plan):
+        """Lowest pairs first, each result merged again when its pair waits. A parked vehicle
+        merges onto a racer of its level too (the racer races on at the new level)."""
+        while True:
+            by_level = {}
+            for s, level in sorted(board.parked.items()):
+                by_level.setdefault(level, []).append(s)
+            racers = {level: s for s, level in sorted(board.racing.items(), reverse=True)}
+            pairs = [level for level, slots in sorted(by_level.items()) if len(slots) >= 2 or level in racers]
+            if not pairs:
+                return
+            level = pairs[0]
+            if level in racers:
+                source, target = by_level[level][0], racers[level]
+                board.racing[target] = level + 1
+            else:
+                source, target = by_level[level][1], by_level[level][0]
+                board.parked[target] = level + 1
+            plan.add(f"drag {self.slot(board, source)} {self.slot(board, target)}", f"merges two level {level}")
+            del board.parked[source]
+            if level + 1 > board.unlocked:
+                # A new vehicle: its page comes up and is closed, and what follows it (a level-up
+                # page, a tour) is seen by the next session before anything more is done.
+                board.unlocked = level + 1
+                plan.at += NEW_VEHICLE_PAGE_DELAY
+                plan.add(f"tap {NEW_VEHICLE_PAGE}", f"closes the level {level + 1} vehicle's page")
+                plan.seconds = plan.at - LOAD_SECONDS + PROMPT_SESSION_SECONDS
+                plan.done = True
+                return
+
+    def buy(self, board, plan):
+        while board.free() and board.coins >= board.price:
+            s = board.free()[0]
+            plan.add(f"tap {BUY_BUTTON}", f"buys a level {board.buy_level} for {board.price:,.0f}")
+            board.coins -= board.price
+            board.price = round(board.price * self.price_growth)
+            board.parked[s] = board.buy_level
+
+    def fill_race(self, board, plan):
+        # Two racers of one level: one comes back, and the next look merges it onto the other.
+        seen = {}
+        for s, level in sorted(board.racing.items()):
+            if level in seen:
+                plan.add(f"tap {self.slot(board, s)}", f"calls a level {level} back to merge")
+                board.parked[s] = board.racing.pop(s)
+                board.places += 1
+                return
+            seen[level] = s
+        # A full race keeps its best: the weakest racer makes way for a better parked vehicle.
+        if board.places == 0 and board.racing and board.parked:
+            weakest = min(board.racing, key=lambda k: (board.racing[k], k))
+            if board.racing[weakest] < max(board.parked.values()):
+                plan.add(f"tap {self.slot(board, weakest)}", f"calls a level {board.racing[weakest]} back")
+                board.parked[weakest] = board.racing.pop(weakest)
+                board.places += 1
+        while board.places > 0 and board.parked:
+            s = max(board.parked, key=lambda k: (board.parked[k], -k))
+            plan.add(f"drag {self.slot(board, s)} {RACE_TARGET}", f"races a level {board.parked[s]}")
+            board.racing[s] = board.parked.pop(s)
+            board.places -= 1
+
+    def clear_dead_board(self, board, plan):
+        if board.free() or not board.parked or plan.moves:
+            return
+        s = min(board.parked, key=lambda k: (board.parked[k], k))
+        plan.add(f"drag {self.slot(board, s)} {TRASH}", f"throws away a level {board.parked[s]}")
+
+
+@dataclass
+class Session:
+    played: float  # minutes of play before it
+    board: Board
+    plan: Plan
+    refused: list
+    earned: float  # coins earned in all, at its end
+
+
+class Game:
+    """Runs the real executable one session at a time on one data folder."""
+
+    def __init__(self, exe, data_dir, start):
+        self.exe, self.data_dir, self.now = exe, data_dir, parse_time(start)
+        self.work = tempfile.mkdtemp(prefix="hangar-bot-")
+
+    def session(self, script, seconds):
+        script_path = os.path.join(self.work, "session.txt")
+        dump_path = os.path.join(self.work, "dump.json")
+        with open(script_path, "w") as out:
+            out.write(script)
+        run = subprocess.run(
+            [self.exe, "--headless", "--offline", "--data-dir", self.data_dir, "--now", iso(self.now),
+             "--seconds", str(seconds), "--script", script_path, "--dump-state", dump_path],
+            capture_output=True, text=True, check=False)
+        if run.returncode != 0:
+            raise RuntimeError(f"the game exited {run.returncode}: {run.stderr.strip()}")
+        with open(dump_path) as dump_file:
+            dump = json.load(dump_file)
+        self.now = parse_time(dump["now"])
+        blind = (f"no object to tap at '{GUIDE}'", f"no object to tap at '{POINTER}'")
+        refused = [line for line in run.stderr.splitlines()
+                   if line.startswith("warning: script:") and not line.endswith(blind)]
+        return dump, refused
+
+
+def earned(dump):
+    return dump["state"]["CoinManager"]["totalCoinEarnednew"]
+
+
+def pace_row(minute, dump, sessions):
+    """The pace at `minute`: income is what the race paid over the minute before it."""
+    state, board = dump["state"], read_board(dump)
+    before = [s.earned for s in sessions if s.played + s.plan.seconds / 60 <= minute - 1 + 1e-9]
+    return {
+        "minute": minute,
+        "top": board.top(),
+        "level": state["LevelManager"]["currentLevel"],
+        "coins": state["CoinManager"]["quantity"],
+        "income_per_min": earned(dump) - (before[-1] if before else 0),
+        "tutorial": board.tutorial_step,
+    }
+
+
+def play(exe, minutes, marks, data_dir, start=START):
+    """Plays `minutes` of the game; returns the pace rows at `marks` and the sessions."""
+    game, player = Game(exe, data_dir, start), Player()
+    dump, _ = game.session("", LOAD_SECONDS)
+    played, rows, sessions, pending = 0.0, [], [], sorted(marks)
+    while played < minutes:
+        board, plan = player.plan(dump)
+        dump, refused = game.session(plan.script(), LOAD_SECONDS + plan.seconds)
+        sessions.append(Session(played, board, plan, refused, earned(dump)))
+        played += plan.seconds / 60
+        while pending and played >= pending[0] - 1e-9:
+            rows.append(pace_row(pending.pop(0), dump, sessions))
+    return rows, sessions
+
+
+def idle_stretches(sessions, until_minute):
+    """Stretches in which the player looked at the board and found nothing to do, as (start
+    minute, seconds): a look that decided no move leaves the player idle until the next look."""
+    looks = [(s.played * 60 + at, n) for s in sessions for at, n in s.plan.looks]
+    looks.append((sessions[-1].played * 60 + sessions[-1].plan.seconds, 1) if sessions else (0, 1))
+    stretches, start = [], None
+    for (at, moves), (next_at, _) in zip(looks, looks[1:]):
+        if at >= until_minute * 60:
+            break
+        if moves == 0 and start is None:
+            start = at
+        if moves and start is not None:
+            stretches.append((start / 60, at - start))
+            start = None
+        if start is not None and next_at >= until_minute * 60:
+            stretches.append((start / 60, next_at - start))
+            start = None
+    return stretches
+
+
+# A page open at the last quit that the next start does not show again: its button is not there.
+def gone_page(line):
+    return any(line.endswith(f"no object to tap at '{button}'") for button in PAGE_BUTTONS)
+
+
+def report(rows, sessions, out=sys.stdout):
+    print("minute  top level  player level          coins   earned/min  tutorial step", file=out)
+    for row in rows:
+        print(f"{row['minute']:>6}  {row['top']:>9}  {row['level']:>12}  {row['coins']:>13,.0f}"
+              f"  {row['income_per_min']:>11,.0f}  {row['tutorial']:>13}", file=out)
+    print(f"\nnothing to do in the first ten minutes (the board is looked at every {SECOND_LOOK:.0f} s):",
+          file=out)
+    stretches = idle_stretches(sessions, 10)
+    for start, seconds in stretches:
+        print(f"  from minute {start:.2f} for {seconds:.0f} s", file=out)
+    if not stretches:
+        print("  never", file=out)
+    refused = [(s.played, line) for s in sessions for line in s.refused if not gone_page(line)]
+    gone = [(s.played, line) for s in sessions for line in s.refused if gone_page(line)]
+    print("\nrefused moves:", file=out)
+    for played, line in refused:
+        print(f"  minute {played:.2f}: {line}", file=out)
+    if not refused:
+        print("  none", file=out)
+    print(f"\npages open at a quit and not shown again at the next start: {len(gone)}", file=out)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--minutes", type=float, default=60)
+    parser.add_argument("--at", default="2,5,10,20,30,60")
+    parser.add_argument("--data-dir")
+    parser.add_argument("--json")
+    args = parser.parse_args()
+    marks = [float(m) for m in args.at.split(",") if float(m) <= args.minutes]
+    data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
+    rows, sessions = play(args.exe, args.minutes, marks, data_dir)
+    report(rows, sessions)
+    if args.json:
+        with open(args.json, "w") as out:
+            json.dump({"rows": rows,
+                       "idle": idle_stretches(sessions, 10),
+                       "looks": [[s.played, at, n] for s in sessions for at, n in s.plan.looks],
+                       "refused": [[s.played, line] for s in sessions for line in s.refused],
+                       "moves": [[s.played, t, line, why] for s in sessions for t, line, why in s.plan.moves]},
+                      out, indent=1)
+
+
+if __name__ == "__main__":
+    main()
