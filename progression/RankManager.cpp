@@ -1,10 +1,12 @@
 #include "progression/RankManager.h"
 
 #include <charconv>
+#include <string>
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "session/GameManager.h"
@@ -26,9 +28,9 @@ std::string RankManager::StoredRank() {
 
 int RankManager::StoredRankNumber() {
     const std::string text = StoredRank();
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() ? value : 0;
+    int rank = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rank);
+    return error == std::errc() && end == text.data() + text.size() ? rank : -1;
 }
 
 void RankManager::Awake() {

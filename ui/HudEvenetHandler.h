@@ -304,6 +304,7 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     static constexpr int kLeaderboardListLimit = 100;
     static constexpr double kRankingRefusedAboveDiamonds = 200000;
     static constexpr double kRankRetrySeconds = 10;
+    static constexpr float kRankCheckSeconds = 120;
     static constexpr double kRankUpQuotient = 0.95;
     static constexpr int kCareerRankAboveLevelIndex = 6;
     static constexpr const char* kConnectMessage = "Please connect to internet and try again later!";
@@ -418,6 +419,9 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Routine LeaderBoardSeasonRoutine(std::string time);
     engine::Routine CheckRanksRoutine();
     void ArmNextRankCheck(double seconds);
+    float& RankCountdown();
+    float RankCountdownDefault() const;
+    float rankCountdown_ = kRankCheckSeconds;
     void OpenGoldMembershipAtStart();
     void PurchaseTimeout();
 };

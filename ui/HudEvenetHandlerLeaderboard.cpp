@@ -94,6 +94,16 @@ void StopScrolling(engine::GameObject* object) {
 
 }  // namespace
 
+// The countdown lives with the shared video timers, which outlive scene loads; without them the
+// hub keeps its own.
+float& HudEvenetHandler::RankCountdown() {
+    return VideoVariablesContainer::ins ? VideoVariablesContainer::ins->timeInSeconds : rankCountdown_;
+}
+
+float HudEvenetHandler::RankCountdownDefault() const {
+    return VideoVariablesContainer::ins ? VideoVariablesContainer::ins->timeInSecondsDefault : kRankCheckSeconds;
+}
+
 NakamaController* HudEvenetHandler::Server() const {
     if (NakamaController* server = nakamaServer.get()) return server;
     return NakamaController::ins;
@@ -573,13 +583,13 @@ void HudEvenetHandler::CheckRanksForGivenTime() {
 // A check that cannot run now (a mini-game open, no connection) comes back with the next
 // countdown instead of ending the checks for the scene.
 void HudEvenetHandler::ArmNextRankCheck(double seconds) {
-    VideoVariablesContainer::timeInSeconds = static_cast<float>(seconds);
+    RankCountdown() = static_cast<float>(seconds);
     StartCoroutine(CountDowntimeInSeconds());
 }
 
 engine::Routine HudEvenetHandler::CheckRanksRoutine() {
     if (VuraDezMiniGameManager::InDuriRarForRank || MiniGameManager::InMiniMergeGameForRank) {
-        ArmNextRankCheck(VideoVariablesContainer::timeInSecondsDefault);
+        ArmNextRankCheck(RankCountdownDefault());
         co_return;
     }
     NakamaController* server = Server();
@@ -588,7 +598,7 @@ engine::Routine HudEvenetHandler::CheckRanksRoutine() {
     if (hadToConnect) {
         co_await server->ConnectDevice();
         if (!NakamaController::nakaConnected) {
-            ArmNextRankCheck(VideoVariablesContainer::timeInSecondsDefault);
+            ArmNextRankCheck(RankCountdownDefault());
             co_return;
         }
     }
@@ -598,7 +608,7 @@ engine::Routine HudEvenetHandler::CheckRanksRoutine() {
     WriteResult written;
     co_await server->WriteLeaderboardRecordAsync(true, LeaderboardPeriod::AllTime, &written);
     if (written.refused) {
-        ArmNextRankCheck(VideoVariablesContainer::timeInSecondsDefault);
+        ArmNextRankCheck(RankCountdownDefault());
         co_return;
     }
     const int n = written.record ? WholeNumber(written.record->rank, 0) : 0;
@@ -636,10 +646,10 @@ engine::Routine HudEvenetHandler::CheckRanksRoutine() {
 }
 
 engine::Routine HudEvenetHandler::CountDowntimeInSeconds() {
-    while (VideoVariablesContainer::timeInSeconds > 0) {
+    while (RankCountdown() > 0) {
         co_await engine::WaitForSeconds(1);
-        VideoVariablesContainer::timeInSeconds -= 1;
+        RankCountdown() -= 1;
     }
-    VideoVariablesContainer::timeInSeconds = VideoVariablesContainer::timeInSecondsDefault;
+    RankCountdown() = RankCountdownDefault();
     if (myAction) myAction();
 }

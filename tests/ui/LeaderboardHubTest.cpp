@@ -62,6 +62,7 @@ class LeaderboardHubTest : public ::testing::Test {
         page->SetActive(false);
         congratulation = w.world.Object("Congratulation")->AddComponent<CongratulatonManeger>();
         congratulation->congratulatonPage = page;
+        w.world.Object("SharedTimers")->AddComponent<VideoVariablesContainer>();
         w.hub->upRankIcon = w.world.Object("UpRankIcon");
         w.hub->upRankIcon->SetActive(false);
         CarRepository::lastFreeCar = 5;
