@@ -125,8 +125,9 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     SessionBuilder::AddSessionManagers(*session, canvas->gameObject());
     if (auto* progress = engine::GameObject::FindObjectOfType<CarProgressManager>(true))
         BuildCarProgressBar(canvas->gameObject(), *progress);
-    BuildWindows(canvas->gameObject());
+    // Under the windows, which cover them while they are up.
     BuildHudButtons(canvas->gameObject());
+    BuildWindows(canvas->gameObject());
     BuildQuests(canvas->gameObject());
     BuildLeaderboards(canvas->gameObject(), *managers);
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
