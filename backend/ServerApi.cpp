@@ -216,19 +216,8 @@ engine::Routine ServerApi::GetPlayerInfoAndroid() {
     co_return;
 }
 
-engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) {
+engine::Routine ServerApi::UpadteUserDeviceInfoAsync() {
     co_return;
-}
-
-engine::Routine ServerApi::ForceRewardReport(std::string /*rewardValue*/, std::string /*rewardType*/,
-                                             std::function<void(bool, std::string)> callBack) {
-    co_await engine::NextFrame();
-    if (callBack) callBack(false, "no API client");
-}
-
-engine::Routine ServerApi::NotificationRewards(std::string /*rewardId*/, std::function<void(int)> callBack) {
-    co_await engine::NextFrame();
-    if (callBack) callBack(0);
 }
 
 // ---- state ----
