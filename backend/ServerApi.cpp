@@ -11,6 +11,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Reachability.h"
+#include "progression/ProfileGalleryManager.h"
 #include "progression/UserManager.h"
 #include "services/ForceUpdateController.h"
 #include "ui/GameHudController.h"
@@ -168,6 +169,7 @@ void StoreIssuedToken(const Result& result) {
     UserManager::SetUsername(name);
     if (GameHudController::ins) GameHudController::ins->SetUserNameText();
     UplayerPrefs::SetInt(Key(ENUM_prefsKeys::TokenExpTime), TimeManager::Today());
+    if (ProfileGalleryManager::ins) ProfileGalleryManager::ins->SetRandomProfilePicture();
 }
 
 void HandleIssuedToken(const ReplyMap& reply) {

@@ -63,6 +63,8 @@ class ServerApi : public engine::Component, public engine::StateSource {
     static std::string DeviceUniqueIdentifierNakama();
     // Whether a token is stored: absent and "-1" both mean none.
     static bool HasToken();
+    // An id from outside, percent-encoded so that it stays one segment of a URL path.
+    static std::string PathSegment(const std::string& text);
 
     // ---- token ----
     engine::Routine Authenticate(std::string userName, bool connectionCheckedBefore);

@@ -6,9 +6,11 @@ namespace platform {
 namespace {
 std::vector<std::string> permissions;
 std::vector<AndroidBridge::StaticCall> calls;
+std::vector<std::string> launched;
 engine::StaticReset reset([] {
     permissions.clear();
     calls.clear();
+    launched.clear();
 });
 }  // namespace
 
@@ -19,6 +21,18 @@ void AndroidBridge::RequestPermission(const std::string& permission) {
 bool AndroidBridge::CallStatic(const std::string& className, const std::string& method, bool withActivity) {
     calls.push_back({className, method, withActivity});
     return false;
+}
+
+bool AndroidBridge::HasLaunchIntent(const std::string& /*package*/) {
+    return false;
+}
+
+void AndroidBridge::StartLaunchIntent(const std::string& package) {
+    launched.push_back(package);
+}
+
+const std::vector<std::string>& AndroidBridge::launchedPackages() {
+    return launched;
 }
 
 const std::vector<std::string>& AndroidBridge::permissionRequests() {

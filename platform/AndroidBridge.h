@@ -22,7 +22,13 @@ class AndroidBridge {
     // when asked. False when the class is not on the device (always, here).
     static bool CallStatic(const std::string& className, const std::string& method, bool withActivity);
 
+    // Whether an installed app answers the package's launch intent (none here), and the start
+    // of its activity, recorded.
+    static bool HasLaunchIntent(const std::string& package);
+    static void StartLaunchIntent(const std::string& package);
+
     static const std::vector<std::string>& permissionRequests();
+    static const std::vector<std::string>& launchedPackages();
     static const std::vector<StaticCall>& staticCalls();
 };
 

@@ -1,7 +1,19 @@
 #include "services/ForceUpdateController.h"
 
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 
 namespace {
-engine::StaticReset reset([] { ForceUpdateController::versionState = ENUM_versionCode::not_intialize; });
+engine::StaticReset reset([] {
+    ForceUpdateController::versionState = ENUM_versionCode::not_intialize;
+    ForceUpdateController::ins = nullptr;
+});
 }  // namespace
+
+void ForceUpdateController::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void ForceUpdateController::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}

@@ -225,12 +225,11 @@ void OfflineEarningManager::HandOver(double amount, bool particleState) {
     CloseOfflieEarning(amount, particleState);
 }
 
-// The window hub's part of the close, kept here until the hub closes this page itself.
+// The window hub closes the page; without one the page closes itself.
 void OfflineEarningManager::CloseOfflieEarning(double amount, bool particleState) {
     HudEvenetHandler* hub = HudEvenetHandler::ins;
-    if (hub) hub->openWindow = false;
+    if (hub) return hub->CloseOfflieEarning(amount, particleState);
     try {
-        if (hub) hub->UnlockUiGame();
         gameObject().SetActive(false);
     } catch (const std::exception&) {
     }

@@ -3,6 +3,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "session/DiamondManager.h"
+#include "store/StoreManager.h"
 
 namespace {
 engine::StaticReset reset([] { MemberShipManager::ins = nullptr; });
@@ -18,4 +19,8 @@ void MemberShipManager::OnDestroy() {
 
 void MemberShipManager::AddDailyDiamond() {
     if (DiamondManager::ins) DiamondManager::ins->AddDailyDiamond();
+}
+
+void MemberShipManager::StartMemberSignIn() {
+    if (StoreManager::ins) StoreManager::ins->BuyItem(memberSku);
 }

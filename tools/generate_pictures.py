@@ -214,6 +214,11 @@ INTERFACE = {
     "unlock_tournament": row("1F3C6"),
     "unlock_rescue": row("1F6DF"),
     "unlock_quiz": row("2753"),
+    # HUD window buttons without a picture above.
+    "hud_daily": row("1F4C5"),
+    "hud_quest": row("1F4DC"),
+    "hud_profile": row("1F464"),
+    "hud_showroom": row("1F3AA"),
 }
 
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "backend/GooglePlayServiceManager.h"
+#include "backend/RestoreGameDataManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -10,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
@@ -20,32 +23,50 @@
 #include "foundations/WebRequest.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "platform/AndroidBridge.h"
+#include "platform/InstallReferrer.h"
+#include "platform/Reachability.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarProgressManager.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
+#include "progression/DailyRewardsManager.h"
 #include "progression/EventGameManager.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "services/ConsentMenu.h"
+#include "services/FirebaseAnalytics.h"
+#include "services/ForceUpdateController.h"
+#include "services/RateUsManager.h"
+#include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
+#include "session/OfflineEarningManager.h"
 #include "session/SpeedBoosterManager.h"
 #include "session/SplashManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "store/IAPManager.h"
+#include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
 #include "store/SpecialOfferManager.h"
+#include "store/StoreManager.h"
 #include "ui/ClickSoundFxController.h"
 #include "ui/CongratulatonManeger.h"
 #include "ui/DeviceSettingsManager.h"
 #include "ui/EventHandleManager.h"
 #include "ui/GameHudController.h"
+#include "ui/GameHudManager.h"
 #include "ui/InGameNotification.h"
 #include "ui/LevelUpHudController.h"
+#include "ui/ParticleManager.h"
+#include "ui/ShopGuiController.h"
+#include "ui/TourElementHandler.h"
+#include "ui/TutorialElementPosition.h"
 #include "ui/TutorialManager.h"
+#include "ui/TutorialRepository.h"
 #include "ui/UnlockedCarHudController.h"
 
 namespace {
@@ -60,6 +81,20 @@ constexpr int kShortScreen = 0;
 constexpr int kMissing = -1;
 // The speed tour's last step: closing the speed page then hands out the tour's reward.
 constexpr int kSpeedTourCloseStep = 17;
+constexpr int kOtherShopLevelIndex = 10;
+// The features whose first open is explained in the tour: item, tour step.
+constexpr int kLuckySpinItem = 0, kLuckySpinUnlockStep = 19;
+constexpr int kQuestItem = 1, kQuestUnlockStep = 29;
+constexpr int kBoostItem = 2, kBoostUnlockStep = 39;
+// The level-up page of this level reveals this tour element.
+constexpr int kRevealLevel = 8, kRevealElement = 19;
+// The event data is refreshed on every page past this level index, else once per period.
+constexpr int kEventRefreshEveryPageAbove = 6;
+constexpr double kOfflinePayoutDelaySeconds = 0.3;
+constexpr double kOfferWaitStepSeconds = 0.1;
+constexpr const char* kPlayGamesPackage = "com.google.android.play.games";
+
+using engine::GameObject;
 
 bool Up(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -99,6 +134,24 @@ bool MainRace() {
 
 int LevelIndex() {
     return LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
+}
+
+// A daily reward is due from the configured level on, once the day's claim is open.
+bool DailyRewardDue() {
+    const int start = DevelopmentManager::ins ? DevelopmentManager::ins->DailyRewardStartLevel : 0;
+    return LevelIndex() >= start && GameManager::ins && GameManager::ins->HasReward();
+}
+
+void ShowOrHideDailyTag(bool ready) {
+    InGameNotification* badges = InGameNotification::ins;
+    if (!badges) return;
+    if (!ready) return badges->HideDailyRewardTag();
+    if (!DailyRewardsManager::instance || !DailyRewardsManager::instance->dontTurnItOn)
+        badges->ShowDailyRewardTag();
+}
+
+bool ItemSet(int item) {
+    return TutorialManager::ins && TutorialManager::ins->GetItemState(item);
 }
 
 }  // namespace
@@ -385,6 +438,36 @@ void HudEvenetHandler::CloseShop(bool sound) {
     GateOpened();
 }
 
+void HudEvenetHandler::OpenOtherShop() {
+    if (LevelIndex() < kOtherShopLevelIndex) {
+        if (GameHudController::ins) GameHudController::ins->ShowMsg("Unlocks at lvl 10");
+        return;
+    }
+    openWindow = true;
+    GateClosed();
+    CloseUserInfoWindow();
+    OpenShop();
+    if (shopWindow)
+        if (auto* shop = shopWindow->GetComponent<ShopGuiController>()) shop->OpenUpgradeShop();
+    Click();
+}
+
+void HudEvenetHandler::OpenPowerUpShop() {
+    SubPageBanner();
+    GateClosed();
+    Show(PowerUpShop, true);
+    CoinsShown();
+    Click();
+}
+
+void HudEvenetHandler::ClosePowerUpShop() {
+    if (ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
+    Show(PowerUpShop, false);
+    LevelBarBack();
+    GateOpened();
+    CloseSpeedXTwo();
+}
+
 void HudEvenetHandler::OpenSpeedXTwo() {
     SubPageBanner();
     ArmInterstitial();
@@ -474,6 +557,8 @@ void HudEvenetHandler::OpenLuckySpin() {
     Show(luckySpinTag, false);
     Click();
     CoinsShown();
+    FeatureUnlock(kLuckySpinItem, !MainRace() || (!ItemSet(kLuckySpinItem) && LevelIndex() < 4),
+                  ToString(ENUM_prefsKeys::luckySpinTutorialState), kLuckySpinUnlockStep);
 }
 
 void HudEvenetHandler::CloseLuckySpin() {
@@ -499,6 +584,8 @@ void HudEvenetHandler::OpenQuestWindow() {
     Show(QuestWindows, true);
     Click();
     CoinsShown();
+    FeatureUnlock(kQuestItem, !ItemSet(kQuestItem) && LevelIndex() <= 8,
+                  ToString(ENUM_prefsKeys::questTutorialState), kQuestUnlockStep);
 }
 
 void HudEvenetHandler::CloseQuestWindow(bool /*FromExitIcon*/) {
@@ -522,6 +609,20 @@ void HudEvenetHandler::OpenBoostWindow() {
     Show(BoostsWindow, true);
     Click();
     CoinsShown();
+    FeatureUnlock(kBoostItem, !ItemSet(kBoostItem) && LevelIndex() <= 11,
+                  ToString(ENUM_prefsKeys::warpTutorialState), kBoostUnlockStep);
+}
+
+void HudEvenetHandler::FeatureUnlock(int item, bool skipped, const std::string& key, int step) {
+    if (skipped || UplayerPrefs::GetInt(key, kMissing) != 1) return;
+    UplayerPrefs::SetInt(key, 0);
+    if (TourElementHandler* tour = TourElementHandler::ins) {
+        tour->unlockedItemState = true;
+        const std::optional<TutorialStep> entry =
+            TutorialRepository::Instance ? TutorialRepository::Instance->GetStep(step) : std::nullopt;
+        if (entry) tour->SetJustinInfo(entry->description, step, entry->charPos);
+    }
+    if (TutorialManager::ins) TutorialManager::ins->SetItemState(item, false);
 }
 
 void HudEvenetHandler::CloseBoostWindow() {
@@ -533,6 +634,30 @@ void HudEvenetHandler::CloseBoostWindow() {
         LevelBarBack();
     });
     GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenMiniPackWindow() {
+    SubPageBanner();
+    if (!MainRace()) return;
+    openWindow = true;
+    GateClosed();
+    Show(MiniPackWindow, true);
+    Click();
+}
+
+void HudEvenetHandler::CloseMiniPackWindow() {
+    MainBanner();
+    if (!MainRace()) return;
+    openWindow = false;
+    Guarded([&] {
+        ShowRequired(MiniPackWindow, false);
+        Click();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::BuyMiniPack() {
+    if (StoreManager::ins) StoreManager::ins->BuyItem(IAPManager::PRODUCT_MINI_PACK);
 }
 
 void HudEvenetHandler::OpenMemberWindow() {
@@ -562,6 +687,95 @@ void HudEvenetHandler::CloseMemberWindow() {
     GateOpenedIfIdle();
 }
 
+void HudEvenetHandler::OpenBigSaleWindow() {
+    SubPageBanner();
+    GateClosed();
+    if (ShortScreen()) {
+        SetAnchoredY(bigSaleTitle, 140);
+        SetAnchoredY(bigSaleExit, 120);
+    }
+    Show(bigSaleWindow, true);
+    Click();
+    BarHidden();
+}
+
+void HudEvenetHandler::CloseBigSaleWindow() {
+    MainBanner();
+    Guarded([&] {
+        ShowRequired(bigSaleWindow, false);
+        Click();
+        BarShown();
+    });
+    GateOpenedIfIdle();
+    LevelBarBack();
+}
+
+void HudEvenetHandler::OpenUfoWindow() {
+    GateClosed();
+    SubPageBanner();
+    if (!ufoWindow || !comlateParent) return;
+    GameObject* page = GameObject::Instantiate(ufoWindow, comlateParent.get());
+    page->SetAsFirstSibling();
+    ufoPage = page;
+}
+
+void HudEvenetHandler::CloseUfoWindow() {
+    Guarded([&] {
+        if (ufoPage) GameObject::Destroy(ufoPage.get());
+        ufoPage = nullptr;
+        if (EarningBoosterManager::ins) EarningBoosterManager::ins->PlayAnimaitionAndSoundAfterEarningx5();
+        if (BoxManager::ins) BoxManager::ins->PlayAnimaitionAndSoundAfterBonusBox();
+        LevelBarBack();
+        MainBanner();
+    });
+    GateOpened();
+}
+
+void HudEvenetHandler::OpenFreeDeliveryWindow() {
+    GateClosed();
+    Click();
+    BarHidden();
+}
+
+void HudEvenetHandler::CloseFreeDeliveryWindow() {
+    Guarded([&] {
+        Click();
+        BarShown();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenFreeUpgradeWindow() {
+    openWindow = true;
+    GateClosed();
+    Show(freeUpgradeWindow, true);
+}
+
+void HudEvenetHandler::CloseFreeUpgradeWindow() {
+    openWindow = false;
+    Guarded([&] {
+        ShowRequired(freeUpgradeWindow, false);
+        Click();
+    });
+    GateOpenedIfIdle();
+}
+
+void HudEvenetHandler::OpenRewardBoxPage() {
+    SubPageBanner();
+    GateClosed();
+    if (ShortScreen()) {
+        SetAnchoredY(rewardBoxMessage, -150);
+        SetAnchoredY(rewardBoxTitle, 50);
+        SetAnchoredY(rewardBoxExit, 50);
+    }
+    Show(rewardBoxPage, true);
+}
+
+void HudEvenetHandler::CloseRewardBoxPage() {
+    Show(rewardBoxPage, false);
+    MainBanner();
+}
+
 void HudEvenetHandler::OpenCarExhibition() {
     SubPageBanner();
     GateClosed();
@@ -578,6 +792,10 @@ void HudEvenetHandler::CloseLimitedOfferPage() {
     MainBanner();
     GateOpened();
     Show(LimitedTimeOfferObject, false);
+}
+
+void HudEvenetHandler::CloseNewLimitedTimeOffer() {
+    if (LimitedTimeOfferHandler::ins) Show(LimitedTimeOfferHandler::ins->limitedTimeOffer2, false);
 }
 
 void HudEvenetHandler::OpenFirstCrossPage() {
@@ -634,6 +852,10 @@ void HudEvenetHandler::CloseGoldMemberShipPopUp() {
     Show(FreeGoldMemberShipPopUp, false);
 }
 
+void HudEvenetHandler::BuyGoldMemberShipFromVIP() {
+    if (MemberShipManager::ins) MemberShipManager::ins->StartMemberSignIn();
+}
+
 void HudEvenetHandler::OpenDescriptionMemberShipFromVIP() {
     Show(DescriptionPageForVipMemberShip, true);
 }
@@ -671,6 +893,8 @@ void HudEvenetHandler::CloseDailyRewardsWindow() {
         Click();
     }
     Show(dailyRewardsWindow, false);
+    if (DailyRewardDue() && WebRequest::ins)
+        WebRequest::ins->StartCoroutine(WebRequest::ins->GetText(ShowOrHideDailyTag));
     AppLovinAds* ads = AppLovinAds::ins;
     if (!ads) return;
     if (ads->isFirstTimeClosingDailyReward) {
@@ -681,8 +905,51 @@ void HudEvenetHandler::CloseDailyRewardsWindow() {
     ads->CheckAndShowInterstitialAd(InterstitialAdSource::DailyReward);
 }
 
+void HudEvenetHandler::CloseOfflieEarning(double prize, bool particleState) {
+    MainBanner();
+    if (IAP::BannerManager::ins && IAP::BannerManager::ins->bannerOfUser && AppLovinAds::ins)
+        StartCoroutine(AppLovinAds::ins->RequestMainPageBanner());
+    openWindow = false;
+    Guarded([&] {
+        UnlockUiGame();
+        OfflineEarningManager* page =
+            GameHudManager::ins ? GameHudManager::ins->offlineEarningManager.get() : nullptr;
+        if (!page) page = GameObject::FindObjectOfType<OfflineEarningManager>(true);
+        if (!page) throw std::runtime_error("no offline-earnings page");
+        page->gameObject().SetActive(false);
+        Click();
+        BarShown();
+        if (WebRequest::ins)
+            WebRequest::ins->StartCoroutine(WebRequest::ins->GetText([](bool ready) {
+                if (!ready || !DailyRewardDue()) return;
+                if (InGameNotification::ins) InGameNotification::ins->ShowDailyRewardTag();
+                if (ins) ins->OpenDailyRewardsWindow();
+            }));
+    });
+    StartCoroutine(OfflineEarningParticle(prize, particleState));
+}
+
+engine::Routine HudEvenetHandler::OfflineEarningParticle(double prize, bool particleState) {
+    co_await engine::WaitForSeconds(kOfflinePayoutDelaySeconds);
+    if (MainRace())
+        while (Up(LimitedTimeOfferObject)) co_await engine::WaitForSeconds(kOfferWaitStepSeconds);
+    if (particleState && ParticleManager::ins)
+        ParticleManager::ins->CollectCoins(ENUM_coinParticleMode::centerPos);
+    GateOpened();
+    if (CoinManager::ins) {
+        CoinManager::ins->StartCoroutine(CoinManager::ins->AddCoinDelay(prize));
+    } else {
+        LogManager::Error("No coin manager to pay the offline earnings; paid at once");
+        CoinManager::Add(prize);
+    }
+}
+
 void HudEvenetHandler::OpenUnlockCarPage(int firstCarIndex) {
     CurUnlockedPageIsOpen = true;
+    if (firstCarIndex == 1) {
+        FirebaseAnalytics::LogEvent("campaign_test");
+        AskInstallReferrer();
+    }
     SubPageBanner();
     openWindow = true;
     GateClosed();
@@ -690,6 +957,7 @@ void HudEvenetHandler::OpenUnlockCarPage(int firstCarIndex) {
     if (TutorialManager::ins && TutorialManager::ins->skipButton)
         TutorialManager::ins->skipButton->SetActive(false);
     Show(unlockedCarPage, true);
+    if (ShortScreen()) SetAnchoredY(titleAndClose, 180);
     if (unlockedCarPage)
         if (auto* page = unlockedCarPage->GetComponentInChildren<UnlockedCarHudController>(true))
             page->SetUnlocedCarPage(firstCarIndex);
@@ -700,7 +968,8 @@ void HudEvenetHandler::OpenUnlockCarPage(int firstCarIndex) {
 void HudEvenetHandler::RefreshEventData() {
     if (!MainRace()) return;
     const float now = static_cast<float>(engine::Time::time);
-    if (LevelIndex() <= 6 && now - updateEventDataTime <= updateEventDataPeriod) return;
+    if (LevelIndex() <= kEventRefreshEveryPageAbove && now - updateEventDataTime <= updateEventDataPeriod)
+        return;
     updateEventDataTime = now;
     if (EventGameManager::ins)
         EventGameManager::ins->StartCoroutine(EventGameManager::ins->CheckingEveryFewMinutes());
@@ -723,6 +992,12 @@ void HudEvenetHandler::CloseUnlockCarPage() {
         shown = true;
     });
     if (!shown) BarShown();
+    if (RateUsDue()) {
+        OpenRateUsWindow();
+        if (TutorialManager::ins) TutorialManager::ins->DelegateEvent(true);
+        BarShown();
+        return;
+    }
     Guarded([&] {
         if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveUnlockedPageState();
         openWindow = false;
@@ -732,17 +1007,48 @@ void HudEvenetHandler::CloseUnlockCarPage() {
     BarShown();
 }
 
+// Every third new vehicle from level index 5 on asks for a rating, except the ninth.
+bool HudEvenetHandler::RateUsDue() const {
+    const int car = CarRepository::lastFreeCar;
+    const int rateFlag = RateUsManager::ins ? RateUsManager::ins->rateFlag : 0;
+    return LevelIndex() > 4 && car % 3 == 0 && car != 9 && rateFlag <= 2 && MainRace();
+}
+
+void HudEvenetHandler::AskInstallReferrer() {
+    if (platform::Reachability::Current() == platform::NetworkReachability::NotReachable) return;
+    if (UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::installReferrer), kMissing) == 1) return;
+    platform::InstallReferrer::Ask([](bool ok, const std::string& referrer) {
+        if (ok && ReportInstallReferrer(referrer))
+            UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::installReferrer), 1);
+    });
+}
+
+bool HudEvenetHandler::ReportInstallReferrer(const std::string& referrer) {
+    const std::vector<std::string> parts = platform::InstallReferrer::Split(referrer);
+    if (parts.size() < 5) return false;
+    FirebaseAnalytics::LogEvent("source_" + platform::InstallReferrer::EventPart(parts[0], "utm_source="));
+    FirebaseAnalytics::LogEvent("medium_" + platform::InstallReferrer::EventPart(parts[1], "utm_medium="));
+    FirebaseAnalytics::LogEvent("campaign_" +
+                                platform::InstallReferrer::EventPart(parts[4], "utm_campaign="));
+    return true;
+}
+
 void HudEvenetHandler::OpenLevelUpPage(int level) {
     levelUpPageIsOpen = true;
     SubPageBanner();
     openWindow = true;
     GateClosed();
     BarHidden();
+    if (ShortScreen())
+        SetAnchoredY(navigation,
+                     UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::BannerUser), kMissing) == 1 ? -50 : 51);
     Show(levelUpPage, true);
     if (levelUpPage)
         if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true))
             page->SetLevelUpPage(level);
     StartCoroutine(SendUpdateGameInfoCoroutine(2));
+    if (level == kRevealLevel && TutorialElementPosition::ins)
+        TutorialElementPosition::ins->ShowElement(kRevealElement);
     RefreshEventData();
 }
 
@@ -800,6 +1106,23 @@ engine::Routine HudEvenetHandler::ShowExtraPlaneButton() {
     Show(BuyExtraPlaneButton, false);
     co_await engine::WaitForSeconds(kExtraPlaneButtonDelaySeconds);
     Show(BuyExtraPlaneButton, true);
+    const bool firstBuy = UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::BuyExtraPlaneCount), kMissing) < 1;
+    for (const engine::Ref<GameObject>& part : {BeforePrice, OffPrice, PriceLine, BuyExtraPlaneOffBadge})
+        Show(part, firstBuy);
+    Show(MainPrice, !firstBuy);
+    extraPlaneSku = firstBuy ? IAPManager::ExtraPlane : IAPManager::ExtraPlane3;
+}
+
+void HudEvenetHandler::BuyExtraPlane() {
+    if (StoreManager::ins) StoreManager::ins->BuyItem(extraPlaneSku);
+}
+
+// The level is taken before the close, which may move on to the next page.
+void HudEvenetHandler::GiveExtraPlaneReward() {
+    const int level = CarRepository::lastFreeCar;
+    CloseUnlockCarPage();
+    // The exhibition's grant of that level comes with the purchases.
+    LogManager::Log("Extra plane of level " + std::to_string(level) + " bought");
 }
 
 void HudEvenetHandler::HideExtraPlaneButton() {
@@ -887,6 +1210,96 @@ void HudEvenetHandler::ClosePlayService() {
     Click();
 }
 
+void HudEvenetHandler::OpenGameCenter() {
+    Click();
+    Show(GameCenterObject, true);
+}
+
+void HudEvenetHandler::CloseGameCenterService() {
+    if (!MainRace()) return;
+    Show(GameCenterObject, false);
+    Click();
+}
+
+void HudEvenetHandler::OpenRestoreDataPage() {
+    GateClosed();
+    Show(RestoreDataPage, true);
+}
+
+void HudEvenetHandler::CloseRestoreDataPage() {
+    Show(RestoreDataPage, false);
+    if (RestoreGameDataManager::ins) RestoreGameDataManager::ins->isOpen = false;
+}
+
+// Without the page in the scene the player is signed out rather than shown nothing.
+void HudEvenetHandler::OpenRestoreAccount() {
+    if (!restoreAccount) {
+        if (GooglePlayServiceManager::ins) GooglePlayServiceManager::ins->SignOutForLoadFailed(false);
+        return;
+    }
+    GateClosed();
+    Show(restoreAccount, true);
+}
+
+void HudEvenetHandler::CloseRestoreAccount() {
+    Guarded([&] { ShowRequired(restoreAccount, false); });
+    GateOpened();
+}
+
+// Both leave the gate open: the prompt sits over the profile, which takes taps.
+void HudEvenetHandler::OpenRecoveryAccount() {
+    try {
+        ShowRequired(AskForRecoveryWindow, true);
+    } catch (const std::exception& e) {
+        LogManager::Log(std::string("HUD Exeption ") + e.what());
+    }
+    GateOpened();
+}
+
+void HudEvenetHandler::CloseRecoveryAccount() {
+    try {
+        ShowRequired(AskForRecoveryWindow, false);
+    } catch (const std::exception& e) {
+        LogManager::Log(std::string("HUD Exeption ") + e.what());
+    }
+    GateOpened();
+}
+
+void HudEvenetHandler::SetUpdateTexts() const {
+    if (!forceUpdateWindow) return;
+    if (auto* message = forceUpdateWindow->GetComponentInChildren<engine::Text>(true))
+        message->text = "There's a new version available. Update your game to enjoy from new features.";
+    GameObject* title = forceUpdateWindow.get();
+    for (int depth = 0; depth < 3 && title; ++depth)
+        title = title->childCount() > 1 ? title->GetChild(1) : nullptr;
+    if (title)
+        if (auto* text = title->GetComponent<engine::Text>()) text->text = "UPDATE IS AVAILABLE";
+}
+
+void HudEvenetHandler::OpenForceUpdateWindow() {
+    SetUpdateTexts();
+    Show(tutorialParent, false);
+    ForceUpdateController* update = ForceUpdateController::ins;
+    if (ForceUpdateController::versionState == ENUM_versionCode::optional_update) {
+        optionalUpdateOpenedOnce = true;
+        if (update) Show(update->exitButton, true);
+        SetUpdateTexts();
+    }
+    GateClosed();
+    Show(forceUpdateWindow, true);
+}
+
+void HudEvenetHandler::CloseForceUpdateWindow() {
+    Guarded([&] {
+        ShowRequired(forceUpdateWindow, false);
+        ForceUpdateController* update = ForceUpdateController::ins;
+        if (update) Show(update->exitButton, false);
+        Show(tutorialParent, true);
+        ForceUpdateController::versionState = ENUM_versionCode::normal_state;
+    });
+    GateOpenedIfIdle();
+}
+
 void HudEvenetHandler::OpenExitWindow() {
     const bool splashUp = SplashManager::ins && Up(SplashManager::ins->splashScreenPage);
     if (splashUp || Up(ConsentMenu::staticMenu)) return;
@@ -945,14 +1358,27 @@ engine::Routine HudEvenetHandler::OpenLoginWarning() {
         UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::PlayServiceSignIn), kMissing) != kMissing)
         co_return;
     LogManager::Log("Sytem is wait and its ready to start 1");
-    while ((CongratulatonManeger::ins && Up(CongratulatonManeger::ins->congratulatonPage)) ||
-           Up(eventRewardWindow))
-        co_await engine::WaitForEndOfFrame();
+    while (SomethingToFinishFirst()) co_await engine::WaitForEndOfFrame();
     if (GameManager::ins) GameManager::ins->SaveToPrefab();
     LogManager::Log("Diamond quantity is " +
                     UplayerPrefs::GetString(ToString(ENUM_prefsKeys::DiamondQuantity), "-1"));
     LogManager::Log("Sytem is wait and its ready to start 2");
     Show(LoginWarning, true);
+}
+
+// The congratulation page, any tour element or the event reward is still up.
+bool HudEvenetHandler::SomethingToFinishFirst() const {
+    if (CongratulatonManeger::ins && Up(CongratulatonManeger::ins->congratulatonPage)) return true;
+    if (const TourElementHandler* tour = TourElementHandler::ins) {
+        const GameObject* hand = tour->handObject ? &tour->handObject->gameObject() : nullptr;
+        const GameObject* dark = tour->darkPanel ? &tour->darkPanel->gameObject() : nullptr;
+        const GameObject* text = tour->infoText ? &tour->infoText->gameObject() : nullptr;
+        const GameObject* pack = tour->driverPack.get();
+        const GameObject* blocker = tour->blocker.get();
+        for (const GameObject* part : {hand, dark, text, pack, blocker})
+            if (part && part->activeInHierarchy()) return true;
+    }
+    return Up(eventRewardWindow);
 }
 
 void HudEvenetHandler::CloseLoginWarning() {
@@ -961,7 +1387,40 @@ void HudEvenetHandler::CloseLoginWarning() {
 
 void HudEvenetHandler::LoginFromWarning() {
     isFromLoginWarning = true;
+    if (GooglePlayServiceManager::ins)
+        GooglePlayServiceManager::ins->StartCoroutine(GooglePlayServiceManager::ins->HandleLogin());
     Show(LoginWarning, false);
+}
+
+// No Game Center runs on this machine: the player is never signed in to it here.
+engine::Routine HudEvenetHandler::SignInGameCenterInLoginWarning() {
+    Show(LoadingWindow, true);
+    const bool signedIn = false;
+    if (signedIn) {
+        Show(LoadingWindow, false);
+        if (GameHudController::ins) GameHudController::ins->ShowMsg("Already Signed in!");
+        co_return;
+    }
+    if (GameManager::ins) GameManager::ins->SaveToPrefab();
+    bool online = false;
+    if (WebRequest::ins)
+        co_await WebRequest::ins->CheckInternet([&online](bool status) { online = status; }, false);
+    if (!online && GameHudController::ins) GameHudController::ins->ShowMsg("Please check your connection!");
+    Show(LoadingWindow, false);
+}
+
+void HudEvenetHandler::OpenPlayGameCenture() {
+    try {
+        if (!platform::AndroidBridge::HasLaunchIntent(kPlayGamesPackage)) {
+            if (GameHudController::ins) GameHudController::ins->ShowMsg("Please Intall PlayGameCenture!");
+            LogManager::Warning("Google Play Games app not installed on this device.");
+            return;
+        }
+        platform::AndroidBridge::StartLaunchIntent(kPlayGamesPackage);
+        LogManager::Log("Launching Google Play Games app...");
+    } catch (const std::exception& e) {
+        LogManager::Error(std::string("Failed to open Play Games app: ") + e.what());
+    }
 }
 
 nlohmann::json HudEvenetHandler::DumpState() const {

@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
 #include "engine/ui/Text.h"
 #include "foundations/ComeBackRewardData.h"
@@ -47,6 +47,8 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
 
     // ---- shops, boosters and offers ----
     engine::Ref<engine::GameObject> shopWindow;
+    // The power-up shop's object is its window.
+    engine::Ref<engine::GameObject> PowerUpShop;
     engine::Ref<engine::GameObject> speedXTwoWindow;
     engine::Ref<engine::GameObject> speedTapToClose;
     engine::Ref<engine::GameObject> speedTitle;
@@ -61,6 +63,18 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Ref<engine::GameObject> MemberBG;
     engine::Ref<engine::GameObject> MemberTitle;
     engine::Ref<engine::GameObject> MemberExit;
+    engine::Ref<engine::GameObject> MiniPackWindow;
+    engine::Ref<engine::GameObject> bigSaleWindow;
+    engine::Ref<engine::GameObject> bigSaleTitle;
+    engine::Ref<engine::GameObject> bigSaleExit;
+    // Copied under the full-page parent on every open; the copy is the page.
+    engine::Prefab ufoWindow;
+    engine::Ref<engine::GameObject> ufoPage;
+    engine::Ref<engine::GameObject> freeUpgradeWindow;
+    engine::Ref<engine::GameObject> rewardBoxPage;
+    engine::Ref<engine::GameObject> rewardBoxMessage;
+    engine::Ref<engine::GameObject> rewardBoxTitle;
+    engine::Ref<engine::GameObject> rewardBoxExit;
     engine::Ref<engine::GameObject> carExhibitionPage;
     engine::Ref<engine::GameObject> LimitedTimeOfferObject;
     engine::Ref<engine::GameObject> installFirstCrossObject;
@@ -78,6 +92,15 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Ref<engine::GameObject> levelUpPage;
     engine::Ref<engine::GameObject> unlockedCarPage;
     engine::Ref<engine::GameObject> BuyExtraPlaneButton;
+    engine::Ref<engine::GameObject> MainPrice;
+    engine::Ref<engine::GameObject> OffPrice;
+    engine::Ref<engine::GameObject> PriceLine;
+    engine::Ref<engine::GameObject> BeforePrice;
+    engine::Ref<engine::GameObject> BuyExtraPlaneOffBadge;
+    // Moved on short screens: the unlocked-vehicle page's title block, the level-up page's
+    // navigation row.
+    engine::Ref<engine::GameObject> titleAndClose;
+    engine::Ref<engine::GameObject> navigation;
     engine::Ref<engine::GameObject> dailyRewardsIcon;
 
     // ---- account and system windows ----
@@ -87,6 +110,10 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Ref<engine::GameObject> flagGallery;
     engine::Ref<engine::GameObject> profileGallery;
     engine::Ref<engine::GameObject> playServiceWindow;
+    engine::Ref<engine::GameObject> GameCenterObject;
+    engine::Ref<engine::GameObject> RestoreDataPage;
+    engine::Ref<engine::GameObject> restoreAccount;
+    engine::Ref<engine::GameObject> AskForRecoveryWindow;
     engine::Ref<engine::GameObject> forceUpdateWindow;
     engine::Ref<engine::GameObject> exitWindow;
     engine::Ref<engine::GameObject> TimeWarningWindow;
@@ -103,6 +130,7 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     bool checkerForLoadingStarted = true;
     float purchaseLoadingTimer = FLT_MAX;
     bool isFromLoginWarning = false;
+    std::string extraPlaneSku;
     bool CurUnlockedPageIsOpen = false;
     bool timeWarningIsOpen = false;
     bool goldMemberShipPopUpIsOpen = false;
@@ -145,6 +173,9 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     // ---- shops, boosters and offers ----
     void OpenShop();
     void CloseShop(bool sound);
+    void OpenOtherShop();
+    void OpenPowerUpShop();
+    void ClosePowerUpShop();
     void OpenSpeedXTwo();
     void CloseSpeedXTwo();
     void OpenCurrencyExchange();
@@ -157,11 +188,27 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void CloseQuestWindow(bool FromExitIcon);
     void OpenBoostWindow();
     void CloseBoostWindow();
+    void OpenMiniPackWindow();
+    void CloseMiniPackWindow();
+    void BuyMiniPack();
     void OpenMemberWindow();
     void CloseMemberWindow();
+    void OpenBigSaleWindow();
+    void CloseBigSaleWindow();
+    void OpenUfoWindow();
+    void CloseUfoWindow();
+    // Hooks of the free-delivery box: the caller shows and hides its own page.
+    void OpenFreeDeliveryWindow();
+    void CloseFreeDeliveryWindow();
+    void OpenFreeUpgradeWindow();
+    void CloseFreeUpgradeWindow();
+    void OpenRewardBoxPage();
+    // Leaves the gate to the reward box, which opens it when its reward is handed over.
+    void CloseRewardBoxPage();
     void OpenCarExhibition();
     void CloseCarExhibition();
     void CloseLimitedOfferPage();
+    void CloseNewLimitedTimeOffer();
     void OpenFirstCrossPage();
     void CloseFirstCrossPage();
     void OpenSecondCrossPage();
@@ -170,12 +217,16 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void CloseThirdCrossPage();
     void OpenGoldMemberShipPopUp();
     void CloseGoldMemberShipPopUp();
+    void BuyGoldMemberShipFromVIP();
     void OpenDescriptionMemberShipFromVIP();
     void CloseDescriptionMemberShipFromVIP();
 
     // ---- progress and reward pages ----
     void OpenDailyRewardsWindow();
     void CloseDailyRewardsWindow();
+    // The offline-earnings page's close: the page goes at once, the coins 0.3 s later.
+    void CloseOfflieEarning(double prize, bool particleState);
+    engine::Routine OfflineEarningParticle(double prize, bool particleState);
     void OpenUnlockCarPage(int firstCarIndex);
     void CloseUnlockCarPage();
     void OpenLevelUpPage(int level);
@@ -188,8 +239,11 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void CloseEventRewardWindow();
     engine::Routine ShowExtraPlaneButton();
     void HideExtraPlaneButton();
-    // The big-sale window is not built yet.
-    void OpenBigSaleWindow() { openWindow = true; }
+    void BuyExtraPlane();
+    void GiveExtraPlaneReward();
+    // The referrer text of the install: the source, medium and campaign become analytics event
+    // names; true when it had the five parts that make it a report.
+    static bool ReportInstallReferrer(const std::string& referrer);
     // The leaderboard screens are not built yet.
     void ShowMyRank(bool /*forceShow*/) {}
     // Arms the rank check once the player is past level index 9.
@@ -215,6 +269,16 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void CloseProfileGallery();
     void OpenPlayService();
     void ClosePlayService();
+    void OpenGameCenter();
+    void CloseGameCenterService();
+    void OpenRestoreDataPage();
+    void CloseRestoreDataPage();
+    void OpenRestoreAccount();
+    void CloseRestoreAccount();
+    void OpenRecoveryAccount();
+    void CloseRecoveryAccount();
+    void OpenForceUpdateWindow();
+    void CloseForceUpdateWindow();
     void OpenExitWindow();
     void CloseExitWindow();
     void OpenTimeWarningWindow();
@@ -228,6 +292,8 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Routine OpenLoginWarning();
     void CloseLoginWarning();
     void LoginFromWarning();
+    engine::Routine SignInGameCenterInLoginWarning();
+    void OpenPlayGameCenture();
 
     std::string StateName() const override { return "HudEvenetHandler"; }
     nlohmann::json DumpState() const override;
@@ -258,6 +324,12 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void BarShown() const;
     void SavePageProgress() const;
     void RefreshSpecialOfferPicture();
+    // The first open of a window after its feature became available explains it in the tour.
+    void FeatureUnlock(int item, bool skipped, const std::string& key, int step);
+    void AskInstallReferrer();
+    bool RateUsDue() const;
+    void SetUpdateTexts() const;
+    bool SomethingToFinishFirst() const;
     void RefreshEventData();
     void ApplyStartSideButtons();
     void RecordLeaderboardListTop();

@@ -2,25 +2,55 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
 
-class InGameNotification : public engine::Component {
+class InGameNotificationGuiController;
+
+// Decides when the HUD's badges show. The features that know of a change call the show and
+// hide operations; the shop's badge comes back by itself 300 s after a watched shop video.
+class InGameNotification : public engine::Component, public engine::StateSource {
   public:
+    static constexpr double kShopTagReArmSeconds = 300;
+
     static inline InGameNotification* ins = nullptr;
 
-    engine::Ref<engine::GameObject> shopFreeTag;
-    engine::Ref<engine::GameObject> dailyRewardTag;
+    engine::Ref<InGameNotificationGuiController> notificationGui;
+    // The ad quest became claimable: its badge comes back when the game resumes.
+    bool adsVideo = false;
+
+    // Quest badge checks; the quests' data is not in the game yet, so they find nothing ready.
+    void CheckComplateMergeQuest();
+    void CheckComplateAdsQuest();
+    void CheckComplateAchievmentQuest(int carIndex);
+    // The quest window closed: the badge stays only for a completed quest.
+    void DoneQuestOpenItem();
 
     void ShowShopFreeTag();
-    // The shop's free badge is hidden; the 300 s re-arm of the single hide is not built yet.
+    engine::Routine ShowShopFreeTag(int delay);
+    // After a watched shop video: hides the badge and shows it again 300 s later; an earlier
+    // pending show is cancelled.
+    void HideShopFreeTag();
+    // A shop cell without a video offer: hides the badge with no re-arm.
     void HideShopFreeTags();
-    void HideShopFreeTag() { HideShopFreeTags(); }
+    void ShowSpineFreeTag();
+    void HideSpineFreeTag();
+    void ShowVideoCarTag();
+    void HideVideoCarTag();
     void ShowDailyRewardTag();
-    // Shows the quest badge once the merge quest is ready; the quests are not built yet.
-    void CheckComplateMergeQuest();
-    // Re-evaluates the quest badge when the quest window closes; the quests are not built yet.
-    void DoneQuestOpenItem() {}
+    void HideDailyRewardTag();
+    void ShowFreeGemTag();
+    void HideShowFreeGemTag();
+
+    std::string StateName() const override { return "InGameNotification"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;
+    void Start() override;
+    void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
+
+  private:
+    void ShowQuestTag();
 };

@@ -1,6 +1,7 @@
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
+#include "app/scenes/HudButtonsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/SceneCatalog.h"
@@ -10,8 +11,8 @@
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/TutorialBuilder.h"
-#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/WindowsBuilder.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +40,7 @@
 #include "session/SpeedBoosterManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "store/DiamondShopManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/SpecialOfferManager.h"
@@ -92,6 +94,8 @@ void BuildManagers() {
     scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
     scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
     scenekit::Own<GooglePlayServiceManager>(*managers, "GooglePlayServiceManager");
+    // Asks the API for the diamond catalogue when it starts; its page comes later.
+    scenekit::Own<DiamondShopManager>(*managers, "DiamondShopManager");
 }
 
 // The bin the drag shows lives on the board; its controller with the session's managers.
@@ -117,6 +121,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     if (auto* progress = engine::GameObject::FindObjectOfType<CarProgressManager>(true))
         BuildCarProgressBar(canvas->gameObject(), *progress);
     BuildWindows(canvas->gameObject());
+    BuildHudButtons(canvas->gameObject());
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildTutorial(canvas->gameObject());

@@ -16,9 +16,12 @@
 #include "engine/ui/Text.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
+#include "services/ForceUpdateController.h"
+#include "services/RateUsManager.h"
 #include "session/SpeedBoosterButtonGui.h"
 #include "session/SpeedBoosterGuiManager.h"
 #include "session/SpeedBoosterManager.h"
+#include "store/StoreManager.h"
 #include "ui/BlockerManager.h"
 #include "ui/ClickSoundFxController.h"
 #include "ui/CollectCoins.h"
@@ -91,7 +94,16 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 }
 
 // Windows of features the game does not have yet: each says so above its buttons.
-constexpr const char* kNotBuiltWindows[] = {"CurrencyExchangeWindow",
+constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
+                                            "MiniPackWindow",
+                                            "BigSaleWindow",
+                                            "FreeUpgradeWindow",
+                                            "RewardBoxPage",
+                                            "GameCenter",
+                                            "RestoreDataPage",
+                                            "RestoreAccount",
+                                            "AskForRecoveryWindow",
+                                            "CurrencyExchangeWindow",
                                             "DiamondShopWindow",
                                             "LuckySpinWindow",
                                             "QuestWindows",
@@ -190,9 +202,13 @@ void BuildEffects(GameObject& root) {
 
 void BuildServices(GameObject& root) {
     Single<AppLovinAds>("AppLovinAds", &root);
+    Single<RateUsManager>("RateUsManager", &root);
+    Single<StoreManager>("StoreManager", &root);
     Single<IAP::BannerManager>("BannerManager", &root);
     Single<EventHandleManager>("EventHandleManager", &root);
 }
+
+GameObject* UpdateWindow(GameObject& canvas);
 
 void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObject* full, GameObject* half) {
     // The vehicle shop is built with the session's managers when they are in the scene.
@@ -206,8 +222,11 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
     hub.shopWindow = shop;
     hub.CurrencyExchangeWindow = Window(half, "CurrencyExchangeWindow", "Exchange", "Trade gold for coins.",
                                         {{"Close", [] { Hub()->CloseCurrencyExchange(true); }}});
+    hub.PowerUpShop = Window(full, "PowerUpShop", "Power-ups", "Boosters for every plane in the hangar.",
+                             {{"Close", [] { Hub()->ClosePowerUpShop(); }}});
     hub.DiamondShopWindow = Window(full, "DiamondShopWindow", "Diamond Shop", "Diamonds speed everything up.",
-                                   {{"Close", [] { Hub()->CloseDiamondShop(true); }}});
+                                   {{"Close", [] { Hub()->CloseDiamondShop(true); }},
+                                    {"Exchange", [] { Hub()->OpenCurrencyExchange(); }}});
     hub.luckySpinWindow = Window(full, "LuckySpinWindow", "Lucky Spin", "Spin the wheel for a prize.",
                                  {{"Close", [] { Hub()->CloseLuckySpin(); }}});
     hub.QuestWindows = Window(full, "QuestWindows", "Quests", "Finish quests to earn prizes.",
@@ -220,6 +239,33 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
     hub.MemberBG = hub.MemberWindow->FindChild("Box");
     hub.MemberTitle = hub.MemberWindow->FindChild("Box/Title");
     hub.MemberExit = hub.MemberWindow->FindChild("Box/Close");
+    hub.MiniPackWindow =
+        Window(half, "MiniPackWindow", "Mini-game Pack", "Both mini-games with extra diamonds.",
+               {{"Close", [] { Hub()->CloseMiniPackWindow(); }}, {"Buy", [] { Hub()->BuyMiniPack(); }}});
+    hub.bigSaleWindow = Window(full, "BigSaleWindow", "Big Sale", "Today only: more for less.",
+                               {{"Close", [] { Hub()->CloseBigSaleWindow(); }}});
+    hub.bigSaleTitle = hub.bigSaleWindow->FindChild("Box/Title");
+    hub.bigSaleExit = hub.bigSaleWindow->FindChild("Box/Close");
+    hub.freeUpgradeWindow = Window(half, "FreeUpgradeWindow", "Free Upgrade", "Upgrade a plane for free.",
+                                   {{"Close", [] { Hub()->CloseFreeUpgradeWindow(); }}});
+    hub.rewardBoxPage = Window(full, "RewardBoxPage", "Reward Box", "Open the box for a prize.",
+                               {{"Close", [] {
+                                     Hub()->CloseRewardBoxPage();
+                                     if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
+                                 }}});
+    hub.rewardBoxTitle = hub.rewardBoxPage->FindChild("Box/Title");
+    hub.rewardBoxMessage = hub.rewardBoxPage->FindChild("Box/Body");
+    hub.rewardBoxExit = hub.rewardBoxPage->FindChild("Box/Close");
+    // The UFO page is a new copy on every open; its own controller comes with the UFO bonus.
+    hub.ufoWindow = [](GameObject& page) {
+        page.SetName("UfoWindow");
+        engine::RectTransform::Require(page).StretchToParent();
+        page.AddComponent<engine::Image>()->color = kDim;
+        engine::Image* box = uikit::Box(&page, "Box", uikit::kCenter, {0, 0}, {900, 900}, uikit::kPanel);
+        uikit::TitleBar(&box->gameObject(), 900, "UFO Bonus");
+        uikit::NotBuiltNote(&box->gameObject(), 900);
+        OnClick(uikit::CloseControl(&box->gameObject()), [] { Hub()->CloseUfoWindow(); });
+    };
     hub.carExhibitionPage = Window(full, "CarExhibitionPage", "Showroom", "Planes on sale today.",
                                    {{"Close", [] { Hub()->CloseCarExhibition(); }}});
     hub.LimitedTimeOfferObject =
@@ -232,7 +278,8 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                {{"Close", [] { Hub()->CloseSecondCrossPage(); }}});
     hub.FreeGoldMemberShipPopUp = Window(half, "FreeGoldMemberShipPopUp", "Gold Membership", "Try it free.",
                                          {{"Later", [] { Hub()->CloseGoldMemberShipPopUp(); }},
-                                          {"Details", [] { Hub()->OpenDescriptionMemberShipFromVIP(); }}});
+                                          {"Details", [] { Hub()->OpenDescriptionMemberShipFromVIP(); }},
+                                          {"Join", [] { Hub()->BuyGoldMemberShipFromVIP(); }}});
     hub.FreeGoldMemberShipPopUpButtonText =
         hub.FreeGoldMemberShipPopUp->FindChild("Box/Details/Text")->GetComponent<engine::Text>();
     hub.DescriptionPageForVipMemberShip =
@@ -245,7 +292,8 @@ void BuildProgressWindows(HudEvenetHandler& hub, GameObject* full, GameObject* h
         Window(full, "DailyRewardsWindow", "Daily Rewards", "Come back every day for more.",
                {{"Close", [] { Hub()->CloseDailyRewardsWindow(); }}});
     hub.rateUsWindow = Window(half, "RateUsWindow", "Enjoying Hangar?", "Tell us what you think.",
-                              {{"Not now", [] { Hub()->CloseRateUsWindow(); }}});
+                              {{"Not now", [] { RateUsManager::ins->CloseWindow(); }},
+                               {"No thanks", [] { RateUsManager::ins->DontShowRateUs(); }}});
     hub.unlockTourItemWindow = Window(half, "UnlockTourItemWindow", "New Feature", "Something new is ready.",
                                       {{"OK", [] { Hub()->CloseUnlockTourItemPage(); }}});
     hub.eventRewardWindow = Window(full, "EventRewardWindow", "Event Reward", "Your prize from the event.",
@@ -261,7 +309,24 @@ void BuildProgressWindows(HudEvenetHandler& hub, GameObject* full, GameObject* h
 
 void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* half, GameObject& canvas) {
     hub.userInfoWindow = Window(full, "UserInfoWindow", "Profile", "Your name, picture and records.",
-                                {{"Close", [] { Hub()->CloseUserInfoWindow(); }}});
+                                {{"Close", [] { Hub()->CloseUserInfoWindow(); }},
+                                 {"Name", [] { Hub()->OpenChangeUsernameWindow(); }},
+                                 {"Flag", [] { Hub()->OpenFlagGallery(); }},
+                                 {"Picture", [] { Hub()->OpenProfileGallery(); }}});
+    // A second row of the profile's buttons, above the first.
+    GameObject* profileBox = hub.userInfoWindow->FindChild("Box");
+    const struct {
+        const char* name;
+        float x;
+        void (HudEvenetHandler::*open)();
+    } more[] = {{"Sign in", -300, &HudEvenetHandler::OpenRecoveryAccount},
+                {"Games", -100, &HudEvenetHandler::OpenPlayService},
+                {"Restore", 100, &HudEvenetHandler::OpenRestoreDataPage},
+                {"Upgrades", 300, &HudEvenetHandler::OpenOtherShop}};
+    for (const auto& entry : more)
+        OnClick(uikit::ButtonBox(profileBox, entry.name, uikit::kBottom, {entry.x, 200}, {180, 110},
+                                 entry.name, uikit::kButton, 34),
+                [open = entry.open] { (Hub()->*open)(); });
     hub.changeUsername = Window(half, "ChangeUsername", "Change Name", "Pick a new name.",
                                 {{"Close", [] { Hub()->CloseChangeUsernameWindow(); }}});
     hub.RecoveryRequestwindow =
@@ -271,28 +336,66 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
                              {{"Close", [] { Hub()->CloseFlagGallery(); }}});
     hub.profileGallery = Window(half, "ProfileGallery", "Pictures", "Choose your picture.",
                                 {{"Close", [] { Hub()->CloseProfileGallery(); }}});
-    hub.playServiceWindow =
-        Window(half, "PlayServiceWindow", "Sign In", "Sign in to keep your progress safe.",
-               {{"Close", [] { Hub()->ClosePlayService(); }}});
+    hub.playServiceWindow = Window(
+        half, "PlayServiceWindow", "Sign In", "Sign in to keep your progress safe.",
+        {{"Close", [] { Hub()->ClosePlayService(); }}, {"Game Center", [] { Hub()->OpenGameCenter(); }}});
+    hub.GameCenterObject = Window(half, "GameCenter", "Game Center", "Sign in with Game Center.",
+                                  {{"Close", [] { Hub()->CloseGameCenterService(); }}});
+    hub.RestoreDataPage = Window(full, "RestoreDataPage", "Restore", "Bring back a saved hangar.",
+                                 {{"Close", [] { Hub()->CloseRestoreDataPage(); }},
+                                  {"From account", [] { Hub()->OpenRestoreAccount(); }}});
+    hub.restoreAccount =
+        Window(half, "RestoreAccount", "Restore Account", "Load the hangar saved with your account.",
+               {{"Close", [] { Hub()->CloseRestoreAccount(); }}});
+    hub.AskForRecoveryWindow =
+        Window(half, "AskForRecoveryWindow", "Sign In", "Sign in to recover your hangar.",
+               {{"Close", [] { Hub()->CloseRecoveryAccount(); }},
+                {"Ask us", [] { Hub()->OpenRecoveryRequestWindow(); }}});
     hub.TimeWarningWindow = Window(
         full, "TimeWarningWindow", "Clock Changed",
         "Your device clock was set back. Set it right and start again: quitting now keeps your progress this "
         "once; if the clock is set back again, quitting resets all progress.",
         // The button ends the game, so it is no title-bar close.
         {{"Quit", [] { Hub()->CloseTimeWarningWindow(); }}}, {900, 800});
-    hub.LoginWarning = Window(
-        half, "LoginWarning", "Save Your Progress", "Sign in so your hangar is never lost.",
-        {{"Later", [] { Hub()->CloseLoginWarning(); }}, {"Sign in", [] { Hub()->LoginFromWarning(); }}});
-    hub.PlayServicePopup = Window(half, "PlayServicePopup", "Sign In", "Signing in did not work this time.",
-                                  {{"Back", [] { Hub()->BackToTheGame(); }}});
+    hub.LoginWarning =
+        Window(half, "LoginWarning", "Save Your Progress", "Sign in so your hangar is never lost.",
+               {{"Later", [] { Hub()->CloseLoginWarning(); }},
+                {"Sign in", [] { Hub()->LoginFromWarning(); }},
+                {"Game Center", [] { Hub()->StartCoroutine(Hub()->SignInGameCenterInLoginWarning()); }}});
+    hub.PlayServicePopup = Window(
+        half, "PlayServicePopup", "Sign In", "Signing in did not work this time.",
+        {{"Back", [] { Hub()->BackToTheGame(); }}, {"Open Games", [] { Hub()->OpenPlayGameCenture(); }}});
     // Outside the window parents: the back key toggles it while no page is up.
     hub.exitWindow =
         Window(&canvas, "ExitWindow", "Leave Hangar?", "Your planes keep earning while you are away.",
                {{"Stay", [] { Hub()->CloseExitWindow(); }}, {"Quit", [] { engine::Application::Quit(); }}},
                {800, 700});
-    hub.forceUpdateWindow =
-        Window(&canvas, "ForceUpdateWindow", "UPDATE IS AVAILABLE",
-               "There's a new version available. Update your game to enjoy from new features.", {});
+    hub.forceUpdateWindow = UpdateWindow(canvas);
+}
+
+// The hub writes the message into the first text under the window and the title into the text
+// reached by taking child 1 three times, so the parts stand in that order.
+GameObject* UpdateWindow(GameObject& canvas) {
+    engine::Image* dim = uikit::Box(&canvas, "ForceUpdateWindow", uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    dim->rectTransform().StretchToParent();
+    GameObject* window = &dim->gameObject();
+    GameObject* box =
+        &uikit::Box(window, "Box", uikit::kCenter, {0, 0}, {900, 800}, uikit::kPanel)->gameObject();
+    uikit::Label(box, "Message", uikit::kCenter, {0, 40}, {800, 300}, "", 42);
+    GameObject* header = &uikit::Rect(window, "Header", uikit::kCenter, {0, 320}, {900, 160})->gameObject();
+    uikit::Rect(header, "Left", uikit::kCenter, {0, 0}, {0, 0});
+    GameObject* strip =
+        &uikit::Box(header, "Strip", uikit::kCenter, {0, 0}, {900, 160}, uikit::kTitleBar)->gameObject();
+    uikit::Rect(strip, "Left", uikit::kCenter, {0, 0}, {0, 0});
+    uikit::Label(strip, "Title", uikit::kCenter, {0, 0}, {860, 140}, "", 60);
+    auto* update = Single<ForceUpdateController>("ForceUpdateController", &canvas);
+    engine::Button* later =
+        uikit::ButtonBox(box, "Later", uikit::kBottom, {0, 60}, {360, 120}, "Later", uikit::kButton);
+    OnClick(later, [] { Hub()->CloseForceUpdateWindow(); });
+    update->exitButton = &later->gameObject();
+    later->gameObject().SetActive(false);
+    window->SetActive(false);
+    return window;
 }
 
 void BuildSpeedWindow(HudEvenetHandler& hub, GameObject* half, SpeedBoosterManager& booster) {

@@ -22,6 +22,7 @@
 #include "store/RaceEarningIncreaseRepository.h"
 #include "support/TestWorld.h"
 #include "ui/InGameNotification.h"
+#include "ui/InGameNotificationGuiController.h"
 #include "ui/VideoVariablesContainer.h"
 
 namespace {
@@ -350,7 +351,9 @@ TEST_F(CarRepositoryTest, FreeBadgeShowsWhenAVideoIsAvailableOnline) {
     CarRepository* repo = SyntheticCatalogue(20);
     auto* badge = world.Object("ShopFreeTag");
     badge->SetActive(false);
-    world.Object("Notifications")->AddComponent<InGameNotification>()->shopFreeTag = badge;
+    auto* badges = world.Object("Badges")->AddComponent<InGameNotificationGuiController>();
+    badges->shopFreeTag = badge;
+    world.Object("Notifications")->AddComponent<InGameNotification>();
     auto* shop = world.Object("Shop")->AddComponent<ShopManager>();
     CarRepository::lastFreeCar = 7;  // no row for an ad
     repo->SetItemState();

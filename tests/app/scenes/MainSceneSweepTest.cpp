@@ -49,16 +49,21 @@
 #include "playfield/RacePathLimitationManager.h"
 #include "playfield/RacePathManager.h"
 #include "playfield/TrashController.h"
+#include "progression/CareerHudManager.h"
 #include "progression/DailyRewardsManager.h"
 #include "progression/EventGameManager.h"
 #include "progression/LeaderBoardHudManager.h"
+#include "progression/ProfileGalleryManager.h"
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
+#include "progression/UsernameHudManager.h"
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "services/CrossSellingManager.h"
+#include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
+#include "services/RateUsManager.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
@@ -83,6 +88,7 @@
 #include "session/UIPagePriorityManager.h"
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
+#include "store/DiamondShopManager.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
@@ -90,6 +96,7 @@
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
+#include "store/StoreManager.h"
 #include "support/TestWorld.h"
 #include "ui/BlockerManager.h"
 #include "ui/ButtonsRelocator.h"
@@ -159,12 +166,14 @@ const std::vector<Single>& Singles() {
     static const std::vector<Single> all = {
         SINGLE(AdsCounter, ins),
         SINGLE(AppLovinAds, ins),
+        SINGLE(ForceUpdateController, ins),
         SINGLE(AssetBundleNewLoader, ins),
         SINGLE(IAP::BannerManager, ins),
         SINGLE(BigSaleManager, ins),
         SINGLE(BoxManager, ins),
         SINGLE(ButtonsRelocator, ins),
         SINGLE(CarCounter, ins),
+        SINGLE(CareerHudManager, ins),
         SINGLE(CarDiscountRepository, ins),
         SINGLE(CarProgressManager, ins),
         SINGLE(CarRepository, ins),
@@ -181,6 +190,7 @@ const std::vector<Single>& Singles() {
         SINGLE(DebugLogWindow, instance),
         SINGLE(DevelopmentManager, ins),
         SINGLE(DiamondManager, ins),
+        SINGLE(DiamondShopManager, ins),
         SINGLE(DropToRaceFxController, ins),
         SINGLE(EarningBoosterManager, ins),
         SINGLE(EndpointController, ins),
@@ -216,6 +226,7 @@ const std::vector<Single>& Singles() {
         SINGLE(OfflineEarningManager, ins),
         SINGLE(OneTimeNotificationManager, ins),
         SINGLE(ParentsRepository, ins),
+        SINGLE(ProfileGalleryManager, ins),
         SINGLE(ParkingLotManager, ins),
         SINGLE(ParkingLotRepository, ins),
         SINGLE(ParticleManager, ins),
@@ -224,6 +235,7 @@ const std::vector<Single>& Singles() {
         SINGLE(RaceEarningIncreaseRepository, ins),
         SINGLE(RacePathLimitationManager, ins),
         SINGLE(RacePathManager, ins),
+        SINGLE(RateUsManager, ins),
         SINGLE(RestoreGameDataManager, ins),
         SINGLE(RewardBoxManager, ins),
         SINGLE(ServerApi, ins),
@@ -237,6 +249,7 @@ const std::vector<Single>& Singles() {
         SINGLE(SpeedBoosterGuiManager, ins),
         SINGLE(SpeedBoosterManager, ins),
         SINGLE(SpeedRewardManager, ins),
+        SINGLE(StoreManager, ins),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
         SINGLE(TouchController, ins),
@@ -250,6 +263,7 @@ const std::vector<Single>& Singles() {
         SINGLE(UnlockedCarHudController, ins),
         SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
+        SINGLE(UsernameHudManager, ins),
         SINGLE(VideoCarButtonController, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
         SINGLE(WebRequest, ins),
@@ -264,6 +278,9 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
         {"EventGameManager", "the event race is not built yet"},
+        {"ProfileGalleryManager", "the picture gallery is not built yet"},
+        {"CareerHudManager", "the career page is not built yet"},
+        {"UsernameHudManager", "the name window is not built yet"},
         {"QuestGuiController", "the quest window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
@@ -396,6 +413,12 @@ const std::vector<Lookup>& Lookups() {
              return cells.empty() ? nullptr : &cells.front()->gameObject();
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
+        {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
+        {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"DailyButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"DiamondShopButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"LuckySpinButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"QuestButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
     };
     return all;
 }

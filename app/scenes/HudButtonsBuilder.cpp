@@ -1,0 +1,112 @@
+#include "app/scenes/HudButtonsBuilder.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/scenes/UiKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/HudEvenetHandler.h"
+#include "ui/InGameNotificationGuiController.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr engine::Color kSideButton{0.16f, 0.22f, 0.38f, 0.95f};
+constexpr engine::Color kBadge{0.9f, 0.2f, 0.25f, 1};
+// The columns stand in the margins left and right of the race path, from below its top straight.
+constexpr engine::Vector2 kButtonSize{80, 104};
+constexpr float kStep = 122;
+constexpr float kColumnX = 44;
+constexpr float kFirstY = -400;
+
+struct HudButton {
+    const char* name;
+    const char* caption;
+    const char* sprite;
+    std::function<void(HudEvenetHandler&)> open;
+};
+
+HudEvenetHandler* Hub() {
+    return HudEvenetHandler::ins;
+}
+
+// A small red "!" in the button's top right corner; hidden until a feature shows it.
+GameObject* Badge(GameObject* button, const std::string& name) {
+    constexpr uikit::Anchor kCorner{{1, 1}, {1, 1}, {0.5f, 0.5f}};
+    engine::Image* badge = uikit::Box(button, name, kCorner, {-14, -14}, {46, 46}, kBadge);
+    badge->raycastTarget = false;
+    uikit::Label(&badge->gameObject(), "Text", uikit::kCenter, {0, 0}, {46, 46}, "!", 34);
+    badge->gameObject().SetActive(false);
+    return &badge->gameObject();
+}
+
+GameObject* Button(GameObject* row, const HudButton& spec, float x) {
+    engine::Button* button =
+        uikit::ButtonBox(row, spec.name, uikit::kCenter, {0, x}, kButtonSize, spec.caption, kSideButton, 20);
+    uikit::Box(&button->gameObject(), "Icon", uikit::kTop, {0, -6}, {64, 64}, engine::Color::White(),
+               spec.sprite)
+        ->raycastTarget = false;
+    auto& caption = engine::RectTransform::Require(*button->gameObject().FindChild("Text"));
+    caption.SetAnchors({0, 0}, {1, 0});
+    caption.SetPivot({0.5f, 0});
+    caption.SetSizeDelta({4, 30});
+    caption.SetAnchoredPosition({0, 2});
+    button->onClick.AddListener([open = spec.open] {
+        if (Hub()) open(*Hub());
+    });
+    return &button->gameObject();
+}
+
+GameObject* Column(GameObject& canvas, const std::string& name, uikit::Anchor anchor, float x,
+                   const std::vector<HudButton>& buttons) {
+    const float height = kStep * static_cast<float>(buttons.size());
+    GameObject* column =
+        &uikit::Rect(&canvas, name, anchor, {x, kFirstY - height / 2 + kStep / 2}, {kButtonSize.x, height})
+             ->gameObject();
+    float y = height / 2 - kStep / 2;
+    for (const HudButton& spec : buttons) {
+        Button(column, spec, y);
+        y -= kStep;
+    }
+    return column;
+}
+
+}  // namespace
+
+void BuildHudButtons(GameObject& canvas) {
+    constexpr uikit::Anchor kLeftEdge{{0, 1}, {0, 1}, {0.5f, 0.5f}};
+    constexpr uikit::Anchor kRightEdge{{1, 1}, {1, 1}, {0.5f, 0.5f}};
+    GameObject* top =
+        Column(canvas, "HudButtons", kLeftEdge, kColumnX,
+               {{"DailyButton", "Daily", "hud_daily", [](auto& h) { h.OpenDailyRewardsWindow(); }},
+                {"LuckySpinButton", "Spin", "unlock_lucky_spin", [](auto& h) { h.OpenLuckySpin(); }},
+                {"QuestButton", "Quests", "hud_quest", [](auto& h) { h.OpenQuestWindow(); }},
+                {"BoostButton", "Warp", "RewardBox_Warp", [](auto& h) { h.OpenBoostWindow(); }},
+                {"DiamondShopButton", "Gems", "diamond", [](auto& h) { h.OpenDiamondShop(false); }},
+                {"MemberButton", "VIP", "box_vip", [](auto& h) { h.OpenMemberWindow(); }},
+                {"ProfileButton", "Profile", "hud_profile", [](auto& h) { h.OpenUserInfoWindow(); }}});
+    GameObject* bottom =
+        Column(canvas, "HudOfferButtons", kRightEdge, -kColumnX,
+               {{"PowerUpButton", "Power", "unlock_booster", [](auto& h) { h.OpenPowerUpShop(); }},
+                {"BigSaleButton", "Sale", "box_offer", [](auto& h) { h.OpenBigSaleWindow(); }},
+                {"ExhibitionButton", "Show", "hud_showroom", [](auto& h) { h.OpenCarExhibition(); }},
+                {"MiniPackButton", "Pack", "box_ultimate", [](auto& h) { h.OpenMiniPackWindow(); }},
+                {"CrossButton", "Games", "box_cross", [](auto& h) { h.OpenFirstCrossPage(); }},
+                {"FreeUpgradeButton", "Free", "tab_upgrades", [](auto& h) { h.OpenFreeUpgradeWindow(); }}});
+    (void)bottom;
+
+    auto* badges = top->AddComponent<InGameNotificationGuiController>();
+    badges->dailyRewardTag = Badge(top->FindChild("DailyButton"), "DailyRewardTag");
+    badges->spineFreeTag = Badge(top->FindChild("LuckySpinButton"), "SpineFreeTag");
+    badges->questNewTag = Badge(top->FindChild("QuestButton"), "QuestNewTag");
+    badges->freeGemTag = Badge(top->FindChild("DiamondShopButton"), "FreeGemTag");
+    if (GameObject* shop = canvas.FindChild("ShopButton")) badges->shopFreeTag = Badge(shop, "ShopFreeTag");
+    // The video vehicle button sets its badge into the controller when it is built.
+    if (HudEvenetHandler* hub = Hub())
+        hub->luckySpinTag = Badge(top->FindChild("LuckySpinButton"), "LuckySpinTag");
+}
