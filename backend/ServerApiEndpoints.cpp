@@ -167,15 +167,17 @@ engine::Routine ServerApi::BigOfferList(std::function<void(std::optional<std::st
     co_return;
 }
 
-engine::Routine ServerApi::GetLimitedTimeOffer(std::function<void(std::shared_ptr<LimitedTimeOfferUtilities>)> result) {
+engine::Routine ServerApi::GetLimitedTimeOffer(
+    std::function<void(std::shared_ptr<LimitedTimeOfferUtilities>)> result) {
     bool online = false;
     co_await Probe(false, online);
     if (!online) co_return;
-    Get("GetLimitedTimeOffer", StorePath("/shop/limited_time_offer", "/shop/limited_time_offer"), BearerHeader(),
-        kOfferTimeout, OfferReply(std::move(result)));
+    Get("GetLimitedTimeOffer", StorePath("/shop/limited_time_offer", "/shop/limited_time_offer"),
+        BearerHeader(), kOfferTimeout, OfferReply(std::move(result)));
 }
 
-engine::Routine ServerApi::GetOneTimeOffer(std::function<void(std::shared_ptr<OneTimeOfferUtilities>)> result) {
+engine::Routine ServerApi::GetOneTimeOffer(
+    std::function<void(std::shared_ptr<OneTimeOfferUtilities>)> result) {
     bool online = false;
     co_await Probe(true, online);
     if (!online) co_return;
@@ -183,7 +185,8 @@ engine::Routine ServerApi::GetOneTimeOffer(std::function<void(std::shared_ptr<On
         kOfferTimeout, OfferReply(std::move(result)));
 }
 
-engine::Routine ServerApi::GetCarExhibition(std::function<void(std::shared_ptr<CarExhibitionUtilities>)> result) {
+engine::Routine ServerApi::GetCarExhibition(
+    std::function<void(std::shared_ptr<CarExhibitionUtilities>)> result) {
     bool online = false;
     co_await Probe(false, online);
     if (!online) {
@@ -194,18 +197,20 @@ engine::Routine ServerApi::GetCarExhibition(std::function<void(std::shared_ptr<C
         OfferReply(std::move(result)));
 }
 
-engine::Routine ServerApi::GetMembershipData(std::function<void(std::shared_ptr<MemberShipUtilities>)> result) {
+engine::Routine ServerApi::GetMembershipData(
+    std::function<void(std::shared_ptr<MemberShipUtilities>)> result) {
     bool online = false;
     co_await Probe(false, online);
     if (!online) co_return;
     co_await engine::WaitForSeconds(kMembershipWaitSeconds);
     co_await engine::WaitUntil([] { return ins && ins->updateGameInfoCheck; });
     if (!ins) co_return;
-    ins->Get("GetMembershipData", StorePath("/shop/membership_offers", "/shop/membership_offers"), BearerHeader(),
-             kOfferTimeout, OfferReply(std::move(result)));
+    ins->Get("GetMembershipData", StorePath("/shop/membership_offers", "/shop/membership_offers"),
+             BearerHeader(), kOfferTimeout, OfferReply(std::move(result)));
 }
 
-engine::Routine ServerApi::GetDailyRewardsList(std::function<void(std::shared_ptr<DailyRewardsUtilities>)> result) {
+engine::Routine ServerApi::GetDailyRewardsList(
+    std::function<void(std::shared_ptr<DailyRewardsUtilities>)> result) {
     auto answer = [result](std::shared_ptr<DailyRewardsUtilities> wrapper) {
         if (result) result(std::move(wrapper));
     };
@@ -242,7 +247,8 @@ engine::Routine ServerApi::GetMyRankFromDatabase(std::function<void(const RankAn
     bool online = false;
     co_await Probe(true, online);
     if (!online) co_return;
-    const std::string path = GameManager::enumRaceType != ENUM_raceType::central ? "/event/rank" : "/game/update_rank";
+    const std::string path =
+        GameManager::enumRaceType != ENUM_raceType::central ? "/event/rank" : "/game/update_rank";
     Post("GetMyRankFromDatabase", path, {{"total_coin_quantity", TotalCoins()}}, BearerHeader(), kRankTimeout,
          [rankCallback](const ReplyMap& reply) {
              auto answer = [&rankCallback](const RankAnswer& rank) {

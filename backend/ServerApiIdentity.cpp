@@ -50,12 +50,15 @@ engine::Routine ServerApi::LoadUserName(std::function<void(bool)> callBack) {
         if (callBack) callBack(value);
     };
     UserManager::userName = StoredName();
-    if (UserManager::userName == kNoName && ins) ins->StartCoroutine(ins->SaveUsernameToDatabaseForFirstTimePlay());
+    if (UserManager::userName == kNoName && ins)
+        ins->StartCoroutine(ins->SaveUsernameToDatabaseForFirstTimePlay());
     UserManager::userName = StoredName();
     // Until the server names the player, the name lives in memory only.
-    if (UserManager::userName == kNoName) UserManager::userName = "Captain_" + UserManager::GenerateNewUserName();
+    if (UserManager::userName == kNoName)
+        UserManager::userName = "Captain_" + UserManager::GenerateNewUserName();
     ShowUserName();
-    if (!HasToken() && ins) ins->StartCoroutine(ins->SaveUsernameToDatabaseAfterOflinePlay(UserManager::userName));
+    if (!HasToken() && ins)
+        ins->StartCoroutine(ins->SaveUsernameToDatabaseAfterOflinePlay(UserManager::userName));
     if (ins) ins->StartCoroutine(ins->UpadteUserDeviceInfoAsync());
     bool online = false;
     co_await Probe(true, online);
@@ -104,7 +107,8 @@ engine::Routine ServerApi::SetFlag(int flagId) {
     const std::string country = CountryRepository::GetCountryByIndex(flagId).countryName;
     UplayerPrefs::SetString(kFlagKey, country);
     if (WebRequest::ins && WebRequest::ins->GetTimeOutState()) co_return;
-    Post("SetFlag", "/user/location", {{"location", country}}, BearerHeader(), kShortTimeout, HandleProfileReply);
+    Post("SetFlag", "/user/location", {{"location", country}}, BearerHeader(), kShortTimeout,
+         HandleProfileReply);
     co_return;
 }
 

@@ -23,7 +23,8 @@ void DiamondShopManager::OnDestroy() {
 }
 
 void DiamondShopManager::LoadShopItemsFromServer(const std::string& body) {
-    if (const std::optional<Response_STRUCT> reply = Response_STRUCT::FromJson(body)) items = reply->result.result;
+    if (const std::optional<Response_STRUCT> reply = Response_STRUCT::FromJson(body))
+        items = reply->result.result;
 }
 
 void DiamondShopManager::SetOfferDiamondValue(int count, const std::string& price) {
@@ -36,6 +37,8 @@ void DiamondShopManager::SetOfferDiamondValue(int count, const std::string& pric
 nlohmann::json DiamondShopManager::DumpState() const {
     nlohmann::json list = nlohmann::json::array();
     for (const DiamondElement& item : items)
-        list.push_back({{"_id", item._id}, {"count", item.count}, {"price", item.price}, {"type", item.type}});
-    return {{"items", list}, {"offerDiamondCount", offerDiamondCount}, {"offerDiamondPrice", offerDiamondPrice}};
+        list.push_back(
+            {{"_id", item._id}, {"count", item.count}, {"price", item.price}, {"type", item.type}});
+    return {
+        {"items", list}, {"offerDiamondCount", offerDiamondCount}, {"offerDiamondPrice", offerDiamondPrice}};
 }
