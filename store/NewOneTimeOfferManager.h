@@ -11,6 +11,8 @@ class NewOneTimeOfferManager : public engine::Component {
     // The popup itself is not built yet.
     bool popupShown = false;
     void ShowPopup() { popupShown = true; }
+    // The reward box's countdown ends here.
+    void PopUpNewMethod() { ShowPopup(); }
 
     engine::Routine CheckAndShowPopupCoroutine();
 

@@ -40,11 +40,12 @@ SESSION_SECONDS = 20.0
 # buy again: decisions are at most this far apart.
 SECOND_LOOK = 10.0
 # Spacing of the moves within a session: a merge's flight is over by then.
-MOVE_GAP = 0.5
+MOVE_GAP = 1.0
 # A tutorial prompt or a page is answered a moment after it shows, and the next session reads
 # what it led to: the tutorial's pointers and pages come up a little after the main scene.
 PROMPT_DELAY = 2.0
 PROMPT_SESSION_SECONDS = 4.0
+PROMPT_GAP = 0.5
 START = "2027-01-04T09:00:00Z"
 
 NEW_VEHICLE_PAGE = "Canvas/FullPages/UnlockedCarPage/Box/Great"
@@ -121,10 +122,11 @@ class Board:
     tutorial_step: int
     tutorial_text: str
     locked: bool
+    opened: list = field(default_factory=list)  # boxes opened this session, contents unseen
 
     @property
     def occupied(self):
-        return set(self.parked) | set(self.boxed) | set(self.racing)
+        return set(self.parked) | set(self.boxed) | set(self.racing) | set(self.opened)
 
     def free(self):
         return [s for s in range(1, self.slots + 1) if s not in self.occupied]
@@ -172,12 +174,15 @@ class Plan:
     moves: list = field(default_factory=list)
     at: float = LOAD_SECONDS
     seconds: float = SESSION_SECONDS
+    gap: float = MOVE_GAP
+    # Set when what comes next cannot be foreseen: the session ends after its last move.
+    done: bool = False
     # (time of play, moves decided then) for each look at the board.
     looks: list = field(default_factory=list)
 
     def add(self, line, why):
         self.moves.append((round(self.at, 2), line, why))
-        self.at += MOVE_GAP
+        self.at += self.gap
 
     def look(self, at):
         """Starts the moves of a look at the board at `at` seconds of play."""
@@ -201,7 +206,7 @@ class Player:
     def plan(self, dump):
         board, tree = read_board(dump), Tree(dump)
         plan = Plan()
-        prompt = Plan(seconds=PROMPT_SESSION_SECONDS)
+        prompt = Plan(seconds=PROMPT_SESSION_SECONDS, gap=PROMPT_GAP)
         prompt.look(PROMPT_DELAY)
         pages = [button for button in PAGE_BUTTONS if tree.shows(button)]
         for button in pages:
@@ -216,20 +221,19 @@ class Player:
             prompt.seconds = PROMPT_SESSION_SECONDS
             return board, prompt
         plan.look(0)
-        self.open_boxes(board, plan)
-        self.merge(board, plan)
-        self.buy(board, plan)
-        self.merge(board, plan)
-        self.fill_race(board, plan)
-        self.clear_dead_board(board, plan)
+        for step in (self.open_boxes, self.merge, self.buy, self.merge, self.fill_race, self.clear_dead_board):
+            if not plan.done:
+                step(board, plan)
         plan.count()
+        if plan.done:
+            return board, plan
         # The second look sees the coins the race paid meanwhile (at the rate it paid at the
         # start: a new racer's lap has not paid yet).
         plan.look(SECOND_LOOK)
         board.coins += board.income * (SECOND_LOOK - (plan.at - LOAD_SECONDS))
-        self.buy(board, plan)
-        self.merge(board, plan)
-        self.fill_race(board, plan)
+        for step in (self.buy, self.merge, self.fill_race):
+            if not plan.done:
+                step(board, plan)
         plan.count()
         return board, plan
 
@@ -278,8 +282,9 @@ class Player:
     def open_boxes(self, board, plan):
         for s in sorted(board.boxed):
             plan.add(f"tap {self.slot(board, s)}", "opens a box")
-        # What a box holds shows once it is open; the next session merges it.
-        board.boxed = []
+        # What a box holds shows once it is open: its slot stays taken, and the next session
+        # merges what it held.
+        board.opened, board.boxed = board.boxed, []
 
     def merge(self, board, plan):
         """Lowest pairs first, each result merged again when its pair waits. A parked vehicle
@@ -302,10 +307,14 @@ class Player:
             plan.add(f"drag {self.slot(board, source)} {self.slot(board, target)}", f"merges two level {level}")
             del board.parked[source]
             if level + 1 > board.unlocked:
-                # A new vehicle: its page comes up and is closed before the next move.
+                # A new vehicle: its page comes up and is closed, and what follows it (a level-up
+                # page, a tour) is seen by the next session before anything more is done.
                 board.unlocked = level + 1
                 plan.at += NEW_VEHICLE_PAGE_DELAY
                 plan.add(f"tap {NEW_VEHICLE_PAGE}", f"closes the level {level + 1} vehicle's page")
+                plan.seconds = plan.at - LOAD_SECONDS + PROMPT_SESSION_SECONDS
+                plan.done = True
+                return
 
     def buy(self, board, plan):
         while board.free() and board.coins >= board.price:
@@ -325,6 +334,13 @@ class Player:
                 board.places += 1
                 return
             seen[level] = s
+        # A full race keeps its best: the weakest racer makes way for a better parked vehicle.
+        if board.places == 0 and board.racing and board.parked:
+            weakest = min(board.racing, key=lambda k: (board.racing[k], k))
+            if board.racing[weakest] < max(board.parked.values()):
+                plan.add(f"tap {self.slot(board, weakest)}", f"calls a level {board.racing[weakest]} back")
+                board.parked[weakest] = board.racing.pop(weakest)
+                board.places += 1
         while board.places > 0 and board.parked:
             s = max(board.parked, key=lambda k: (board.parked[k], -k))
             plan.add(f"drag {self.slot(board, s)} {RACE_TARGET}", f"races a level {board.parked[s]}")

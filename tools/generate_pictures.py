@@ -193,6 +193,10 @@ INTERFACE = {
     # The tutorial's hand, whose fingertip is on the point it names, and the tap mark under it.
     "pointer": row("1F447"),
     "tapRing": row("26AA", tint="#FFFFFF99"),
+    # The guide figures who speak the tutorial's words.
+    "guide_figure": row("1F481"),
+    "mechanic_figure": row("1F477"),
+    "racer_figure": row("1F3C3"),
     # Page decorations.
     "ribbon": row("1F389"),
     "star": row("2B50"),
@@ -207,6 +211,19 @@ INTERFACE = {
     "booster_label_free_plane": row("2708 FE0F"),
     # The faint planes of the background grid; the grid sets their alpha.
     "background_plane": row("2708 FE0F"),
+    # Economy: the lucky spin's wheel and pointer, the time warp, the UFO and its
+    # page's pictures, the tycoon upgrades' top-level mark.
+    "wheel_sector": PLAIN,
+    "wheel_hub": row("2B50"),
+    "spin_pointer": row("1F53B"),
+    "warp_button": row("23F3"),
+    "ufo": row("1F6F8"),
+    "ufo_golden_box": row("1F381", tint="#FFE680"),
+    "ufo_x5": row("1F4B0"),
+    "tycoon_speed": row("2708 FE0F"),
+    "tycoon_exchange": row("1F4B1"),
+    "tycoon_offline": row("1F4A4"),
+    "tycoon_top": row("1F3C6"),
     # Feature-unlocked popup pictures.
     "unlock_lucky_spin": row("1F3A1"),
     "unlock_booster": row("1F680"),

@@ -1,12 +1,18 @@
 #include "ui/CongratulatonManeger.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
+#include "engine/core/BoundedJson.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
 #include "foundations/CommonFunctions.h"
+#include "foundations/UplayerPrefs.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ENUM_boxMode.h"
@@ -25,6 +31,7 @@
 #include "session/LuckySpinMechanism.h"
 #include "session/RewardBoxManager.h"
 #include "session/SpeedBoosterManager.h"
+#include "session/SplashManager.h"
 #include "session/TimeWrap.h"
 #include "ui/CongratulatonGuiManager.h"
 #include "ui/ENUM_coinParticleMode.h"
@@ -49,6 +56,9 @@ constexpr float kRewardBoxWarpHours = 0.5f;
 constexpr int kFreeCarBoosterLabel = 8;
 constexpr int kEarningBoosterLabel = 1;
 constexpr int kLuckyBoxes = 4;
+// More uncollected rewards than this are not a saved game of ours.
+constexpr size_t kMostPending = 64;
+constexpr double kSplashPollSeconds = 0.1;
 
 void CoinEffect(ENUM_coinParticleMode mode) {
     if (ParticleManager::ins) ParticleManager::ins->CollectCoins(mode);
@@ -83,6 +93,10 @@ void CongratulatonManeger::Awake() {
     engine::ClaimFirstInstance(ins, this);
 }
 
+void CongratulatonManeger::Start() {
+    StartCoroutine(ReopenPending());
+}
+
 void CongratulatonManeger::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
@@ -101,6 +115,8 @@ bool CongratulatonManeger::PageUp() const {
 bool CongratulatonManeger::WaitTurn(std::function<void()> opening) {
     if (!PageUp()) return false;
     waiting_.push_back(std::move(opening));
+    waitingOpenings_.push_back(opening_);
+    SavePending();
     return true;
 }
 
@@ -110,11 +126,17 @@ void CongratulatonManeger::BeginPage(State state) {
     if (gate) gate->InactiveMouse();
     if (congratulatonPage) congratulatonPage->SetActive(true);
     _enumCongratulatonState = state;
+    shown_ = opening_;
+    SavePending();
 }
 
 void CongratulatonManeger::ClosePage(bool gateOpen) {
     if (EventHandleManager::ins) EventHandleManager::ins->activeMouse = gateOpen;
     if (congratulatonPage) congratulatonPage->SetActive(false);
+    if (!shown_.is_null()) {
+        shown_ = nullptr;
+        SavePending();
+    }
     OpenNextWaiting();
 }
 
@@ -122,12 +144,106 @@ void CongratulatonManeger::OpenNextWaiting() {
     if (waiting_.empty() || PageUp()) return;
     std::function<void()> next = std::move(waiting_.front());
     waiting_.pop_front();
+    if (!waitingOpenings_.empty()) waitingOpenings_.pop_front();
     next();
+}
+
+// ---------------------------------------------------------------- uncollected rewards
+
+std::string CongratulatonManeger::PendingKey() {
+    return GameManager::enumRaceType == ENUM_raceType::central ? "congratulationPending"
+                                                               : "congratulationPending_e";
+}
+
+nlohmann::json CongratulatonManeger::PendingRewards() const {
+    nlohmann::json pending = nlohmann::json::array();
+    if (!shown_.is_null()) pending.push_back(shown_);
+    for (const nlohmann::json& opening : waitingOpenings_) pending.push_back(opening);
+    return pending;
+}
+
+void CongratulatonManeger::SavePending() const {
+    UplayerPrefs::SetString(PendingKey(), PendingRewards().dump());
+}
+
+engine::Routine CongratulatonManeger::ReopenPending() {
+    const auto splashUp = [] {
+        const SplashManager* splash = SplashManager::ins;
+        return splash && splash->splashScreenPage && splash->splashScreenPage->activeInHierarchy();
+    };
+    while (splashUp()) co_await engine::WaitForSeconds(kSplashPollSeconds);
+    const std::optional<nlohmann::json> saved =
+        engine::BoundedJson::Parse(UplayerPrefs::GetString(PendingKey(), "[]"), "the uncollected rewards",
+                                   engine::BoundedJson::kSavedValue);
+    if (saved && !saved->is_array())
+        engine::Debug::LogWarning("The uncollected rewards are not a list; dropped");
+    if (!saved || !saved->is_array()) {
+        SavePending();
+        co_return;
+    }
+    size_t replayed = 0;
+    for (const nlohmann::json& opening : *saved) {
+        if (replayed++ == kMostPending) break;
+        if (opening.is_object()) Replay(opening);
+    }
+    // Pages that grant nothing are not shown again and leave the list.
+    SavePending();
+}
+
+// An opening as saved: its name and the arguments it was called with. One whose arguments are
+// missing or of another kind is dropped.
+void CongratulatonManeger::Replay(const nlohmann::json& opening) {
+    const std::string op = opening.value("op", "");
+    const auto number = [&opening](const char* name) -> std::optional<double> {
+        const auto it = opening.find(name);
+        if (it == opening.end() || !it->is_number()) return std::nullopt;
+        return it->get<double>();
+    };
+    const auto kind = [&number](const char* name, int last) -> std::optional<int> {
+        const std::optional<double> value = number(name);
+        if (!value || *value < 0 || *value > last || *value != static_cast<int>(*value)) return std::nullopt;
+        return static_cast<int>(*value);
+    };
+    const auto amount = [&number](const char* name) -> std::optional<double> {
+        const std::optional<double> value = number(name);
+        if (!value || !std::isfinite(*value) || *value < 0) return std::nullopt;
+        return value;
+    };
+    if (op == "lucky") {
+        if (const auto bonus = kind("bonus", static_cast<int>(ENUM_luckyBonus::_3Diamond)))
+            SetCongratulatonEvent(static_cast<ENUM_luckyBonus>(*bonus));
+    } else if (op == "warp") {
+        const auto state = kind("state", static_cast<int>(ENUM_wrapState::_1year));
+        if (const auto coin = amount("coin"); state && coin)
+            SetWrapCongratulatonEvent(static_cast<ENUM_wrapState>(*state), *coin);
+    } else if (op == "quest") {
+        const auto type = kind("type", static_cast<int>(ENUM_questPrizeType::achiement));
+        if (const auto prize = kind("prize", std::numeric_limits<int>::max()); type && prize)
+            SetQuestCongratuatonEvent(static_cast<ENUM_questPrizeType>(*type), *prize);
+    } else if (op == "shop") {
+        const auto type = kind("type", static_cast<int>(ENUM_shopRewardType::Diamonds));
+        if (const auto count = kind("count", std::numeric_limits<int>::max()); type && count)
+            SetShopCongratuatonEvent(static_cast<ENUM_shopRewardType>(*type), *count);
+    } else if (op == "booster") {
+        const auto type = kind("type", static_cast<int>(ENUM_boosterReward::freeDelivery));
+        if (const auto coin = amount("coin"); type && coin)
+            SetSpeedBoosterRewardCongratuatonEvent(static_cast<ENUM_boosterReward>(*type), *coin);
+    } else if (op == "cross1") {
+        FirstCrossCongratulation();
+    } else if (op == "cross2") {
+        SecondCrossCongratulation();
+    } else if (op == "cross3") {
+        ThirdCrossCongratulation();
+    } else if (op == "rewardBox") {
+        if (const auto type = kind("type", std::numeric_limits<int>::max()))
+            SetRewardBoxCongratulationEvent(*type);
+    }
 }
 
 // ---------------------------------------------------------------- opening operations
 
 void CongratulatonManeger::SetCongratulatonEvent(ENUM_luckyBonus enumLuckyBonus) {
+    Opening({{"op", "lucky"}, {"bonus", static_cast<int>(enumLuckyBonus)}});
     if (WaitTurn([this, enumLuckyBonus] { SetCongratulatonEvent(enumLuckyBonus); })) return;
     BeginPage(State::luckyBonus);
     luckyShown_ = enumLuckyBonus;
@@ -164,6 +280,7 @@ void CongratulatonManeger::SetCongratulatonEvent(ENUM_luckyBonus enumLuckyBonus)
 }
 
 void CongratulatonManeger::SetWrapCongratulatonEvent(ENUM_wrapState enumWrapState, double coin) {
+    Opening({{"op", "warp"}, {"state", static_cast<int>(enumWrapState)}, {"coin", coin}});
     if (WaitTurn([this, enumWrapState, coin] { SetWrapCongratulatonEvent(enumWrapState, coin); })) return;
     BeginPage(State::timeWrap);
     _enumWrapState = enumWrapState;
@@ -186,6 +303,7 @@ void CongratulatonManeger::SetWrapCongratulatonEvent(ENUM_wrapState enumWrapStat
 }
 
 void CongratulatonManeger::SetQuestCongratuatonEvent(ENUM_questPrizeType enumQuestBonus, int prize) {
+    Opening({{"op", "quest"}, {"type", static_cast<int>(enumQuestBonus)}, {"prize", prize}});
     if (WaitTurn([this, enumQuestBonus, prize] { SetQuestCongratuatonEvent(enumQuestBonus, prize); })) return;
     BeginPage(State::questBonu);
     questPrize = prize;
@@ -206,6 +324,7 @@ void CongratulatonManeger::SetQuestCongratuatonEvent(ENUM_questPrizeType enumQue
 }
 
 void CongratulatonManeger::SetShopCongratuatonEvent(ENUM_shopRewardType enumShopRewardType, int count) {
+    Opening({{"op", "shop"}, {"type", static_cast<int>(enumShopRewardType)}, {"count", count}});
     if (WaitTurn([this, enumShopRewardType, count] { SetShopCongratuatonEvent(enumShopRewardType, count); }))
         return;
     BeginPage(State::diamondShop);
@@ -222,6 +341,7 @@ void CongratulatonManeger::SetShopCongratuatonEvent(ENUM_shopRewardType enumShop
 
 void CongratulatonManeger::SetSpeedBoosterRewardCongratuatonEvent(ENUM_boosterReward enumBoosterReward,
                                                                   double coin) {
+    Opening({{"op", "booster"}, {"type", static_cast<int>(enumBoosterReward)}, {"coin", coin}});
     if (WaitTurn([this, enumBoosterReward, coin] {
             SetSpeedBoosterRewardCongratuatonEvent(enumBoosterReward, coin);
         }))
@@ -234,18 +354,21 @@ void CongratulatonManeger::SetSpeedBoosterRewardCongratuatonEvent(ENUM_boosterRe
 }
 
 void CongratulatonManeger::ShowPaidDiamonds(int count) {
+    Opening({{"op", "paidDiamonds"}, {"count", count}});
     if (WaitTurn([this, count] { ShowPaidDiamonds(count); })) return;
     BeginPage(State::none);
     if (CongratulatonGuiManager* gui = Gui()) gui->SetCongratulaton_Quest_Diamond(count);
 }
 
 void CongratulatonManeger::ActivateCongratulationPage(const std::string& months) {
+    Opening({{"op", "months"}});
     if (WaitTurn([this, months] { ActivateCongratulationPage(months); })) return;
     BeginPage(State::none);
     if (CongratulatonGuiManager* gui = Gui()) gui->SetCongratulatonGui_SpeedBoost(months);
 }
 
 void CongratulatonManeger::RankCongratulation() {
+    Opening({{"op", "rank"}});
     if (WaitTurn([this] { RankCongratulation(); })) return;
     BeginPage(State::rankUp);
     if (congratsObject1) congratsObject1->SetActive(true);
@@ -254,24 +377,28 @@ void CongratulatonManeger::RankCongratulation() {
 }
 
 void CongratulatonManeger::FirstCrossCongratulation() {
+    Opening({{"op", "cross1"}});
     if (WaitTurn([this] { FirstCrossCongratulation(); })) return;
     BeginPage(State::firstCrossReward);
     if (CongratulatonGuiManager* gui = Gui()) gui->SetCongratulation_FirstCrossInstall();
 }
 
 void CongratulatonManeger::SecondCrossCongratulation() {
+    Opening({{"op", "cross2"}});
     if (WaitTurn([this] { SecondCrossCongratulation(); })) return;
     BeginPage(State::secondCrossReward);
     if (CongratulatonGuiManager* gui = Gui()) gui->SetCongratulation_SecondCrossInstall();
 }
 
 void CongratulatonManeger::ThirdCrossCongratulation() {
+    Opening({{"op", "cross3"}});
     if (WaitTurn([this] { ThirdCrossCongratulation(); })) return;
     BeginPage(State::thirdCrossReward);
     if (CongratulatonGuiManager* gui = Gui()) gui->SetCongratulation_ThirdCrossInstall();
 }
 
 void CongratulatonManeger::SetRewardBoxCongratulationEvent(int rewardBoxType) {
+    Opening({{"op", "rewardBox"}, {"type", rewardBoxType}});
     if (WaitTurn([this, rewardBoxType] { SetRewardBoxCongratulationEvent(rewardBoxType); })) return;
     const bool bannerGems = rewardBoxType == static_cast<int>(RewardBoxType::FreeGemForBannerRemover);
     BeginPage(bannerGems ? State::rewardGemForBanner : State::rewardBox);
@@ -295,6 +422,7 @@ engine::Routine CongratulatonManeger::OpenOtherShop(std::function<void(bool)> ca
         return hub && hub->shopWindow && hub->shopWindow->activeInHierarchy();
     };
     while (PageUp() || shopUp()) co_await engine::NextFrame();
+    Opening({{"op", "otherShop"}});
     BeginPage(State::otherShop);
     callback(true);
 }
@@ -322,11 +450,14 @@ void CongratulatonManeger::SaveGrant() const {
     if (CoinManager::ins) CoinManager::ins->SaveLatestAndTotalCoin();
     if (ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
     if (SpeedBoosterManager::ins) SpeedBoosterManager::ins->SaveRemainingTime();
+    SavePending();
 }
 
 void CongratulatonManeger::ConfrimButton() {
     CongratulatonGuiManager* gui = Gui();
     if (gui && gui->bonusText2) gui->bonusText2->text = "Claim";
+    // The grant, what it changed and its leaving the uncollected list: one commit.
+    engine::PrefsBatch together;
     SaveBeforeGrant();
     const bool tutorialReward =
         TutorialManager::ins && TutorialManager::ins->GetCurrentTutorialId() == kTutorialRewardStep;
@@ -335,7 +466,9 @@ void CongratulatonManeger::ConfrimButton() {
     } else {
         GrantByState();
     }
+    shown_ = nullptr;
     SaveGrant();
+    together.Commit();
     ClosePage(true);
 }
 
@@ -377,12 +510,13 @@ void CongratulatonManeger::GrantByState() {
     }
 }
 
-// The spin's stored result is granted only when it is the prize the page showed: callers that
-// show a lucky view for their own purchase have granted it already.
+// Grants the prize the page showed, and only when a finished spin opened it with that prize:
+// the spin's last result may have moved on meanwhile, and callers that show a lucky view for
+// their own purchase have granted it already.
 void CongratulatonManeger::GrantLucky() {
-    const LuckySpinMechanism* spin = LuckySpinMechanism::ins;
-    if (!spin || spin->_enumLuckySpinState != luckyShown_) return;
-    switch (spin->_enumLuckySpinState) {
+    LuckySpinMechanism* spin = LuckySpinMechanism::ins;
+    if (!spin || !spin->TakeSpinPrize(luckyShown_)) return;
+    switch (luckyShown_) {
         case ENUM_luckyBonus::_4h:
             TimeWrap::FourHourWrap();
             break;
@@ -547,8 +681,11 @@ void CongratulatonManeger::GiveReward() {
     }
     const bool gate = gateBeforePage_ && (!HudEvenetHandler::ins || HudEvenetHandler::ins->IsUiDeactive());
     if (GameHudController::ins) GameHudController::ins->HideTopStatistic();
+    engine::PrefsBatch together;
     if (doubled > 0) AddDiamonds(doubled);
+    shown_ = nullptr;
     SaveGrant();
+    together.Commit();
     ClosePage(gate);
 }
 
@@ -560,7 +697,11 @@ void CongratulatonManeger::TapToCloseGoLower() {
 }
 
 nlohmann::json CongratulatonManeger::DumpState() const {
-    return {{"pageUp", PageUp()},       {"state", static_cast<int>(_enumCongratulatonState)},
-            {"questPrize", questPrize}, {"shopCount", shopCount},
-            {"coinValue", coinValue},   {"waiting", waiting_.size()}};
+    return {{"pageUp", PageUp()},
+            {"state", static_cast<int>(_enumCongratulatonState)},
+            {"questPrize", questPrize},
+            {"shopCount", shopCount},
+            {"coinValue", coinValue},
+            {"waiting", waiting_.size()},
+            {"uncollected", PendingRewards()}};
 }

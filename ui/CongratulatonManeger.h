@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -17,6 +18,10 @@ class CongratulatonGuiManager;
 // The page every reward passes through. An opening operation records what is pending and fills
 // the view; the confirm grants by the recorded state. A reward recorded while the page is up
 // waits its turn and opens the page again once the pending one has been collected.
+//
+// The rewards not yet collected (the one shown and those waiting) are saved as the openings that
+// showed them, and the grant removes its own in the commit that stores what it granted: a quit
+// with the page up shows the same rewards again at the next start, and none is paid twice.
 class CongratulatonManeger : public engine::Component, public engine::StateSource {
   public:
     static constexpr int kTutorialRewardStep = 18;
@@ -72,14 +77,25 @@ class CongratulatonManeger : public engine::Component, public engine::StateSourc
     bool PageUp() const;
     size_t WaitingRewards() const { return waiting_.size(); }
 
+    // The saved openings not yet collected, oldest first, as stored.
+    static std::string PendingKey();
+    nlohmann::json PendingRewards() const;
+    // Opens again, in order, what the last session left uncollected (pages that grant nothing
+    // are not reopened); started once the splash is gone.
+    engine::Routine ReopenPending();
+
     std::string StateName() const override { return "CongratulatonManeger"; }
     nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:
+    void Opening(nlohmann::json opening) { opening_ = std::move(opening); }
+    void SavePending() const;
+    void Replay(const nlohmann::json& opening);
     // True when the opening was queued behind the page that is up.
     bool WaitTurn(std::function<void()> opening);
     void BeginPage(ENUM_congratulatonState state);
@@ -99,6 +115,11 @@ class CongratulatonManeger : public engine::Component, public engine::StateSourc
     CongratulatonGuiManager* Gui() const;
 
     std::deque<std::function<void()>> waiting_;
+    // The opening being handled, the one the page shows (null when none) and those waiting, in
+    // the order of `waiting_`.
+    nlohmann::json opening_;
+    nlohmann::json shown_;
+    std::deque<nlohmann::json> waitingOpenings_;
     ENUM_luckyBonus luckyShown_ = ENUM_luckyBonus::_start;
     bool gateBeforePage_ = true;
 };

@@ -48,6 +48,8 @@
 #include "session/SpeedBoosterManager.h"
 #include "session/SplashManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "session/UfoGuiManager.h"
+#include "session/UfoManager.h"
 #include "store/IAPManager.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
@@ -713,6 +715,7 @@ void HudEvenetHandler::CloseBigSaleWindow() {
 void HudEvenetHandler::OpenUfoWindow() {
     GateClosed();
     SubPageBanner();
+    if (UfoManager::ins) UfoManager::ins->CounterShowingWindow();
     if (!ufoWindow || !comlateParent) return;
     GameObject* page = GameObject::Instantiate(ufoWindow, comlateParent.get());
     page->SetAsFirstSibling();
@@ -721,7 +724,11 @@ void HudEvenetHandler::OpenUfoWindow() {
 
 void HudEvenetHandler::CloseUfoWindow() {
     Guarded([&] {
-        if (ufoPage) GameObject::Destroy(ufoPage.get());
+        if (UfoGuiManager::ins) {
+            UfoGuiManager::ins->DestroyPage();
+        } else if (ufoPage) {
+            GameObject::Destroy(ufoPage.get());
+        }
         ufoPage = nullptr;
         if (EarningBoosterManager::ins) EarningBoosterManager::ins->PlayAnimaitionAndSoundAfterEarningx5();
         if (BoxManager::ins) BoxManager::ins->PlayAnimaitionAndSoundAfterBonusBox();

@@ -1,5 +1,6 @@
 #include "ui/TourElementHandler.h"
 
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Statics.h"
 #include "engine/world/Camera.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "playfield/BoxController.h"
@@ -20,6 +22,10 @@
 #include "session/DiamondManager.h"
 #include "session/GoldHudManager.h"
 #include "session/LevelManager.h"
+#include "session/UfoAnimationResizer.h"
+#include "session/UfoController.h"
+#include "session/UfoGuiManager.h"
+#include "session/UfoManager.h"
 #include "session/currentCarButtonController.h"
 #include "ui/DriverPackController.h"
 #include "ui/HudEvenetHandler.h"
@@ -32,6 +38,9 @@ namespace {
 engine::StaticReset reset([] { TourElementHandler::ins = nullptr; });
 
 constexpr double kWaitPollSeconds = 0.2;
+constexpr int kWelcomeStep = 1;
+constexpr int kTalkingStep = 2;
+constexpr int kFirstUfoStep = 20;
 constexpr int kShowElementAfterText = 30;
 constexpr int kExchangeElement = 6;
 constexpr int kLeaderboardTextStep = 26;
@@ -46,6 +55,11 @@ constexpr int kSpeedPageCloseStep = 17;
 constexpr double kSpeedUpDiamonds = 3;
 constexpr float kBoardZoom = 3;
 constexpr float kTapZoom = 2;
+constexpr float kUfoZoom = 2.3f;
+// The UFO page's free claim: the page is a new copy on each open, so the spotlight keeps the
+// factor of the free claim's element.
+constexpr int kUfoClaimStep = 22;
+constexpr int kUfoClaimElement = 4;
 
 // Where the hint strip and the skip control stand, in canvas units, when what the pointer names
 // lies in the lower half of the screen (high) or in the upper half (low).
@@ -228,29 +242,59 @@ bool TourElementHandler::IsPointing() const {
 
 // ---------------------------------------------------------------- speech panel
 
-void TourElementHandler::ShowPanel(const std::string& text, const std::string& speaker) {
+void TourElementHandler::ShowPanel(bool figure) {
     HideHint();
-    if (infoText) infoText->text = text;
-    if (speakerText) speakerText->text = speaker;
     if (driverPack) driverPack->SetActive(true);
+    // One of the two panels shows: the plain one or the figure's.
+    if (animator) animator->gameObject().SetActive(!figure);
+    if (justinAnimator) justinAnimator->gameObject().SetActive(figure);
 }
 
 void TourElementHandler::SetDriverInfo(const std::string& dec, int id) {
     tutorialId = id;
-    justinApears = false;
-    justinText = dec;
     justinStepId = id;
     justinFigure = -1;
-    ShowPanel(dec, "");
+    ShowPanel(false);
+    if (animator) animator->SetEnabled(true);
+    justinApears = false;
+    if (infoText) infoText->text = dec;
+    if (animator) animator->Play("Slide", 0, 0);
 }
 
 void TourElementHandler::SetJustinInfo(const std::string& dec, int id, int characterPosition) {
     tutorialId = id;
-    justinApears = true;
-    justinText = dec;
     justinStepId = id;
     justinFigure = characterPosition;
-    ShowPanel(dec, FigureName(characterPosition));
+    justinApears = true;
+    if (animator) animator->SetEnabled(false);
+    ShowPanel(true);
+    const bool figure = characterPosition >= 0 && characterPosition < static_cast<int>(justinFigures.size());
+    if (figure && !TutorialManager::IsEventRace())
+        for (int i = 0; i < static_cast<int>(justinFigures.size()); ++i)
+            if (justinFigures[static_cast<size_t>(i)])
+                justinFigures[static_cast<size_t>(i)]->SetActive(i == characterPosition);
+    if (justinText) justinText->text = dec;
+    if (speakerText) speakerText->text = FigureName(characterPosition);
+    if (justinAnimator) {
+        // A tap left on the last panel is not one on this.
+        justinAnimator->ResetTrigger("JustinTalk");
+        if (id == kTalkingStep) {
+            justinAnimator->Play("JustinTalk", 0, 0);
+        } else {
+            justinAnimator->Play("JustinSlide", 0, 0);
+            const engine::Ref<engine::GameObject>& shown =
+                figure ? justinFigures[static_cast<size_t>(characterPosition)]
+                       : engine::Ref<engine::GameObject>{};
+            if (auto* skeleton =
+                    shown ? shown->GetComponentInChildren<engine::SkeletonAnimation>(true) : nullptr)
+                skeleton->state().SetAnimation(0, "animation", false);
+        }
+    }
+    LogManager::Log("Tutorial ID is : " + std::to_string(id));
+    if (id == kFirstUfoStep) {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
+        if (UfoManager::ins) UfoManager::ins->StartGenerateHelicopter();
+    }
     if (id == kLeaderboardTextStep) StartCoroutine(LeaderBoardSelfToturial());
     if (id == kShowElementAfterText && TutorialElementPosition::ins)
         TutorialElementPosition::ins->ShowElement(kExchangeElement);
@@ -270,7 +314,18 @@ void TourElementHandler::SetUnlockedItemHandler(int id) {
 }
 
 void TourElementHandler::ClickEventerWindow() {
-    CloseEvent();
+    if (!justinApears) {
+        if (animator)
+            animator->Play("SlideLeft", 0, 0);
+        else
+            CloseEvent();
+    } else if (!justinAnimator) {
+        CloseEvent();
+    } else if (tutorialId == kWelcomeStep) {
+        justinAnimator->SetTrigger("JustinTalk");
+    } else {
+        justinAnimator->Play("JustinOut", 0, 0);
+    }
 }
 
 void TourElementHandler::CloseEvent() {
@@ -445,9 +500,9 @@ void TourElementHandler::SetUiHandler(int id) {
         case 17:
             row = {false, 3, 3};
             break;
-        case 22:
-            row = {false, 4, 4};
-            break;
+        case kUfoClaimStep:
+            PointAtUfoFreeClaim();
+            return;
         case 24:
             StartCoroutine(HandleDailyTutorial());
             return;
@@ -567,6 +622,44 @@ engine::Routine TourElementHandler::HandleMiniTutorial() {
     });
 }
 
+void TourElementHandler::PointAtUfoFreeClaim() {
+    UfoGuiManager* page = UfoGuiManager::ins;
+    if (!page || !page->freeButton || !buttonHandler) return;
+    ShowHint(kUfoClaimStep);
+    PointAt(*page->freeButton, *page->freeButton);
+    if (const TutorialElementPosition* elements = TutorialElementPosition::ins)
+        SetDarkPanel(elements->elementPosition[kUfoClaimElement].scale, temp_1, false);
+    buttonHandler->onClick.RemoveAllListeners();
+    buttonHandler->onClick.AddListener([] {
+        if (UfoManager::ins) UfoManager::ins->FreeButton();
+    });
+    buttonHandler->gameObject().SetActive(true);
+    buttonHandler->onClick.AddListener([this] { ButtonHandler(); });
+    if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, true);
+}
+
+engine::Routine TourElementHandler::HelliTutorial() {
+    FromHelitutorial = true;
+    while (!engine::GameObject::FindObjectOfType<UfoController>()) co_await engine::NextFrame();
+    if (TutorialManager::ins) TutorialManager::ins->lockObject = true;
+    try {
+        if (auto* ufo = engine::GameObject::FindObjectOfType<UfoController>()) ufo->FirstTimeTrigger();
+    } catch (...) {
+        // The pointer still goes to the UFO.
+    }
+    while (!UfoAnimationResizer::heliPosSet) co_await engine::NextFrame();
+    try {
+        const auto* resizer = engine::GameObject::FindObjectOfType<UfoAnimationResizer>();
+        const engine::Camera* camera = engine::Camera::main();
+        if (!resizer || !camera) co_return;
+        const engine::Vector3 screen = camera->WorldToScreenPoint(resizer->heliPosition);
+        SetDarkPanel({kUfoZoom, kUfoZoom, kUfoZoom}, screen, true);
+        SetHandState(1, screen, {}, {}, true);
+    } catch (...) {
+        // Nothing points; the UFO's tap still ends the step.
+    }
+}
+
 // ---------------------------------------------------------------- playfield pointers
 
 void TourElementHandler::SetObjHandler(int id) {
@@ -583,6 +676,9 @@ void TourElementHandler::SetObjHandler(int id) {
             break;
         case 9:
             DropTutorialBox();
+            break;
+        case 21:
+            StartCoroutine(HelliTutorial());
             break;
         case 11:
             TapHand(AnchoredAtSlot(1), kTapZoom, {-130, 90, 0});

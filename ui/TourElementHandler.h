@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -47,7 +49,14 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     std::shared_ptr<engine::Tween> darkTween;
     std::shared_ptr<engine::Tween> tapTween;
     engine::Ref<engine::GameObject> driverPack;
+    // The plain panel's animator: "Slide" in, "SlideLeft" out.
+    engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Text> infoText;
+    // The guide figures; the one speaking shows.
+    std::array<engine::Ref<engine::GameObject>, 3> justinFigures;
+    engine::Ref<engine::Text> justinText;
+    // The figure panel's animator: "JustinSlide" in, "JustinTalk", "JustinOut"; trigger "JustinTalk".
+    engine::Ref<engine::Animator> justinAnimator;
     engine::Ref<engine::Text> speakerText;
     engine::Ref<engine::GameObject> stepHint;
     engine::Ref<engine::Text> stepHintText;
@@ -63,9 +72,10 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     bool justinApears = false;
     // A tour, not a step, is pointing; hiding the pointer then does not move the tutorial.
     bool FromTour = false;
+    // Set by the UFO tour: the UFO page hides its ad button once.
+    bool FromHelitutorial = false;
     int tutorialId = 0;
-    // The last guide text handed over, with its step and figure.
-    std::string justinText;
+    // The step and the figure of the last guide text handed over.
     int justinStepId = 0;
     int justinFigure = 0;
 
@@ -74,7 +84,8 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     void SetHandState(int mode, engine::Vector3 center, engine::Vector3 from, engine::Vector3 to,
                       bool globalPosition);
     void SetDarkPanel(engine::Vector3 zoom, engine::Vector3 position, bool globalPosition);
-    // The speech panel's tap; with no exit animation to wait for, the panel's close follows.
+    // The speech panel's tap: the panel's exit, at whose end the panel closes; the first step's
+    // figure talks first.
     void ClickEventerWindow();
 
     void SetDriverInfo(const std::string& dec, int id);
@@ -90,6 +101,9 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     // After the rescue game's introduction: hand, spotlight and catcher on its HUD entry button,
     // whose tap enters the game; the pointer stays while the game takes over the screen.
     engine::Routine HandleMiniTutorial();
+    // Step 21: once the first UFO flies and its place is known, hand and spotlight on it; the tap
+    // on the UFO ends the step.
+    engine::Routine HelliTutorial();
 
     void DeactiveTutorial(bool isDelay);
     void ResetTutorialMode();
@@ -117,7 +131,8 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     void OnDestroy() override;
 
   private:
-    void ShowPanel(const std::string& text, const std::string& speaker);
+    void ShowPanel(bool figure);
+    void PointAtUfoFreeClaim();
     void ShowHint(int id);
     void HideHint();
     // The hint strip and the skip control move to the half of the screen the pointer is not on.

@@ -6,5 +6,7 @@ namespace {
 engine::StaticReset reset([] {
     VideoVariablesContainer::lastShowAds = 0;
     VideoVariablesContainer::startSpecialCounter = false;
+    VideoVariablesContainer::rewardBoxTimer = VideoVariablesContainer::rewardBoxTimerDefault;
+    VideoVariablesContainer::intervalInSeconds = VideoVariablesContainer::intervalInSecondsDefault;
 });
 }  // namespace

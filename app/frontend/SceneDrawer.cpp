@@ -7,8 +7,9 @@ namespace frontend {
 
 void SceneDrawer::Draw(DrawList& list) {
     list.Clear();
-    WorldDrawer::Draw(list);
+    WorldDrawer::Draw(list, WorldDrawer::Pass::UnderUi);
     CanvasDrawer::Draw(list);
+    WorldDrawer::Draw(list, WorldDrawer::Pass::OverUi);
 }
 
 }  // namespace frontend

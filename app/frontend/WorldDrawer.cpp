@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/world/Camera.h"
+#include "engine/world/SortingLayer.h"
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/WorldText.h"
 
@@ -35,12 +36,13 @@ bool OnScreen(Rect r) {
 }
 }  // namespace
 
-void WorldDrawer::Draw(DrawList& list) {
+void WorldDrawer::Draw(DrawList& list, Pass pass) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera || camera->orthographicSize <= 0) return;
-    list.background = camera->backgroundColor;
+    if (pass == Pass::UnderUi) list.background = camera->backgroundColor;
     float pixelsPerUnit = static_cast<float>(camera->pixelHeight()) / (2 * camera->orthographicSize);
     for (engine::Renderer* renderer : engine::Renderer::DrawOrder()) {
+        if (engine::SortingLayer::IsOverUi(renderer->sortingLayerName) != (pass == Pass::OverUi)) continue;
         if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer))
             DrawSprite(list, *sprite, *camera, pixelsPerUnit);
         else if (auto* text = dynamic_cast<engine::WorldText*>(renderer))

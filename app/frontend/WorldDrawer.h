@@ -15,10 +15,12 @@ namespace frontend {
 // Adds the world's renderers, back to front (sorting layer, order, then depth), as the main
 // camera shows them on the logical screen: sprites as rounded rectangles with their label,
 // world texts, particles as dots and skeletons as a figure named by their animation. Without
-// a main camera the world is not drawn.
+// a main camera the world is not drawn. The world is drawn in two passes: everything under the
+// UI, and the renderers of the over-UI sorting layer after the canvases.
 class WorldDrawer {
   public:
-    static void Draw(DrawList& list);
+    enum class Pass { UnderUi, OverUi };
+    static void Draw(DrawList& list, Pass pass = Pass::UnderUi);
 
   private:
     static void DrawSprite(DrawList& list, const engine::SpriteRenderer& sprite, const engine::Camera& camera,

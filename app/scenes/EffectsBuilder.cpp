@@ -8,6 +8,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/world/SortingLayer.h"
 #include "ui/BoosterAnimLableController.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
@@ -73,7 +74,11 @@ void SetBursts(ParticleManager& fx) {
     fx.removingCarParticle = Burst("RemovingCarParticle", {kSmoke, 14, 0.6f, 1.5f, 0.18f, 0.7f});
     fx.removingCarParticle2 = Burst("RemovingCarParticle2", {kRed, 10, 0.5f, 2, 0.12f, 0.6f});
     fx.roundingFX = Burst("RoundingFX", {kWhite, 16, 0.6f, 1.4f, 0.14f, 1});
-    fx.afterMergeFX = Stream("AfterMergeFX", kCyan, 30, 0.3f, 0.3f, 0.16f);
+    // The merge glow flies up to the level bar: over the top bar, not under it.
+    fx.afterMergeFX = [](GameObject& object) {
+        Stream("AfterMergeFX", kCyan, 30, 0.3f, 0.3f, 0.16f)(object);
+        object.GetComponent<engine::ParticleSystem>()->sortingLayerName = engine::SortingLayer::kOverUi;
+    };
     fx.BoxParticle = Burst("BoxParticle", {kGold, 18, 0.8f, 1.8f, 0.14f, 1});
     fx.poofStart = Burst("PoofStar", {kWhite, 12, 0.7f, 2.2f, 0.12f, 1});
     fx.startPointParticle = Burst("StartPointParticle", {kCyan, 12, 0.6f, 1.6f, 0.12f, 1.2f});
@@ -153,7 +158,7 @@ void SetWaitedWindows(ParticleManager& fx, GameObject& canvas) {
     }
 }
 
-// The level bar's sparkle, played in the world under the bar where the merge glow arrives.
+// The level bar's sparkle, played in the world where the merge glow arrives, drawn over the bar.
 void BuildLevelBarSparkle(ParticleManager& fx) {
     if (const auto* hud = GameObject::FindObjectOfType<GameHudController>(true))
         fx.levelInfoPos = hud->levelBar;
@@ -161,6 +166,7 @@ void BuildLevelBarSparkle(ParticleManager& fx) {
     GameObject* sparkle = GameObject::Instantiate(Burst("LevelBarFx", {kCyan, 20, 0.7f, 1.5f, 0.12f, 1}),
                                                   parents ? parents->particles.get() : nullptr);
     sparkle->GetComponent<engine::ParticleSystem>()->playOnAwake = false;
+    sparkle->GetComponent<engine::ParticleSystem>()->sortingLayerName = engine::SortingLayer::kOverUi;
     fx.lvlFx = sparkle->GetComponent<engine::ParticleSystem>();
 }
 

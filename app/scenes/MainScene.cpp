@@ -1,5 +1,6 @@
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
+#include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/HudButtonsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
@@ -40,6 +41,7 @@
 #include "session/SpeedBoosterManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "session/UfoManager.h"
 #include "store/DiamondShopManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
@@ -90,6 +92,8 @@ void BuildManagers() {
     scenekit::Own<MergingMechanism>(*managers, "MergingMechanism");
     scenekit::Own<ChangingMechanism>(*managers, "ChangingMechanism");
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
+    // The tutorial lets the first UFO fly through it.
+    scenekit::Own<UfoManager>(*managers, "UfoManager");
     // Reached by the window hub's start; their screens come later.
     scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
     scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
@@ -124,6 +128,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildHudButtons(canvas->gameObject());
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
+    BuildEconomy(canvas->gameObject());
     BuildTutorial(canvas->gameObject());
     BuildBoosters(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());

@@ -1,6 +1,11 @@
 #include "app/scenes/TutorialBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/scenes/UiKit.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -39,9 +44,12 @@ constexpr ControlEntry kControls[] = {
     {1, "SpeedBoosterButton"},
     {2, "HalfPages/SpeedXTwoWindow/Box/3 diamonds"},
     {3, "HalfPages/SpeedXTwoWindow/Box/Close"},
+    {4, "UfoFreeClaim"},
     {9, "ShopButton"},
     {10, "FullPages/ShopWindow/Box/Tabs/Upgrades"},
     {12, "FullPages/ShopWindow/Box/Close"},
+    {13, "HudButtons/LuckySpinButton"},
+    {14, "HudButtons/BoostButton"},
     {17, "FullPages/ShopWindow/Box/Tabs/Boosters"},
 };
 
@@ -76,18 +84,123 @@ engine::GameObject* Hidden(engine::GameObject& object) {
     return &object;
 }
 
-void BuildSpeechPanel(engine::GameObject* layer, TourElementHandler& tour) {
-    engine::Button* panel =
-        uikit::ButtonBox(layer, "DriverPack", uikit::kBottom, {0, 300}, {1000, 380}, "", uikit::kPanel);
-    engine::GameObject* pack = &panel->gameObject();
-    tour.speakerText = uikit::Label(pack, "Speaker", uikit::kTopLeft, {40, -20}, {600, 60}, "", 40,
+constexpr float kSlideSeconds = 0.3f;
+constexpr float kSlideDistance = 1200;
+constexpr float kTalkSeconds = 0.6f;
+constexpr float kFigureAnimationSeconds = 1.2f;
+
+float EaseOut(float t) {
+    return 1 - (1 - t) * (1 - t);
+}
+
+// A panel state that slides the panel's box along x between two offsets.
+engine::Animator::Sampler SlideSampler(engine::RectTransform* box, float from, float to) {
+    engine::Ref<engine::RectTransform> ref(box);
+    return [ref, from, to](float t) {
+        if (ref) ref->SetAnchoredPosition({from + (to - from) * EaseOut(std::min(t, 1.f)), 0});
+    };
+}
+
+// The figure that talks nods: its picture grows and shrinks a little, once a talk cycle.
+engine::Animator::Sampler TalkSampler(TourElementHandler& tour) {
+    engine::Ref<TourElementHandler> ref(&tour);
+    return [ref](float t) {
+        if (!ref) return;
+        const float nod = 1 + 0.06f * std::sin(t * 2 * 3.14159265f);
+        for (const engine::Ref<engine::GameObject>& figure : ref->justinFigures)
+            if (figure) figure->transform().localScale = {1, nod, 1};
+    };
+}
+
+engine::Image* PanelBox(engine::GameObject* parent, const char* name) {
+    engine::Image* box = uikit::Box(parent, name, uikit::kCenter, {0, 0}, {1000, 380}, uikit::kPanel);
+    box->raycastTarget = false;
+    return box;
+}
+
+void TapToContinue(engine::GameObject* box) {
+    uikit::Label(box, "TapToContinue", uikit::kBottomRight, {-30, 20}, {400, 50}, "Tap to continue", 30,
+                 engine::TextAnchor::MiddleRight)
+        ->raycastTarget = false;
+}
+
+// The plain panel: the text alone, sliding in from the right and out to the left.
+void BuildPlainPanel(engine::GameObject* pack, TourElementHandler& tour, DriverPackController& controller) {
+    engine::Image* box = PanelBox(pack, "Plain");
+    tour.infoText =
+        uikit::Label(&box->gameObject(), "InfoText", uikit::kCenter, {0, -10}, {920, 220}, "", 44);
+    TapToContinue(&box->gameObject());
+    auto* animator = box->gameObject().AddComponent<engine::Animator>();
+    animator->AddState("Slide", kSlideSeconds, false, 0,
+                       SlideSampler(&box->rectTransform(), kSlideDistance, 0));
+    animator->AddState("SlideLeft", kSlideSeconds, false, 0,
+                       SlideSampler(&box->rectTransform(), 0, -kSlideDistance));
+    engine::Ref<DriverPackController> close(&controller);
+    animator->AddEvent("SlideLeft", 1, [close] {
+        if (close) close->CloseEvent();
+    });
+    tour.animator = animator;
+    box->gameObject().SetActive(false);
+}
+
+// The guide figures, standing on the panel's upper left: the one who speaks shows.
+void BuildFigures(engine::GameObject* box, TourElementHandler& tour) {
+    constexpr const char* kFigures[][2] = {
+        {"Guide", "guide_figure"}, {"Mechanic", "mechanic_figure"}, {"Racer", "racer_figure"}};
+    for (size_t i = 0; i < tour.justinFigures.size(); ++i) {
+        engine::Image* figure = uikit::Box(box, kFigures[i][0], uikit::kTopLeft, {40, 250}, {230, 230},
+                                           engine::Color::White(), kFigures[i][1]);
+        figure->raycastTarget = false;
+        figure->rectTransform().SetPivot({0.5f, 0});
+        engine::GameObject* rig = engine::GameObject::Create("Skeleton", &figure->gameObject());
+        auto* skeleton = rig->AddComponent<engine::SkeletonAnimation>();
+        skeleton->size = {0, 0};
+        skeleton->skeletonData.AddAnimation("animation", kFigureAnimationSeconds);
+        tour.justinFigures[i] = &figure->gameObject();
+        figure->gameObject().SetActive(false);
+    }
+}
+
+// The figure's panel: the speaker's name and words, sliding in from the left; the figures talk
+// while "JustinTalk" plays. Its trigger, set by a tap on the first step, makes the guide say a
+// last word before the panel goes.
+void BuildFigurePanel(engine::GameObject* pack, TourElementHandler& tour, DriverPackController& controller) {
+    engine::Image* box = PanelBox(pack, "JustinBox");
+    engine::GameObject* panel = &box->gameObject();
+    BuildFigures(panel, tour);
+    tour.speakerText = uikit::Label(panel, "Speaker", uikit::kTopLeft, {300, -20}, {600, 60}, "", 40,
                                     engine::TextAnchor::MiddleLeft, kSpeaker);
-    tour.infoText = uikit::Label(pack, "InfoText", uikit::kCenter, {0, -10}, {920, 220}, "", 44);
-    uikit::Label(pack, "TapToContinue", uikit::kBottomRight, {-30, 20}, {400, 50}, "Tap to continue", 30,
-                 engine::TextAnchor::MiddleRight);
+    tour.justinText = uikit::Label(panel, "JustinText", uikit::kCenter, {0, -10}, {920, 220}, "", 44);
+    TapToContinue(panel);
+    auto* animator = panel->AddComponent<engine::Animator>();
+    engine::RectTransform* rect = &box->rectTransform();
+    animator->AddState("JustinSlide", kSlideSeconds, false, 0, SlideSampler(rect, -kSlideDistance, 0));
+    animator->AddState("JustinTalk", kTalkSeconds, true, 0, TalkSampler(tour));
+    animator->AddState("JustinTalkOnce", kTalkSeconds, false, 0, TalkSampler(tour));
+    animator->AddState("JustinOut", kSlideSeconds, false, 0, SlideSampler(rect, 0, kSlideDistance));
+    animator->AddParameter("JustinTalk", engine::AnimatorParameterType::Trigger);
+    using Condition = engine::AnimatorCondition;
+    animator->AddTransition({"JustinSlide", "JustinTalkOnce", {{"JustinTalk", Condition::Mode::If}}});
+    animator->AddTransition({"JustinTalkOnce", "JustinOut", {}, true, 1});
+    engine::Ref<DriverPackController> close(&controller);
+    animator->AddEvent("JustinOut", 1, [close] {
+        if (close) close->CloseEvent();
+    });
+    tour.justinAnimator = animator;
+    controller.justinBox = panel;
+    panel->SetActive(false);
+}
+
+// The tap area of the speech panel over its two panels.
+void BuildSpeechPanel(engine::GameObject* layer, TourElementHandler& tour) {
+    engine::Button* tap =
+        uikit::ButtonBox(layer, "DriverPack", uikit::kBottom, {0, 300}, {1000, 380}, "", kClear);
+    engine::GameObject* pack = &tap->gameObject();
     auto* controller = pack->AddComponent<DriverPackController>();
     controller->driverPack = pack;
-    panel->onClick.AddListener([&tour] { tour.ClickEventerWindow(); });
+    BuildPlainPanel(pack, tour, *controller);
+    BuildFigurePanel(pack, tour, *controller);
+    tap->onClick.AddListener([&tour] { tour.ClickEventerWindow(); });
     tour.driverPack = Hidden(*pack);
 }
 

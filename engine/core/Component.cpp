@@ -21,6 +21,8 @@ void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     owner_->NoteStructureChange();
+    if (!destroyed_)
+        if (Runtime* rt = Runtime::Current()) rt->SyncPhases(this);
     if (!awoken_ || destroyed_) return;
     Runtime::Scope scope(Runtime::Get());
     if (value && owner_->activeInHierarchy()) DoEnable();

@@ -85,6 +85,10 @@ class Component : public Object {
     bool tearingDown_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    // The runtime's phase lists this component is on.
+    bool inStarts_ = false;
+    bool inUpdates_ = false;
+    bool inLateUpdates_ = false;
     uint64_t order_ = 0;
 };
 

@@ -145,6 +145,8 @@ void GameObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     NoteStructureChange();
     Runtime& rt = Runtime::Get();
+    for (auto& c : components_)
+        if (!c->destroyed_) rt.SyncPhases(c.get());
     for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
         Component* c = components_[i].get();
         if (c->destroyed_) continue;

@@ -146,8 +146,8 @@ void Runtime::Step(double realSeconds) {
     scenes_->EndOfFrame();
     CompactRoutines();
     if (componentsDirty_) {
-        for (auto* list : {&components_, &notStarted_, &updaters_, &lateUpdaters_})
-            std::erase(*list, nullptr);
+        std::erase(components_, nullptr);
+        for (PhaseList* list : {&notStarted_, &updaters_, &lateUpdaters_}) list->Compact();
         componentsDirty_ = false;
     }
     FreeDestroyed();
@@ -248,9 +248,47 @@ void Runtime::EndBuild() {
 void Runtime::Register(Component* c) {
     c->order_ = nextComponentOrder_++;
     components_.push_back(c);
-    notStarted_.push_back(c);
-    updaters_.push_back(c);
-    lateUpdaters_.push_back(c);
+    SyncPhases(c);
+}
+
+void Runtime::PhaseList::Join(Component* c) {
+    auto at = std::lower_bound(slots.begin(), slots.end(), c->order_,
+                               [](const Slot& s, uint64_t order) { return s.order < order; });
+    if (at != slots.end() && at->order == c->order_) {
+        // Back in the slot it left this frame.
+        at->component = c;
+        return;
+    }
+    size_t index = static_cast<size_t>(at - slots.begin());
+    slots.insert(at, Slot{c->order_, c});
+    if (passing && index <= cursor) ++cursor;
+}
+
+void Runtime::PhaseList::Leave(Component* c) {
+    auto at = std::lower_bound(slots.begin(), slots.end(), c->order_,
+                               [](const Slot& s, uint64_t order) { return s.order < order; });
+    if (at != slots.end() && at->component == c) at->component = nullptr;
+}
+
+void Runtime::PhaseList::Compact() {
+    std::erase_if(slots, [](const Slot& s) { return s.component == nullptr; });
+}
+
+void Runtime::SyncPhases(Component* c) {
+    const bool live = c->isActiveAndEnabled();
+    auto sync = [&](PhaseList& list, bool& member, bool wanted) {
+        if (member == wanted) return;
+        member = wanted;
+        if (wanted) {
+            list.Join(c);
+        } else {
+            list.Leave(c);
+            componentsDirty_ = true;
+        }
+    };
+    sync(notStarted_, c->inStarts_, live && !c->started_);
+    sync(updaters_, c->inUpdates_, live && !c->noUpdate_);
+    sync(lateUpdaters_, c->inLateUpdates_, live && !c->noLateUpdate_);
 }
 
 namespace {
@@ -264,9 +302,8 @@ void Forget(std::vector<Component*>& list, Component* c, bool& dirty) {
 
 void Runtime::Unregister(Component* c) {
     Forget(components_, c, componentsDirty_);
-    Forget(notStarted_, c, componentsDirty_);
-    Forget(updaters_, c, componentsDirty_);
-    Forget(lateUpdaters_, c, componentsDirty_);
+    // Destroyed: on no list any more.
+    SyncPhases(c);
     std::erase(pendingAwake_, c);
 }
 
@@ -275,35 +312,39 @@ size_t Runtime::liveComponentCount() const {
 }
 
 void Runtime::RunStarts() {
-    // A Start may create components; they are appended and get their turn in this pass.
-    bool started = false;
-    for (size_t i = 0; i < notStarted_.size(); ++i) {
-        Component* c = notStarted_[i];
-        if (!c) continue;
-        if (!c->started_ && c->awoken_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->DoStart();
-        if (c->started_ && notStarted_[i] == c) {
-            notStarted_[i] = nullptr;
-            started = true;
-        }
+    // A Start may create components; they join after the running one and get their turn in
+    // this pass.
+    PhaseList& list = notStarted_;
+    list.passing = true;
+    for (list.cursor = 0; list.cursor < list.slots.size(); ++list.cursor) {
+        Component* c = list.slots[list.cursor].component;
+        if (!c || c->started_ || !c->awoken_ || c->destroyPending_ || !c->isActiveAndEnabled()) continue;
+        c->DoStart();
+        SyncPhases(c);
     }
-    if (started) componentsDirty_ = true;
+    list.passing = false;
 }
 
 void Runtime::RunUpdates(bool late) {
-    std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
-    size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
+    // Components that join during the pass after the running one get their turn in it; those
+    // created during it wait for the next frame, as they have not started.
+    PhaseList& list = late ? lateUpdaters_ : updaters_;
+    const uint64_t createdDuringThePass = nextComponentOrder_;
+    list.passing = true;
+    for (list.cursor = 0;
+         list.cursor < list.slots.size() && list.slots[list.cursor].order < createdDuringThePass;
+         ++list.cursor) {
+        Component* c = list.slots[list.cursor].component;
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
         if (late) {
             Dispatch(*c, "LateUpdate", [c] { c->LateUpdate(); });
-            if (c->noLateUpdate_ && list[i] == c) list[i] = nullptr;
+            if (c->noLateUpdate_) SyncPhases(c);
         } else {
             Dispatch(*c, "Update", [c] { c->Update(); });
-            if (c->noUpdate_ && list[i] == c) list[i] = nullptr;
+            if (c->noUpdate_) SyncPhases(c);
         }
-        if (!list[i]) componentsDirty_ = true;
     }
+    list.passing = false;
 }
 
 // ---- destruction ----

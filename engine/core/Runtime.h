@@ -160,12 +160,33 @@ class Runtime {
 
     std::shared_ptr<Clock> clock_;
     std::unique_ptr<SceneManager> scenes_;
+    // The components of one phase of the frame, in registration order. A component that leaves
+    // leaves its slot empty until the end of the frame, so a pass in progress keeps its place;
+    // one that joins while a pass runs gets its turn in it when it comes after the running one.
+    struct PhaseList {
+        struct Slot {
+            uint64_t order;
+            Component* component;
+        };
+        std::vector<Slot> slots;
+        // The pass in progress: the slot being run.
+        bool passing = false;
+        size_t cursor = 0;
+
+        void Join(Component* c);
+        void Leave(Component* c);
+        void Compact();
+    };
+
+    // Puts c on, or takes it off, the lists of the phases it takes part in now: those not
+    // started yet, and those that have an Update or a LateUpdate (every component until its
+    // first call shows it has none), while it is enabled on an active object.
+    void SyncPhases(Component* c);
+
     std::vector<Component*> components_;
-    // Registration order, as components_: those not started yet, and those that have an
-    // Update or a LateUpdate (every component until its first call shows it has none).
-    std::vector<Component*> notStarted_;
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
+    PhaseList notStarted_;
+    PhaseList updaters_;
+    PhaseList lateUpdaters_;
     std::vector<Component*> pendingAwake_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<InvokeEntry> invokes_;

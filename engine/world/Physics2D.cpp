@@ -1,6 +1,8 @@
 #include "engine/world/Physics2D.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
@@ -33,24 +35,67 @@ Contact MakeContact(Collider2D* a, Collider2D* b) {
     return {Ref<Collider2D>(a), Ref<Collider2D>(b), a->serial(), b->serial(), a->isTrigger || b->isTrigger};
 }
 
-std::vector<Contact> FindOverlaps() {
+// A pair found overlapping this step, by positions in the step's list of live colliders.
+struct Pair {
+    uint32_t i, j;
+    bool operator<(const Pair& o) const { return i != o.i ? i < o.i : j < o.j; }
+};
+
+// Scratch of the contact step, kept between steps so a frame allocates nothing.
+struct Scratch {
     std::vector<Collider2D*> live;
-    for (Collider2D* c : Collider2D::All())
-        if (c->isActiveAndEnabled()) live.push_back(c);
     std::vector<Shape2D> shapes;
     std::vector<Rect> boxes;
-    for (Collider2D* c : live) {
-        shapes.push_back(c->WorldShape());
-        boxes.push_back(shapes.back().Bounds());
+    std::vector<uint32_t> byLeft;
+    std::vector<uint32_t> open;
+    std::vector<Pair> pairs;
+};
+
+Scratch& TheScratch() {
+    static Scratch scratch;
+    return scratch;
+}
+
+// The overlapping pairs of live colliders on different objects, ordered by their positions in
+// Collider2D::All(). Boxes are swept from left to right, so only pairs whose bounds meet
+// along x are compared.
+const std::vector<Pair>& FindOverlaps() {
+    Scratch& s = TheScratch();
+    s.live.clear();
+    s.shapes.clear();
+    s.boxes.clear();
+    s.byLeft.clear();
+    s.pairs.clear();
+    for (Collider2D* c : Collider2D::All())
+        if (c->isActiveAndEnabled()) s.live.push_back(c);
+    for (Collider2D* c : s.live) {
+        s.shapes.push_back(c->WorldShape());
+        s.boxes.push_back(s.shapes.back().Bounds());
     }
-    std::vector<Contact> found;
-    for (size_t i = 0; i < live.size(); ++i)
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            if (&live[i]->gameObject() == &live[j]->gameObject()) continue;
-            if (!RectsOverlap(boxes[i], boxes[j]) || !Shape2D::Overlap(shapes[i], shapes[j])) continue;
-            found.push_back(MakeContact(live[i], live[j]));
+    for (uint32_t i = 0; i < s.live.size(); ++i) {
+        const Rect& box = s.boxes[i];
+        // A box with a NaN edge meets nothing.
+        if (!std::isnan(box.x) && !std::isnan(box.xMax()) && !std::isnan(box.y) && !std::isnan(box.yMax()))
+            s.byLeft.push_back(i);
+    }
+    std::sort(s.byLeft.begin(), s.byLeft.end(),
+              [&](uint32_t a, uint32_t b) { return s.boxes[a].x < s.boxes[b].x; });
+    s.open.clear();
+    for (uint32_t k : s.byLeft) {
+        const Rect& box = s.boxes[k];
+        std::erase_if(s.open, [&](uint32_t o) { return s.boxes[o].xMax() < box.x; });
+        for (uint32_t o : s.open) {
+            if (!RectsOverlap(s.boxes[o], box)) continue;
+            s.pairs.push_back(o < k ? Pair{o, k} : Pair{k, o});
         }
-    return found;
+        s.open.push_back(k);
+    }
+    std::sort(s.pairs.begin(), s.pairs.end());
+    std::erase_if(s.pairs, [&](const Pair& p) {
+        return &s.live[p.i]->gameObject() == &s.live[p.j]->gameObject() ||
+               !Shape2D::Overlap(s.shapes[p.i], s.shapes[p.j]);
+    });
+    return s.pairs;
 }
 
 bool Contains(const std::vector<Contact>& list, const Contact& c) {
@@ -108,13 +153,30 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask, float minDepth
 }
 
 void Physics2D::StepContacts() {
-    std::vector<Contact> now = FindOverlaps();
+    const std::vector<Pair>& pairs = FindOverlaps();
+    const Scratch& s = TheScratch();
+    auto serials = [&](const Pair& p) {
+        uint64_t a = s.live[p.i]->serial(), b = s.live[p.j]->serial();
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    // Most steps find the contacts of the last one; those need no events and no new list.
+    bool same = pairs.size() == contacts.size();
+    for (size_t k = 0; same && k < pairs.size(); ++k) {
+        auto [a, b] = serials(pairs[k]);
+        const Contact& c = contacts[k];
+        same = c.serialA == a && c.serialB == b &&
+               c.trigger == (s.live[pairs[k].i]->isTrigger || s.live[pairs[k].j]->isTrigger);
+    }
+    if (same) return;
+    std::vector<Contact> now;
+    now.reserve(pairs.size());
+    for (const Pair& p : pairs) now.push_back(MakeContact(s.live[p.i], s.live[p.j]));
     std::vector<Contact> ended, begun;
     for (auto& c : contacts)
         if (!Contains(now, c)) ended.push_back(c);
     for (auto& c : now)
         if (!Contains(contacts, c)) begun.push_back(c);
-    contacts = now;
+    contacts = std::move(now);
     for (auto& c : ended) NotifyBoth(c, false);
     // A handler may have ended a contact that had only just begun.
     for (auto& c : begun)

@@ -10,6 +10,7 @@
 #include "backend/ServerApi.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "foundations/CommonFunctions.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/TimeManager.h"
@@ -46,7 +47,10 @@ class ShopTest : public ::testing::Test {
         scene = std::make_unique<test::SessionScene>(w, test::SessionSceneOptions{slots, false, false, {}});
         w.runtime().BeginBuild();
         shop = w.Object("Shop")->AddComponent<ShopManager>();
-        w.Object("Tour")->AddComponent<TourElementHandler>();
+        auto* tour = w.Object("Tour")->AddComponent<TourElementHandler>();
+        engine::GameObject* words = w.Object("JustinText");
+        words->AddComponent<engine::RectTransform>();
+        tour->justinText = words->AddComponent<engine::Text>();
         engine::GameObject* button = w.Object("QuickBuy");
         button->AddComponent<engine::RectTransform>();
         button->AddComponent<engine::Image>();
@@ -322,7 +326,7 @@ TEST_F(ShopTest, QuickBuyAndItsRefusals) {
         EXPECT_EQ(engine::Preferences::GetString(currentCarButtonController::kCarBuyTourKey, "0"),
                   c.hint ? "1" : "0");
         if (c.hint) {
-            EXPECT_EQ(TourElementHandler::ins->justinText, currentCarButtonController::kHintText);
+            EXPECT_EQ(TourElementHandler::ins->justinText->text, currentCarButtonController::kHintText);
             EXPECT_FALSE(quickBuy->buyButton->interactable())
                 << "once seen, a short purse disables the button";
         }

@@ -116,7 +116,7 @@ TEST_F(CongratulationPageTest, ConfirmGrantsByTheRecordedStateAndSavesTheGrantAt
          0, none},
         {"lucky spin 20 diamonds",
          [](auto& t) {
-             t.spin->_enumLuckySpinState = ENUM_luckyBonus::_20Diamond;
+             t.spin->RecordFinishedSpin(ENUM_luckyBonus::_20Diamond);
              t.page->SetCongratulatonEvent(ENUM_luckyBonus::_20Diamond);
          },
          State::luckyBonus, 20, 0, none},
@@ -203,13 +203,13 @@ TEST_F(CongratulationPageTest, LuckyStateGrantsTheSpinsPrizeOnlyWhenThePageShowe
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.prize));
         CoinManager::quantity = 20000;
-        spin->_enumLuckySpinState = c.prize;
+        spin->RecordFinishedSpin(c.prize);
         page->SetCongratulatonEvent(c.prize);
         page->ConfrimButton();
         c.check(*this);
     }
     // A purchase that shows the x5 view for its own boost gets no spin prize on top.
-    spin->_enumLuckySpinState = ENUM_luckyBonus::_20Diamond;
+    spin->RecordFinishedSpin(ENUM_luckyBonus::_20Diamond);
     const double diamonds = DiamondManager::quantity;
     page->SetCongratulatonEvent(ENUM_luckyBonus::_earning5x);
     page->ConfrimButton();

@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "TutorialScene.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Screen.h"
+#include "engine/world/Camera.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "session/DiamondManager.h"
+#include "session/UfoAnimationResizer.h"
+#include "session/UfoController.h"
+#include "session/UfoManager.h"
 #include "ui/DriverPackController.h"
 
 namespace {
@@ -239,6 +244,105 @@ TEST(TourPresenterTours, RescueIntroductionCloseLeadsToTheEntryButton) {
     EXPECT_TRUE(scene.PointerShows()) << "the game takes over the screen";
     scene.world.Advance(0.5);
     EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 44) << "the tutorial stays";
+}
+
+// The guide's words come with the figure who says them: that figure alone shows and starts its
+// animation once; step 2's figure is talking from the start and stays until tapped; the
+// welcome's tap makes the guide talk before the panel goes.
+TEST(TourPresenterPanel, TheSpeakingFigureShowsAndTheWelcomeTalksBeforeItGoes) {
+    TutorialScene scene;
+    scene.UseSteps({Step(1, kText, 0, 1, 2), Step(2, kText, kAtFirstCheck, 1, 1),
+                    Step(3, kText, kAtFirstCheck, 1, -1), Step(4, kText, kAtFirstCheck, 1)});
+    scene.tutorial->SetCurrentTutorial(1);
+    scene.Check(1);
+    ASSERT_TRUE(scene.PanelShows());
+    const auto shownFigures = [&scene] {
+        std::vector<int> shown;
+        for (int i = 0; i < 3; ++i)
+            if (scene.tour->justinFigures[static_cast<size_t>(i)]->activeSelf()) shown.push_back(i);
+        return shown;
+    };
+    EXPECT_EQ(shownFigures(), std::vector<int>{2});
+    EXPECT_EQ(scene.tour->justinAnimator->currentStateName(), "JustinSlide");
+    auto* skeleton = scene.tour->justinFigures[2]->GetComponentInChildren<engine::SkeletonAnimation>(true);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(skeleton->state().GetCurrent(0), nullptr);
+    EXPECT_EQ(skeleton->state().GetCurrent(0)->animation, "animation");
+    EXPECT_FALSE(skeleton->state().GetCurrent(0)->loop);
+    EXPECT_EQ(scene.PanelText(), "Step 1");
+
+    scene.TapPanel();
+    EXPECT_TRUE(scene.PanelShows()) << "the tap makes the guide talk first";
+    EXPECT_EQ(scene.tour->justinAnimator->currentStateName(), "JustinTalkOnce");
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 1);
+    scene.world.Advance(1.2);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 2);
+    ASSERT_TRUE(scene.PanelShows());
+    EXPECT_EQ(shownFigures(), std::vector<int>{1});
+    EXPECT_EQ(scene.tour->justinAnimator->currentStateName(), "JustinTalk") << "talking from the start";
+    scene.world.Advance(3);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 2) << "until the player taps";
+
+    scene.TapPanel();
+    scene.world.Advance(0.5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 3) << "one tap lets step 2 go";
+    ASSERT_TRUE(scene.PanelShows());
+    EXPECT_FALSE(scene.tour->justinAnimator->gameObject().activeSelf()) << "the plain panel, no figure";
+    EXPECT_TRUE(scene.tour->animator->gameObject().activeSelf());
+    EXPECT_EQ(scene.tour->animator->currentStateName(), "Slide");
+    EXPECT_EQ(scene.PanelText(), "Step 3");
+    scene.TapPanel();
+    EXPECT_FALSE(scene.PanelShows()) << "slid out to the left";
+    scene.world.Advance(0.5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 4);
+}
+
+// The guide's announcement of the UFO closes every window and lets the first UFO fly; step 21
+// then puts hand and spotlight on it once its flight has placed it, and hurries the flight on.
+TEST(TourPresenterTours, UfoAnnouncementLetsTheFirstUfoFlyAndTheUfoTourPointsAtIt) {
+    TutorialScene scene;
+    engine::GameObject* shop = scene.world.Object("ShopWindow", scene.canvas);
+    scene.hud->shopWindow = shop;
+    scene.world.Object("Main Camera")->SetTag("MainCamera");
+    engine::GameObject::Find("Main Camera")->AddComponent<engine::Camera>()->orthographicSize = 5;
+    auto* ufos = scene.world.Object("UfoManager")->AddComponent<UfoManager>();
+    ufos->transform().SetPosition({-1, 2, 0});
+    ufos->ufoPrefab = [](engine::GameObject& ufo) {
+        ufo.SetName("Ufo");
+        auto* animator = ufo.AddComponent<engine::Animator>();
+        animator->AddState("Fly", 5, false);
+        animator->AddState("FirstTime", 5, false);
+        ufo.AddComponent<UfoController>()->animator = animator;
+        ufo.AddComponent<UfoAnimationResizer>();
+    };
+    scene.UseSteps({Step(20, kText, 0, 1), Step(21, 2, kAtFirstCheck, 1), Step(22, kText, kAtFirstCheck, 1)});
+    scene.tutorial->SetCurrentTutorial(20);
+    scene.Check(1);
+    ASSERT_TRUE(scene.PanelShows());
+    EXPECT_FALSE(shop->activeSelf()) << "every window closed";
+    auto* ufo = engine::GameObject::FindObjectOfType<UfoController>();
+    ASSERT_NE(ufo, nullptr) << "the first UFO flies";
+    EXPECT_EQ(ufo->animator->currentStateName(), "FirstTime");
+    EXPECT_FLOAT_EQ(ufo->transform().position().x, -1);
+
+    scene.TapPanel();
+    scene.world.Advance(0.5);
+    ASSERT_EQ(scene.tutorial->GetCurrentTutorialId(), 21);
+    EXPECT_TRUE(scene.tour->FromHelitutorial);
+    EXPECT_TRUE(scene.tutorial->lockObject);
+    EXPECT_FLOAT_EQ(ufo->animator->speed, 5) << "the first flight hurried on";
+    EXPECT_FALSE(scene.PointerShows()) << "not before the flight has placed the UFO";
+    ufo->transform().SetPosition({1, -1, 0});
+    ufo->gameObject().GetComponent<UfoAnimationResizer>()->GetHeliPosition();
+    scene.world.Frames(2);
+    ASSERT_TRUE(scene.PointerShows());
+    ASSERT_TRUE(scene.tour->SpotlightShows());
+    const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint({1, -1, 0});
+    EXPECT_NEAR(scene.tour->handObject->position().x, at.x, 0.5f);
+    EXPECT_NEAR(scene.tour->handObject->position().y, at.y, 0.5f);
+    EXPECT_NEAR(scene.tour->darkPanel->position().x, at.x, 0.5f);
+    scene.world.Advance(TourElementHandler::kDarkZoomSeconds);
+    EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale.x, 4.6f);
 }
 
 // A tour's pointer hides without moving the tutorial, once; the next hide moves it.

@@ -128,8 +128,15 @@ class TutorialScene {
     bool BlockerShows() const { return tour->blocker->activeSelf(); }
     bool SkipShows() const { return tutorial->skipButton->activeSelf(); }
     bool CatcherShows() const { return tour->buttonHandler->gameObject().activeSelf(); }
-    std::string PanelText() const { return tour->infoText->text; }
-    void TapPanel() const { tour->driverPack->GetComponent<engine::Button>()->onClick.Invoke(); }
+    std::string PanelText() const {
+        return tour->justinApears ? tour->justinText->text : tour->infoText->text;
+    }
+    // A tap on the speech panel, and its exit played out.
+    void TapPanel() {
+        tour->driverPack->GetComponent<engine::Button>()->onClick.Invoke();
+        world.Advance(kPanelExitSeconds);
+    }
+    static constexpr double kPanelExitSeconds = 0.35;
     void TapCatcher() const { tour->buttonHandler->onClick.Invoke(); }
     static int Saved() { return UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::CurrentTutorialState), -1); }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/TimeManager.h"
@@ -16,7 +17,11 @@
 #include "minigames/rescue/MiniGameManager.h"
 #include "services/ConsentMenu.h"
 #include "session/GameManager.h"
+#include "session/LevelManager.h"
 #include "session/SplashManager.h"
+#include "store/LimitedTimeOfferHandler.h"
+#include "store/MemberShipManager.h"
+#include "store/StoreManager.h"
 #include "support/HubWorld.h"
 #include "ui/BlockerManager.h"
 #include "ui/CongratulatonManeger.h"
@@ -31,6 +36,9 @@ class WindowHubTest : public ::testing::Test {
   protected:
     test::HubWorld w;
     HudEvenetHandler* hub = w.hub;
+    LevelManager* level = nullptr;
+    LimitedTimeOfferHandler* offers = nullptr;
+    StoreManager* store = nullptr;
 
     void SetUp() override {
         hub->shopWindow = w.Window("shop", w.full);
@@ -47,6 +55,24 @@ class WindowHubTest : public ::testing::Test {
         hub->LimitedTimeOfferObject = w.Window("offer", w.full);
         hub->exitWindow = w.Window("exit", w.world.Object("Popups"));
         hub->userInfoWindow = w.Window("profile", w.full);
+        hub->PowerUpShop = w.Window("powerup", w.full);
+        hub->MemberWindow = w.Window("member", w.full);
+        hub->MiniPackWindow = w.Window("minipack", w.half);
+        hub->bigSaleWindow = w.Window("bigsale", w.full);
+        hub->freeUpgradeWindow = w.Window("freeupgrade", w.half);
+        hub->rewardBoxPage = w.Window("rewardbox", w.full);
+        hub->installSecondCrossObject = w.Window("cross2", w.half);
+        hub->FreeGoldMemberShipPopUp = w.Window("gold", w.half);
+        hub->DescriptionPageForVipMemberShip = w.Window("description", w.half);
+        hub->ufoWindow = [this](engine::GameObject& page) {
+            page.SetName("UfoCopy");
+            page.AddComponent<test::Probe>(w.trace, "ufo on", "ufo off");
+        };
+        level = w.world.Object("Level")->AddComponent<LevelManager>();
+        offers = w.world.Object("Offers")->AddComponent<LimitedTimeOfferHandler>();
+        offers->limitedTimeOffer2 = w.Window("offer2", w.full);
+        store = w.world.Object("Store")->AddComponent<StoreManager>();
+        w.world.Object("Member")->AddComponent<MemberShipManager>();
         w.trace.Clear();
     }
 };
@@ -131,6 +157,175 @@ TEST_F(WindowHubTest, OpenAndCloseSequencesRunTheirStepsInOrder) {
          [](HudEvenetHandler& h) { h.CloseRateUsWindow(); },
          {"banner main", "rateus off", "click", "bar shown", "gate open"},
          false},
+        {"other shop below level index 10 opens nothing",
+         [this](HudEvenetHandler&) { level->currentLevel.index = 9; },
+         [](HudEvenetHandler& h) { h.OpenOtherShop(); },
+         {},
+         false},
+        {"other shop from the profile at level index 10",
+         [this](HudEvenetHandler& h) {
+             level->currentLevel.index = 10;
+             h.OpenUserInfoWindow();
+         },
+         [](HudEvenetHandler& h) { h.OpenOtherShop(); },
+         // The profile's close finds nothing up yet and opens the gate; the shop shuts it again.
+         {"profile off", "click", "gate open", "banner sub", "gate closed", "shop on", "coins shown", "click",
+          "click"},
+         false},
+        {"power-up shop open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenPowerUpShop(); },
+         {"banner sub", "gate closed", "powerup on", "coins shown", "click"},
+         false},
+        {"power-up shop close runs the speed close too, without its interstitial",
+         [](HudEvenetHandler& h) { h.OpenPowerUpShop(); },
+         [](HudEvenetHandler& h) { h.ClosePowerUpShop(); },
+         {"powerup off", "level bar back", "gate open", "banner main", "click"},
+         false},
+        {"exchange over the diamond shop closes it silently",
+         [](HudEvenetHandler& h) { h.OpenDiamondShop(false); },
+         [](HudEvenetHandler& h) { h.OpenCurrencyExchange(); },
+         {"banner sub", "interstitial 4", "diamonds off", "level bar back", "gate open", "exchange on",
+          "click", "coins shown", "gate closed"},
+         false},
+        {"exchange close with sound",
+         [](HudEvenetHandler& h) { h.OpenCurrencyExchange(); },
+         [](HudEvenetHandler& h) { h.CloseCurrencyExchange(true); },
+         {"exchange off", "click", "banner main", "level bar back", "gate open"},
+         false},
+        {"diamond shop opened over another page keeps the coins on close",
+         [](HudEvenetHandler& h) { h.OpenDiamondShop(true); },
+         [](HudEvenetHandler& h) { h.CloseDiamondShop(true); },
+         {"interstitial 4", "diamonds off", "click", "banner main", "gate open"},
+         false},
+        {"quest open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenQuestWindow(); },
+         {"banner sub", "arm", "gate closed", "quest on", "click", "coins shown"},
+         true},
+        {"boosts open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenBoostWindow(); },
+         {"banner sub", "gate closed", "boosts on", "click", "coins shown"},
+         true},
+        {"boosts close",
+         [](HudEvenetHandler& h) { h.OpenBoostWindow(); },
+         [](HudEvenetHandler& h) { h.CloseBoostWindow(); },
+         {"banner main", "boosts off", "click", "level bar back", "gate open"},
+         false},
+        {"mini-game pack open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenMiniPackWindow(); },
+         {"banner sub", "gate closed", "minipack on", "click"},
+         true},
+        {"mini-game pack close",
+         [](HudEvenetHandler& h) { h.OpenMiniPackWindow(); },
+         [](HudEvenetHandler& h) { h.CloseMiniPackWindow(); },
+         {"banner main", "minipack off", "click", "gate open"},
+         false},
+        {"mini-game pack in an event race only checks the banner",
+         [](HudEvenetHandler&) { GameManager::enumRaceType = ENUM_raceType::thunder; },
+         [](HudEvenetHandler& h) {
+             h.OpenMiniPackWindow();
+             h.CloseMiniPackWindow();
+             GameManager::enumRaceType = ENUM_raceType::central;
+         },
+         {"banner sub", "banner main"},
+         false},
+        {"membership open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenMemberWindow(); },
+         {"banner sub", "gate closed", "member on", "click", "bar hidden"},
+         true},
+        {"membership close closes the diamond shop silently",
+         [](HudEvenetHandler& h) { h.OpenMemberWindow(); },
+         [](HudEvenetHandler& h) { h.CloseMemberWindow(); },
+         {"banner main", "interstitial 4", "member off", "click", "bar shown", "gate open"},
+         false},
+        {"big sale open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenBigSaleWindow(); },
+         {"banner sub", "gate closed", "bigsale on", "click", "bar hidden"},
+         false},
+        {"big sale close",
+         [](HudEvenetHandler& h) { h.OpenBigSaleWindow(); },
+         [](HudEvenetHandler& h) { h.CloseBigSaleWindow(); },
+         {"banner main", "bigsale off", "click", "bar shown", "gate open"},
+         false},
+        {"UFO open copies its page",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenUfoWindow(); },
+         {"gate closed", "banner sub", "ufo on"},
+         false},
+        {"free delivery hooks show no window",
+         nothing,
+         [](HudEvenetHandler& h) {
+             h.OpenFreeDeliveryWindow();
+             h.CloseFreeDeliveryWindow();
+         },
+         {"gate closed", "click", "bar hidden", "click", "bar shown", "gate open"},
+         false},
+        {"free upgrade open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenFreeUpgradeWindow(); },
+         {"gate closed", "freeupgrade on"},
+         true},
+        {"free upgrade close",
+         [](HudEvenetHandler& h) { h.OpenFreeUpgradeWindow(); },
+         [](HudEvenetHandler& h) { h.CloseFreeUpgradeWindow(); },
+         {"freeupgrade off", "click", "gate open"},
+         false},
+        {"reward box open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenRewardBoxPage(); },
+         {"banner sub", "gate closed", "rewardbox on"},
+         false},
+        {"reward box close leaves the gate to the box",
+         [](HudEvenetHandler& h) { h.OpenRewardBoxPage(); },
+         [](HudEvenetHandler& h) { h.CloseRewardBoxPage(); },
+         {"rewardbox off", "banner main"},
+         false},
+        {"exhibition open",
+         nothing,
+         [](HudEvenetHandler& h) { h.OpenCarExhibition(); },
+         {"banner sub", "gate closed", "exhibition on"},
+         false},
+        {"second limited offer close",
+         [this](HudEvenetHandler&) { offers->limitedTimeOffer2->SetActive(true); },
+         [](HudEvenetHandler& h) { h.CloseNewLimitedTimeOffer(); },
+         {"offer2 off"},
+         false},
+        {"cross pages open",
+         nothing,
+         [](HudEvenetHandler& h) {
+             h.OpenFirstCrossPage();
+             h.OpenSecondCrossPage();
+         },
+         {"banner sub", "gate closed", "cross1 on", "banner sub", "cross2 on"},
+         false},
+        {"second cross page close",
+         [](HudEvenetHandler& h) { h.OpenSecondCrossPage(); },
+         [](HudEvenetHandler& h) { h.CloseSecondCrossPage(); },
+         {"banner main", "gate open", "cross2 off"},
+         false},
+        {"third cross page has no object of its own",
+         nothing,
+         [](HudEvenetHandler& h) {
+             h.OpenThirdCrossPage();
+             h.CloseThirdCrossPage();
+         },
+         {"banner sub", "gate closed", "banner main", "gate open"},
+         false},
+        {"gold membership popup and its description",
+         nothing,
+         [](HudEvenetHandler& h) {
+             h.OpenGoldMemberShipPopUp();
+             h.OpenDescriptionMemberShipFromVIP();
+             h.CloseDescriptionMemberShipFromVIP();
+             h.CloseGoldMemberShipPopUp();
+         },
+         {"gold on", "click", "description on", "description off", "gold off"},
+         false},
         {"shop close when it was not open",
          [](HudEvenetHandler& h) {
              h.OpenLuckySpin();
@@ -150,7 +345,74 @@ TEST_F(WindowHubTest, OpenAndCloseSequencesRunTheirStepsInOrder) {
         EXPECT_EQ(w.Steps([&] { c.action(*hub); }), c.steps);
         EXPECT_EQ(hub->openWindow, c.openWindowAfter);
         hub->CloseAllWindows();
+        for (engine::GameObject* page :
+             {hub->PowerUpShop.get(), hub->MiniPackWindow.get(), hub->bigSaleWindow.get(),
+              hub->freeUpgradeWindow.get(), hub->rewardBoxPage.get(), hub->FreeGoldMemberShipPopUp.get(),
+              hub->carExhibitionPage.get()})
+            page->SetActive(false);
+        if (hub->ufoPage) hub->CloseUfoWindow();
+        w.world.Frames(1);
+        w.gate->ActiveMouse();
+        GameHudController::ins->ShowLevelBarInsteadOfCoin();
+        GameHudController::ins->ShowTopStatistic();
         hub->openWindow = false;
+    }
+}
+
+TEST_F(WindowHubTest, TheUfoPageIsANewFirstPageOnEveryOpenAndGoesOnClose) {
+    w.Window("other", w.full);
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        hub->OpenUfoWindow();
+        ASSERT_TRUE(hub->ufoPage);
+        EXPECT_EQ(w.full->GetChild(0), hub->ufoPage.get());
+        EXPECT_FALSE(hub->IsUiDeactive());
+        const Steps steps = w.Steps([&] { hub->CloseUfoWindow(); });
+        EXPECT_EQ(steps.back(), "gate open");
+        w.world.Frames(1);
+        EXPECT_EQ(engine::GameObject::Find("UfoCopy"), nullptr);
+        EXPECT_TRUE(hub->IsUiDeactive());
+    }
+}
+
+TEST_F(WindowHubTest, PurchaseButtonsAskTheStoreForTheirProducts) {
+    hub->BuyMiniPack();
+    hub->BuyGoldMemberShipFromVIP();
+    EXPECT_EQ(store->requestedProducts, (std::vector<std::string>{"mini_game_pack", "membership"}));
+}
+
+TEST_F(WindowHubTest, OtherShopBelowLevelTenSaysWhenItUnlocks) {
+    level->currentLevel.index = 9;
+    w.topBar->warningMsg = w.world.Object("Message");
+    w.topBar->warningMsg->SetActive(false);
+    hub->OpenOtherShop();
+    ASSERT_TRUE(w.topBar->messageText);
+    EXPECT_EQ(w.topBar->messageText->text, "Unlocks at lvl 10");
+    EXPECT_FALSE(hub->shopWindow->activeSelf());
+}
+
+TEST_F(WindowHubTest, GoldMembershipPopupTellsAMemberSoAndHidesTheBadgeForAFormerBuyer) {
+    auto* text = w.world.Object("ButtonText")->AddComponent<engine::Text>();
+    hub->FreeGoldMemberShipPopUpButtonText = text;
+    hub->VipMemberShipBadge = w.world.Object("VipBadge");
+    struct Case {
+        int buyStatus;
+        bool member;
+        std::string text;
+        bool badge;
+    };
+    for (const Case& c : {Case{-1, false, "Free", true}, Case{1, false, "4.99$ Per week", false},
+                          Case{1, true, "You have gold membership", false}}) {
+        SCOPED_TRACE(c.text);
+        text->text = "Free";
+        hub->VipMemberShipBadge->SetActive(true);
+        if (c.buyStatus > 0) UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::MemberShipBuyStatus), c.buyStatus);
+        MemberShipManager::ins->isMember = c.member;
+        hub->OpenGoldMemberShipPopUp();
+        EXPECT_EQ(text->text, c.text);
+        EXPECT_EQ(hub->VipMemberShipBadge->activeSelf(), c.badge);
+        EXPECT_TRUE(hub->FreeGoldMemberShipPopUp->activeSelf());
+        hub->CloseGoldMemberShipPopUp();
     }
 }
 
@@ -234,6 +496,59 @@ TEST_F(WindowHubTest, ShortScreensMoveTheSpeedWindowsParts) {
         EXPECT_FLOAT_EQ(tap->anchoredPosition().y, c.tapY);
         EXPECT_FLOAT_EQ(tap->anchoredPosition().x, 5);
         hub->CloseSpeedXTwo();
+    }
+}
+
+// Each open moves its listed parts on a short screen (height / width at most 1.8) and leaves the
+// editor's positions on a taller one; x never moves.
+TEST_F(WindowHubTest, ShortScreensMoveEveryListedPartOfItsWindow) {
+    struct Part {
+        const char* what;
+        engine::Ref<engine::GameObject> HudEvenetHandler::*field;
+        engine::Ref<engine::GameObject> HudEvenetHandler::*window;
+        std::function<void(HudEvenetHandler&)> open;
+        float shortY;
+        bool bannerUser = false;
+    };
+    hub->unlockedCarPage = w.Window("unlocked", w.full);
+    hub->levelUpPage = w.Window("levelup", w.full);
+    const auto member = [](HudEvenetHandler& h) { h.OpenMemberWindow(); };
+    const auto sale = [](HudEvenetHandler& h) { h.OpenBigSaleWindow(); };
+    const auto box = [](HudEvenetHandler& h) { h.OpenRewardBoxPage(); };
+    const auto levelUp = [](HudEvenetHandler& h) { h.OpenLevelUpPage(3); };
+    const Part parts[] = {
+        {"member title", &HudEvenetHandler::MemberTitle, &HudEvenetHandler::MemberWindow, member, 1132},
+        {"member exit", &HudEvenetHandler::MemberExit, &HudEvenetHandler::MemberWindow, member, -20},
+        {"big sale title", &HudEvenetHandler::bigSaleTitle, &HudEvenetHandler::bigSaleWindow, sale, 140},
+        {"big sale exit", &HudEvenetHandler::bigSaleExit, &HudEvenetHandler::bigSaleWindow, sale, 120},
+        {"reward box message", &HudEvenetHandler::rewardBoxMessage, &HudEvenetHandler::rewardBoxPage, box,
+         -150},
+        {"reward box title", &HudEvenetHandler::rewardBoxTitle, &HudEvenetHandler::rewardBoxPage, box, 50},
+        {"reward box exit", &HudEvenetHandler::rewardBoxExit, &HudEvenetHandler::rewardBoxPage, box, 50},
+        {"unlocked page title", &HudEvenetHandler::titleAndClose, &HudEvenetHandler::unlockedCarPage,
+         [](HudEvenetHandler& h) { h.OpenUnlockCarPage(4); }, 180},
+        {"level-up navigation", &HudEvenetHandler::navigation, &HudEvenetHandler::levelUpPage, levelUp, 51},
+        {"level-up navigation over a banner", &HudEvenetHandler::navigation, &HudEvenetHandler::levelUpPage,
+         levelUp, -50, true},
+    };
+    struct Screen {
+        int width, height;
+        bool isShort;
+    };
+    for (const Screen screen :
+         {Screen{1080, 1920, true}, Screen{1080, 2340, false}, Screen{1536, 2048, true}}) {
+        engine::Screen::SetResolution(screen.width, screen.height);
+        for (const Part& part : parts) {
+            SCOPED_TRACE(std::string(part.what) + " at " + std::to_string(screen.height));
+            auto* rect = engine::RectTransform::Create(part.what, (hub->*part.window).get());
+            rect->SetAnchoredPosition({7, 333});
+            hub->*part.field = &rect->gameObject();
+            UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::BannerUser), part.bannerUser ? 1 : 0);
+            part.open(*hub);
+            EXPECT_FLOAT_EQ(rect->anchoredPosition().y, screen.isShort ? part.shortY : 333);
+            EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 7);
+            (hub->*part.window)->SetActive(false);
+        }
     }
 }
 

@@ -133,5 +133,19 @@ TEST_F(WorldDrawerTest, SceneDrawsTheWorldUnderEveryCanvas) {
     EXPECT_EQ(Sources(list), (std::vector<std::string>{"Plane", "Bar"}));
 }
 
+// Effects on the over-UI layer show above the canvases, whatever their order; the rest of the
+// world stays under them.
+TEST_F(WorldDrawerTest, OverUiLayerDrawsAboveEveryCanvas) {
+    engine::SortingLayer::Define({"Default", engine::SortingLayer::kOverUi});
+    Sprite("Glow", {0, 0, 0}, -5)->sortingLayerName = engine::SortingLayer::kOverUi;
+    Sprite("Plane", {0, 0, 0}, 32000);
+    ImageBox("Bar", Canvas("Hud", 100), {0, 0, 100, 100});
+    world.Frames(1);
+    DrawList list;
+    SceneDrawer::Draw(list);
+    EXPECT_EQ(Sources(list), (std::vector<std::string>{"Plane", "Bar", "Glow"}));
+    EXPECT_EQ(Sources(Drawn()), (std::vector<std::string>{"Plane"})) << "a world pass under the UI";
+}
+
 }  // namespace
 }  // namespace frontend

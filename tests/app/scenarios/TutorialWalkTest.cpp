@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -100,6 +101,78 @@ TEST(TutorialWalkTest, ANewPlayerFollowsThePromptsThroughTheSpeedTourAndItsRewar
         const nlohmann::json dump = run.Dump();
         at.expect(dump);
         // The step reached is what the quit saved.
+        EXPECT_EQ(run.Saved(ENUM_prefsKeys::CurrentTutorialState), std::to_string(Step(dump)));
+    }
+}
+
+// Nothing of the tutorial is on screen: no text, pointer, hint, skip control or dimming.
+void ExpectTutorialLayerClear(const nlohmann::json& dump) {
+    const nlohmann::json* layer = scenario::FindNode(dump, "Canvas/Tutorial");
+    ASSERT_NE(layer, nullptr);
+    for (const nlohmann::json& child : (*layer)["children"])
+        EXPECT_FALSE(child["activeInHierarchy"].get<bool>()) << child["name"];
+}
+
+// Level 3 opens the lucky spin's announcement and the UFO's tour (steps 19 to 22), each waiting
+// for its action: the announcement's tap, the guide's words that send the first UFO, the tap on
+// the hovering UFO and its page's free claim. The bonus is paid once, one UFO countdown runs,
+// the walk stops at the daily-reward text that waits for level 6, and the board is the player's.
+TEST(TutorialWalkTest, LevelThreeWalksTheLuckySpinAndTheUfoTour) {
+    const std::string script = scenario::ScriptText("lucky_spin_and_ufo_tour.txt");
+    const std::vector<Checkpoint> walk = {
+        {11, "the level-up page closed (step 19)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 19);
+             EXPECT_TRUE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow")) << "the announcement waits";
+         }},
+        {16, "the guide's words sent the UFO (steps 20 and 21)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 21);
+             EXPECT_TRUE(Shows(dump, "Canvas/HudButtons/LuckySpinButton")) << "the announcement revealed it";
+             EXPECT_EQ(dump["state"]["UfoManager"]["ufosMade"], 1);
+             EXPECT_TRUE(Shows(dump, "Playfield/ParentsRepository/Ufo/UfoObject"));
+             EXPECT_TRUE(dump["state"]["TourElementHandler"].value("pointing", false));
+         }},
+        {18, "the tap on the UFO (step 21)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 22);
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/UfoWindow/Frame/Box/FreeButton"));
+             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"));
+             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+         }},
+        {24, "the free claim and the merge after it (step 22)",
+         [](const nlohmann::json& dump) {
+             const nlohmann::json& state = dump["state"];
+             EXPECT_EQ(state["LevelManager"].value("currentLevel", 0), 3);
+             EXPECT_EQ(Step(dump), 23);
+             EXPECT_FALSE(state["TutorialManager"].value("lockObject", true));
+             ExpectTutorialLayerClear(dump);
+             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/UfoWindow"));
+             EXPECT_TRUE(state["EventHandleManager"].value("activeMouse", false));
+             const nlohmann::json& ufo = state["UfoManager"];
+             EXPECT_EQ(ufo["claims"], 1);
+             EXPECT_TRUE(ufo["countdownRunning"].get<bool>());
+             EXPECT_GE(ufo["remainingTime"].get<int>(), 54);
+             if (ufo["luckyBonus"] == 56) {
+                 EXPECT_EQ(state["EarningBoosterManager"]["getBy"], 2);
+                 EXPECT_GT(state["EarningBoosterManager"]["remainingTime"].get<int>(), 110);
+             } else {
+                 EXPECT_EQ(ufo["luckyBonus"], 32);
+             }
+             EXPECT_DOUBLE_EQ(Diamonds(dump), 0) << "the tutorial's UFO is free";
+             const scenario::Board board = scenario::SlotModel(dump);
+             EXPECT_NE(std::find(board.begin(), board.end(), std::make_pair(3, 2)), board.end())
+                 << "the merge after the tour worked: " << state["ParkingLotManager"];
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 2, .xp = "120", .cars = R"({"1":2,"2":2,"3":1,"4":1})", .tutorialStep = 19});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        at.expect(dump);
         EXPECT_EQ(run.Saved(ENUM_prefsKeys::CurrentTutorialState), std::to_string(Step(dump)));
     }
 }

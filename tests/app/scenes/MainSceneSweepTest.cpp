@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/frontend/CanvasDrawer.h"
+#include "app/frontend/DrawList.h"
+#include "app/frontend/SceneDrawer.h"
 #include "app/scenes/SceneCatalog.h"
 #include "backend/AssetBundleNewLoader.h"
 #include "backend/GooglePlayServiceManager.h"
@@ -64,17 +67,21 @@
 #include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
 #include "services/RateUsManager.h"
+#include "session/AllPlanesSpeedController.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
+#include "session/ExchangeRateController.h"
 #include "session/FreeDeliveryManager.h"
 #include "session/GameManager.h"
 #include "session/GoldHudManager.h"
 #include "session/GoldManager.h"
+#include "session/HelicopterSound.h"
 #include "session/LevelManager.h"
 #include "session/LevelRepository.h"
 #include "session/LuckySpinMechanism.h"
+#include "session/OfflineEarningGuiController.h"
 #include "session/OfflineEarningManager.h"
 #include "session/RewardBoxManager.h"
 #include "session/ShopItemController.h"
@@ -86,6 +93,8 @@
 #include "session/SplashManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
+#include "session/UfoGuiManager.h"
+#include "session/UfoManager.h"
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/DiamondShopManager.h"
@@ -197,6 +206,10 @@ const std::vector<Single>& Singles() {
         SINGLE(EventGameManager, ins),
         SINGLE(EventHandleManager, ins),
         SINGLE(FreeDeliveryManager, ins),
+        SINGLE(AllPlanesSpeedController, ins),
+        SINGLE(ExchangeRateController, ins),
+        SINGLE(OfflineEarningGuiController, ins),
+        SINGLE(UfoManager, ins),
         SINGLE(GameConfig, Ins),
         SINGLE(GameHudController, ins),
         SINGLE(GameHudManager, ins),
@@ -205,6 +218,7 @@ const std::vector<Single>& Singles() {
         SINGLE(GoldHudManager, ins),
         SINGLE(GoldManager, ins),
         SINGLE(GooglePlayServiceManager, ins),
+        SINGLE(HelicopterSound, ins),
         SINGLE(HudEvenetHandler, ins),
         SINGLE(ImportantPointsRepository, ins),
         SINGLE(InGameNotification, ins),
@@ -257,9 +271,11 @@ const std::vector<Single>& Singles() {
         SINGLE(TrashController, ins),
         SINGLE(TutorialElementPosition, ins),
         SINGLE(TutorialManager, ins),
+        SINGLE(UfoManager, ins),
         SINGLE(TutorialRepository, Instance),
         SINGLE(TycoonBoosterManager, ins),
         SINGLE(UIPagePriorityManager, ins),
+        SINGLE(UfoGuiManager, ins),
         SINGLE(UnlockedCarHudController, ins),
         SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
@@ -287,7 +303,8 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"OneTimeNotificationManager", "timed offers are not built yet"},
         {"ShowRoomOffer", "the showroom sale is not built yet"},
         {"GoldHudManager", "the gold exchange page is not built yet"},
-        {"LuckySpinMechanism", "the lucky spin wheel is not built yet"},
+        {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
+        {"UfoGuiManager", "on the UFO page, a copy made on each open"},
         {"VideoCarButtonController", "the video vehicle button is not built yet"},
         {"VuraDezMiniGameManager", "the story quiz mini-game is not built yet"},
     };
@@ -413,6 +430,9 @@ const std::vector<Lookup>& Lookups() {
              return cells.empty() ? nullptr : &cells.front()->gameObject();
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
+        {"Close", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
+        {"NotBuilt", [] { return Hub(&HudEvenetHandler::QuestWindows)->FindChild("Box"); }},
+        {"FullPages/ShopWindow/Box/BoostShop", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
         {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
         {"DailyButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
@@ -488,14 +508,11 @@ const std::vector<Control>& Controls() {
 
 const std::map<int, std::string>& AbsentControls() {
     static const std::map<int, std::string> absent = {
-        {4, "the UFO page is not built yet"},
         {5, "the leaderboard is not built yet"},
         {6, "the gold exchange page is not built yet"},
         {7, "the gold exchange page is not built yet"},
         {8, "the gold exchange page is not built yet"},
         {11, "filled at run time from the other shops' earning items, not built yet"},
-        {13, "the lucky spin wheel is not built yet"},
-        {14, "the time warps are not built yet"},
         {15, "the quest window is not built yet"},
         {16, "not read by any step"},
         {18, "the daily reward button and tour are not built yet"},
@@ -578,6 +595,97 @@ TEST_F(MainSceneSweepTest, EveryTutorialControlIsALiveButtonThePointerStandsOn) 
         HudEvenetHandler::ins->CloseAllWindows();
         world.Frames(1);
     }
+}
+
+// The side buttons the tutorial reveals (the lucky spin, the time warps): live buttons on top
+// of whatever lies under them, each opening its window with its content.
+TEST_F(MainSceneSweepTest, TheRevealedEconomyButtonsOpenTheirWindows) {
+    TutorialElementPosition* table = TutorialElementPosition::ins;
+    ASSERT_NE(table, nullptr);
+    TourElementHandler::ins->driverPack->SetActive(false);
+    TourElementHandler::ins->blocker->SetActive(false);
+    TutorialManager::ins->SetBottomPanelActive(false);
+    const std::pair<int, engine::Ref<engine::GameObject> HudEvenetHandler::*> buttons[] = {
+        {13, &HudEvenetHandler::luckySpinWindow}, {14, &HudEvenetHandler::BoostsWindow}};
+    for (const auto& [index, window] : buttons) {
+        SCOPED_TRACE("element " + std::to_string(index));
+        engine::RectTransform* rect = table->ElementRect(index);
+        ASSERT_NE(rect, nullptr);
+        table->ShowElement(index);
+        world.Frames(1);
+        EXPECT_EQ(TopHit(rect->screenRect().center()), &rect->gameObject());
+        ASSERT_EQ(engine::EventSystem::SimulateClick(&rect->gameObject()), engine::ClickResult::Clicked);
+        world.Frames(1);
+        EXPECT_TRUE(Hub(window)->activeInHierarchy());
+        HudEvenetHandler::ins->CloseAllWindows();
+        world.Frames(1);
+    }
+}
+
+// The UFO page is made anew on each open, so element 4 is a stand-in of the free claim's size;
+// step 22 points at the page's own free button, with the click-catcher over it.
+TEST_F(MainSceneSweepTest, TheUfoClaimStepPointsAtThePagesFreeButton) {
+    engine::RectTransform* stand = TutorialElementPosition::ins->ElementRect(4);
+    ASSERT_NE(stand, nullptr);
+    TourElementHandler* tour = TourElementHandler::ins;
+    tour->driverPack->SetActive(false);
+    tour->blocker->SetActive(false);
+    TutorialManager::ins->SetBottomPanelActive(false);
+    tour->FromHelitutorial = true;
+    UfoManager::ins->RandomBonus(7);
+    world.Frames(1);
+    ASSERT_NE(UfoGuiManager::ins, nullptr);
+    engine::RectTransform* free = UfoGuiManager::ins->freeButton.get();
+    ASSERT_NE(free, nullptr);
+    EXPECT_TRUE(free->gameObject().activeInHierarchy()) << "the tutorial's UFO is free";
+    EXPECT_FALSE(UfoGuiManager::ins->AdVideoButton->activeSelf());
+    EXPECT_EQ(stand->sizeDelta(), free->sizeDelta());
+    TutorialManager::ins->SetCurrentTutorial(22);
+    tour->SetUiHandler(22);
+    world.Frames(1);
+    ASSERT_TRUE(tour->IsPointing());
+    EXPECT_EQ(TopHit(free->screenRect().center()), &tour->buttonHandler->gameObject());
+    const engine::Rect hand = tour->handObject->screenRect();
+    EXPECT_GE(hand.center().x, free->screenRect().x);
+    EXPECT_LE(hand.center().x, free->screenRect().x + free->screenRect().width);
+}
+
+// A merge's glow flies to the level bar and the bar's sparkle plays there: both are drawn over
+// the top bar, after every canvas, on the bar.
+TEST_F(MainSceneSweepTest, TheMergeGlowAndTheLevelBarSparkleShowOverTheTopBar) {
+    ASSERT_NE(ParticleManager::ins, nullptr);
+    ASSERT_NE(ParkingLotManager::ins, nullptr);
+    const auto corners =
+        engine::RectTransform::Require(*ParticleManager::ins->levelInfoPos).GetWorldCorners();
+    const engine::Rect bar{corners[0].x, corners[0].y, corners[2].x - corners[0].x,
+                           corners[2].y - corners[0].y};
+    const auto onBar = [&bar](const engine::Rect& r) {
+        return r.x < bar.x + bar.width && bar.x < r.x + r.width && r.y < bar.y + bar.height &&
+               bar.y < r.y + r.height;
+    };
+    // The sources drawn on the bar after the last canvas command.
+    const auto overTheBar = [&onBar] {
+        frontend::DrawList scene, canvas;
+        frontend::SceneDrawer::Draw(scene);
+        frontend::CanvasDrawer::Draw(canvas);
+        const auto& commands = scene.commands();
+        size_t lastCanvas = 0;
+        for (size_t i = 0; i < commands.size(); ++i)
+            if (!canvas.empty() && commands[i].source == canvas.commands().back().source) lastCanvas = i;
+        std::set<std::string> over;
+        for (size_t i = lastCanvas + 1; i < commands.size(); ++i)
+            if (const frontend::RectShape* shape = commands[i].shape(); shape && onBar(shape->rect))
+                over.insert(commands[i].source);
+        return over;
+    };
+    ParticleManager::ins->PlayFxAfterMerge(ParkingLotManager::ins->GetSingleParkLotPosition(1));
+    std::set<std::string> seen;
+    for (int frame = 0; frame < 180; ++frame) {
+        world.Frames(1);
+        for (const std::string& source : overTheBar()) seen.insert(source);
+    }
+    EXPECT_TRUE(seen.count("AfterMergeFX")) << "the glow arriving at the bar";
+    EXPECT_TRUE(seen.count("LevelBarFx")) << "the bar's sparkle";
 }
 
 }  // namespace

@@ -219,6 +219,125 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(log, (CallLog{"late.Start", "late.Update", "late.LateUpdate"}));
 }
 
+// The Start and Update calls of a frame, in the order they ran.
+CallLog StartsAndUpdates(const CallLog& log) {
+    CallLog out;
+    for (const std::string& entry : log)
+        if (entry.ends_with(".Start") || entry.ends_with(".Update")) out.push_back(entry);
+    return out;
+}
+
+// One Update turning others off or on: those it turns on later in the order still run in this
+// frame, those before it wait for the next one, and every frame keeps the order the components
+// were added in, however often they left and came back.
+TEST(Lifecycle, UpdatesKeepTheirOrderWhileComponentsAreTurnedOffAndOn) {
+    struct World {
+        GameObject* o[3];
+        Recorder* r[3];
+    };
+    struct Case {
+        const char* name;
+        // Runs after two frames, or before the first when `fromTheStart`.
+        std::function<void(World&)> before;
+        // Runs inside the Update of component `who` (0 to 2) in the frame under test.
+        std::function<void(int who, World&)> during;
+        CallLog frame, next;
+        bool fromTheStart = false;
+    };
+    auto nothing = [](World&) {};
+    const Case cases[] = {
+        {"the first disabled and enabled again by the second",
+         nothing,
+         [](int who, World& w) {
+             if (who != 1) return;
+             w.r[0]->SetEnabled(false);
+             w.r[0]->SetEnabled(true);
+         },
+         {"a.Update", "b.Update", "c.Update"},
+         {"a.Update", "b.Update", "c.Update"}},
+        {"the last disabled by the first",
+         nothing,
+         [](int who, World& w) {
+             if (who == 0) w.r[2]->SetEnabled(false);
+         },
+         {"a.Update", "b.Update"},
+         {"a.Update", "b.Update"}},
+        {"the last disabled and enabled again by the first",
+         nothing,
+         [](int who, World& w) {
+             if (who != 0) return;
+             w.r[2]->SetEnabled(false);
+             w.r[2]->SetEnabled(true);
+         },
+         {"a.Update", "b.Update", "c.Update"},
+         {"a.Update", "b.Update", "c.Update"}},
+        {"the first, disabled before the frame, enabled by the second",
+         [](World& w) { w.r[0]->SetEnabled(false); },
+         [](int who, World& w) {
+             if (who == 1) w.r[0]->SetEnabled(true);
+         },
+         {"b.Update", "c.Update"},
+         {"a.Update", "b.Update", "c.Update"}},
+        {"the last, disabled before the frame, enabled by the first",
+         [](World& w) { w.r[2]->SetEnabled(false); },
+         [](int who, World& w) {
+             if (who == 0) w.r[2]->SetEnabled(true);
+         },
+         {"a.Update", "b.Update", "c.Update"},
+         {"a.Update", "b.Update", "c.Update"}},
+        {"the middle object deactivated by the first, reactivated by the last",
+         nothing,
+         [](int who, World& w) {
+             if (who == 0) w.o[1]->SetActive(false);
+             if (who == 2) w.o[1]->SetActive(true);
+         },
+         {"a.Update", "c.Update"},
+         {"a.Update", "b.Update", "c.Update"}},
+        {"the first disabling itself",
+         nothing,
+         [](int who, World& w) {
+             if (who == 0) w.r[0]->SetEnabled(false);
+         },
+         {"a.Update", "b.Update", "c.Update"},
+         {"b.Update", "c.Update"}},
+        {"the first on an object inactive since before its Start, activated by the second",
+         [](World& w) { w.o[0]->SetActive(false); },
+         [](int who, World& w) {
+             if (who == 1) w.o[0]->SetActive(true);
+         },
+         {"b.Update", "c.Update"},
+         {"a.Start", "a.Update", "b.Update", "c.Update"},
+         true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CallLog log;
+        test::TestWorld world;
+        World w{};
+        const char* ids[] = {"a", "b", "c"};
+        bool underTest = false;
+        for (int i = 0; i < 3; ++i) {
+            w.o[i] = world.Object(ids[i]);
+            w.r[i] = w.o[i]->AddComponent<Recorder>(log, ids[i]);
+            w.r[i]->hook = [&, i](const std::string& callback) {
+                if (underTest && callback == "Update") test.during(i, w);
+            };
+        }
+        if (test.fromTheStart) test.before(w);
+        world.Frames(2);
+        if (!test.fromTheStart) test.before(w);
+        world.Frames(1);
+        log.clear();
+        underTest = true;
+        world.Frames(1);
+        underTest = false;
+        EXPECT_EQ(StartsAndUpdates(log), test.frame);
+        log.clear();
+        world.Frames(1);
+        EXPECT_EQ(StartsAndUpdates(log), test.next);
+    }
+}
+
 TEST(Lifecycle, DestroyedInTheMiddleOfAFrame) {
     struct Scene {
         GameObject *a, *b, *c;

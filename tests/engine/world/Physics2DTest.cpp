@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "engine/anim/Animator.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/CircleCollider2D.h"
@@ -195,6 +198,78 @@ TEST(Physics2D, ContactsSeeWhereAnimationsPutThingsThisFrame) {
     EXPECT_TRUE(scene.log.lines.empty());
     world.Frames(1);
     EXPECT_EQ(scene.log.lines, (Lines{"line.enter:car@30", "car.enter:line@30"}));
+}
+
+// A crowd of boxes and circles, turned, scaled, some sharing an object, some triggers, one
+// disabled, wandering for a hundred frames: each frame's contacts and their events are those
+// of comparing every pair, exits before enters, each in the order the colliders were made.
+TEST(Physics2D, ContactsOfACrowdMatchComparingEveryPair) {
+    worldtest::CallLog log;
+    test::TestWorld world;
+    std::mt19937 random(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    std::vector<engine::GameObject*> objects;
+    for (int i = 0; i < 30; ++i) {
+        auto* o = Place("o" + std::to_string(i), {uniform(-6, 6), uniform(-6, 6)}, 0);
+        o->transform().localEulerZ = uniform(0, 90);
+        o->transform().localScale = {uniform(0.5f, 2), uniform(0.5f, 2), 1};
+        if (i % 3 == 0) {
+            o->AddComponent<engine::CircleCollider2D>()->radius = uniform(0.2f, 1);
+        } else {
+            o->AddComponent<engine::BoxCollider2D>()->size = {uniform(0.2f, 2), uniform(0.2f, 2)};
+        }
+        if (i % 7 == 0) o->AddComponent<engine::BoxCollider2D>()->offset = {1, 0};
+        if (i % 5 == 0) o->GetComponent<engine::Collider2D>()->isTrigger = true;
+        o->AddComponent<ContactLog>(&log);
+        objects.push_back(o);
+    }
+    objects[4]->GetComponent<engine::Collider2D>()->SetEnabled(false);
+    // A child carried by its parent's move and turn.
+    Place("child", {0, 0}, 0)->SetParent(objects[1], false);
+    objects[1]->GetChild(0)->AddComponent<engine::CircleCollider2D>();
+    objects[1]->GetChild(0)->AddComponent<ContactLog>(&log);
+
+    using Key = std::pair<engine::Collider2D*, engine::Collider2D*>;
+    std::vector<Key> before;
+    auto line = [](engine::Collider2D* self, engine::Collider2D* other, bool enter) {
+        const bool trigger = self->isTrigger || other->isTrigger;
+        const char* what = trigger ? (enter ? "enter:" : "exit:") : (enter ? "hit:" : "part:");
+        return self->gameObject().name() + "." + what + other->gameObject().name() + "@" +
+               std::to_string(engine::Time::frameCount);
+    };
+    for (int frame = 0; frame < 100; ++frame) {
+        for (auto* o : objects) {
+            engine::Vector3& at = o->transform().localPosition;
+            at = {at.x + uniform(-0.4f, 0.4f), at.y + uniform(-0.4f, 0.4f), at.z};
+            o->transform().localEulerZ += uniform(-10, 10);
+        }
+        log.lines.clear();
+        world.Frames(1);
+        std::vector<Key> now;
+        const auto& all = engine::Collider2D::All();
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                if (all[i]->isActiveAndEnabled() && all[j]->isActiveAndEnabled() &&
+                    &all[i]->gameObject() != &all[j]->gameObject() &&
+                    engine::Shape2D::Overlap(all[i]->WorldShape(), all[j]->WorldShape()))
+                    now.push_back({all[i], all[j]});
+        Lines expected;
+        for (const Key& k : before)
+            if (std::find(now.begin(), now.end(), k) == now.end()) {
+                expected.push_back(line(k.first, k.second, false));
+                expected.push_back(line(k.second, k.first, false));
+            }
+        for (const Key& k : now)
+            if (std::find(before.begin(), before.end(), k) == before.end()) {
+                expected.push_back(line(k.first, k.second, true));
+                expected.push_back(line(k.second, k.first, true));
+            }
+        SCOPED_TRACE("frame " + std::to_string(engine::Time::frameCount));
+        ASSERT_EQ(log.lines, expected);
+        ASSERT_EQ(Physics2D::contactCount(), now.size());
+        for (const Key& k : now) ASSERT_TRUE(Physics2D::AreTouching(*k.first, *k.second));
+        before = now;
+    }
 }
 
 }  // namespace
