@@ -80,8 +80,10 @@ class ApiOperationsTest : public apitest::ServerApiTest {
         store = world->Object("Store")->AddComponent<StoreManager>();
         server.Answer([](const Seen&) { return Reply{404, ""}; });
         world->Object("DiamondShop")->AddComponent<DiamondShopManager>();
-        // The diamond shop asks for its list when it starts.
-        EXPECT_TRUE(test::RunFramesUntil(*world, [&] { return Answered("DiamondShop") == 1; }));
+        // The diamond shop asks for its list when it starts; its probe signs in first.
+        EXPECT_TRUE(test::RunFramesUntil(*world, [&] {
+            return Answered("DiamondShop") == 1 && Answered("Authenticate") == Sent("Authenticate");
+        }));
         server.ClearRequests();
         CountryRepository::countries = {{"Albania", 0}, {"Brazil", 1}, {"Chile", 2}};
         CoinManager::totalCoinEarnednew = 1234.5;
@@ -98,6 +100,8 @@ class ApiOperationsTest : public apitest::ServerApiTest {
         api->notificationToken.reset();
         config->bigSaleTime = 777;
         DiamondShopManager::ins->items.clear();
+        // A message strip of the case before, with its pending hide, is gone.
+        hud->StopAllCoroutines();
         hud->warningMsg->SetActive(false);
         hud->messageText->text.clear();
         // Each call probes afresh.
@@ -115,7 +119,7 @@ class ApiOperationsTest : public apitest::ServerApiTest {
     bool RunOut(const std::string& operation, engine::Routine routine) {
         const int sent = Sent(operation), answered = Answered(operation);
         const engine::RoutineHandle handle = api->StartCoroutine(std::move(routine));
-        return test::RunTimedFramesUntil(*world, [&] {
+        return RunPacedUntil([&] {
             return !api->IsRunning(handle) && Answered(operation) - answered == Sent(operation) - sent;
         });
     }
@@ -431,7 +435,7 @@ TEST_F(ApiOperationsTest, EveryOperationsRequestAndWhatItsCallerGetsForEachReply
                 platform::Reachability::Script(platform::NetworkReachability::NotReachable);
                 server.ReleaseProbes();
             }
-            ASSERT_TRUE(test::RunTimedFramesUntil(*world, [&] {
+            ASSERT_TRUE(RunPacedUntil([&] {
                 return !api->IsRunning(handle) && Answered(op.name) - answered == Sent(op.name) - sent;
             }));
             world->Frames(3);
@@ -623,7 +627,7 @@ TEST_F(ApiOperationsTest, TheMembershipRequestWaitsForTheGameInfo) {
     EXPECT_TRUE(api->IsRunning(handle));
     EXPECT_EQ(Sent("GetMembershipData"), 0) << "no request while the game info is not set";
     api->updateGameInfoCheck = true;
-    ASSERT_TRUE(test::RunTimedFramesUntil(*world, [&] { return got != nullptr; }));
+    ASSERT_TRUE(RunPacedUntil([&] { return got != nullptr; }));
     EXPECT_EQ(got->membershipModel.result.sku, "member.week");
     EXPECT_TRUE(got->membershipModel.result.is_active);
 }

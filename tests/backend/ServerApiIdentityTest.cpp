@@ -80,7 +80,11 @@ TEST_F(IdentityTest, AFirstStartOnlineSignsInTwiceThenSignsOut) {
     std::vector<bool> answers;
     const engine::RoutineHandle handle =
         api->StartCoroutine(ServerApi::LoadUserName([&](bool v) { answers.push_back(v); }));
-    ASSERT_TRUE(test::RunFramesUntil(*world, [&] { return !api->IsRunning(handle) && answers.size() == 2; }));
+    ASSERT_TRUE(test::RunFramesUntil(*world, [&] {
+        return !api->IsRunning(handle) && answers.size() == 2 &&
+               Sent("SaveUsernameToDatabaseForFirstTimePlay") == 1 &&
+               Sent("SaveUsernameToDatabaseAfterOflinePlay") == 1 && InFlight() == 0;
+    }));
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
     // The first-play sign-in sends no name, the after-offline one the fallback name; the probe's
     // own sign-in sends the stored "-1".
