@@ -50,6 +50,7 @@ constexpr ControlEntry kControls[] = {
     {12, "FullPages/ShopWindow/Box/Close"},
     {13, "HudButtons/LuckySpinButton"},
     {14, "HudButtons/BoostButton"},
+    {15, "HudButtons/QuestButton"},
     {17, "FullPages/ShopWindow/Box/Tabs/Boosters"},
 };
 

@@ -132,12 +132,17 @@ TEST(TutorialWalkTest, TheStartMarksTheExplanationsTheLevelHasReached) {
     }
 }
 
-// Nothing of the tutorial is on screen: no text, pointer, hint, skip control or dimming.
+// Nothing of the tutorial is on screen: no text, pointer, hint, skip control or dimming. The
+// board is the player's, so an idle player may see the idle hint's hand, and only that.
 void ExpectTutorialLayerClear(const nlohmann::json& dump) {
     const nlohmann::json* layer = scenario::FindNode(dump, "Canvas/Tutorial");
     ASSERT_NE(layer, nullptr);
-    for (const nlohmann::json& child : (*layer)["children"])
-        EXPECT_FALSE(child["activeInHierarchy"].get<bool>()) << child["name"];
+    const bool hintShows = dump["state"]["InGameTutorial"].value("isActive", false);
+    for (const nlohmann::json& child : (*layer)["children"]) {
+        const std::string name = child["name"];
+        if (hintShows && (name == "Pointer" || name == "IdleHand")) continue;
+        EXPECT_FALSE(child["activeInHierarchy"].get<bool>()) << name;
+    }
 }
 
 // Level 3 opens the lucky spin's announcement and the UFO's tour (steps 19 to 22), each waiting
