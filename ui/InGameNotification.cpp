@@ -4,9 +4,10 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/UplayerPrefs.h"
 #include "playfield/CarCounter.h"
 #include "progression/QuestRepository.h"
-#include "services/AdsCounter.h"
 #include "session/GameManager.h"
 #include "ui/InGameNotificationGuiController.h"
 
@@ -60,8 +61,9 @@ void InGameNotification::CheckComplateMergeQuest() {
 
 void InGameNotification::CheckComplateAdsQuest() {
     const QuestRepository* quests = QuestRepository::ins;
-    if (!quests || !AdsCounter::ins || quests->DailyQuest.size() <= kAdQuest) return;
-    if (AdsCounter::ins->GetWatchedAds() > kAdsForBadge &&
+    if (!quests || quests->DailyQuest.size() <= kAdQuest) return;
+    // The stored count as it stands; the session's loader reports and clamps a bad one.
+    if (UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::WatchAds), 0) > kAdsForBadge &&
         quests->DailyQuest[kAdQuest].Status != ENUM_questStatus::done) {
         ShowQuestTag();
         adsVideo = true;
