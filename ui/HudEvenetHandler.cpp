@@ -1379,7 +1379,7 @@ bool HudEvenetHandler::SomethingToFinishFirst() const {
     if (const TourElementHandler* tour = TourElementHandler::ins) {
         const GameObject* hand = tour->handObject ? &tour->handObject->gameObject() : nullptr;
         const GameObject* dark = tour->darkPanel ? &tour->darkPanel->gameObject() : nullptr;
-        const GameObject* text = tour->infoText ? &tour->infoText->gameObject() : nullptr;
+        const GameObject* text = tour->justinText ? &tour->justinText->gameObject() : nullptr;
         const GameObject* pack = tour->driverPack.get();
         const GameObject* blocker = tour->blocker.get();
         for (const GameObject* part : {hand, dark, text, pack, blocker})

@@ -60,6 +60,7 @@ TEST(FeatureUnlockTest, TheFirstOpenAfterTheFeatureIsAvailableExplainsItOnce) {
         EXPECT_EQ(scene.tour->unlockedItemState, c.explains);
         EXPECT_EQ(scene.tour->justinStepId, c.explains ? c.step : 0);
         if (c.explains) {
+            ASSERT_TRUE(scene.tour->justinText);
             EXPECT_EQ(scene.tour->justinText->text, "Step " + std::to_string(c.step));
             EXPECT_EQ(scene.tour->justinFigure, 2);
             EXPECT_FALSE(scene.tutorial->GetItemState(c.item));

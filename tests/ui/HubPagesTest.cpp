@@ -227,13 +227,13 @@ TEST_F(HubPagesTest, TheLoginWarningWaitsWhileAnyTourPartIsUp) {
     auto* tour = layer->AddComponent<TourElementHandler>();
     tour->handObject = engine::RectTransform::Create("Hand", layer);
     tour->darkPanel = engine::RectTransform::Create("Dark", layer);
-    tour->infoText = w.world.Object("Guide", layer)->AddComponent<engine::Text>();
+    tour->justinText = w.world.Object("Guide", layer)->AddComponent<engine::Text>();
     tour->driverPack = w.world.Object("Pack", layer);
     tour->blocker = w.world.Object("TourBlocker", layer);
     const std::vector<engine::GameObject*> parts = {congratulation->congratulatonPage.get(),
                                                     &tour->handObject->gameObject(),
                                                     &tour->darkPanel->gameObject(),
-                                                    &tour->infoText->gameObject(),
+                                                    &tour->justinText->gameObject(),
                                                     tour->driverPack.get(),
                                                     tour->blocker.get(),
                                                     hub->eventRewardWindow.get()};
