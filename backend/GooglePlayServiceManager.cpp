@@ -2,6 +2,12 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/LogManager.h"
+#include "foundations/UplayerPrefs.h"
+#include "platform/Achievements.h"
+#include "playfield/CarRepository.h"
+#include "progression/AchievementManager.h"
 
 namespace {
 engine::StaticReset reset([] { GooglePlayServiceManager::ins = nullptr; });
@@ -9,6 +15,17 @@ engine::StaticReset reset([] { GooglePlayServiceManager::ins = nullptr; });
 
 void GooglePlayServiceManager::Awake() {
     engine::ClaimFirstInstance(ins, this);
+}
+
+void GooglePlayServiceManager::Start() {
+    if (ins == this && UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::PlayServiceSignIn), -1) == kLinked)
+        StartCoroutine(AutoSignIn());
+}
+
+// The platform answers after the session's loaders have read the counters the replay reports.
+engine::Routine GooglePlayServiceManager::AutoSignIn() {
+    co_await engine::WaitForSeconds(kAutoSignInSeconds);
+    OnConnectClick(false);
 }
 
 void GooglePlayServiceManager::OnDestroy() {
@@ -20,8 +37,24 @@ engine::Routine GooglePlayServiceManager::HandleLogin() {
     co_return;
 }
 
+void GooglePlayServiceManager::OnConnectClick(bool signIn) {
+    loginDone = false;
+    platform::Achievements::Current().SignIn();
+    loginDone = true;
+    // A device linked at the player's request signs in by itself at the next start.
+    if (signIn) UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::PlayServiceSignIn), kLinked);
+    AchievementManager::CheckAllPendingPlaneLevelAchievements(CarRepository::lastFreeCar);
+    AchievementManager::CheckAllPendingAchievementsOnLogin();
+}
+
+bool GooglePlayServiceManager::GetConnectionState() const {
+    return platform::Achievements::Current().IsSignedIn();
+}
+
 void GooglePlayServiceManager::UnlockAchievement(const std::string& id, double progress) {
     achievementReports.push_back({id, progress});
+    platform::Achievements& platform = platform::Achievements::Current();
+    if (platform.IsSignedIn()) platform.ReportProgress(id, progress, nullptr);
 }
 
 void GooglePlayServiceManager::SignOutForLoadFailed(bool silence) {

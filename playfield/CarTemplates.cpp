@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -15,6 +16,7 @@
 #include "playfield/ParkedCarController.h"
 #include "playfield/RacePathManager.h"
 #include "playfield/ReturningCarController.h"
+#include "ui/ChangeBladeScript.h"
 
 namespace {
 
@@ -32,7 +34,35 @@ engine::SpriteRenderer* AddArt(engine::GameObject& parent, const std::string& na
     return sprite;
 }
 
+constexpr int kRotorBlades = 4;
+constexpr float kRotorTurnDegrees = 45;
+constexpr engine::Color kRotorColor{0.85f, 0.87f, 0.9f, 0.85f};
+constexpr std::string_view kQuadCopterFamily = "Quad ";
+
 }  // namespace
+
+bool CarTemplates::IsQuadCopter(int carIndex) {
+    try {
+        const std::string name = CarRepository::GetCarByIndex(carIndex).name + " ";
+        return name.starts_with(kQuadCopterFamily);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CarTemplates::AddRotor(engine::GameObject& car, engine::Vector2 artSize, int order) {
+    engine::GameObject* rotor = engine::GameObject::Create("Rotor", &car);
+    rotor->transform().localPosition = {0, artSize.y * 0.3f, 0};
+    for (int i = 0; i < kRotorBlades; ++i) {
+        engine::GameObject* blade = engine::GameObject::Create("Blade" + std::to_string(i), rotor);
+        blade->transform().localEulerZ = kRotorTurnDegrees * static_cast<float>(i);
+        auto* sprite = blade->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = engine::SpriteRef{"rotor_blade", engine::Vector2{artSize.x * 0.9f, 6}, kRotorColor,
+                                           "", kPixelsPerUnit};
+        sprite->sortingOrder = order;
+    }
+    rotor->AddComponent<ChangeBladeScript>();
+}
 
 engine::Color CarTemplates::LevelColor(int carIndex) {
     try {
@@ -55,6 +85,7 @@ engine::Prefab CarTemplates::ParkedCar(int carIndex) {
         car.SetTag("parkedCar");
         car.SetLayer(kParkedCarLayer);
         AddArt(car, "car" + level, kParkedSize, LevelColor(carIndex), level, 5);
+        if (IsQuadCopter(carIndex)) AddRotor(car, kParkedSize, 6);
         engine::GameObject* box = engine::GameObject::Create("GiftBox", &car);
         BoxController::Build(AddArt(*box, "giftBox", kParkedSize, kBoxColor, "?", 6)->gameObject());
         box->SetActive(false);
@@ -81,6 +112,7 @@ engine::Prefab CarTemplates::RacingCar(int carIndex) {
         const std::string level = std::to_string(carIndex);
         car.SetName("RaceCar" + level);
         AddArt(car, "raceCar" + level, kRacingSize, LevelColor(carIndex), level, 8);
+        if (IsQuadCopter(carIndex)) AddRotor(car, kRacingSize, 9);
         engine::GameObject* exhaust = engine::GameObject::Create("exhaustPosition", &car);
         exhaust->transform().localPosition = {-kRacingSize.x / 2, 0, 0};
         auto* controller = car.AddComponent<CarController>();

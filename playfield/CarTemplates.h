@@ -19,6 +19,11 @@ class CarTemplates {
     // The picture of a level: the first sprite of its parked vehicle.
     static engine::SpriteRef ParkedArt(int carIndex);
 
+    // The catalogue's quad-copters, which wear a turning rotor.
+    static bool IsQuadCopter(int carIndex);
+
   private:
     static engine::Color LevelColor(int carIndex);
+    // A rotor above the vehicle's picture: its bars, one showing at a time, take turns.
+    static void AddRotor(engine::GameObject& car, engine::Vector2 artSize, int order);
 };

@@ -32,3 +32,14 @@ int AdsCounter::GetWatchedAds() {
     LoadWatchedAdsCount();
     return watchedAds;
 }
+
+void AdsCounter::SetWatchedAds() {
+    LoadWatchedAdsCount();
+    watchedAds = RangedPrefs::Increment(watchedAds);
+    SaveWatchedAdsCount();
+}
+
+void AdsCounter::ResetWatchedAds() {
+    watchedAds = 0;
+    SaveWatchedAdsCount();
+}

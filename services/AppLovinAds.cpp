@@ -6,6 +6,8 @@
 #include "engine/core/Time.h"
 #include "foundations/LogManager.h"
 #include "platform/Ads.h"
+#include "progression/AchievementManager.h"
+#include "services/AdsCounter.h"
 #include "services/FirebaseAnalytics.h"
 #include "ui/GameHudController.h"
 
@@ -57,6 +59,9 @@ void AppLovinAds::ShowRewardBasedAd(std::function<void(bool)> callBack) {
     ads.ShowRewarded("rewarded", [self, callBack](bool rewarded) {
         if (rewarded && self) self->StartCoroutine(self->GiveRewardLater(callBack));
     });
+    // A displayed video counts for the daily ad quest, and its revenue report for the ladder.
+    if (AdsCounter::ins) AdsCounter::ins->SetWatchedAds();
+    AchievementManager::AddToTotalVideoAdsWatchedAndCheckAchievement();
 }
 
 engine::Routine AppLovinAds::GiveRewardLater(std::function<void(bool)> callBack) {
@@ -71,8 +76,9 @@ void AppLovinAds::CheckAndShowInterstitialAd(InterstitialAdSource source) {
         isFromTutorial = false;
         return;
     }
-    if (armed)
-        platform::Ads::Current().ShowInterstitial("interstitial_" + std::to_string(static_cast<int>(source)));
+    if (!armed) return;
+    platform::Ads::Current().ShowInterstitial("interstitial_" + std::to_string(static_cast<int>(source)));
+    AchievementManager::AddToTotalVideoAdsWatchedAndCheckAchievement();
 }
 
 engine::Routine AppLovinAds::RequestMainPageBanner() {

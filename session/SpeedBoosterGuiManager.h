@@ -24,6 +24,12 @@ class SpeedBoosterGuiManager : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> rewardItem;
 
     void SetTimerTextAndSlider(int remainingTime);
+    // Shows, hides and marks the gift items by their states and the bar.
+    void SetRewardItems();
+    // The gifts of the top unlocked level on the three items.
+    void SetRewardGiftCoin();
+    // Remaining booster seconds over the full bar, as the bar shows them.
+    static float BarValue(int remainingTime);
 
   protected:
     void Awake() override;

@@ -23,6 +23,7 @@
 #include "session/SpeedBoosterButtonGui.h"
 #include "session/SpeedBoosterGuiManager.h"
 #include "ui/CongratulatonManeger.h"
+#include "ui/HudEvenetHandler.h"
 #include "ui/ParticleManager.h"
 #include "ui/SoundManager.h"
 
@@ -191,9 +192,13 @@ void SpeedBoosterManager::RefreshWindow() const {
     if (speedBoosterGuiManager) speedBoosterGuiManager->SetTimerTextAndSlider(remainingTime);
 }
 
-// The speed-reward items of the window belong to the speed rewards; only the window's own
-// refresh on showing fills them.
-void SpeedBoosterManager::RefreshRewardItems() const {}
+void SpeedBoosterManager::RefreshRewardItems() const {
+    const HudEvenetHandler* hub = HudEvenetHandler::ins;
+    if (!speedBoosterGuiManager || !hub || !hub->speedXTwoWindow ||
+        !hub->speedXTwoWindow->activeInHierarchy())
+        return;
+    speedBoosterGuiManager->SetRewardItems();
+}
 
 // ---------------------------------------------------------------- countdown
 

@@ -136,6 +136,8 @@ INTERFACE = {
     "raceStart": row("1F6A6"),
     "vipSlot": row("1F451", tint="#FFFFFF99"),
     "parkingSlot": PLAIN,
+    # The quad-copters' rotor, a flip-book of one bar at four turns.
+    "rotor_blade": PLAIN,
     "bigPlate": PLAIN,
     "track": PLAIN,
     "endLine": PLAIN,
@@ -213,7 +215,8 @@ INTERFACE = {
     "background_plane": row("2708 FE0F"),
     # Economy: the lucky spin's wheel and pointer, the time warp, the UFO and its
     # page's pictures, the tycoon upgrades' top-level mark.
-    "wheel_sector": PLAIN,
+    # A white disc: each coloured sector is a radial slice of it.
+    "wheel_sector": row("26AA"),
     "wheel_hub": row("2B50"),
     "spin_pointer": row("1F53B"),
     "warp_button": row("23F3"),
@@ -242,7 +245,8 @@ INTERFACE = {
 def main():
     rows = {"_about": "Sprite name -> picture; written by tools/generate_pictures.py"}
     rows.update(INTERFACE)
-    for k in range(1, 6):
+    # One medal per glory threshold, top 1 first.
+    for k in range(1, 11):
         rows[f"GloryMedal_{k}"] = row("1F3C5", tint=TIERS[k - 1] if k > 1 else "#FFFFFF")
     rows.update(vehicle_rows(expand(MAIN_SEQUENCE), "car{}", "raceCar{}", "Prefabs/Cars/car{}/isometric"))
     rows.update(vehicle_rows(expand(EVENT_SEQUENCE), None, None, "Prefabs/Motors/motor{}/isometric"))

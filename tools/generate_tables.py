@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the vehicle, order, level and parking-lot tables under resources/.
+"""Writes the vehicle, order, level, parking-lot and speed-gift tables under resources/.
 
 Run from anywhere: python3 tools/generate_tables.py. The formulas live in
-hangar_economy.py and hangar_parking.py; simulate_economy.py plays them.
+hangar_economy.py, hangar_parking.py and hangar_rewards.py; simulate_economy.py plays them.
 """
 
 import json
@@ -10,6 +10,7 @@ import pathlib
 
 import hangar_economy as eco
 import hangar_parking as parking
+import hangar_rewards as rewards
 
 RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "resources"
 
@@ -20,6 +21,7 @@ TABLES = {
     "Jsons/REPO_eventCarOrder": lambda: eco.order_table(eco.EVENT),
     "Jsons/REPO_levels": eco.level_table,
     "Jsons/REPO_parkingLots": parking.lot_table,
+    "Jsons/REPO_speedRewards": lambda: rewards.speed_reward_table(eco.MAIN),
 }
 
 

@@ -573,8 +573,8 @@ void CongratulatonManeger::GrantQuest() {
             CoinEffect(ENUM_coinParticleMode::topPos);
             break;
         case ENUM_questPrizeType::achiement:
-            if (QuestGuiController::ins)
-                QuestGuiController::ins->FillGloryQuestItems(QuestRepository::CurrentGloryQuest());
+            if (QuestGuiController::ins && QuestRepository::ins)
+                QuestGuiController::ins->FillGloryQuestItems(QuestRepository::ins->GetGloryQuest());
             break;
     }
     ReopenQuestWindow();

@@ -1397,6 +1397,7 @@ void HudEvenetHandler::LoginFromWarning() {
     if (GooglePlayServiceManager::ins)
         GooglePlayServiceManager::ins->StartCoroutine(GooglePlayServiceManager::ins->HandleLogin());
     Show(LoginWarning, false);
+    if (GooglePlayServiceManager::ins) GooglePlayServiceManager::ins->OnConnectClick(true);
 }
 
 // No Game Center runs on this machine: the player is never signed in to it here.

@@ -43,6 +43,8 @@ class ParticleManager : public engine::Component {
     engine::Prefab roundingFX;
     engine::Prefab afterMergeFX;
     engine::Prefab BoxParticle;
+    // The sparkle under a quest item whose requirement is met.
+    engine::Prefab UnderClimeItem;
     engine::Prefab fireParticle;
     engine::Prefab turboParticle;
     engine::Prefab earningsParticle;
@@ -55,6 +57,8 @@ class ParticleManager : public engine::Component {
     // A flying coin (with CollectCoins) and the diamond-collect effect (with CollectDiamonds).
     engine::Prefab coinParticle;
     engine::Prefab diamondCollectParticle;
+    // The glow of a collectable speed-reward item in the speed-x2 window.
+    engine::Prefab speedBoosterRewardFx;
     engine::Ref<engine::GameObject> collectParent;
 
     // ---- interface objects and anchors ----

@@ -1,5 +1,7 @@
 #include "ui/TourElementHandler.h"
 
+#include <stdexcept>
+
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/Debug.h"
@@ -56,6 +58,15 @@ constexpr double kSpeedUpDiamonds = 3;
 constexpr float kBoardZoom = 3;
 constexpr float kTapZoom = 2;
 constexpr float kUfoZoom = 2.3f;
+// The idle quick-buy hand: where it stands under the button and how it presses.
+constexpr float kIdleHandBelow = 50;
+constexpr float kIdleHandScale = 0.35f;
+constexpr float kIdleHandPressed = 0.25f;
+constexpr double kIdleHandPressSeconds = 0.35;
+constexpr float kIdleTapLift = 88;
+constexpr float kIdleTapFrom = 0.2f;
+constexpr float kIdleTapTo = 0.6f;
+constexpr double kIdleTapSeconds = 1;
 // The UFO page's free claim: the page is a new copy on each open, so the spotlight keeps the
 // factor of the free claim's element.
 constexpr int kUfoClaimStep = 22;
@@ -740,6 +751,66 @@ engine::Routine TourElementHandler::WaitForRecall() {
     if (!racing) co_return;
     if (TutorialManager::ins) TutorialManager::ins->lockObject = true;
     DeactiveTutorial(false);
+}
+
+// ---------------------------------------------------------------- hint hand
+
+void TourElementHandler::SetHandPosition(int parkingSlot_1, int parkingSlot_2, bool isMerge) {
+    temp_1 = AnchoredAtSlot(parkingSlot_1);
+    temp_2 = isMerge ? AnchoredAtSlot(parkingSlot_2) : AnchoredAtRaceStart();
+    SetHandState(0, {}, temp_1, temp_2, false);
+}
+
+void TourElementHandler::SetHandPositionForVipBox(int parkingSlot_1, int /*parkingSlot_2*/) {
+    if (!ParkingLotManager::ins) return;
+    try {
+        temp_1 = AnchoredAtWorld(ParkingLotManager::ins->GetSingleVipParkLotPosition(parkingSlot_1));
+    } catch (const std::exception&) {
+        // No such VIP slot on this lot: no hint to give.
+        return;
+    }
+    temp_2 = temp_1;
+    SetHandState(0, {}, temp_1, temp_2, false);
+}
+
+void TourElementHandler::SetIdleHand() {
+    if (TutorialManager::IsEventRace() || !handObjectTween || !handObjectSelfTween) return;
+    if (engine::RectTransform* quickBuy = Element(0)) {
+        const engine::Vector3 at = ScreenCentre(*quickBuy);
+        handObjectTween->SetPosition({at.x, at.y - kIdleHandBelow, 0});
+    }
+    handObjectTween->gameObject().SetActive(true);
+    if (handSequence) handSequence->Kill();
+    engine::Tweens::Kill(handObjectSelfTween->transform());
+    if (pointerTapTween) engine::Tweens::Kill(pointerTapTween->transform());
+    handObjectSelfTween->transform().localScale = {kIdleHandScale, kIdleHandScale, kIdleHandScale};
+    if (pointerTapSelfTween) pointerTapSelfTween->SetLocalPosition({0, kIdleTapLift, 0});
+    if (pointerTapTween) pointerTapTween->SetActive(false);
+    const engine::Ref<engine::GameObject> tap = pointerTapTween;
+    engine::Transform& self = handObjectSelfTween->transform();
+    handSequence = engine::Tweens::CreateSequence();
+    handSequence->Append(engine::Tweens::Scale(self, kIdleHandPressed, kIdleHandPressSeconds)
+                             ->SetEase(engine::Ease::InOutQuad));
+    handSequence->AppendCallback([tap] {
+        if (!tap) return;
+        tap->SetActive(true);
+        tap->transform().localScale = {kIdleTapFrom, kIdleTapFrom, kIdleTapFrom};
+    });
+    if (tap)
+        handSequence->Append(engine::Tweens::Scale(tap->transform(), kIdleTapTo, kIdleTapSeconds)
+                                 ->SetEase(engine::Ease::InOutQuad));
+    handSequence->AppendCallback([tap] {
+        if (tap) tap->SetActive(false);
+    });
+    handSequence->Append(
+        engine::Tweens::Scale(self, kIdleHandScale, kIdleHandPressSeconds)->SetEase(engine::Ease::InOutQuad));
+    handSequence->SetLoops(-1).SetTarget(&handObjectTween->gameObject());
+}
+
+void TourElementHandler::DeactiveHand() {
+    LogManager::Log("DeactiveHand");
+    if (handObject) handObject->gameObject().SetActive(false);
+    if (handObjectTween) handObjectTween->gameObject().SetActive(false);
 }
 
 // ---------------------------------------------------------------- ending

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Sequence.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -40,6 +41,12 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     // positions relative to the hand's place.
     engine::Ref<engine::RectTransform> handObject;
     engine::Ref<engine::RectTransform> handPicture;
+    // The idle quick-buy hand: its place, its scaling part and the tap mark under it.
+    engine::Ref<engine::RectTransform> handObjectTween;
+    engine::Ref<engine::RectTransform> handObjectSelfTween;
+    engine::Ref<engine::RectTransform> pointerTapSelfTween;
+    engine::Ref<engine::GameObject> pointerTapTween;
+    std::shared_ptr<engine::Sequence> handSequence;
     // The tap mark under the fingertip, shown for a tap hand.
     engine::Ref<engine::GameObject> pointerTap;
     // The dark spotlight: as large as the layer, with a clear hole at its centre; its scale runs
@@ -104,6 +111,13 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     // Step 21: once the first UFO flies and its place is known, hand and spotlight on it; the tap
     // on the UFO ends the step.
     engine::Routine HelliTutorial();
+
+    // The idle hints' hand: a drag from one slot to another (isMerge) or to the race start, or a
+    // rest on the slot when both are the same; on the VIP slot; and the quick-buy's idle press.
+    void SetHandPosition(int parkingSlot_1, int parkingSlot_2, bool isMerge);
+    void SetHandPositionForVipBox(int parkingSlot_1, int parkingSlot_2);
+    void SetIdleHand();
+    void DeactiveHand();
 
     void DeactiveTutorial(bool isDelay);
     void ResetTutorialMode();

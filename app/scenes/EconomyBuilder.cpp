@@ -46,6 +46,8 @@ constexpr Color kAdButton{0.4f, 0.85f, 0.45f, 1};
 constexpr Color kBadge{0.9f, 0.2f, 0.2f, 1};
 constexpr Color kMuted{0.75f, 0.8f, 0.9f, 1};
 constexpr Color kTabOn{0.98f, 0.67f, 0.15f, 1};
+constexpr Color kWheelRim{0.95f, 0.75f, 0.3f, 1};
+constexpr Color kWheelFace{0.16f, 0.2f, 0.32f, 1};
 constexpr uikit::Anchor kLeftMiddle{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}};
 constexpr uikit::Anchor kRightMiddle{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}};
 
@@ -101,6 +103,15 @@ float SectorAngle(ENUM_luckyBonus prize) {
 
 // The wheel's turn for one prize: from where it rests to that prize under the pointer, easing
 // out; a state played from a later point starts where the wheel stands.
+// The prizes stay upright on the turning wheel.
+void KeepPrizesUpright(engine::Transform& wheel) {
+    GameObject& holder = wheel.gameObject();
+    for (size_t i = 0; i < holder.childCount(); ++i) {
+        GameObject* child = holder.GetChild(i);
+        if (child->name().rfind("Prize", 0) == 0) child->transform().localEulerZ = -wheel.localEulerZ;
+    }
+}
+
 engine::Animator::Sampler WheelTurn(engine::Transform& wheel, ENUM_luckyBonus prize) {
     struct Turn {
         float from = 0;
@@ -121,36 +132,48 @@ engine::Animator::Sampler WheelTurn(engine::Transform& wheel, ENUM_luckyBonus pr
         float delta = std::fmod(target - turn->from, 360.0f);
         if (delta < 0) delta += 360;
         wheel.localEulerZ = turn->from + (360 * kWheelTurns + delta) * eased;
+        KeepPrizesUpright(wheel);
     };
 }
 
+// A disc with six spokes between the prizes, each prize on a disc of its colour; the wheel's
+// turn carries the spokes and the prizes round.
 GameObject* BuildWheel(GameObject& box) {
     constexpr float kDiameter = 600;
+    constexpr float kRadius = kDiameter / 2;
+    constexpr float kToRadians = 3.14159265f / 180;
     GameObject* holder =
         &uikit::Rect(&box, "Wheel", uikit::kCenter, {0, 110}, {kDiameter, kDiameter})->gameObject();
+    uikit::Box(holder, "Disc", uikit::kCenter, {0, 0}, {kDiameter, kDiameter}, kWheelRim, "wheel_sector")
+        ->raycastTarget = false;
+    uikit::Box(holder, "Face", uikit::kCenter, {0, 0}, {kDiameter - 40, kDiameter - 40}, kWheelFace,
+               "wheel_sector")
+        ->raycastTarget = false;
+    for (size_t i = 0; i < std::size(kSectors); ++i) {
+        const float edge = kSectorDegrees * static_cast<float>(i) * kToRadians;
+        engine::Image* spoke =
+            uikit::Box(holder, std::string("Spoke") + std::to_string(i), uikit::kCenter,
+                       {std::sin(edge) * (kRadius - 20) / 2, std::cos(edge) * (kRadius - 20) / 2},
+                       {8, kRadius - 20}, kWheelRim);
+        spoke->raycastTarget = false;
+        spoke->transform().localEulerZ = -kSectorDegrees * static_cast<float>(i);
+    }
     for (size_t i = 0; i < std::size(kSectors); ++i) {
         const Sector& sector = kSectors[i];
-        engine::Image* slice = uikit::Box(holder, std::string("Sector") + std::to_string(i), uikit::kCenter,
-                                          {0, 0}, {kDiameter, kDiameter}, sector.color, "wheel_sector");
-        slice->type = engine::ImageType::Filled;
-        slice->fillMethod = engine::FillMethod::Radial360;
-        slice->fillOrigin = 2;
-        slice->SetFillAmount(1.0f / static_cast<float>(std::size(kSectors)));
-        slice->raycastTarget = false;
-        slice->transform().localEulerZ = -kSectorDegrees * static_cast<float>(i);
-        const float angle = (kSectorDegrees * static_cast<float>(i) + kSectorDegrees / 2) * 3.14159265f / 180;
-        const Vector2 at{std::sin(angle) * 195, std::cos(angle) * 195};
+        const float angle = (kSectorDegrees * static_cast<float>(i) + kSectorDegrees / 2) * kToRadians;
+        const Vector2 at{std::sin(angle) * 185, std::cos(angle) * 185};
         GameObject* prize =
-            &uikit::Rect(holder, std::string("Prize") + std::to_string(i), uikit::kCenter, at, {130, 160})
+            &uikit::Rect(holder, std::string("Prize") + std::to_string(i), uikit::kCenter, at, {150, 150})
                  ->gameObject();
-        prize->transform().localEulerZ = -(kSectorDegrees * static_cast<float>(i) + kSectorDegrees / 2);
-        uikit::Box(prize, "Icon", uikit::kCenter, {0, 20}, {90, 90}, Color::White(), sector.sprite)
+        uikit::Box(prize, "Back", uikit::kCenter, {0, 0}, {150, 150}, sector.color, "wheel_sector")
             ->raycastTarget = false;
-        uikit::Label(prize, "Caption", uikit::kCenter, {0, -50}, {130, 50}, sector.caption, 34);
+        uikit::Box(prize, "Icon", uikit::kCenter, {0, 18}, {80, 80}, Color::White(), sector.sprite)
+            ->raycastTarget = false;
+        uikit::Label(prize, "Caption", uikit::kCenter, {0, -42}, {150, 44}, sector.caption, 32);
     }
     uikit::Box(holder, "Hub", uikit::kCenter, {0, 0}, {110, 110}, Color::White(), "wheel_hub")
         ->raycastTarget = false;
-    uikit::Box(&box, "Pointer", uikit::kCenter, {0, 110 + kDiameter / 2 + 10}, {90, 90}, Color::White(),
+    uikit::Box(&box, "Pointer", uikit::kCenter, {0, 110 + kRadius + 10}, {90, 90}, Color::White(),
                "spin_pointer")
         ->raycastTarget = false;
     return holder;
@@ -305,10 +328,13 @@ void BuildTycoonCard(GameObject& page, const TycoonCard& card, float y) {
         ->raycastTarget = false;
     uikit::Label(object, "Title", uikit::kTopLeft, {125, -20}, {480, 90}, card.title, 48,
                  engine::TextAnchor::MiddleLeft);
-    engine::Text* level = uikit::Label(object, "Level", uikit::kTopRight, {-20, -20}, {260, 90}, "1", 44,
-                                       engine::TextAnchor::MiddleRight, kMuted);
-    engine::Text* description = uikit::Label(object, "Description", uikit::kTopLeft, {25, -115}, {870, 90},
-                                             card.description, 34, engine::TextAnchor::MiddleLeft, kMuted);
+    uikit::Label(object, "LevelCaption", uikit::kTopRight, {-90, -20}, {160, 90}, "Level", 34,
+                 engine::TextAnchor::MiddleRight, kMuted);
+    engine::Text* level = uikit::Label(object, "Level", uikit::kTopRight, {-20, -20}, {70, 90}, "1", 44,
+                                       engine::TextAnchor::MiddleRight);
+    // Left of the required plane's picture.
+    engine::Text* description = uikit::Label(object, "Description", uikit::kTopLeft, {25, -110}, {550, 60},
+                                             card.description, 32, engine::TextAnchor::MiddleLeft, kMuted);
     engine::Text* previous = uikit::Label(object, "Previous", uikit::kBottomLeft, {25, 140}, {230, 90}, "0 %",
                                           52, engine::TextAnchor::MiddleCenter);
     GameObject* arrow = &uikit::Label(object, "Arrow", uikit::kBottomLeft, {255, 140}, {80, 90}, ">", 56,
@@ -358,13 +384,14 @@ void BuildTycoonPage(GameObject& canvas) {
                  kMuted);
     BuildTycoonCard<AllPlanesSpeedController>(
         *page,
-        {"AllPlanesSpeed", "All planes speed", "tycoon_speed", "Three Lvl.? planes: all laps ? faster"}, -80);
+        {"AllPlanesSpeed", "All planes speed", "tycoon_speed", "For Lvl.? planes: every lap +?"},
+        -80);
     BuildTycoonCard<ExchangeRateController>(
-        *page, {"ExchangeRate", "Exchange rate", "tycoon_exchange", "Three Lvl.? planes: gold ? cheaper"},
+        *page, {"ExchangeRate", "Exchange rate", "tycoon_exchange", "For Lvl.? planes: gold price -?"},
         -490);
     BuildTycoonCard<OfflineEarningGuiController>(
         *page,
-        {"OfflineEarning", "Offline earning", "tycoon_offline", "Three Lvl.? planes: offline income +?"},
+        {"OfflineEarning", "Offline earning", "tycoon_offline", "For Lvl.? planes: offline income +?"},
         -900);
 }
 

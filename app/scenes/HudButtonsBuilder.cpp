@@ -98,7 +98,11 @@ void BuildHudButtons(GameObject& canvas) {
                 {"MiniPackButton", "Pack", "box_ultimate", [](auto& h) { h.OpenMiniPackWindow(); }},
                 {"CrossButton", "Games", "box_cross", [](auto& h) { h.OpenFirstCrossPage(); }},
                 {"FreeUpgradeButton", "Free", "tab_upgrades", [](auto& h) { h.OpenFreeUpgradeWindow(); }}});
-    (void)bottom;
+    // Under the window layers: a window covers the side buttons.
+    if (GameObject* pages = canvas.FindChild("FullPages")) {
+        top->SetSiblingIndex(pages->GetSiblingIndex());
+        bottom->SetSiblingIndex(pages->GetSiblingIndex());
+    }
 
     auto* badges = top->AddComponent<InGameNotificationGuiController>();
     badges->dailyRewardTag = Badge(top->FindChild("DailyButton"), "DailyRewardTag");

@@ -2,9 +2,11 @@
 #include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
+#include "app/scenes/GiftsAndHintsBuilder.h"
 #include "app/scenes/HudButtonsBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
+#include "app/scenes/QuestBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/ScreenFitBuilder.h"
@@ -123,11 +125,13 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
         BuildCarProgressBar(canvas->gameObject(), *progress);
     BuildWindows(canvas->gameObject());
     BuildHudButtons(canvas->gameObject());
+    BuildQuests(canvas->gameObject());
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildEconomy(canvas->gameObject());
     BuildTutorial(canvas->gameObject());
     BuildBoosters(canvas->gameObject());
+    BuildGiftsAndHints(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();

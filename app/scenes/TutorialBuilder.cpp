@@ -50,6 +50,7 @@ constexpr ControlEntry kControls[] = {
     {12, "FullPages/ShopWindow/Box/Close"},
     {13, "HudButtons/LuckySpinButton"},
     {14, "HudButtons/BoostButton"},
+    {15, "HudButtons/QuestButton"},
     {17, "FullPages/ShopWindow/Box/Tabs/Boosters"},
 };
 
@@ -250,6 +251,24 @@ void BuildPointer(engine::GameObject* layer, TourElementHandler& tour) {
     tour.pointerTap = Hidden(tap->gameObject());
     Hidden(place->gameObject());
 
+    // The idle hints' quick-buy hand: a picture that presses (scaled from 0.35 to 0.25 and back)
+    // and a tap mark that grows under it.
+    engine::RectTransform* idle = uikit::Rect(layer, "IdleHand", uikit::kCenter, {0, 0}, {0, 0});
+    engine::Image* self = uikit::Box(&idle->gameObject(), "HandSelf", uikit::kCenter, {0, 0}, {430, 430},
+                                     engine::Color::White(), "pointer");
+    self->raycastTarget = false;
+    self->rectTransform().SetPivot({0.5f, 0});
+    engine::RectTransform* tapSelf =
+        uikit::Rect(&idle->gameObject(), "TapSelf", uikit::kCenter, {0, 0}, {0, 0});
+    engine::Image* ring = uikit::Box(&tapSelf->gameObject(), "TapRing", uikit::kCenter, {0, 0}, {260, 260},
+                                     kTapRing, "tapRing");
+    ring->raycastTarget = false;
+    tour.handObjectTween = idle;
+    tour.handObjectSelfTween = &self->rectTransform();
+    tour.pointerTapSelfTween = tapSelf;
+    tour.pointerTapTween = Hidden(ring->gameObject());
+    Hidden(idle->gameObject());
+
     engine::Image* catcher = uikit::Box(layer, "ButtonHandler", uikit::kCenter, {0, 0}, {200, 200}, kClear);
     tour.buttonHandler = catcher->gameObject().AddComponent<engine::Button>();
     Hidden(catcher->gameObject());
@@ -297,6 +316,8 @@ void BuildTutorial(engine::GameObject& canvasRoot) {
     BuildHint(layer, *tour);
     BuildSpeechPanel(layer, *tour);
     ConnectLayer(*layer, *tour);
+    // The idle hints' hand is no page of the tutorial: it stands over the HUD beside the layer.
+    tour->handObjectTween->gameObject().SetParent(&canvasRoot, false);
     // The skip control stays above the panel and the pointer.
     tutorial->skipButton->SetAsLastSibling();
     // A reward page stays above the tutorial: the step after the speed tour waits, its blocker

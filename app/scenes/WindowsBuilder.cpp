@@ -97,7 +97,6 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "MiniPackWindow",
                                             "BigSaleWindow",
-                                            "FreeUpgradeWindow",
                                             "RewardBoxPage",
                                             "GameCenter",
                                             "RestoreDataPage",
@@ -106,7 +105,6 @@ constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "CurrencyExchangeWindow",
                                             "DiamondShopWindow",
                                             "LuckySpinWindow",
-                                            "QuestWindows",
                                             "BoostsWindow",
                                             "MemberWindow",
                                             "CarExhibitionPage",
@@ -246,8 +244,7 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                                {{"Close", [] { Hub()->CloseBigSaleWindow(); }}});
     hub.bigSaleTitle = hub.bigSaleWindow->FindChild("Box/Title");
     hub.bigSaleExit = hub.bigSaleWindow->FindChild("Box/Close");
-    hub.freeUpgradeWindow = Window(half, "FreeUpgradeWindow", "Free Upgrade", "Upgrade a plane for free.",
-                                   {{"Close", [] { Hub()->CloseFreeUpgradeWindow(); }}});
+    // The free-upgrade window is built with the gift features (GiftsAndHintsBuilder).
     hub.rewardBoxPage = Window(full, "RewardBoxPage", "Reward Box", "Open the box for a prize.",
                                {{"Close", [] {
                                      Hub()->CloseRewardBoxPage();
@@ -329,6 +326,11 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
                 [open = entry.open] { (Hub()->*open)(); });
     hub.changeUsername = Window(half, "ChangeUsername", "Change Name", "Pick a new name.",
                                 {{"Close", [] { Hub()->CloseChangeUsernameWindow(); }}});
+    // Below the recovery request, which opens over it.
+    hub.AskForRecoveryWindow =
+        Window(half, "AskForRecoveryWindow", "Sign In", "Sign in to recover your hangar.",
+               {{"Close", [] { Hub()->CloseRecoveryAccount(); }},
+                {"Ask us", [] { Hub()->OpenRecoveryRequestWindow(); }}});
     hub.RecoveryRequestwindow =
         Window(half, "RecoveryRequestWindow", "Recover Account", "Write to us to recover it.",
                {{"Close", [] { Hub()->CloseRecoveryRequestWindow(); }}});
@@ -347,10 +349,6 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
     hub.restoreAccount =
         Window(half, "RestoreAccount", "Restore Account", "Load the hangar saved with your account.",
                {{"Close", [] { Hub()->CloseRestoreAccount(); }}});
-    hub.AskForRecoveryWindow =
-        Window(half, "AskForRecoveryWindow", "Sign In", "Sign in to recover your hangar.",
-               {{"Close", [] { Hub()->CloseRecoveryAccount(); }},
-                {"Ask us", [] { Hub()->OpenRecoveryRequestWindow(); }}});
     hub.TimeWarningWindow = Window(
         full, "TimeWarningWindow", "Clock Changed",
         "Your device clock was set back. Set it right and start again: quitting now keeps your progress this "

@@ -13,6 +13,7 @@ struct State {
     bool down = false;
     bool up = false;
     bool overUi = false;
+    long presses = 0;
     Vector2 position;
 };
 State state;
@@ -51,6 +52,13 @@ bool Input::IsPointerOverUi() {
     return state.held && state.overUi;
 }
 
+long Input::pressCount() {
+    return state.presses;
+}
+void Input::NoteSimulatedPress() {
+    ++state.presses;
+}
+
 void Input::BeginFrame() {
     if (!state.frame.empty()) state.overUi = state.frame.back().overUi;
     state.frame = std::move(state.queued);
@@ -58,7 +66,10 @@ void Input::BeginFrame() {
     state.down = state.up = false;
     for (auto& e : state.frame) {
         state.position = e.screenPosition;
-        if (e.phase == PointerPhase::Down) state.down = state.held = true;
+        if (e.phase == PointerPhase::Down) {
+            state.down = state.held = true;
+            ++state.presses;
+        }
         if (e.phase == PointerPhase::Up) {
             state.up = true;
             state.held = false;

@@ -33,6 +33,10 @@ class Input {
     // The back key (Escape on the desktop) was pressed this frame.
     static bool backKeyDown();
     static bool IsPointerOverUi();
+    // Presses since start: pointer downs and simulated clicks (a scripted tap on a UI element is
+    // routed to the UI directly, yet it is a touch for whoever counts touches).
+    static long pressCount();
+    static void NoteSimulatedPress();
     static inline bool multiTouchEnabled = true;
 
     static void BeginFrame();

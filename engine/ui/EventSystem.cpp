@@ -229,6 +229,7 @@ ClickResult EventSystem::SimulateClick(GameObject* target) {
     int pointerId = nextSimulatedPointer--;
     PointerEvent down{PointerPhase::Down, at, pointerId};
     PointerEvent up{PointerPhase::Up, at, pointerId};
+    Input::NoteSimulatedPress();
     es->Routed([&] {
         es->Route(down);
         es->Route(up);

@@ -345,6 +345,41 @@ TEST(TourPresenterTours, UfoAnnouncementLetsTheFirstUfoFlyAndTheUfoTourPointsAtI
     EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale.x, 4.6f);
 }
 
+// The idle quick-buy hand stands 50 under the button and presses it again and again: the hand
+// shrinks from 0.35 to 0.25, the tap mark grows from 0.2 to 0.6 and goes, the hand comes back.
+TEST(TourPresenterHint, IdleHandPressesTheQuickBuyButtonWithoutEnd) {
+    TutorialScene scene;
+    TourElementHandler* tour = scene.tour;
+    engine::RectTransform& quickBuy = engine::RectTransform::Require(scene.Control(0)->gameObject());
+    quickBuy.SetAnchoredPosition({100, -400});
+    tour->SetIdleHand();
+    ASSERT_TRUE(tour->handObjectTween->gameObject().activeSelf());
+    const engine::Vector2 centre = Centre(quickBuy);
+    EXPECT_NEAR(tour->handObjectTween->position().x, centre.x, 0.5f);
+    EXPECT_NEAR(tour->handObjectTween->position().y, centre.y - 50, 0.5f);
+    EXPECT_FLOAT_EQ(tour->pointerTapSelfTween->transform().localPosition.y, 88);
+    const auto handScale = [tour] { return tour->handObjectSelfTween->transform().localScale.x; };
+    const auto tapShows = [tour] { return tour->pointerTapTween->activeSelf(); };
+    EXPECT_FLOAT_EQ(handScale(), 0.35f);
+    EXPECT_FALSE(tapShows());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        scene.world.Advance(0.36);
+        EXPECT_NEAR(handScale(), 0.25f, 0.01f);
+        EXPECT_TRUE(tapShows());
+        scene.world.Advance(0.98);
+        EXPECT_NEAR(tour->pointerTapTween->transform().localScale.x, 0.6f, 0.02f);
+        scene.world.Advance(0.05);
+        EXPECT_FALSE(tapShows());
+        scene.world.Advance(0.33);
+        EXPECT_NEAR(handScale(), 0.35f, 0.02f);
+    }
+    tour->SetHandState(1, {}, {}, {}, false);
+    tour->DeactiveHand();
+    EXPECT_FALSE(tour->handObjectTween->gameObject().activeSelf());
+    EXPECT_FALSE(scene.PointerShows());
+}
+
 // A tour's pointer hides without moving the tutorial, once; the next hide moves it.
 TEST(TourPresenterPanel, TourPointerHidesWithoutMovingTheTutorial) {
     TutorialScene scene;

@@ -14,6 +14,7 @@
 #include "playfield/ImportantPointsRepository.h"
 #include "playfield/ParkingLotManager.h"
 #include "playfield/RacePathManager.h"
+#include "playfield/VipParkLotController.h"
 #include "session/CoinManager.h"
 #include "session/currentCarButtonController.h"
 #include "support/BoardWorld.h"
@@ -251,6 +252,55 @@ TEST(TutorialBoardPointer, PlayfieldTableMovesDragHandsAndHoldsTapHands) {
         EXPECT_LT(nearFrom, step);
         EXPECT_LT(nearTo, step);
         EXPECT_GE(returns, 1) << "the move starts again from the first position";
+    }
+}
+
+// The idle hints' hand: a merge hint drags from one slot to the other, a race hint to the race
+// start, a hint with one slot rests on it, and the VIP hint rests on the VIP slot.
+TEST(TutorialBoardPointer, HintHandDragsBetweenItsPointsOrRestsOnOne) {
+    struct Row {
+        const char* name;
+        int from, to;
+        bool isMerge;
+        bool vip;
+    };
+    const std::vector<Row> rows = {
+        {"merge", 4, 1, true, false},
+        {"race", 1, 0, false, false},
+        {"one slot", 2, 2, true, false},
+        {"VIP slot", 0, 0, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        PointerBoard scene;
+        TourElementHandler* tour = TourElementHandler::ins;
+        engine::Vector2 from, to;
+        if (row.vip) {
+            const auto* vip = engine::GameObject::FindObjectOfType<VipParkLotController>();
+            ASSERT_NE(vip, nullptr);
+            tour->SetHandPositionForVipBox(vip->indext, 3);
+            from = to = PointerBoard::Screen(vip->transform().position());
+        } else {
+            tour->SetHandPosition(row.from, row.to, row.isMerge);
+            from = scene.SlotOnScreen(row.from);
+            to = row.to > 0 ? scene.SlotOnScreen(row.to) : PointerBoard::Screen({-2.5f, 0.15f, 0});
+        }
+        ASSERT_TRUE(tour->IsPointing());
+        EXPECT_FALSE(tour->pointerTap->activeSelf()) << "a drag hand";
+        float nearFrom = 1e9f, nearTo = 1e9f, farthest = 0;
+        for (int frame = 0; frame < 150; ++frame) {
+            scene.board.world.Frames(1);
+            const engine::Vector2 tip = PointerBoard::Tip();
+            nearFrom = std::min(nearFrom, Distance(tip, from));
+            nearTo = std::min(nearTo, Distance(tip, to));
+            farthest = std::max(farthest, Distance(tip, from));
+        }
+        const float step = std::max(Distance(from, to) / 30, 1.f);
+        EXPECT_LT(nearFrom, step);
+        EXPECT_LT(nearTo, step);
+        if (Distance(from, to) < 1) {
+            EXPECT_LT(farthest, 1) << "resting";
+        }
     }
 }
 

@@ -81,6 +81,8 @@ bool Holds(const nlohmann::json& board, const std::string& slot, int level) {
 constexpr const char* kMerge = "7 drag ParkingLot1/Slot1 ParkingLot1/Slot2\n";
 constexpr double kLevelOneXp = 40;
 constexpr const char* kIntMax = "2147483647";
+// The day number (from 2010-01-01) of the scenarios' start date, 2026-03-01.
+constexpr const char* kStartDay = "5903";
 
 const HostileCase kCases[] = {
     // ---- depth
@@ -237,8 +239,10 @@ const HostileCase kCases[] = {
      }},
     {"MergeCountersAtIntMaxSaturate",
      [] {
+         // Seeded on the quest day of the run, so that no daily reset restarts the merge counter.
          return std::vector{std::pair{ToString(ENUM_prefsKeys::Brantel), std::string(kIntMax)},
-                            std::pair{ToString(ENUM_prefsKeys::TotalMergesAllTime), std::string(kIntMax)}};
+                            std::pair{ToString(ENUM_prefsKeys::TotalMergesAllTime), std::string(kIntMax)},
+                            std::pair{ToString(ENUM_prefsKeys::LastDailyVisit), std::string(kStartDay)}};
      },
      nullptr,
      [](const scenario::ScenarioRun& run, const nlohmann::json& state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
 
@@ -105,12 +106,43 @@ TEST(TutorialWalkTest, ANewPlayerFollowsThePromptsThroughTheSpeedTourAndItsRewar
     }
 }
 
-// Nothing of the tutorial is on screen: no text, pointer, hint, skip control or dimming.
+// A returning player's start: a second after it the unlock popup's restore marks the feature
+// explanations the level has reached, without showing the window or changing its title.
+TEST(TutorialWalkTest, TheStartMarksTheExplanationsTheLevelHasReached) {
+    struct Case {
+        int levelIndex;
+        std::vector<bool> items;
+    };
+    const std::vector<Case> cases = {
+        {9, {false, false, false, false, false, false}},
+        {10, {false, true, false, false, false, false}},
+        {13, {false, true, true, false, false, false}},
+        {17, {false, true, true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelIndex);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = c.levelIndex, .lastFreeCar = c.levelIndex + 2, .cars = R"({"1":3})"});
+        auto played = run.Play(8);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        EXPECT_EQ(dump["state"]["TutorialManager"]["fourItemsUnlocked"].get<std::vector<bool>>(), c.items);
+        EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
+        EXPECT_EQ(dump["state"]["UnlockedIemGuiController"].value("title", ""), "New Feature");
+    }
+}
+
+// Nothing of the tutorial is on screen: no text, pointer, hint, skip control or dimming. The
+// board is the player's, so an idle player may see the idle hint's hand, and only that.
 void ExpectTutorialLayerClear(const nlohmann::json& dump) {
     const nlohmann::json* layer = scenario::FindNode(dump, "Canvas/Tutorial");
     ASSERT_NE(layer, nullptr);
-    for (const nlohmann::json& child : (*layer)["children"])
-        EXPECT_FALSE(child["activeInHierarchy"].get<bool>()) << child["name"];
+    const bool hintShows = dump["state"]["InGameTutorial"].value("isActive", false);
+    for (const nlohmann::json& child : (*layer)["children"]) {
+        const std::string name = child["name"];
+        if (hintShows && (name == "Pointer" || name == "IdleHand")) continue;
+        EXPECT_FALSE(child["activeInHierarchy"].get<bool>()) << name;
+    }
 }
 
 // Level 3 opens the lucky spin's announcement and the UFO's tour (steps 19 to 22), each waiting

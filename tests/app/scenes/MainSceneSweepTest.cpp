@@ -52,11 +52,16 @@
 #include "playfield/RacePathLimitationManager.h"
 #include "playfield/RacePathManager.h"
 #include "playfield/TrashController.h"
+#include "progression/AchievementsQuestManeger.h"
+#include "progression/DailyQuestManager.h"
 #include "progression/DailyRewardsManager.h"
 #include "progression/EventGameManager.h"
+#include "progression/GloryQuestManager.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
+#include "progression/RankManager.h"
+#include "progression/TimeTracker.h"
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
@@ -71,6 +76,7 @@
 #include "session/EarningBoosterManager.h"
 #include "session/ExchangeRateController.h"
 #include "session/FreeDeliveryManager.h"
+#include "session/FreeUpgradeManager.h"
 #include "session/GameManager.h"
 #include "session/GoldHudManager.h"
 #include "session/GoldManager.h"
@@ -87,6 +93,7 @@
 #include "session/SpeedBoosterGuiManager.h"
 #include "session/SpeedBoosterManager.h"
 #include "session/SpeedRewardManager.h"
+#include "session/SpeedRewardRepository.h"
 #include "session/SplashManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
@@ -103,6 +110,7 @@
 #include "store/SpecialOfferManager.h"
 #include "store/StoreManager.h"
 #include "support/TestWorld.h"
+#include "ui/AllPlanesSpeedHudController.h"
 #include "ui/BlockerManager.h"
 #include "ui/ButtonsRelocator.h"
 #include "ui/ClickSoundFxController.h"
@@ -133,6 +141,7 @@
 #include "ui/UnlockedCarHudController.h"
 #include "ui/UnlockedIemGuiController.h"
 #include "ui/VideoCarButtonController.h"
+#include "ui/VideoVariablesContainer.h"
 
 // The main scene as a player gets it: the start scene built, the main scene loaded from it, the
 // loading sequence over. Every single instance the game reaches through its static field is there
@@ -169,7 +178,9 @@ bool Registered(F* field) {
 
 const std::vector<Single>& Singles() {
     static const std::vector<Single> all = {
+        SINGLE(AchievementsQuestManeger, ins),
         SINGLE(AdsCounter, ins),
+        SINGLE(AllPlanesSpeedHudController, ins),
         SINGLE(AppLovinAds, ins),
         SINGLE(ForceUpdateController, ins),
         SINGLE(AssetBundleNewLoader, ins),
@@ -190,6 +201,7 @@ const std::vector<Single>& Singles() {
         SINGLE(CongratulatonGuiManager, ins),
         SINGLE(CongratulatonManeger, ins),
         SINGLE(CrossSellingManager, ins),
+        SINGLE(DailyQuestManager, ins),
         SINGLE(DailyRewardsManager, instance),
         SINGLE(DebugLogWindow, instance),
         SINGLE(DevelopmentManager, ins),
@@ -200,6 +212,7 @@ const std::vector<Single>& Singles() {
         SINGLE(EventGameManager, ins),
         SINGLE(EventHandleManager, ins),
         SINGLE(FreeDeliveryManager, ins),
+        SINGLE(FreeUpgradeManager, ins),
         SINGLE(AllPlanesSpeedController, ins),
         SINGLE(ExchangeRateController, ins),
         SINGLE(OfflineEarningGuiController, ins),
@@ -210,6 +223,7 @@ const std::vector<Single>& Singles() {
         SINGLE(GameManager, ins),
         SINGLE(GameNotificationsManager, ins),
         SINGLE(GoldHudManager, ins),
+        SINGLE(GloryQuestManager, ins),
         SINGLE(GoldManager, ins),
         SINGLE(GooglePlayServiceManager, ins),
         SINGLE(HelicopterSound, ins),
@@ -240,6 +254,7 @@ const std::vector<Single>& Singles() {
         SINGLE(QuestGuiController, ins),
         SINGLE(QuestRepository, ins),
         SINGLE(RaceEarningIncreaseRepository, ins),
+        SINGLE(RankManager, ins),
         SINGLE(RacePathLimitationManager, ins),
         SINGLE(RacePathManager, ins),
         SINGLE(RateUsManager, ins),
@@ -256,9 +271,11 @@ const std::vector<Single>& Singles() {
         SINGLE(SpeedBoosterGuiManager, ins),
         SINGLE(SpeedBoosterManager, ins),
         SINGLE(SpeedRewardManager, ins),
+        SINGLE(SpeedRewardRepository, ins),
         SINGLE(StoreManager, ins),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
+        SINGLE(TimeTracker, ins),
         SINGLE(TouchController, ins),
         SINGLE(TourElementHandler, ins),
         SINGLE(TrashController, ins),
@@ -273,6 +290,7 @@ const std::vector<Single>& Singles() {
         SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
         SINGLE(VideoCarButtonController, ins),
+        SINGLE(VideoVariablesContainer, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
         SINGLE(WebRequest, ins),
     };
@@ -286,7 +304,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
         {"EventGameManager", "the event race is not built yet"},
-        {"QuestGuiController", "the quest window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
@@ -294,7 +311,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"GoldHudManager", "the gold exchange page is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
-        {"VideoCarButtonController", "the video vehicle button is not built yet"},
         {"VuraDezMiniGameManager", "the story quiz mini-game is not built yet"},
     };
     return absent;
@@ -401,7 +417,12 @@ const std::vector<Lookup>& Lookups() {
         {"FullPages/OfflineEarningPage", [] { return engine::GameObject::Find("/Canvas"); }},
         {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
         {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"HalfPages", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"HalfPages/SpeedXTwoWindow", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"Tutorial", [] { return engine::GameObject::Find("/Canvas"); }},
         {"TopBar", [] { return engine::GameObject::Find("/Canvas"); }},
+        // The hub's quest button, which the quest builder hides and the tutorial reveals.
+        {"HudButtons/QuestButton", [] { return engine::GameObject::Find("/Canvas"); }},
         // Built with the session's managers, then moved under the full pages.
         {"ShopWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"Box", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
@@ -420,7 +441,7 @@ const std::vector<Lookup>& Lookups() {
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
         {"Close", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
-        {"NotBuilt", [] { return Hub(&HudEvenetHandler::QuestWindows)->FindChild("Box"); }},
+        {"NotBuilt", [] { return Hub(&HudEvenetHandler::DiamondShopWindow)->FindChild("Box"); }},
         {"FullPages/ShopWindow/Box/BoostShop", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
         {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -490,6 +511,7 @@ const std::vector<Control>& Controls() {
         {9, 34, {}},
         {10, 35, [] { HudEvenetHandler::ins->OpenShop(); }},
         {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
+        {15, 0, {}},
         {17, 42, [] { HudEvenetHandler::ins->OpenShop(); }},
     };
     return all;
@@ -502,7 +524,6 @@ const std::map<int, std::string>& AbsentControls() {
         {7, "the gold exchange page is not built yet"},
         {8, "the gold exchange page is not built yet"},
         {11, "filled at run time from the other shops' earning items, not built yet"},
-        {15, "the quest window is not built yet"},
         {16, "not read by any step"},
         {18, "the daily reward button and tour are not built yet"},
         {19, "the showroom is not built yet"},
@@ -556,6 +577,10 @@ TEST_F(MainSceneSweepTest, EveryTutorialControlIsALiveButtonThePointerStandsOn) 
         const engine::Vector2 centre = rect->screenRect().center();
         engine::GameObject* hit = TopHit(centre);
         EXPECT_TRUE(IsOrIsUnder(hit, target)) << (hit ? hit->name() : "nothing") << " covers the control";
+        if (control.step == 0) {
+            target->SetActive(false);
+            continue;
+        }
 
         // As the step's window shows it: the skip control and the hint strip with the pointer.
         TutorialManager::ins->SetCurrentTutorial(control.step);

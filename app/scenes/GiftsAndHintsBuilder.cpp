@@ -1,0 +1,284 @@
+#include "app/scenes/GiftsAndHintsBuilder.h"
+
+#include <string>
+
+#include "app/scenes/SceneKit.h"
+#include "app/scenes/UiKit.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "session/BoosterPopupController.h"
+#include "session/FreeDeliveryGuiController.h"
+#include "session/FreeUpgradeHudManager.h"
+#include "session/FreeUpgradeManager.h"
+#include "session/PopupItemController.h"
+#include "session/SpeedBoosterGuiManager.h"
+#include "session/SpeedRewardController.h"
+#include "session/SpeedRewardRepository.h"
+#include "ui/AllPlanesSpeedHudController.h"
+#include "ui/HudEvenetHandler.h"
+#include "ui/ParticleManager.h"
+#include "ui/VideoCarButtonController.h"
+#include "ui/VideoVariablesContainer.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr engine::Color kDim{0, 0, 0, 0.6f};
+constexpr engine::Color kGift{0.2f, 0.26f, 0.4f, 1};
+constexpr engine::Color kGlow{1, 0.9f, 0.35f, 0.9f};
+constexpr engine::Color kFill{0, 0, 0, 0.55f};
+constexpr engine::Color kVideo{0.3f, 0.75f, 0.45f, 1};
+constexpr engine::Color kPopup{0.08f, 0.1f, 0.18f, 0.95f};
+constexpr float kSpeedBarWidth = 700;
+constexpr float kSpeedBarY = 110;
+
+template <class T>
+void OnClick(engine::Button* button, T* target, void (T::*action)()) {
+    engine::Ref<T> ref(target);
+    button->onClick.AddListener([ref, action] {
+        if (ref) (ref.get()->*action)();
+    });
+}
+
+void BuildManagers() {
+    GameObject* managers = GameObject::Create("GiftManagers");
+    auto* gifts = scenekit::Own<SpeedRewardRepository>(*managers, "SpeedRewardRepository");
+    gifts->giftAssetsUrl = "Jsons/REPO_speedRewards";
+    scenekit::Own<FreeUpgradeManager>(*managers, "FreeUpgradeManager");
+    scenekit::Own<AllPlanesSpeedHudController>(*managers, "AllPlanesSpeedHudController");
+    // Kept across scene loads; a reload's copy removes itself.
+    GameObject::Create("VideoVariablesContainer")->AddComponent<VideoVariablesContainer>();
+}
+
+// Three gifts under the speed window's bar, each at the bar value it needs.
+void BuildSpeedGifts(GameObject& canvas) {
+    GameObject* window = canvas.FindChild("HalfPages/SpeedXTwoWindow");
+    if (!window) return;
+    auto* gui = window->GetComponent<SpeedBoosterGuiManager>();
+    GameObject* box = window->FindChild("Box");
+    if (!gui || !box) return;
+    if (auto* body = box->FindChild("Body"))
+        body->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -130});
+    const float margins[] = {0.17f, 0.5f, 0.85f};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -kSpeedBarWidth / 2 + margins[i] * kSpeedBarWidth;
+        uikit::Box(box, "GiftMark" + std::to_string(i), uikit::kCenter, {x, kSpeedBarY}, {6, 56}, kGlow)
+            ->raycastTarget = false;
+        engine::Button* button = uikit::ButtonBox(box, "RewardItem" + std::to_string(i), uikit::kCenter,
+                                                  {x, kSpeedBarY - 95}, {214, 110}, "", kGift, 34);
+        GameObject* item = &button->gameObject();
+        auto* controller = item->AddComponent<SpeedRewardController>();
+        controller->index = i;
+        controller->particleParent = &uikit::Rect(item, "Glow", uikit::kCenter, {0, 0}, {0, 0})->gameObject();
+        // Under the coin and the amount.
+        controller->particleParent->SetSiblingIndex(0);
+        uikit::Box(item, "Coin", uikit::kCenter, {-72, 0}, {60, 60}, engine::Color::White(), "coin")
+            ->raycastTarget = false;
+        engine::Text* amount = item->FindChild("Text")->GetComponent<engine::Text>();
+        amount->rectTransform().SetAnchoredPosition({32, 0});
+        amount->rectTransform().SetSizeDelta({144, 100});
+        controller->coinReward = amount;
+        OnClick(button, controller, &SpeedRewardController::GetRewardButton);
+        gui->rewardItem.push_back(item);
+        item->SetActive(false);
+    }
+    if (auto* particles =
+            ParticleManager::ins ? ParticleManager::ins : GameObject::FindObjectOfType<ParticleManager>(true))
+        particles->speedBoosterRewardFx = [](GameObject& glow) {
+            glow.SetName("SpeedRewardGlow");
+            uikit::Box(&glow, "Shine", uikit::kCenter, {0, 0}, {210, 130}, {1, 0.85f, 0.2f, 0.55f})
+                ->raycastTarget = false;
+        };
+}
+
+engine::Prefab PopupRow(const char* name, const char* sprite, const char* info) {
+    return [name, sprite, info](GameObject& row) {
+        row.SetName(name);
+        auto* rect = row.AddComponent<engine::RectTransform>();
+        rect->SetSizeDelta({420, BoosterPopupController::kRowHeight});
+        auto* item = row.AddComponent<PopupItemController>();
+        item->icon =
+            uikit::Box(&row, "Icon", uikit::kCenter, {-180, 0}, {36, 36}, engine::Color::White(), sprite);
+        item->icon->raycastTarget = false;
+        item->info = uikit::Label(&row, "Info", uikit::kCenter, {10, 0}, {300, 40}, info, 26,
+                                  engine::TextAnchor::MiddleLeft);
+        item->level = uikit::Label(&row, "Level", uikit::kCenter, {175, 0}, {80, 40}, "", 26,
+                                   engine::TextAnchor::MiddleRight, {1, 0.85f, 0.3f, 1});
+    };
+}
+
+// The booster icons between the race path and the bottom row, and the popup they open above the
+// icon tapped.
+void BuildBoosterPopup(GameObject& canvas) {
+    engine::Image* earning =
+        uikit::Box(&canvas, "EarningBoostIcon", uikit::kBottomLeft, {140, 243}, {100, 100}, uikit::kPanel);
+    uikit::Box(&earning->gameObject(), "Icon", uikit::kCenter, {0, 0}, {72, 72}, engine::Color::White(),
+               "gold")
+        ->raycastTarget = false;
+    engine::Image* speed =
+        uikit::Box(&canvas, "SpeedBoostIcon", uikit::kBottomLeft, {30, 243}, {100, 100}, uikit::kPanel);
+    uikit::Box(&speed->gameObject(), "Icon", uikit::kCenter, {0, 0}, {72, 72}, engine::Color::White(),
+               "nitro")
+        ->raycastTarget = false;
+
+    GameObject* root = &uikit::Rect(&canvas, "BoosterPopup", uikit::kCenter, {0, 0}, {0, 0})->gameObject();
+    auto* popup = root->AddComponent<BoosterPopupController>();
+    popup->popup = root;
+    engine::Image* list = uikit::Box(root, "OneLinePopup", uikit::kCenter, {0, 70}, {440, 40}, kPopup);
+    list->raycastTarget = false;
+    // Grows upwards from just above the icon.
+    list->rectTransform().SetPivot({0.5f, 0});
+    popup->oneLinePopup = &list->gameObject();
+    list->gameObject().SetActive(false);
+    popup->speedBoosterIcon = &speed->gameObject();
+    popup->earningIncreaseIcon = &earning->gameObject();
+    popup->watchVideoItem = PopupRow("WatchVideoItem", "watchAd", "Speed Booster x2");
+    popup->tycoonBoosterItem = PopupRow("TycoonBoosterItem", "tab_upgrades", "Tycoon Booster");
+    popup->spineItem = PopupRow("SpineItem", "congrats_earning5x", "Lucky Spin x5");
+    popup->helicopterItem = PopupRow("HelicopterItem", "congrats_earning5x", "UFO Bonus x5");
+    popup->raceLineItem = PopupRow("RaceLineItem", "race_line", "Race Line Path");
+    auto* anim = root->AddComponent<engine::Animator>();
+    anim->AddState("OpenPopup", 0.25f, false);
+    anim->AddState("ClosePopup", 0.5f, false);
+    popup->anim = anim;
+    OnClick(speed->gameObject().AddComponent<engine::Button>(), popup,
+            &BoosterPopupController::SpeedBoosterButton);
+    OnClick(earning->gameObject().AddComponent<engine::Button>(), popup,
+            &BoosterPopupController::EarningIncreaseButton);
+    if (GameObject* pages = canvas.FindChild("FullPages")) {
+        earning->gameObject().SetSiblingIndex(pages->GetSiblingIndex());
+        speed->gameObject().SetSiblingIndex(pages->GetSiblingIndex());
+        root->SetSiblingIndex(pages->GetSiblingIndex());
+    }
+}
+
+// Between the race path's corner and the speed booster.
+void BuildVideoCarButton(GameObject& canvas) {
+    engine::Image* box =
+        uikit::Box(&canvas, "VideoCarButton", uikit::kBottomRight, {-30, 222}, {170, 146}, uikit::kPanel);
+    GameObject* object = &box->gameObject();
+    auto* video = object->AddComponent<VideoCarButtonController>();
+    video->buyButton = object->AddComponent<engine::Button>();
+    video->carImg = uikit::Box(object, "Car", uikit::kCenter, {10, 18}, {96, 96}, engine::Color::White());
+    video->carImg->raycastTarget = false;
+    video->carIndexTxt = uikit::Label(object, "Level", uikit::kTopLeft, {8, -4}, {60, 44}, "1", 32,
+                                      engine::TextAnchor::MiddleLeft);
+    video->adsIcon = uikit::Box(object, "AdsIcon", uikit::kBottomLeft, {8, 4}, {44, 44},
+                                engine::Color::White(), "watchAd");
+    video->adsIcon->raycastTarget = false;
+    video->txtWatch = uikit::Label(object, "Watch", uikit::kBottomRight, {-8, 4}, {110, 44}, "Free", 32,
+                                   engine::TextAnchor::MiddleRight, kVideo);
+    video->gemIcon = uikit::Box(object, "GemIcon", uikit::kBottomLeft, {10, 8}, {48, 48},
+                                engine::Color::White(), "diamond");
+    video->gemIcon->raycastTarget = false;
+    video->txtGemCount = uikit::Label(object, "GemCount", uikit::kBottomRight, {-8, 8}, {110, 48}, "", 32,
+                                      engine::TextAnchor::MiddleRight);
+    video->gemIcon->gameObject().SetActive(false);
+    video->txtGemCount->gameObject().SetActive(false);
+    engine::Image* fill = uikit::Box(object, "CoolDown", uikit::kCenter, {0, 0}, {170, 146}, kFill);
+    fill->rectTransform().StretchToParent();
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Radial360;
+    fill->fillOrigin = 2;
+    fill->raycastTarget = false;
+    fill->SetFillAmount(0);
+    video->animationImage = fill;
+    OnClick(video->buyButton.get(), video, &VideoCarButtonController::BuyCar);
+    if (GameObject* pages = canvas.FindChild("FullPages")) object->SetSiblingIndex(pages->GetSiblingIndex());
+}
+
+GameObject* WindowFrame(GameObject* parent, const std::string& name, const std::string& title,
+                        engine::Vector2 size) {
+    engine::Image* dim = uikit::Box(parent, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    dim->rectTransform().StretchToParent();
+    engine::Image* box = uikit::Box(&dim->gameObject(), "Box", uikit::kCenter, {0, 0}, size, uikit::kPanel);
+    uikit::TitleBar(&box->gameObject(), size.x, title);
+    dim->gameObject().SetActive(false);
+    return &dim->gameObject();
+}
+
+// No feature opens it; it stands ready for the delivery box.
+void BuildFreeDeliveryWindow(GameObject& canvas) {
+    GameObject* half = canvas.FindChild("HalfPages");
+    if (!half) return;
+    GameObject* window = WindowFrame(half, "FreeDeliveryWindow", "Free Delivery", {900, 800});
+    GameObject* box = window->FindChild("Box");
+    auto* gui = window->AddComponent<FreeDeliveryGuiController>();
+    uikit::Label(box, "Body", uikit::kCenter, {0, 120}, {800, 120}, "Your planes' earnings came in a box!",
+                 40);
+    uikit::Box(box, "Coin", uikit::kCenter, {-120, -20}, {100, 100}, engine::Color::White(), "coin")
+        ->raycastTarget = false;
+    gui->deliveryCoin = uikit::Label(box, "DeliveryCoin", uikit::kCenter, {60, -20}, {300, 100}, "0", 60,
+                                     engine::TextAnchor::MiddleLeft);
+    OnClick(uikit::ButtonBox(box, "AdsButton", uikit::kBottom, {0, 70}, {420, 120}, "Watch video", kVideo),
+            gui, &FreeDeliveryGuiController::AdsButton);
+    OnClick(uikit::CloseControl(box), gui, &FreeDeliveryGuiController::CloseFreeDeliveryPage);
+}
+
+engine::Slider* Bar(GameObject* parent, const std::string& name, engine::Vector2 position,
+                    engine::Color color) {
+    engine::Image* back =
+        uikit::Box(parent, name, uikit::kCenter, position, {360, 30}, {0.2f, 0.25f, 0.35f, 1});
+    auto* slider = back->gameObject().AddComponent<engine::Slider>();
+    engine::Image* fill = uikit::Box(&back->gameObject(), "Fill", uikit::kCenter, {0, 0}, {360, 30}, color);
+    fill->rectTransform().StretchToParent();
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    slider->SetFillRect(&fill->rectTransform());
+    slider->SetInteractable(false);
+    return slider;
+}
+
+// Opened by no purchase, only by its HUD button; it stands ready for the vehicle shop.
+void BuildFreeUpgradeWindow(GameObject& canvas) {
+    GameObject* half = canvas.FindChild("HalfPages");
+    if (!half) return;
+    GameObject* window = WindowFrame(half, "FreeUpgradeWindow", "Free Upgrade", {900, 1100});
+    GameObject* box = window->FindChild("Box");
+    uikit::CloseControl(box)->onClick.AddListener([] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseFreeUpgradeWindow();
+    });
+    auto* hud = window->AddComponent<FreeUpgradeHudManager>();
+    hud->currentCar =
+        uikit::Box(box, "CurrentCar", uikit::kCenter, {-220, 230}, {260, 260}, engine::Color::White());
+    hud->newCar = uikit::Box(box, "NewCar", uikit::kCenter, {220, 230}, {260, 260}, engine::Color::White());
+    hud->currentCarName = uikit::Label(box, "CurrentCarName", uikit::kCenter, {-220, 60}, {400, 60}, "", 34);
+    hud->newCarName = uikit::Label(box, "NewCarName", uikit::kCenter, {220, 60}, {400, 60}, "", 34);
+    uikit::Label(box, "SpeedLabel", uikit::kCenter, {-250, -40}, {200, 50}, "Speed", 34,
+                 engine::TextAnchor::MiddleLeft);
+    hud->speedSlider = Bar(box, "SpeedSlider", {120, -40}, {0.3f, 0.8f, 1, 1});
+    uikit::Label(box, "EarningsLabel", uikit::kCenter, {-250, -110}, {200, 50}, "Earnings", 34,
+                 engine::TextAnchor::MiddleLeft);
+    hud->EarningsSlider = Bar(box, "EarningsSlider", {120, -110}, {1, 0.8f, 0.2f, 1});
+    hud->EarningsSlider->SetMaxValue(135);
+    auto* animator = window->AddComponent<engine::Animator>();
+    animator->AddParameter("Changed", engine::AnimatorParameterType::Trigger);
+    animator->AddParameter("NotPurchase", engine::AnimatorParameterType::Trigger);
+    hud->animator = animator;
+    OnClick(uikit::ButtonBox(box, "PurchaseByDiamond", uikit::kBottom, {-220, 180}, {380, 120}, "3 diamonds"),
+            hud, &FreeUpgradeHudManager::PurchaseByDiamond);
+    OnClick(
+        uikit::ButtonBox(box, "PurchaseByAd", uikit::kBottom, {220, 180}, {380, 120}, "Watch video", kVideo),
+        hud, &FreeUpgradeHudManager::PurchaseByAd);
+    OnClick(uikit::ButtonBox(box, "NotPurchase", uikit::kBottom, {0, 50}, {500, 90}, "No, thanks",
+                             {0, 0, 0, 0}, 36),
+            hud, &FreeUpgradeHudManager::NotPurchase);
+    if (HudEvenetHandler* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true))
+        hub->freeUpgradeWindow = window;
+}
+
+}  // namespace
+
+void BuildGiftsAndHints(GameObject& canvas) {
+    BuildManagers();
+    BuildSpeedGifts(canvas);
+    BuildBoosterPopup(canvas);
+    BuildVideoCarButton(canvas);
+    BuildFreeDeliveryWindow(canvas);
+    BuildFreeUpgradeWindow(canvas);
+}

@@ -1,0 +1,17 @@
+#include "session/FreeDeliveryGuiController.h"
+
+#include "foundations/CommonFunctions.h"
+#include "session/FreeDeliveryManager.h"
+#include "ui/HudEvenetHandler.h"
+
+void FreeDeliveryGuiController::SetUiPage(double coin) {
+    if (deliveryCoin) deliveryCoin->text = CommonFunctions::GetShowableCoinWithUnit(coin);
+}
+
+void FreeDeliveryGuiController::AdsButton() {
+    if (FreeDeliveryManager::ins) FreeDeliveryManager::ins->GetDeliveryCoinByAds();
+}
+
+void FreeDeliveryGuiController::CloseFreeDeliveryPage() {
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseFreeDeliveryWindow();
+}

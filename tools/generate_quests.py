@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Writes the quest tables: resources/Jsons/REPO_quests.json (achievement quests) and
+resources/Jsons/REPO_dailyQuests.json (daily quests).
+
+Run from anywhere: python3 tools/generate_quests.py.
+
+Achievement quests ask for a number of vehicles of one level. Each level L of a chain gets three
+quests in a row: 2, then 4, then 8 vehicles of level L; claiming one makes the next available
+(nextQuest), and the last ends the chain. The first quest of every chain is available from the
+start and is listed once the player has unlocked level L (minimumRequiredCarIndex = L), so a
+player meets one new chain every few levels and never a quest for a vehicle not yet seen.
+
+Prizes in diamonds grow with the level and the step: 5 + 3 x step + L // 10. The cheapest prize
+is 5, so every claim is confirmed directly (a prize below 4 would be offered with a video).
+
+Main race: levels 5, 10, ... 130 (the table has 135 levels, and 8 vehicles of the top levels
+would take a very long time). Event race (thunder): levels 3, 6, ... 18 of its 20 levels.
+
+Daily quests: the positions are fixed by the quest badge: position 0 counts rewarded videos
+watched today, position 1 merges made today. Two larger goals follow.
+"""
+
+import json
+import pathlib
+
+RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "resources"
+
+STEPS = (2, 4, 8)
+MAIN_LEVELS = range(5, 131, 5)
+EVENT_LEVELS = range(3, 19, 3)
+
+DAILY = [
+    {"Title": "Watch 3 videos", "dailyMode": "watchedAds", "RequireQuantity": 3, "PrizeValue": 5},
+    {"Title": "Merge planes 10 times", "dailyMode": "brantel", "RequireQuantity": 10, "PrizeValue": 5},
+    {"Title": "Merge planes 40 times", "dailyMode": "brantel", "RequireQuantity": 40, "PrizeValue": 10},
+    {"Title": "Watch 6 videos", "dailyMode": "watchedAds", "RequireQuantity": 6, "PrizeValue": 10},
+]
+
+
+def chain_rows(levels, race, first_id):
+    rows = []
+    for level in levels:
+        for step, count in enumerate(STEPS):
+            row_id = first_id + len(rows)
+            last = step == len(STEPS) - 1
+            rows.append({
+                "Id": row_id,
+                "Title": f"Collect {count} level {level} {'planes' if race == 'central' else 'cars'}",
+                "Status": "available" if step == 0 else "notAvailable",
+                "PrizeValue": 5 + 3 * step + level // 10,
+                "RequireQuantity": count,
+                "RequireCarIndex": level,
+                "Progress": 0,
+                "minimumRequiredCarIndex": level,
+                "raceType": race,
+                "nextQuest": 0 if last else row_id + 1,
+            })
+    return rows
+
+
+def quest_table():
+    rows = chain_rows(MAIN_LEVELS, "central", 0)
+    rows += chain_rows(EVENT_LEVELS, "thunder", len(rows))
+    return rows
+
+
+def daily_table():
+    return [dict(Id=k, Status="available", Progress=0, RequireCarIndex=0, **row) for k, row in enumerate(DAILY)]
+
+
+def write(resource_path, rows):
+    text = "[\n" + ",\n".join(json.dumps(row, separators=(",", ":")) for row in rows) + "\n]\n"
+    target = RESOURCES / (resource_path + ".json")
+    target.write_text(text, encoding="utf-8")
+    print(f"{target.relative_to(RESOURCES.parent)}: {len(rows)} rows")
+
+
+def main():
+    write("Jsons/REPO_quests", quest_table())
+    write("Jsons/REPO_dailyQuests", daily_table())
+
+
+if __name__ == "__main__":
+    main()
