@@ -63,11 +63,9 @@ Animator::~Animator() {
 }
 
 void Animator::StepAll() {
-    for (auto& ref : Registry().Snapshot()) {
-        Animator* a = ref.get();
-        if (a && a->isActiveAndEnabled())
-            a->Step(a->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
-    }
+    Registry().ForEachLive([](Animator& a) {
+        if (a.isActiveAndEnabled()) a.Step(a.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    });
 }
 
 // ---- building ----

@@ -29,11 +29,9 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::StepAll() {
-    for (auto& ref : Registry().Snapshot()) {
-        ParticleSystem* p = ref.get();
-        if (p && p->isActiveAndEnabled())
-            p->Simulate(p->useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
-    }
+    Registry().ForEachLive([](ParticleSystem& p) {
+        if (p.isActiveAndEnabled()) p.Simulate(p.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+    });
 }
 
 template <class F>

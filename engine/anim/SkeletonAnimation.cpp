@@ -31,12 +31,10 @@ Rect SkeletonAnimation::bounds() const {
 }
 
 void SkeletonAnimation::StepAll() {
-    for (auto& ref : Registry().Snapshot()) {
-        SkeletonAnimation* s = ref.get();
-        if (s && s->isActiveAndEnabled())
-            Runtime::Dispatch(*s, "AnimationState",
-                              [s] { s->state_.Update(Time::deltaTime * s->timeScale); });
-    }
+    Registry().ForEachLive([](SkeletonAnimation& s) {
+        if (s.isActiveAndEnabled())
+            Runtime::Dispatch(s, "AnimationState", [&s] { s.state_.Update(Time::deltaTime * s.timeScale); });
+    });
 }
 
 }  // namespace engine

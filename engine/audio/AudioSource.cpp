@@ -31,8 +31,7 @@ AudioSource::~AudioSource() {
 
 void AudioSource::StepAll() {
     if (AudioListener::pause) return;
-    for (auto& ref : Registry().Snapshot())
-        if (AudioSource* s = ref.get()) s->Step(Time::unscaledDeltaTime);
+    Registry().ForEachLive([](AudioSource& s) { s.Step(Time::unscaledDeltaTime); });
 }
 
 float AudioSource::VolumeOf(const Voice& voice) const {

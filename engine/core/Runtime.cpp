@@ -287,8 +287,8 @@ void Runtime::SyncPhases(Component* c) {
         }
     };
     sync(notStarted_, c->inStarts_, live && !c->started_);
-    sync(updaters_, c->inUpdates_, live && !c->noUpdate_);
-    sync(lateUpdaters_, c->inLateUpdates_, live && !c->noLateUpdate_);
+    sync(updaters_, c->inUpdates_, live && c->started_ && !c->noUpdate_);
+    sync(lateUpdaters_, c->inLateUpdates_, live && c->started_ && !c->noLateUpdate_);
 }
 
 namespace {
@@ -327,15 +327,17 @@ void Runtime::RunStarts() {
 
 void Runtime::RunUpdates(bool late) {
     // Components that join during the pass after the running one get their turn in it; those
-    // created during it wait for the next frame, as they have not started.
+    // created during it wait for the next frame, as they have not started. A Start run this
+    // frame has put its component on the lists already.
     PhaseList& list = late ? lateUpdaters_ : updaters_;
     const uint64_t createdDuringThePass = nextComponentOrder_;
     list.passing = true;
     for (list.cursor = 0;
          list.cursor < list.slots.size() && list.slots[list.cursor].order < createdDuringThePass;
          ++list.cursor) {
+        // On the list: started, enabled and active.
         Component* c = list.slots[list.cursor].component;
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c) continue;
         if (late) {
             Dispatch(*c, "LateUpdate", [c] { c->LateUpdate(); });
             if (c->noLateUpdate_) SyncPhases(c);

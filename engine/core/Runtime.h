@@ -178,9 +178,10 @@ class Runtime {
         void Compact();
     };
 
-    // Puts c on, or takes it off, the lists of the phases it takes part in now: those not
-    // started yet, and those that have an Update or a LateUpdate (every component until its
-    // first call shows it has none), while it is enabled on an active object.
+    // Puts c on, or takes it off, the lists of the phases it takes part in now, while it is
+    // enabled on an active object: the start list until it has started, then the update lists
+    // unless its first call showed it has no Update or LateUpdate. Called after every change of
+    // those, so a list holds exactly the components its pass must call.
     void SyncPhases(Component* c);
 
     std::vector<Component*> components_;

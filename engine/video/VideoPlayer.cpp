@@ -30,12 +30,11 @@ VideoPlayer::~VideoPlayer() {
 }
 
 void VideoPlayer::StepAll() {
-    for (auto& ref : Registry().Snapshot()) {
-        VideoPlayer* v = ref.get();
-        if (!v || !v->isActiveAndEnabled()) continue;
-        bool unscaled = v->timeUpdateMode == VideoTimeUpdateMode::UnscaledGameTime;
-        v->Step(unscaled ? Time::unscaledDeltaTime : Time::deltaTime);
-    }
+    Registry().ForEachLive([](VideoPlayer& v) {
+        if (!v.isActiveAndEnabled()) return;
+        bool unscaled = v.timeUpdateMode == VideoTimeUpdateMode::UnscaledGameTime;
+        v.Step(unscaled ? Time::unscaledDeltaTime : Time::deltaTime);
+    });
 }
 
 uint64_t VideoPlayer::frameCount() const {

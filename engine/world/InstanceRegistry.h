@@ -16,16 +16,31 @@ class InstanceRegistry {
     void Remove(T* item) { std::erase(items_, item); }
     const std::vector<T*>& items() const { return items_; }
 
-    // A copy that survives instances being created or freed while it is walked.
-    std::vector<Ref<T>> Snapshot() const {
-        std::vector<Ref<T>> out;
-        out.reserve(items_.size());
-        for (T* item : items_) out.emplace_back(item);
-        return out;
+    // Calls f on every instance there was when the walk began and that has not been destroyed
+    // since. Instances may be created or destroyed meanwhile: the memory of a destroyed one is
+    // kept until the end of the frame, so it can still be asked. No reference counts are taken.
+    template <class F>
+    void ForEachLive(F&& f) {
+        std::vector<T*> nested;
+        std::vector<T*>& walk = walking_ ? nested : scratch_;
+        walk.assign(items_.begin(), items_.end());
+        const bool outer = !walking_;
+        walking_ = true;
+        struct Done {
+            bool& walking;
+            bool outer;
+            ~Done() {
+                if (outer) walking = false;
+            }
+        } done{walking_, outer};
+        for (T* item : walk)
+            if (!item->destroyed()) f(*item);
     }
 
   private:
     std::vector<T*> items_;
+    std::vector<T*> scratch_;
+    bool walking_ = false;
 };
 
 }  // namespace engine
