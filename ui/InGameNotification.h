@@ -19,7 +19,8 @@ class InGameNotification : public engine::Component, public engine::StateSource 
     // The ad quest became claimable: its badge comes back when the game resumes.
     bool adsVideo = false;
 
-    // Quest badge checks; the quests' data is not in the game yet, so they find nothing ready.
+    // Quest badge checks: the day's merge quest after five merges, the ad quest after three
+    // watched ads, an achievement quest whose vehicle count is reached.
     void CheckComplateMergeQuest();
     void CheckComplateAdsQuest();
     void CheckComplateAchievmentQuest(int carIndex);
