@@ -90,7 +90,9 @@ void BuildHudButtons(GameObject& canvas) {
                 {"BoostButton", "Warp", "RewardBox_Warp", [](auto& h) { h.OpenBoostWindow(); }},
                 {"DiamondShopButton", "Gems", "diamond", [](auto& h) { h.OpenDiamondShop(false); }},
                 {"MemberButton", "VIP", "box_vip", [](auto& h) { h.OpenMemberWindow(); }},
-                {"ProfileButton", "Profile", "hud_profile", [](auto& h) { h.OpenUserInfoWindow(); }}});
+                {"ProfileButton", "Profile", "hud_profile", [](auto& h) { h.OpenUserInfoWindow(); }},
+                // Its caption is the player's rank, which the leaderboards write.
+                {"RankButton", "--", "rank_button", [](auto& h) { h.ShowMyRank(false); }}});
     GameObject* bottom =
         Column(canvas, "HudOfferButtons", kRightEdge, -kColumnX,
                {{"PowerUpButton", "Power", "unlock_booster", [](auto& h) { h.OpenPowerUpShop(); }},

@@ -4,6 +4,7 @@
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/GiftsAndHintsBuilder.h"
 #include "app/scenes/HudButtonsBuilder.h"
+#include "app/scenes/LeaderboardBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/QuestBuilder.h"
@@ -64,7 +65,7 @@ void BuildCamera() {
     camera->AddComponent<engine::Camera>()->orthographicSize = 5;
 }
 
-void BuildManagers() {
+engine::GameObject* BuildManagers() {
     engine::GameObject* managers = engine::GameObject::Create("Managers");
     scenekit::Own<DevelopmentManager>(*managers, "DevelopmentManager");
     scenekit::Own<GameConfig>(*managers, "GameConfig");
@@ -95,10 +96,11 @@ void BuildManagers() {
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
     // The tutorial lets the first UFO fly through it.
     scenekit::Own<UfoManager>(*managers, "UfoManager");
-    // Reached by the window hub's start; their screens come later.
+    // Reached by the window hub's start; the leaderboard builder fills in its page.
     scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
     scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
     scenekit::Own<GooglePlayServiceManager>(*managers, "GooglePlayServiceManager");
+    return managers;
 }
 
 // The bin the drag shows lives on the board; its controller with the session's managers.
@@ -114,7 +116,7 @@ void ConnectTrash(engine::GameObject& playfield, engine::GameObject& session) {
 void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildCamera();
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    BuildManagers();
+    engine::GameObject* managers = BuildManagers();
     engine::GameObject* playfield = engine::GameObject::Create("Playfield");
     BuildPlayfield(*playfield);
     engine::RectTransform* canvas = uikit::Canvas("Canvas", 0);
@@ -127,6 +129,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildHudButtons(canvas->gameObject());
     BuildWindows(canvas->gameObject());
     BuildQuests(canvas->gameObject());
+    BuildLeaderboards(canvas->gameObject(), *managers);
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildEconomy(canvas->gameObject());

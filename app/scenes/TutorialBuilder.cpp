@@ -45,6 +45,7 @@ constexpr ControlEntry kControls[] = {
     {2, "HalfPages/SpeedXTwoWindow/Box/3 diamonds"},
     {3, "HalfPages/SpeedXTwoWindow/Box/Close"},
     {4, "UfoFreeClaim"},
+    {5, "HudButtons/RankButton"},
     {9, "ShopButton"},
     {10, "FullPages/ShopWindow/Box/Tabs/Upgrades"},
     {12, "FullPages/ShopWindow/Box/Close"},

@@ -16,6 +16,7 @@
 #include "app/scenes/SceneCatalog.h"
 #include "backend/AssetBundleNewLoader.h"
 #include "backend/GooglePlayServiceManager.h"
+#include "backend/NakamaController.h"
 #include "backend/RestoreGameDataManager.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
@@ -61,6 +62,7 @@
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
 #include "progression/RankManager.h"
+#include "progression/UserManager.h"
 #include "progression/TimeTracker.h"
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
@@ -243,6 +245,7 @@ const std::vector<Single>& Singles() {
         SINGLE(MergeSoundFxController, ins),
         SINGLE(MergingMechanism, ins),
         SINGLE(MiniGameManager, ins),
+        SINGLE(NakamaOnline::NakamaController, ins),
         SINGLE(Utility::NTPDate, Instance),
         SINGLE(NewOneTimeOfferManager, Instance),
         SINGLE(OfflineEarningManager, ins),
@@ -289,6 +292,7 @@ const std::vector<Single>& Singles() {
         SINGLE(UnlockedCarHudController, ins),
         SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
+        SINGLE(UserManager, ins),
         SINGLE(VideoCarButtonController, ins),
         SINGLE(VideoVariablesContainer, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
@@ -417,6 +421,7 @@ const std::vector<Lookup>& Lookups() {
         {"FullPages/OfflineEarningPage", [] { return engine::GameObject::Find("/Canvas"); }},
         {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
         {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"HudButtons/RankButton", [] { return engine::GameObject::Find("/Canvas"); }},
         {"HalfPages", [] { return engine::GameObject::Find("/Canvas"); }},
         {"HalfPages/SpeedXTwoWindow", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Tutorial", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -508,6 +513,7 @@ const std::vector<Control>& Controls() {
         {1, 15, {}},
         {2, 16, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
         {3, 17, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
+        {5, 25, {}},
         {9, 34, {}},
         {10, 35, [] { HudEvenetHandler::ins->OpenShop(); }},
         {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
@@ -519,7 +525,6 @@ const std::vector<Control>& Controls() {
 
 const std::map<int, std::string>& AbsentControls() {
     static const std::map<int, std::string> absent = {
-        {5, "the leaderboard is not built yet"},
         {6, "the gold exchange page is not built yet"},
         {7, "the gold exchange page is not built yet"},
         {8, "the gold exchange page is not built yet"},
