@@ -1,5 +1,7 @@
 #include "ui/InGameNotification.h"
 
+#include <algorithm>
+
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_prefsKeys.h"
@@ -12,29 +14,14 @@
 namespace {
 engine::StaticReset reset([] { InGameNotification::ins = nullptr; });
 
+// The daily table's positions of the ad quest and the merge quest.
+constexpr size_t kAdQuest = 0;
+constexpr size_t kMergeQuest = 1;
+constexpr int kMergesForBadge = 5;
+constexpr int kAdsForBadge = 2;
+
 bool Up(const engine::Ref<engine::GameObject>& badge) {
     return badge && badge->activeSelf();
-}
-
-// The merge quest asks for five merges of the day.
-constexpr int kMergeQuestMerges = 5;
-constexpr size_t kAdQuest = 0, kMergeQuest = 1;
-constexpr int kAdQuestAds = 2;
-
-bool Either(const STRUCT_quest& quest, ENUM_questStatus a, ENUM_questStatus b) {
-    return quest.Status == a || quest.Status == b;
-}
-
-bool AnyCompleted(const std::vector<STRUCT_quest>& quests) {
-    for (const STRUCT_quest& quest : quests)
-        if (quest.Status == ENUM_questStatus::completed) return true;
-    return false;
-}
-
-int CountOf(int carIndex) {
-    return CarCounter::ins
-               ? CarCounter::ins->GetCountCarByIndex(carIndex, static_cast<int>(GameManager::enumRaceType))
-               : 0;
 }
 }  // namespace
 
@@ -66,51 +53,61 @@ void InGameNotification::ShowQuestTag() {
 void InGameNotification::CheckComplateMergeQuest() {
     const QuestRepository* quests = QuestRepository::ins;
     if (!quests || !CarCounter::ins || quests->DailyQuest.size() <= kMergeQuest) return;
-    if (CarCounter::ins->brantel >= kMergeQuestMerges &&
-        Either(quests->DailyQuest[kMergeQuest], ENUM_questStatus::available, ENUM_questStatus::completed))
+    const ENUM_questStatus status = quests->DailyQuest[kMergeQuest].Status;
+    if (CarCounter::ins->brantel >= kMergesForBadge &&
+        (status == ENUM_questStatus::available || status == ENUM_questStatus::completed))
         ShowQuestTag();
 }
 
 void InGameNotification::CheckComplateAdsQuest() {
     const QuestRepository* quests = QuestRepository::ins;
     if (!quests || quests->DailyQuest.size() <= kAdQuest) return;
-    // The stored count as the ads counter reads it; read quietly, as the counter's own load
-    // already reports a stored value out of range, and only "more than two" matters here.
-    const int watched = UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::WatchAds), 0);
-    if (watched > kAdQuestAds && quests->DailyQuest[kAdQuest].Status != ENUM_questStatus::done) {
+    // The stored count as it stands; the session's loader reports and clamps a bad one.
+    if (UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::WatchAds), 0) > kAdsForBadge &&
+        quests->DailyQuest[kAdQuest].Status != ENUM_questStatus::done) {
         ShowQuestTag();
         adsVideo = true;
     }
 }
 
-// With 0 every quest of the race is looked at; with a level only the first available quest for
-// that level.
+// carIndex 0: any listed quest of the race in force that has its vehicles; otherwise only the
+// first available quest for that level.
 void InGameNotification::CheckComplateAchievmentQuest(int carIndex) {
     const QuestRepository* quests = QuestRepository::ins;
-    if (!quests) return;
-    for (const STRUCT_quest& quest : quests->Quests) {
-        if (quest.raceType != GameManager::enumRaceType) continue;
+    if (!quests || !CarCounter::ins) return;
+    const ENUM_raceType race = GameManager::enumRaceType;
+    const auto reached = [race](const STRUCT_quest& row) {
+        return CarCounter::ins->GetCountCarByIndex(row.RequireCarIndex, static_cast<int>(race)) >=
+               row.RequireQuantity;
+    };
+    for (const STRUCT_quest& row : quests->Quests) {
+        if (row.raceType != race) continue;
         if (carIndex == 0) {
-            if (Either(quest, ENUM_questStatus::available, ENUM_questStatus::completed) &&
-                CountOf(quest.RequireCarIndex) >= quest.RequireQuantity)
-                return ShowQuestTag();
+            const bool listed =
+                row.Status == ENUM_questStatus::available || row.Status == ENUM_questStatus::completed;
+            if (listed && reached(row)) {
+                ShowQuestTag();
+                return;
+            }
             continue;
         }
-        if (quest.Status != ENUM_questStatus::available || quest.RequireCarIndex != carIndex) continue;
-        if (CountOf(carIndex) >= quest.RequireQuantity) ShowQuestTag();
+        if (row.Status != ENUM_questStatus::available || row.RequireCarIndex != carIndex) continue;
+        if (reached(row)) ShowQuestTag();
         return;
     }
 }
 
 void InGameNotification::DoneQuestOpenItem() {
     const QuestRepository* quests = QuestRepository::ins;
-    const bool completed = quests && (AnyCompleted(quests->DailyQuest) || AnyCompleted(quests->Quests));
-    if (!notificationGui) return;
-    if (completed) {
-        notificationGui->ShowQuestNewTag();
-    } else {
-        notificationGui->HideQuestNewTag();
+    const auto completed = [](const std::vector<STRUCT_quest>& rows) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [](const STRUCT_quest& row) { return row.Status == ENUM_questStatus::completed; });
+    };
+    if (quests && (completed(quests->DailyQuest) || completed(quests->Quests))) {
+        ShowQuestTag();
+        return;
     }
+    if (notificationGui) notificationGui->HideQuestNewTag();
 }
 
 void InGameNotification::ShowShopFreeTag() {

@@ -19,8 +19,7 @@ class InGameNotification : public engine::Component, public engine::StateSource 
     // The ad quest became claimable: its badge comes back when the game resumes.
     bool adsVideo = false;
 
-    // Quest badge checks: the day's merge quest after five merges, the ad quest after three
-    // watched ads, an achievement quest whose vehicle count is reached.
+    // Quest badge checks against the quest tables and the counters they read.
     void CheckComplateMergeQuest();
     void CheckComplateAdsQuest();
     void CheckComplateAchievmentQuest(int carIndex);
