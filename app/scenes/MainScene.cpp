@@ -45,6 +45,7 @@
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
 #include "session/UfoManager.h"
+#include "store/DiamondShopManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/SpecialOfferManager.h"
@@ -100,6 +101,8 @@ engine::GameObject* BuildManagers() {
     scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
     scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
     scenekit::Own<GooglePlayServiceManager>(*managers, "GooglePlayServiceManager");
+    // Asks the API for the diamond catalogue when it starts; its page comes later.
+    scenekit::Own<DiamondShopManager>(*managers, "DiamondShopManager");
     return managers;
 }
 

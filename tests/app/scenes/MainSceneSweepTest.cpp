@@ -54,16 +54,19 @@
 #include "playfield/RacePathManager.h"
 #include "playfield/TrashController.h"
 #include "progression/AchievementsQuestManeger.h"
+#include "progression/CareerHudManager.h"
 #include "progression/DailyQuestManager.h"
 #include "progression/DailyRewardsManager.h"
 #include "progression/EventGameManager.h"
 #include "progression/GloryQuestManager.h"
 #include "progression/LeaderBoardHudManager.h"
+#include "progression/ProfileGalleryManager.h"
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
 #include "progression/RankManager.h"
 #include "progression/UserManager.h"
 #include "progression/TimeTracker.h"
+#include "progression/UsernameHudManager.h"
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
@@ -103,6 +106,7 @@
 #include "session/UfoManager.h"
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
+#include "store/DiamondShopManager.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
@@ -191,6 +195,7 @@ const std::vector<Single>& Singles() {
         SINGLE(BoxManager, ins),
         SINGLE(ButtonsRelocator, ins),
         SINGLE(CarCounter, ins),
+        SINGLE(CareerHudManager, ins),
         SINGLE(CarDiscountRepository, ins),
         SINGLE(CarProgressManager, ins),
         SINGLE(CarRepository, ins),
@@ -208,6 +213,7 @@ const std::vector<Single>& Singles() {
         SINGLE(DebugLogWindow, instance),
         SINGLE(DevelopmentManager, ins),
         SINGLE(DiamondManager, ins),
+        SINGLE(DiamondShopManager, ins),
         SINGLE(DropToRaceFxController, ins),
         SINGLE(EarningBoosterManager, ins),
         SINGLE(EndpointController, ins),
@@ -251,6 +257,7 @@ const std::vector<Single>& Singles() {
         SINGLE(OfflineEarningManager, ins),
         SINGLE(OneTimeNotificationManager, ins),
         SINGLE(ParentsRepository, ins),
+        SINGLE(ProfileGalleryManager, ins),
         SINGLE(ParkingLotManager, ins),
         SINGLE(ParkingLotRepository, ins),
         SINGLE(ParticleManager, ins),
@@ -293,6 +300,7 @@ const std::vector<Single>& Singles() {
         SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
         SINGLE(UserManager, ins),
+        SINGLE(UsernameHudManager, ins),
         SINGLE(VideoCarButtonController, ins),
         SINGLE(VideoVariablesContainer, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
@@ -308,6 +316,9 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
         {"EventGameManager", "the event race is not built yet"},
+        {"ProfileGalleryManager", "the picture gallery is not built yet"},
+        {"CareerHudManager", "the career page is not built yet"},
+        {"UsernameHudManager", "the name window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
