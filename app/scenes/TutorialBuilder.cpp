@@ -103,10 +103,13 @@ engine::Animator::Sampler SlideSampler(engine::RectTransform* box, float from, f
     };
 }
 
-// The figure that talks nods: its picture grows and shrinks a little, once a talk cycle.
-engine::Animator::Sampler TalkSampler(TourElementHandler& tour) {
+// The figure that talks nods: its picture grows and shrinks a little, once a talk cycle. The
+// panel stands in its place meanwhile, wherever the last panel's exit left it.
+engine::Animator::Sampler TalkSampler(TourElementHandler& tour, engine::RectTransform* box) {
     engine::Ref<TourElementHandler> ref(&tour);
-    return [ref](float t) {
+    engine::Ref<engine::RectTransform> panel(box);
+    return [ref, panel](float t) {
+        if (panel) panel->SetAnchoredPosition({0, 0});
         if (!ref) return;
         const float nod = 1 + 0.06f * std::sin(t * 2 * 3.14159265f);
         for (const engine::Ref<engine::GameObject>& figure : ref->justinFigures)
@@ -150,7 +153,7 @@ void BuildFigures(engine::GameObject* box, TourElementHandler& tour) {
     constexpr const char* kFigures[][2] = {
         {"Guide", "guide_figure"}, {"Mechanic", "mechanic_figure"}, {"Racer", "racer_figure"}};
     for (size_t i = 0; i < tour.justinFigures.size(); ++i) {
-        engine::Image* figure = uikit::Box(box, kFigures[i][0], uikit::kTopLeft, {40, 250}, {230, 230},
+        engine::Image* figure = uikit::Box(box, kFigures[i][0], uikit::kTopLeft, {160, -10}, {230, 230},
                                            engine::Color::White(), kFigures[i][1]);
         figure->raycastTarget = false;
         figure->rectTransform().SetPivot({0.5f, 0});
@@ -177,8 +180,8 @@ void BuildFigurePanel(engine::GameObject* pack, TourElementHandler& tour, Driver
     auto* animator = panel->AddComponent<engine::Animator>();
     engine::RectTransform* rect = &box->rectTransform();
     animator->AddState("JustinSlide", kSlideSeconds, false, 0, SlideSampler(rect, -kSlideDistance, 0));
-    animator->AddState("JustinTalk", kTalkSeconds, true, 0, TalkSampler(tour));
-    animator->AddState("JustinTalkOnce", kTalkSeconds, false, 0, TalkSampler(tour));
+    animator->AddState("JustinTalk", kTalkSeconds, true, 0, TalkSampler(tour, rect));
+    animator->AddState("JustinTalkOnce", kTalkSeconds, false, 0, TalkSampler(tour, rect));
     animator->AddState("JustinOut", kSlideSeconds, false, 0, SlideSampler(rect, 0, kSlideDistance));
     animator->AddParameter("JustinTalk", engine::AnimatorParameterType::Trigger);
     using Condition = engine::AnimatorCondition;
@@ -206,7 +209,8 @@ void BuildSpeechPanel(engine::GameObject* layer, TourElementHandler& tour) {
     tour.driverPack = Hidden(*pack);
 }
 
-// A dark sheet the size of the layer with a clear square hole at its centre, made of four strips.
+// A dark sheet the size of the layer with a clear round hole at its centre: four strips round a
+// square, and the square's corners outside the circle.
 void BuildSpotlight(engine::GameObject* layer, TourElementHandler& tour) {
     engine::RectTransform* panel = uikit::Fill(layer, "DarkPanel");
     const float half = kSpotlightHole / 2;
@@ -229,6 +233,11 @@ void BuildSpotlight(engine::GameObject* layer, TourElementHandler& tour) {
         rect.SetOffsetMin(strip.offsetMin);
         rect.SetOffsetMax(strip.offsetMax);
     }
+    // The hole's corners: the hole is round (or, for a control wider than tall, rounded).
+    engine::Image* corners = uikit::Box(&panel->gameObject(), "Round", uikit::kCenter, {0, 0},
+                                        {kSpotlightHole, kSpotlightHole}, kDark);
+    corners->raycastTarget = false;
+    corners->roundHole = true;
     panel->transform().localScale = {TourElementHandler::kDarkRestScale, TourElementHandler::kDarkRestScale,
                                      TourElementHandler::kDarkRestScale};
     tour.darkPanel = panel;
