@@ -1,5 +1,6 @@
 #include "backend/GooglePlayServiceManager.h"
 
+#include "backend/ServerApi.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_prefsKeys.h"
@@ -26,6 +27,8 @@ void GooglePlayServiceManager::Start() {
 engine::Routine GooglePlayServiceManager::AutoSignIn() {
     co_await engine::WaitForSeconds(kAutoSignInSeconds);
     OnConnectClick(false);
+    // The start's restore has settled which copy is kept; the cloud saves go on.
+    if (GetConnectionState() && ServerApi::ins) ServerApi::ins->isRestoring = false;
 }
 
 void GooglePlayServiceManager::OnDestroy() {

@@ -33,6 +33,10 @@ class CloudDocuments {
     bool failAll = false;
     // Every write sent, as "collection/id", in order.
     std::vector<std::string> writes;
+    // How the platform account's next sign-ins end: "Success", "Canceled" (the platform's
+    // failure), "NoAuthCode" (signed in without server access) or "NoUser" (the database's
+    // sign-in returns no user).
+    std::string signInOutcome = "Success";
 
     // A file path: the database lives in that SQLite file; empty: in memory for this run.
     explicit CloudDocuments(const std::filesystem::path& file = {});

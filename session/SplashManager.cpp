@@ -123,6 +123,12 @@ void SplashManager::StartSceneSwitch() {
 }
 
 engine::Routine SplashManager::GameProcess() {
+    bool result = false;
+    co_await AutoLogin(result);
+    if (result)
+        LogManager::Log("Automatic login and restore completed.");
+    else
+        LogManager::Error("Automatic login/restore failed.");
     co_await LoadAsyncScene();
 }
 
@@ -191,7 +197,13 @@ nlohmann::json SplashManager::DumpState() const {
     return {{"isExternal", isExternal},
             {"splashLoadingFinished", splashLoadingFinished},
             {"splashScreenPage", Shows(splashScreenPage.get())},
-            {"bar", loadSlider ? nlohmann::json(loadSlider->value()) : nlohmann::json()}};
+            {"bar", loadSlider ? nlohmann::json(loadSlider->value()) : nlohmann::json()},
+            {"autoLogin",
+             {{"result", autoLoginResult.empty() ? nlohmann::json() : nlohmann::json(autoLoginResult)},
+              {"lastPlane", lastPlane},
+              {"lastDiamond", lastDiamond},
+              {"lastGold", lastGold},
+              {"cloudFields", MainData.is_object() ? MainData.size() : 0}}}};
 }
 
 void SplashManager::DeactiveSplashScreen() {

@@ -61,9 +61,28 @@ class SplashManager : public engine::Component, public engine::StateSource {
     engine::Routine HandlePlayVideo();
     engine::Routine LoadAsyncScene();
     engine::Routine LoadingGame();
-    // Sign-in and cloud restore of an online start; they are not built yet, so this goes straight
-    // on to the scene switch.
+    // Sign-in and cloud restore of an online start, then the scene switch.
     engine::Routine GameProcess();
+
+    // ---- automatic sign-in and restore ----
+    // The cloud document as last read.
+    nlohmann::json MainData;
+    int lastPlane = 0;
+    double lastDiamond = 0;
+    double lastGold = 0;
+    // The last chain's outcome, for the dump: "" before one.
+    std::string autoLoginResult;
+    engine::Routine AutoLogin(bool& result);
+    std::string AuthenticateGooglePlay();
+    std::string GetGoogleServerAuthCode();
+    bool FirebaseGoogleLogin(const std::string& authCode);
+    static bool GetGoogleUID(std::string& googleUID);
+    engine::Routine RestoreGoogleAccountAsync(bool& result);
+    bool SwitchToUserAccountDataAsync();
+    // Writes document fields into the preferences, all in one commit.
+    void SaveDataToPrefs(const nlohmann::json& dataObject);
+    void FailAutoLogin();
+    void SignOutForLoadFailed();
     engine::Routine GetNotificationReward(int count);
     void DeactiveSplashScreen();
     bool IsLoadingFinished() const { return splashLoadingFinished; }

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/ServerApi.h"
+#include "engine/core/GameObject.h"
+#include "foundations/DevelopmentManager.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/UplayerPrefs.h"
+#include "platform/Achievements.h"
+#include "platform/CloudDocuments.h"
+#include "session/SplashManager.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Key(ENUM_prefsKeys key) {
+    return ToString(key);
+}
+
+// The splash controller's restore chain over an in-memory cloud; the controller sits on an
+// inactive object so that its loading sequence does not start.
+class SplashRestoreTest : public ::testing::Test {
+  protected:
+    std::optional<test::TestWorld> world;
+    std::shared_ptr<platform::CloudDocuments> cloud;
+    ServerApi* api = nullptr;
+    SplashManager* splash = nullptr;
+    const std::string id = "player-12345";
+
+    void SetUp() override { Fresh(); }
+    void Fresh() {
+        world.reset();
+        world.emplace("2026-03-01T10:00:00Z");
+        cloud = std::make_shared<platform::CloudDocuments>();
+        cloud->SetLocalPlayerId(id);
+        platform::CloudDocuments::Install(cloud);
+        platform::Achievements::Install(std::make_shared<platform::LocalAchievements>());
+        world->Object("Prefs")->AddComponent<UplayerPrefs>();
+        world->Object("Dev")->AddComponent<DevelopmentManager>();
+        api = world->Object("ServerApi")->AddComponent<ServerApi>();
+        engine::GameObject* holder = world->Object("Splash");
+        holder->SetActive(false);
+        splash = holder->AddComponent<SplashManager>();
+        world->Frames(1);
+    }
+    void TearDown() override {
+        world.reset();
+        platform::CloudDocuments::Install(nullptr);
+        platform::Achievements::Install(nullptr);
+    }
+    void Device(int level, const std::string& diamonds, const std::string& coins) {
+        UplayerPrefs::SetInt(Key(ENUM_prefsKeys::LastFreeCar), level);
+        UplayerPrefs::SetString(Key(ENUM_prefsKeys::DiamondQuantity), diamonds);
+        UplayerPrefs::SetString(Key(ENUM_prefsKeys::totalCoinQuantitynew), coins);
+    }
+    // Lives as long as the fixture: the chain writes it when it ends.
+    bool result = false;
+    bool Run() {
+        result = false;
+        engine::RoutineHandle chain = api->StartCoroutine(splash->AutoLogin(result));
+        for (int frame = 0; frame < 30 && api->IsRunning(chain); ++frame) world->Frames(1);
+        EXPECT_FALSE(api->IsRunning(chain));
+        return result;
+    }
+};
+
+struct RuleCase {
+    const char* name;
+    int deviceLevel;
+    const char* deviceDiamonds;
+    const char* deviceCoins;
+    Json cloud;
+    bool cloudWins;
+};
+
+TEST_F(SplashRestoreTest, TheCloudCopyWinsOnlyWhenAhead) {
+    const RuleCase cases[] = {
+        {"higher level",
+         11,
+         "900",
+         "900000",
+         {{"LastFreeCar", 12}, {"DiamondQuantity", "1"}, {"totalCoinQuantitynew", "1"}},
+         true},
+        {"lower level",
+         12,
+         "1",
+         "1",
+         {{"LastFreeCar", 11}, {"DiamondQuantity", "900"}, {"totalCoinQuantitynew", "900"}},
+         false},
+        {"equal level, more diamonds",
+         12,
+         "40",
+         "100",
+         {{"LastFreeCar", 12}, {"DiamondQuantity", "50"}, {"totalCoinQuantitynew", "1"}},
+         true},
+        {"equal level, fewer diamonds, more coins",
+         12,
+         "60",
+         "100",
+         {{"LastFreeCar", 12}, {"DiamondQuantity", "50"}, {"totalCoinQuantitynew", "200"}},
+         true},
+        {"all equal",
+         12,
+         "50",
+         "200",
+         {{"LastFreeCar", 12}, {"DiamondQuantity", "50"}, {"totalCoinQuantitynew", "200"}},
+         false},
+        {"equal level, less of both",
+         12,
+         "50",
+         "200",
+         {{"LastFreeCar", 12}, {"DiamondQuantity", 49.5}, {"totalCoinQuantitynew", 199}},
+         false},
+        {"no device level, no cloud level", -1, "0", "0", {{"DiamondQuantity", "0"}}, true},
+    };
+    for (const RuleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Device(c.deviceLevel, c.deviceDiamonds, c.deviceCoins);
+        Json doc = c.cloud;
+        doc["userName"] = "FromCloud";
+        cloud->Merge("users", id, doc, nullptr);
+        EXPECT_TRUE(Run());
+        EXPECT_EQ(splash->autoLoginResult, c.cloudWins ? "restored" : "keptDevice")
+            << splash->MainData.dump() << splash->lastPlane;
+        EXPECT_EQ(UplayerPrefs::GetString(Key(ENUM_prefsKeys::userName), "-"),
+                  c.cloudWins ? "FromCloud" : "-");
+        EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), -1), 2);
+    }
+}
+
+TEST_F(SplashRestoreTest, ANonNumericDeviceValueFailsAndWritesNothing) {
+    Device(11, "lots", "100");
+    cloud->Merge("users", id, {{"LastFreeCar", 12}, {"userName", "FromCloud"}}, nullptr);
+    UplayerPrefs::SetString(Key(ENUM_prefsKeys::SignInChecker), "2");
+    EXPECT_FALSE(Run());
+    EXPECT_FALSE(UplayerPrefs::HasKey(Key(ENUM_prefsKeys::userName)));
+    EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::LastFreeCar), -1), 11);
+    EXPECT_FALSE(UplayerPrefs::HasKey(Key(ENUM_prefsKeys::PlayServiceSignIn)));
+    // The cloud saves are not left blocked.
+    EXPECT_FALSE(api->isRestoring);
+    EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1), -1);
+}
+
+TEST_F(SplashRestoreTest, EveryFailedSignInLeavesTheDeviceDataAndSavesWorking) {
+    for (const char* outcome : {"Canceled", "NoAuthCode", "NoUser"}) {
+        SCOPED_TRACE(outcome);
+        Fresh();
+        Device(3, "5", "10");
+        cloud->Merge("users", id, {{"LastFreeCar", 30}, {"userName", "FromCloud"}}, nullptr);
+        cloud->signInOutcome = outcome;
+        UplayerPrefs::SetString(Key(ENUM_prefsKeys::SignInChecker), "2");
+        EXPECT_FALSE(Run());
+        EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::LastFreeCar), -1), 3);
+        EXPECT_FALSE(api->isRestoring);
+        EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1), -1);
+    }
+    // No cloud document: the device's copy stays and the chain still ends well.
+    Fresh();
+    Device(3, "5", "10");
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::LastFreeCar), -1), 3);
+    EXPECT_FALSE(UplayerPrefs::HasKey(Key(ENUM_prefsKeys::PlayServiceSignIn)));
+}
+
+TEST_F(SplashRestoreTest, ARestoreWritesFieldsByTypeAndNeverDowngradesPurchases) {
+    Device(1, "0", "0");
+    const std::string speedTime = ToString(ENUM_eventPrefsKeys::SpeedBoosterRemainingTime_e);
+    UplayerPrefs::SetInt(Key(ENUM_prefsKeys::HasPurchasedUnlimitedEarnings), 1);
+    UplayerPrefs::SetInt(speedTime, 300);
+    cloud->Merge("users", id,
+                 {{"LastFreeCar", 12},
+                  {"HasPurchasedUnlimitedEarnings", -1},
+                  {"HasPurchasedUnlimitedSpeedBoost", 1},
+                  {speedTime, -1},
+                  {"HasSeenToturial", true},
+                  {"SignInChecker", 1},
+                  {"completed_0_3", 1},
+                  {"device_model", "Phone"}},
+                 nullptr);
+    EXPECT_TRUE(Run());
+    EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::LastFreeCar), -1), 12);
+    EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::HasPurchasedUnlimitedEarnings), -1), 1);
+    EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::HasPurchasedUnlimitedSpeedBoost), -1), 1);
+    EXPECT_EQ(UplayerPrefs::GetInt(speedTime, -1), 300);
+    EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::HasSeenToturial), -1), 1);
+    EXPECT_EQ(UplayerPrefs::GetString(Key(ENUM_prefsKeys::SignInChecker), "-"), "1");
+    EXPECT_EQ(UplayerPrefs::GetInt("completed_0_3", -1), 1);
+    EXPECT_EQ(UplayerPrefs::GetString("device_model", "-"), "Phone");
+}
+
+}  // namespace
