@@ -244,5 +244,12 @@ nlohmann::json ServerApi::DumpState() const {
             {"eventIsActive", eventIsActive},
             {"isRestoring", isRestoring},
             {"saveDone", saveDone},
-            {"traffic", traffic}};
+            {"traffic", traffic},
+            {"cloud",
+             {{"sent", cloud_.sent},
+              {"succeeded", cloud_.succeeded},
+              {"failed", cloud_.failed},
+              {"lastWriter", cloud_.lastWriter},
+              {"lastSyncedAt", cloud_.lastSyncedAt.empty() ? nlohmann::json() : nlohmann::json(cloud_.lastSyncedAt)},
+              {"gateStops", cloudGateStops_}}}};
 }
