@@ -1,49 +1,14 @@
 #include "backend/Response_STRUCT.h"
 
-#include <limits>
-
+#include "backend/JsonFields.h"
 #include "engine/core/BoundedJson.h"
 
 namespace {
 using Json = nlohmann::json;
 
-const Json* Member(const Json& object, const char* name) {
-    if (!object.is_object()) return nullptr;
-    auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
-
-void Read(const Json& object, const char* name, std::string& field) {
-    if (const Json* v = Member(object, name); v && v->is_string()) field = v->get<std::string>();
-}
-
-void Read(const Json& object, const char* name, int32_t& field) {
-    const Json* v = Member(object, name);
-    if (!v || !v->is_number_integer()) return;
-    if (v->is_number_unsigned()) {
-        const auto n = v->get<uint64_t>();
-        if (n <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) field = static_cast<int32_t>(n);
-        return;
-    }
-    const auto n = v->get<int64_t>();
-    if (n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max())
-        field = static_cast<int32_t>(n);
-}
-
-void Read(const Json& object, const char* name, double& field) {
-    if (const Json* v = Member(object, name); v && v->is_number()) field = v->get<double>();
-}
-
-void Read(const Json& object, const char* name, bool& field) {
-    if (const Json* v = Member(object, name); v && v->is_boolean()) field = v->get<bool>();
-}
-
-template <class T, class ReadOne>
-void ReadArray(const Json& object, const char* name, std::vector<T>& field, ReadOne readOne) {
-    const Json* v = Member(object, name);
-    if (!v || !v->is_array()) return;
-    for (const Json& item : *v) field.push_back(readOne(item));
-}
+using JsonFields::Member;
+using JsonFields::Read;
+using JsonFields::ReadArray;
 
 UserInfo ReadUserInfo(const Json& row) {
     UserInfo info;

@@ -2,6 +2,8 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/UplayerPrefs.h"
 
 namespace {
 engine::StaticReset reset([] { RestoreGameDataManager::ins = nullptr; });
@@ -13,4 +15,13 @@ void RestoreGameDataManager::Awake() {
 
 void RestoreGameDataManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
+}
+
+void RestoreGameDataManager::RestoredDataFlag() {
+    isNotFirst = true;
+    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::RestoredData), 1);
+}
+
+void RestoreGameDataManager::LoadRestoredDataFlag() {
+    isNotFirst = UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::RestoredData), -1) == 1;
 }

@@ -7,10 +7,14 @@ class RestoreGameDataManager : public engine::Component {
   public:
     static inline RestoreGameDataManager* ins = nullptr;
 
-    // The restore page is up.
+    // The restored-data flag: set once a restore, an account switch or an online start has
+    // settled which copy of the game is kept; it is never cleared.
+    bool isNotFirst = false;
+    // The restore-data page is open.
     bool isOpen = false;
 
-    void LoadRestoredDataFlag() {}
+    void RestoredDataFlag();
+    void LoadRestoredDataFlag();
     // Uploads the game data unless it is a first start's; the cloud copy is not built yet.
     // Virtual so a test can record it.
     virtual void SaveGameData() {}

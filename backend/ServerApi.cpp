@@ -11,6 +11,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Reachability.h"
+#include "progression/ProfileGalleryManager.h"
 #include "progression/UserManager.h"
 #include "services/ForceUpdateController.h"
 #include "ui/GameHudController.h"
@@ -168,6 +169,7 @@ void StoreIssuedToken(const Result& result) {
     UserManager::SetUsername(name);
     if (GameHudController::ins) GameHudController::ins->SetUserNameText();
     UplayerPrefs::SetInt(Key(ENUM_prefsKeys::TokenExpTime), TimeManager::Today());
+    if (ProfileGalleryManager::ins) ProfileGalleryManager::ins->SetRandomProfilePicture();
 }
 
 void HandleIssuedToken(const ReplyMap& reply) {
@@ -216,19 +218,8 @@ engine::Routine ServerApi::GetPlayerInfoAndroid() {
     co_return;
 }
 
-engine::Routine ServerApi::LoadUserName(std::function<void(bool)> /*callBack*/) {
+engine::Routine ServerApi::UpadteUserDeviceInfoAsync() {
     co_return;
-}
-
-engine::Routine ServerApi::ForceRewardReport(std::string /*rewardValue*/, std::string /*rewardType*/,
-                                             std::function<void(bool, std::string)> callBack) {
-    co_await engine::NextFrame();
-    if (callBack) callBack(false, "no API client");
-}
-
-engine::Routine ServerApi::NotificationRewards(std::string /*rewardId*/, std::function<void(int)> callBack) {
-    co_await engine::NextFrame();
-    if (callBack) callBack(0);
 }
 
 // ---- state ----

@@ -63,6 +63,8 @@ class ServerApi : public engine::Component, public engine::StateSource {
     static std::string DeviceUniqueIdentifierNakama();
     // Whether a token is stored: absent and "-1" both mean none.
     static bool HasToken();
+    // An id from outside, percent-encoded so that it stays one segment of a URL path.
+    static std::string PathSegment(const std::string& text);
 
     // ---- token ----
     engine::Routine Authenticate(std::string userName, bool connectionCheckedBefore);
@@ -74,18 +76,37 @@ class ServerApi : public engine::Component, public engine::StateSource {
     // ---- configuration ----
     virtual engine::Routine ConfigGame();
 
-    // ---- player identity (not built yet) ----
+    // ---- player identity ----
     static engine::Routine LoadUserName(std::function<void(bool)> callBack);
+    engine::Routine ChangeUsername(std::string username);
+    engine::Routine SetAvatar(int avatarId);
+    engine::Routine SetFlag(int flagId);
+    engine::Routine SignOutAccount(std::function<void(bool)> callback);
+    engine::Routine SignOutForTimeOut();
+    engine::Routine WaittingFoeLeaderUpdate();
 
-    // ---- rewards (not built yet) ----
-    // Stand-ins: a forced-reward report answers (false, text), a pushed-reward claim answers 0.
+    // ---- catalogues, rank, event and rewards ----
+    engine::Routine DiamondShop();
+    engine::Routine BigOfferList(std::function<void(std::optional<std::string>)> _callBack);
+    engine::Routine GetLimitedTimeOffer(
+        std::function<void(std::shared_ptr<LimitedTimeOfferUtilities>)> result);
+    engine::Routine GetOneTimeOffer(std::function<void(std::shared_ptr<OneTimeOfferUtilities>)> result);
+    engine::Routine GetCarExhibition(std::function<void(std::shared_ptr<CarExhibitionUtilities>)> result);
+    engine::Routine GetMembershipData(std::function<void(std::shared_ptr<MemberShipUtilities>)> result);
+    engine::Routine GetDailyRewardsList(std::function<void(std::shared_ptr<DailyRewardsUtilities>)> result);
+    engine::Routine GetMyRankFromDatabase(std::function<void(const RankAnswer&)> rankCallback);
+    engine::Routine UpdateEventData();
+    // Virtual so a test can answer.
     virtual engine::Routine NotificationRewards(std::string rewardId, std::function<void(int)> callBack);
     virtual engine::Routine ForceRewardReport(std::string rewardValue, std::string rewardType,
                                               std::function<void(bool, std::string)> callBack);
+    engine::Routine IosPurchaseLogToServer(std::string purchaseToken, int isMemebership,
+                                           std::function<void(bool, std::string)> callBack);
 
     // ---- cloud document (not built yet) ----
     // Stand-ins until the cloud copy is built: nothing is uploaded or read back.
     virtual void UpdateThis(const std::map<std::string, std::string>& /*fields*/) {}
+    virtual engine::Routine UpadteUserDeviceInfoAsync();
     virtual engine::Routine GetPlayerInfoAndroid();
 
     std::string StateName() const override { return "ServerApi"; }

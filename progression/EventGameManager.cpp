@@ -2,6 +2,8 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/UplayerPrefs.h"
 
 namespace {
 engine::StaticReset reset([] { EventGameManager::ins = nullptr; });
@@ -17,4 +19,8 @@ void EventGameManager::OnDestroy() {
 
 engine::Routine EventGameManager::CheckingEveryFewMinutes() {
     co_return;
+}
+
+std::string EventGameManager::GetEventId() {
+    return UplayerPrefs::GetString(ToString(ENUM_prefsKeys::EventId), "-1");
 }

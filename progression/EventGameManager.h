@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
@@ -7,6 +9,9 @@
 class EventGameManager : public engine::Component {
   public:
     static inline EventGameManager* ins = nullptr;
+
+    // The current event's id, "-1" when there is none.
+    static std::string GetEventId();
 
     // Re-reads the event definition when its state is not known yet; not built yet.
     engine::Routine CheckingEveryFewMinutes();

@@ -1,16 +1,289 @@
 #include "progression/LeaderBoardHudManager.h"
 
+#include "engine/core/Screen.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/ScrollRect.h"
+#include "foundations/CommonFunctions.h"
+#include "foundations/UplayerPrefs.h"
+#include "progression/RankManager.h"
+#include "progression/SingleRankController.h"
+#include "progression/UserManager.h"
+#include "session/CoinManager.h"
+#include "session/GameManager.h"
+#include "ui/HudEvenetHandler.h"
 
 namespace {
+
 engine::StaticReset reset([] { LeaderBoardHudManager::ins = nullptr; });
+
+bool Shows(const engine::GameObject* object) {
+    return object && object->activeInHierarchy();
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void MoveTo(engine::GameObject* object, engine::Vector2 position) {
+    if (!object) return;
+    if (auto* rect = object->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition(position);
+}
+
+std::string TotalCoinText() {
+    return CommonFunctions::GetShowableCoinWithUnit(CoinManager::GetTotalQuantity());
+}
+
 }  // namespace
 
+std::string LeaderBoardHudManager::RankText(int rank) {
+    return rank > 0 ? std::to_string(rank) : "--";
+}
+
 void LeaderBoardHudManager::Awake() {
-    engine::ClaimFirstInstance(ins, this);
+    if (!engine::ClaimFirstInstance(ins, this)) return;
+    leaderboardItems.reserve(100);
 }
 
 void LeaderBoardHudManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
+}
+
+void LeaderBoardHudManager::Start() {
+    scrollMinAnchor = static_cast<float>(engine::Screen::height) / minAnchor;
+}
+
+bool LeaderBoardHudManager::IsPlayersRow(const UserInfo& row) {
+    return row.uuid == UplayerPrefs::GetString("ownerid", "-1") && row.user_name == UserManager::userName;
+}
+
+void LeaderBoardHudManager::ClearRows(engine::GameObject* area,
+                                      std::vector<engine::Ref<engine::GameObject>>& made) {
+    made.clear();
+    if (!area) return;
+    for (size_t i = 0; i < area->childCount(); ++i) engine::GameObject::Destroy(area->GetChild(i));
+}
+
+// Rows for content: the player's row carries the player's name; its country would come from the
+// player's flag once the country table is in.
+void LeaderBoardHudManager::MakeRows(engine::GameObject& area, const std::vector<UserInfo>& items,
+                                     int firstRank, std::vector<engine::Ref<engine::GameObject>>& made) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        const UserInfo& row = items[i];
+        engine::GameObject* object = engine::GameObject::Instantiate(rowTemplate, &area);
+        object->SetName("Row" + std::to_string(firstRank + static_cast<int>(i)));
+        made.emplace_back(object);
+        auto* controller = object->GetComponent<SingleRankController>();
+        if (!controller) continue;
+        const bool you = IsPlayersRow(row);
+        const bool ownFlag = you && UserManager::ins && UserManager::ins->flagId < kFlagCount;
+        controller->SetInfo(firstRank + static_cast<int>(i), ownFlag ? UserManager::userName : row.user_name,
+                            row.total_coin_quantity, row.avatar, you, false, row.location);
+    }
+}
+
+engine::Routine LeaderBoardHudManager::FillLeaderboard(std::vector<UserInfo> items) {
+    ClearRows(content.get(), leaderboardItems);
+    SetShown(content.get(), true);
+    if (RankManager::ins) RankManager::ins->leaderBoard = items;
+    if (!isLBFilled && !Shows(tempBackGround.get())) SetShown(yourItem.get(), true);
+    isLBFilled = true;
+    if (content) MakeRows(*content, items, 1, leaderboardItems);
+    if (RankManager::StoredRank() != "-1" && RankManager::StoredRankNumber() > 100)
+        SetVisibleRankitem(true, false);
+    leaderboardItemsInstantiated = true;
+    SetYouRankItem(TotalCoinText());
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
+    SetShown(tempBackGround.get(), false);
+    co_return;
+}
+
+engine::Routine LeaderBoardHudManager::FillLeaderboardMyRank(std::vector<UserInfo> items, int firstRank) {
+    processingMyRank = true;
+    if (leaderboardItemsMyRankInstantiated) {
+        leaderboardItemsMyRankInstantiated = false;
+        ClearRows(content.get(), leaderboardItemsMyRank);
+    }
+    if (RankManager::ins) RankManager::ins->leaderBoardMyRank = items;
+    if (!isLBFilledMyRank && HudEvenetHandler::ins) HudEvenetHandler::ins->OpenLoadingPage(false);
+    if (content) MakeRows(*content, items, firstRank, leaderboardItemsMyRank);
+    if (Shows(content.get()) && !isLBFilledMyRank && leaderboardScrollView)
+        if (auto* scroll = leaderboardScrollView->GetComponent<engine::ScrollRect>())
+            scroll->SetContent(content->GetComponent<engine::RectTransform>());
+    leaderboardItemsMyRankInstantiated = true;
+    SetYouRankItem(TotalCoinText());
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
+    SetShown(tempBackGround.get(), false);
+    isLBFilledMyRank = true;
+    processingMyRank = false;
+    co_return;
+}
+
+engine::Routine LeaderBoardHudManager::FillTourRewardLeaderboard(std::vector<UserInfo> items, int firstRank) {
+    HudEvenetHandler* hub = HudEvenetHandler::ins;
+    if (hub) hub->OpenLoadingPage(false);
+    if (WeeklyItemsInstantiated) {
+        WeeklyItemsInstantiated = false;
+        ClearRows(WeeklyRewardContent.get(), WeeklyRewardItems);
+    }
+    for (size_t i = 0; i < items.size() && WeeklyRewardContent; ++i) {
+        const UserInfo& row = items[i];
+        const int place = firstRank + static_cast<int>(i);
+        engine::GameObject* object = engine::GameObject::Instantiate(rowTemplate, WeeklyRewardContent.get());
+        object->SetName("Row" + std::to_string(place));
+        WeeklyRewardItems.emplace_back(object);
+        auto* controller = object->GetComponent<SingleRankController>();
+        if (!controller) continue;
+        const bool you = IsPlayersRow(row) && UserManager::ins && UserManager::ins->flagId < kFlagCount;
+        if (!you) {
+            controller->SetInfo(place, row.user_name, row.total_coin_quantity, row.avatar, false, false,
+                                row.location);
+            continue;
+        }
+        controller->SetInfo(place, UserManager::userName, row.total_coin_quantity, row.avatar, true, false,
+                            row.location);
+        if (yourItemWeekly)
+            if (auto* pinned = yourItemWeekly->GetComponent<SingleRankController>())
+                pinned->SetInfo(place, row.user_name, row.total_coin_quantity, row.avatar, true, false,
+                                row.location);
+        if (youPicWeekly) youPicWeekly->SetSprite(UserManager::ins->profileImage());
+    }
+    WeeklyItemsInstantiated = true;
+    if (hub) {
+        hub->CloseLoadingPage();
+        hub->CloseLoadingAnimation();
+    }
+    SetShown(WeeklytempBackGround.get(), false);
+    co_return;
+}
+
+void LeaderBoardHudManager::SetYouRankItem(const std::string& totalCoin) {
+    const int rank = RankManager::StoredRankNumber();
+    if (youRank) youRank->text = RankText(rank);
+    if (youPrice) youPrice->text = totalCoin;
+    if (youPic && UserManager::ins) youPic->SetSprite(UserManager::ins->profileImage());
+    if (medal) {
+        const bool medalled = rank >= 1 && rank <= 3 && medals.size() >= 3;
+        medal->gameObject().SetActive(medalled);
+        if (medalled) medal->SetSprite(medals[static_cast<size_t>(rank - 1)]);
+    }
+    // The flag picture comes with the country table of the profile.
+    if (yourNationality) yourNationality->gameObject().SetActive(false);
+}
+
+void LeaderBoardHudManager::SetVisibleRankitem(bool isVisble, bool isUp) {
+    if (isVisble) {
+        MoveTo(yourItem.get(), isUp ? upPlayerRankPos : downPlayerRankPos);
+        MoveTo(yourItemWeekly.get(), isUp ? upPlayerRankPosWeekly : downPlayerRankPosWeekly);
+    }
+    if (!Shows(tempBackGround.get())) SetShown(yourItem.get(), isVisble);
+    if (!Shows(WeeklytempBackGround.get())) SetShown(yourItemWeekly.get(), isVisble);
+}
+
+void LeaderBoardHudManager::ShowErrorMessageInsteadOfLeaderBoard(const std::string& errorMessage) {
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
+    SetShown(problemNetPage.get(), true);
+    SetShown(problemNetPageTour.get(), true);
+    if (errorMessageText) errorMessageText->text = errorMessage;
+    if (errorMessageTextForTour) errorMessageTextForTour->text = errorMessage;
+}
+
+void LeaderBoardHudManager::showLeaderBoard(const std::string& wichGroup, bool /*FromSuccess*/) {
+    const bool central = GameManager::enumRaceType == ENUM_raceType::central;
+    const bool target = (wichGroup == "nakama" && Shows(content.get())) ||
+                        (wichGroup == "legacy" && central) || wichGroup == "myrank";
+    engine::RectTransform* area =
+        target && content ? content->GetComponent<engine::RectTransform>() : nullptr;
+    if (leaderboardScrollView)
+        if (auto* scroll = leaderboardScrollView->GetComponent<engine::ScrollRect>(); scroll && area)
+            scroll->SetContent(area);
+    if (contentViewport)
+        if (auto* scroll = contentViewport->GetComponent<engine::ScrollRect>()) scroll->SetContent(area);
+    SetShown(leaderboardScrollView.get(), true);
+    SetShown(problemNetPage.get(), false);
+}
+
+void LeaderBoardHudManager::SetRankWindowRankText(int rank) {
+    if (RankWindowRankText) RankWindowRankText->text = RankText(rank);
+}
+
+void LeaderBoardHudManager::SetDeactiveYourItem() {
+    SetShown(yourItem.get(), false);
+}
+
+engine::Routine LeaderBoardHudManager::FillLeaderboard(std::vector<UserInfoLegacy> items) {
+    engine::RecyclingList* recycling =
+        leaderboardScrollView ? leaderboardScrollView->GetComponent<engine::RecyclingList>() : nullptr;
+    if (recycling) recycling->SetEnabled(true);
+    Datas = std::move(items);
+    if (recycling) {
+        recycling->fillCell = [this](engine::GameObject& cell, int index) { FillCell(cell, index); };
+        recycling->SetItemCount(GetNumberOfCells());
+    }
+    SetShown(content.get(), true);
+    showLeaderBoard("legacy", false);
+    if (RankManager::ins) RankManager::ins->leaderBoardLegacy = Datas;
+    co_await engine::NextFrame();
+}
+
+engine::Routine LeaderBoardHudManager::FillLeaderboardLegacy(std::vector<UserInfoLegacy> items,
+                                                             const std::string& /*wichGroup*/) {
+    SetShown(content.get(), true);
+    showLeaderBoard("legacy", false);
+    if (RankManager::ins) RankManager::ins->leaderBoardLegacy = std::move(items);
+    co_return;
+}
+
+void LeaderBoardHudManager::RestartAndOpenLegacy() {
+    leaderboardItemsLegacyInstantiated = false;
+    idLegacy = 0;
+    nextDone = false;
+    backDone = true;
+    isFirst = false;
+}
+
+void LeaderBoardHudManager::FillCell(engine::GameObject& cell, int index) {
+    if (index < 0 || index >= GetNumberOfCells()) return;
+    const UserInfoLegacy& row = Datas[static_cast<size_t>(index)];
+    if (auto* controller = cell.GetComponent<SingleRankController>())
+        controller->SetInfo(index + 1, row.user_name, row.total_coin_quantity, row.avatar, false, false,
+                            row.location);
+}
+
+// The rows as the two list areas hold them, whichever fill drew them.
+nlohmann::json LeaderBoardHudManager::DumpState() const {
+    auto rows = [](const engine::GameObject* area) {
+        nlohmann::json list = nlohmann::json::array();
+        for (size_t i = 0; area && i < area->childCount(); ++i) {
+            const auto* controller = area->GetChild(i)->GetComponent<SingleRankController>();
+            if (!controller) continue;
+            list.push_back({{"place", controller->id ? controller->id->text : ""},
+                            {"name", controller->txtUserName ? controller->txtUserName->text : ""},
+                            {"coins", controller->coinQuantity ? controller->coinQuantity->text : ""},
+                            {"isYou", controller->isYou}});
+        }
+        return list;
+    };
+    nlohmann::json listAt = nullptr;
+    if (content)
+        if (const auto* rect = content->GetComponent<engine::RectTransform>())
+            listAt = {rect->anchoredPosition().x, rect->anchoredPosition().y, rect->size().y};
+    return {
+        {"listAt", listAt},
+        {"isLBFilled", isLBFilled},
+        {"isLBFilledMyRank", isLBFilledMyRank},
+        {"processingMyRank", processingMyRank},
+        {"leaderboardGetTimePeriod", leaderboardGetTimePeriod},
+        {"topFillRows", leaderboardItems.size()},
+        {"myRankFillRows", leaderboardItemsMyRank.size()},
+        {"listRows", rows(content.get())},
+        {"periodRows", rows(WeeklyRewardContent.get())},
+        {"yourItemShown", yourItem && yourItem->activeSelf()},
+        {"youRank", youRank ? youRank->text : ""},
+        {"youPrice", youPrice ? youPrice->text : ""},
+        {"hudRank", HudRank ? HudRank->text : ""},
+        {"errorMessage",
+         errorMessageText && problemNetPage && problemNetPage->activeSelf() ? errorMessageText->text : ""}};
 }

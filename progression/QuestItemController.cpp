@@ -120,7 +120,7 @@ void QuestItemController::UpdateQuestItemUI() {
 
 void QuestItemController::ClaimQuest() {
     // A second tap before the item is gone claims nothing more.
-    if (_Status != ENUM_questStatus::completed || claimed_) return;
+    if (claimed_) return;
     claimed_ = true;
     if (claimButton) claimButton->SetActive(false);
     switch (questMode) {

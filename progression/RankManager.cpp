@@ -8,27 +8,60 @@
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
+#include "progression/LeaderBoardHudManager.h"
 #include "session/GameManager.h"
+#include "session/LevelManager.h"
 
 namespace {
 engine::StaticReset reset([] { RankManager::ins = nullptr; });
 }  // namespace
 
+std::string RankManager::RankKey() {
+    return GameManager::enumRaceType == ENUM_raceType::central
+               ? ToString(ENUM_prefsKeys::LeaderboardMyRank)
+               : ToString(ENUM_eventPrefsKeys::EventLeaderboardRank);
+}
+
+std::string RankManager::StoredRank() {
+    return UplayerPrefs::GetString(RankKey(), "-1");
+}
+
+int RankManager::StoredRankNumber() {
+    const std::string text = StoredRank();
+    int rank = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rank);
+    return error == std::errc() && end == text.data() + text.size() ? rank : -1;
+}
+
 void RankManager::Awake() {
-    engine::ClaimFirstInstance(ins, this);
+    if (!engine::ClaimFirstInstance(ins, this)) return;
+    playerRank = StoredRankNumber();
 }
 
 void RankManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
+void RankManager::Start() {
+    StartCoroutine(WriteRankText());
+}
+
 int RankManager::GetRank() {
-    const std::string key = GameManager::enumRaceType == ENUM_raceType::central
-                                ? ToString(ENUM_prefsKeys::LeaderboardMyRank)
-                                : ToString(ENUM_eventPrefsKeys::EventLeaderboardRank);
-    const std::string text = UplayerPrefs::GetString(key, "-1");
-    int rank = -1;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rank);
-    playerRank = error == std::errc() && end == text.data() + text.size() ? rank : -1;
+    playerRank = StoredRankNumber();
     return playerRank;
+}
+
+engine::Routine RankManager::WriteRankText() {
+    co_await engine::WaitForSeconds(kRankTextDelaySeconds);
+    const int level = LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
+    if (level <= kRankTextAboveLevelIndex && GameManager::enumRaceType != ENUM_raceType::thunder) co_return;
+    LeaderBoardHudManager* board = LeaderBoardHudManager::ins;
+    if (board && board->HudRank) board->HudRank->text = LeaderBoardHudManager::RankText(StoredRankNumber());
+}
+
+nlohmann::json RankManager::DumpState() const {
+    return {{"playerRank", playerRank},
+            {"leaderBoard", leaderBoard.size()},
+            {"leaderBoardMyRank", leaderBoardMyRank.size()},
+            {"leaderBoardLegacy", leaderBoardLegacy.size()}};
 }

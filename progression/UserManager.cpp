@@ -3,11 +3,27 @@
 #include <string_view>
 
 #include "engine/core/Random.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 
 namespace {
-engine::StaticReset reset([] { UserManager::userName = "-1"; });
+engine::StaticReset reset([] {
+    UserManager::userName = "-1";
+    UserManager::ins = nullptr;
+});
 }  // namespace
+
+void UserManager::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void UserManager::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}
+
+std::string UserManager::profileImage() const {
+    return "profile_" + std::to_string(profileId + 1);
+}
 
 std::string UserManager::GenerateNewUserName() {
     static constexpr std::string_view kCharacters = "abcdefghijklmnopqrstuvwxyz0123456789";

@@ -9,6 +9,7 @@ enum class InterstitialAdSource : int {
     LuckySpin = 2,
     Quest = 3,
     DiamondShop = 4,
+    LeaderBoardExit = 5,
     DailyReward = 6,
     Speed2x = 7,
     UnlockNewPlane = 8,

@@ -131,7 +131,9 @@ void LuckySpinMechanism::RoundByDiamond() {
     StartRounding();
 }
 
+// One turn at a time: a second start while the wheel turns would open a second prize page.
 void LuckySpinMechanism::StartRounding(int r) {
+    if (isRounding) return;
     if (exitButton) exitButton->SetActive(false);
     isRounding = true;
     lastDraw = r > 0 ? r : engine::Random::Range(1, 100);

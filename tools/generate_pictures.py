@@ -239,6 +239,23 @@ INTERFACE = {
     "hud_quest": row("1F4DC"),
     "hud_profile": row("1F464"),
     "hud_showroom": row("1F3AA"),
+    # Leaderboards: the main screen's rank control and its rank-up mark, the medals of places
+    # 1 to 3, the tab pictures and the players' pictures.
+    "rank_button": row("1F3C6"),
+    "rank_up": row("2B06 FE0F"),
+    "medal_1": row("1F947"),
+    "medal_2": row("1F948"),
+    "medal_3": row("1F949"),
+    "tab_selected": PLAIN,
+    "tab_plain": PLAIN,
+    "profile_1": row("1F60E"),
+    "profile_2": row("1F920"),
+    "profile_3": row("1F642"),
+    "profile_4": row("1F98A"),
+    "profile_5": row("1F43C"),
+    "profile_6": row("1F985"),
+    "profile_7": row("1F427"),
+    "profile_8": row("1F981"),
 }
 
 

@@ -65,7 +65,8 @@ def quest_table():
 
 
 def daily_table():
-    return [dict(Id=k, Status="available", Progress=0, RequireCarIndex=0, **row) for k, row in enumerate(DAILY)]
+    # The daily rows carry their status as a number, which the table reader takes as it is.
+    return [dict(Id=k, Status=1, Progress=0, RequireCarIndex=0, **row) for k, row in enumerate(DAILY)]
 
 
 def write(resource_path, rows):

@@ -215,6 +215,7 @@ void HudEvenetHandler::OpenGoldMembershipAtStart() {
 
 engine::Routine HudEvenetHandler::StartCheckLeaderboard() {
     co_await engine::WaitUntil([] { return LevelIndex() > kRankCheckAboveLevelIndex; });
+    myAction = [this] { CheckRanksForGivenTime(); };
     co_await engine::WaitForSeconds(kRankCheckDelaySeconds);
     CheckRanksForGivenTime();
 }

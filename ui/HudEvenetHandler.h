@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,14 @@
 #include "engine/core/StateDump.h"
 #include "engine/ui/Text.h"
 #include "foundations/ComeBackRewardData.h"
+#include "progression/UserInfo.h"
+
+namespace engine {
+class Button;
+}
+namespace NakamaOnline {
+class NakamaController;
+}
 
 enum class InterstitialAdSource : int;
 
@@ -244,13 +253,8 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     // The referrer text of the install: the source, medium and campaign become analytics event
     // names; true when it had the five parts that make it a report.
     static bool ReportInstallReferrer(const std::string& referrer);
-    // The leaderboard screens are not built yet.
-    void ShowMyRank(bool /*forceShow*/) {}
     // Arms the rank check once the player is past level index 9.
     engine::Routine StartCheckLeaderboard();
-    // There is no game-server connection yet, so the check ends as an unconnected one does:
-    // without arming the next check.
-    void CheckRanksForGivenTime() {}
     // Ends an expired one-day banner removal (and starts a new window); the remove-banner button
     // itself comes with the banner remover.
     void EnableTheRemoveBannerButton(bool ShowTheButton);
@@ -295,6 +299,80 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Routine SignInGameCenterInLoginWarning();
     void OpenPlayGameCenture();
 
+    // ---- leaderboards and the rank check ----
+    static constexpr float kLeaderboardCoolDownSeconds = 120;
+    static constexpr int kLeaderboardListLimit = 100;
+    static constexpr double kRankingRefusedAboveDiamonds = 200000;
+    static constexpr double kRankRetrySeconds = 10;
+    static constexpr float kRankCheckSeconds = 120;
+    static constexpr double kRankUpQuotient = 0.95;
+    static constexpr int kCareerRankAboveLevelIndex = 6;
+    static constexpr const char* kConnectMessage = "Please connect to internet and try again later!";
+    static constexpr const char* kSuspiciousMessage =
+        "Due to you susspicious activity, we are unable to show the rankings for you.";
+
+    std::vector<UserInfo> TopItems;
+    std::vector<UserInfo> TotalItems;
+    std::vector<UserInfo> weeklyItems;
+    std::vector<UserInfo> monthlyItems;
+    int firstRankWeekly = 1;
+    int firstRankMonthly = 1;
+    std::vector<int> ranks;
+    std::vector<int> ranksMyRank;
+    std::vector<int> ranksMyRankWeekly;
+    std::vector<int> ranksMyRankMonthly;
+    float lastLoadMyRank = -FLT_MAX;
+    float coolDownMyRank = kLeaderboardCoolDownSeconds;
+    float lastLoadMyRankTourDaily = -FLT_MAX;
+    float coolDownMyRankTourDaily = kLeaderboardCoolDownSeconds;
+    float lastLoadMyRankTourWeekly = -FLT_MAX;
+    float coolDownMyRankTourWeekly = kLeaderboardCoolDownSeconds;
+    float lastLoadMyRankTourMonthly = -FLT_MAX;
+    float coolDownMyRankTourMonthly = kLeaderboardCoolDownSeconds;
+    int firstTimeSaved = 0;
+    int firstTimeSavedMyRank = 0;
+    // Seconds before the pinned copy of the player's row may show.
+    double cd = 0.25;
+    engine::Ref<NakamaOnline::NakamaController> nakamaServer;
+    engine::Color activeColor{156 / 255.f, 77 / 255.f, 8 / 255.f, 1};
+    engine::Color deactiveColor{0, 97 / 255.f, 140 / 255.f, 1};
+    std::vector<std::string> topButtonTour;
+    engine::Ref<engine::GameObject> LeaderboardCombine;
+    engine::Ref<engine::GameObject> tournamentWindow;
+    engine::Ref<engine::GameObject> upRankIcon;
+    engine::Ref<engine::GameObject> WeeklyNewBadge;
+    engine::Ref<engine::GameObject> MonthlyNewBadge;
+    engine::Ref<engine::Button> nakamaButton;
+    engine::Ref<engine::Button> MyRankButtonChild;
+    engine::Ref<engine::Button> TotalRankButton;
+    engine::Ref<engine::Button> WeeklyRankButton;
+    engine::Ref<engine::Button> MonthRankButton;
+    bool firstTimeCheckedCheckRanksForGivenTime = false;
+    std::function<void()> myAction;
+
+    // These start their work and return; it goes on as the server answers.
+    void ShowMyRank(bool forceShow);
+    void OpenTournamentWindow(bool fromUI);
+    void ShowRanks();
+    void LeaderBoardSeason(const std::string& time);
+    void CheckRanksForGivenTime();
+    void TryLoadOfflineLB();
+    void TryLoadOfflineLBMyRank();
+    void OpenWeeklyLeaderboard();
+    void OpenMonthlyLeaderboard();
+    void CloseLeaderBoardFirstPage();
+    void CloseTournamentWindow();
+    void RetryLeaderboard();
+    void OpenRankWindowInCareer();
+    void SelectButton(engine::Button* button, int picture, bool changeShadow);
+    void UnselectButton(engine::Button* button, int picture, bool changeShadow);
+    void ActivateButtons(const std::string& group);
+    engine::Routine CountDowntimeInSeconds();
+    // The rank texts of the main screen and the career page from the stored rank.
+    void UpdateRankTexts();
+    // The list position the my-rank view restores: 1 the top, 0 the bottom.
+    static float ScrollPlace(int rank, int firstRank, bool tallScreen);
+
     std::string StateName() const override { return "HudEvenetHandler"; }
     nlohmann::json DumpState() const override;
 
@@ -333,6 +411,17 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void RefreshEventData();
     void ApplyStartSideButtons();
     void RecordLeaderboardListTop();
+    NakamaOnline::NakamaController* Server() const;
+    engine::Routine OwnRecordStep(std::string rankKey, bool* failed, bool* refused, int* rank);
+    engine::Routine ShowMyRankRoutine(bool forceShow);
+    engine::Routine OpenTournamentRoutine();
+    engine::Routine ShowRanksRoutine();
+    engine::Routine LeaderBoardSeasonRoutine(std::string time);
+    engine::Routine CheckRanksRoutine();
+    void ArmNextRankCheck(double seconds);
+    float& RankCountdown();
+    float RankCountdownDefault() const;
+    float rankCountdown_ = kRankCheckSeconds;
     void OpenGoldMembershipAtStart();
     void PurchaseTimeout();
 };

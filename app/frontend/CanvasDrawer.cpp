@@ -113,6 +113,11 @@ void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
     if (rect.width <= 0 || rect.height <= 0) return;
     RectShape shape{rect, color, 0, degrees};
     shape.fill = FillOf(image);
+    if (image.roundHole) {
+        shape.roundHole = true;
+        list.AddRect(std::move(shape), image.gameObject().name());
+        return;
+    }
     if (sprite) {
         shape.cornerRadius = std::min(kCornerShare * std::min(rect.width, rect.height), kMaxCornerPixels);
         if (!HasTextChild(image.gameObject())) shape.label = sprite->label;

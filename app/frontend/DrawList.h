@@ -40,6 +40,8 @@ struct RectShape {
     // the rectangle with its own proportions, turned, mirrored when flipX, tinted by color.
     std::string picture;
     bool flipX = false;
+    // Only the corners outside the rectangle's inscribed rounded shape are filled.
+    bool roundHole = false;
 };
 
 enum class HorizontalAlign { Left, Center, Right };

@@ -13,6 +13,8 @@ using engine::Vector2;
 // Share of a shape's width its label may take, and the smallest label worth drawing.
 constexpr float kLabelWidthShare = 0.86f;
 constexpr int kMinLabelPixels = 6;
+// A round hole is drawn smooth, however small.
+constexpr int kRoundHoleSegments = 12;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
@@ -78,6 +80,7 @@ Polygon SdlRenderer::ToOutput(const Polygon& logical, const ScreenMapping& mappi
 void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping) {
     if (shape.rect.width <= 0 || shape.rect.height <= 0) return;
     if (!shape.picture.empty()) return DrawPicture(shape, mapping);
+    if (shape.roundHole) return DrawRoundHole(shape, mapping);
     int segments = ShapeGeometry::SegmentsForRadius(shape.cornerRadius * mapping.scale());
     if (shape.color.a > 0) {
         Polygon body = ShapeGeometry::RoundedRect(shape.rect, shape.cornerRadius, segments);
@@ -90,6 +93,21 @@ void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping
     if (shape.outline && shape.outline->a > 0 && shape.outlineWidth > 0)
         DrawOutline(shape, mapping, segments);
     if (!shape.label.empty()) DrawLabel(shape, mapping);
+}
+
+// The rectangle less its inscribed rounded shape: a ring from the square corners to the curve,
+// vertex for vertex.
+void SdlRenderer::DrawRoundHole(const RectShape& shape, const ScreenMapping& mapping) {
+    if (shape.color.a <= 0) return;
+    const float radius = std::min(shape.rect.width, shape.rect.height) / 2;
+    const int segments =
+        std::max(kRoundHoleSegments, ShapeGeometry::SegmentsForRadius(radius * mapping.scale()));
+    const Vector2 centre = shape.rect.center();
+    Polygon outer = ShapeGeometry::RoundedRect(shape.rect, 0, segments);
+    Polygon inner = ShapeGeometry::RoundedRect(shape.rect, radius, segments);
+    outer = ToOutput(ShapeGeometry::Rotated(outer, centre, shape.rotationDegrees), mapping);
+    inner = ToOutput(ShapeGeometry::Rotated(inner, centre, shape.rotationDegrees), mapping);
+    FillRing(outer, inner, shape.color, shape.color);
 }
 
 void SdlRenderer::DrawOutline(const RectShape& shape, const ScreenMapping& mapping, int segments) {

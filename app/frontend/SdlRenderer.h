@@ -29,6 +29,7 @@ class SdlRenderer {
     bool ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping);
     void DrawShape(const RectShape& shape, const ScreenMapping& mapping);
     void DrawOutline(const RectShape& shape, const ScreenMapping& mapping, int segments);
+    void DrawRoundHole(const RectShape& shape, const ScreenMapping& mapping);
     void DrawLabel(const RectShape& shape, const ScreenMapping& mapping);
     void DrawPicture(const RectShape& shape, const ScreenMapping& mapping);
     void DrawText(const TextBlock& text, const ScreenMapping& mapping);

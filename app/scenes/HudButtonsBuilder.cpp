@@ -18,11 +18,12 @@ using engine::GameObject;
 
 constexpr engine::Color kSideButton{0.16f, 0.22f, 0.38f, 0.95f};
 constexpr engine::Color kBadge{0.9f, 0.2f, 0.25f, 1};
-// The columns stand in the margins left and right of the race path, from below its top straight.
-constexpr engine::Vector2 kButtonSize{80, 104};
-constexpr float kStep = 122;
+// The columns stand in the margins left and right of the race path, from under the top bar down
+// to well above the bottom bar's buttons on a tablet's shorter canvas (1440 units).
+constexpr engine::Vector2 kButtonSize{80, 92};
+constexpr float kStep = 102;
 constexpr float kColumnX = 44;
-constexpr float kFirstY = -400;
+constexpr float kFirstY = -300;
 
 struct HudButton {
     const char* name;
@@ -47,8 +48,8 @@ GameObject* Badge(GameObject* button, const std::string& name) {
 
 GameObject* Button(GameObject* row, const HudButton& spec, float x) {
     engine::Button* button =
-        uikit::ButtonBox(row, spec.name, uikit::kCenter, {0, x}, kButtonSize, spec.caption, kSideButton, 20);
-    uikit::Box(&button->gameObject(), "Icon", uikit::kTop, {0, -6}, {64, 64}, engine::Color::White(),
+        uikit::ButtonBox(row, spec.name, uikit::kCenter, {0, x}, kButtonSize, spec.caption, kSideButton, 19);
+    uikit::Box(&button->gameObject(), "Icon", uikit::kTop, {0, -4}, {58, 58}, engine::Color::White(),
                spec.sprite)
         ->raycastTarget = false;
     auto& caption = engine::RectTransform::Require(*button->gameObject().FindChild("Text"));
@@ -89,7 +90,9 @@ void BuildHudButtons(GameObject& canvas) {
                 {"BoostButton", "Warp", "RewardBox_Warp", [](auto& h) { h.OpenBoostWindow(); }},
                 {"DiamondShopButton", "Gems", "diamond", [](auto& h) { h.OpenDiamondShop(false); }},
                 {"MemberButton", "VIP", "box_vip", [](auto& h) { h.OpenMemberWindow(); }},
-                {"ProfileButton", "Profile", "hud_profile", [](auto& h) { h.OpenUserInfoWindow(); }}});
+                {"ProfileButton", "Profile", "hud_profile", [](auto& h) { h.OpenUserInfoWindow(); }},
+                // Its caption is the player's rank, which the leaderboards write.
+                {"RankButton", "--", "rank_button", [](auto& h) { h.ShowMyRank(false); }}});
     GameObject* bottom =
         Column(canvas, "HudOfferButtons", kRightEdge, -kColumnX,
                {{"PowerUpButton", "Power", "unlock_booster", [](auto& h) { h.OpenPowerUpShop(); }},
@@ -111,6 +114,6 @@ void BuildHudButtons(GameObject& canvas) {
     badges->freeGemTag = Badge(top->FindChild("DiamondShopButton"), "FreeGemTag");
     if (GameObject* shop = canvas.FindChild("ShopButton")) badges->shopFreeTag = Badge(shop, "ShopFreeTag");
     // The video vehicle button sets its badge into the controller when it is built.
-    if (HudEvenetHandler* hub = Hub())
+    if (auto* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true))
         hub->luckySpinTag = Badge(top->FindChild("LuckySpinButton"), "LuckySpinTag");
 }

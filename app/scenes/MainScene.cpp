@@ -4,6 +4,7 @@
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/GiftsAndHintsBuilder.h"
 #include "app/scenes/HudButtonsBuilder.h"
+#include "app/scenes/LeaderboardBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/QuestBuilder.h"
@@ -44,6 +45,7 @@
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
 #include "session/UfoManager.h"
+#include "store/DiamondShopManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/SpecialOfferManager.h"
@@ -64,7 +66,7 @@ void BuildCamera() {
     camera->AddComponent<engine::Camera>()->orthographicSize = 5;
 }
 
-void BuildManagers() {
+engine::GameObject* BuildManagers() {
     engine::GameObject* managers = engine::GameObject::Create("Managers");
     scenekit::Own<DevelopmentManager>(*managers, "DevelopmentManager");
     scenekit::Own<GameConfig>(*managers, "GameConfig");
@@ -95,10 +97,13 @@ void BuildManagers() {
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
     // The tutorial lets the first UFO fly through it.
     scenekit::Own<UfoManager>(*managers, "UfoManager");
-    // Reached by the window hub's start; their screens come later.
+    // Reached by the window hub's start; the leaderboard builder fills in its page.
     scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
     scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
     scenekit::Own<GooglePlayServiceManager>(*managers, "GooglePlayServiceManager");
+    // Asks the API for the diamond catalogue when it starts; its page comes later.
+    scenekit::Own<DiamondShopManager>(*managers, "DiamondShopManager");
+    return managers;
 }
 
 // The bin the drag shows lives on the board; its controller with the session's managers.
@@ -114,7 +119,7 @@ void ConnectTrash(engine::GameObject& playfield, engine::GameObject& session) {
 void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildCamera();
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    BuildManagers();
+    engine::GameObject* managers = BuildManagers();
     engine::GameObject* playfield = engine::GameObject::Create("Playfield");
     BuildPlayfield(*playfield);
     engine::RectTransform* canvas = uikit::Canvas("Canvas", 0);
@@ -123,9 +128,11 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     SessionBuilder::AddSessionManagers(*session, canvas->gameObject());
     if (auto* progress = engine::GameObject::FindObjectOfType<CarProgressManager>(true))
         BuildCarProgressBar(canvas->gameObject(), *progress);
-    BuildWindows(canvas->gameObject());
+    // Under the windows, which cover them while they are up.
     BuildHudButtons(canvas->gameObject());
+    BuildWindows(canvas->gameObject());
     BuildQuests(canvas->gameObject());
+    BuildLeaderboards(canvas->gameObject(), *managers);
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildEconomy(canvas->gameObject());

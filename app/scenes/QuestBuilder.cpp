@@ -27,7 +27,7 @@ namespace {
 
 using engine::GameObject;
 
-constexpr engine::Vector2 kItemSize{940, 170};
+constexpr engine::Vector2 kItemSize{940, 180};
 constexpr engine::Color kItemBack{0.2f, 0.26f, 0.4f, 1};
 constexpr engine::Color kBarBack{0.08f, 0.1f, 0.16f, 1};
 constexpr engine::Color kBarFill{0.4f, 0.85f, 0.35f, 1};
@@ -63,34 +63,34 @@ engine::Text* ItemText(GameObject* item, const char* name, uikit::Anchor anchor,
     return text;
 }
 
-// One quest: title over the bar and its count on the left, the prize and the claim button on
-// the right.
+// One quest: the title across the top; below it the bar with its count, the prize, and the
+// claim button at the right.
 void BuildItem(GameObject& item) {
     engine::RectTransform::Require(item).SetSizeDelta(kItemSize);
     item.AddComponent<engine::Image>()->color = kItemBack;
     auto* quest = item.AddComponent<QuestItemController>();
     quest->questTitle =
-        ItemText(&item, "Title", uikit::kTopLeft, {25, -12}, {640, 70}, 38, engine::TextAnchor::MiddleLeft);
-    engine::Image* back = uikit::Box(&item, "Bar", uikit::kBottomLeft, {25, 30}, {440, 40}, kBarBack);
+        ItemText(&item, "Title", uikit::kTopLeft, {25, -10}, {890, 66}, 36, engine::TextAnchor::MiddleLeft);
+    engine::Image* back = uikit::Box(&item, "Bar", uikit::kBottomLeft, {25, 30}, {340, 40}, kBarBack);
     back->raycastTarget = false;
     quest->progressBarSlider = back->gameObject().AddComponent<engine::Slider>();
     engine::Image* fill =
-        uikit::Box(&back->gameObject(), "Fill", uikit::kCenter, {0, 0}, {440, 40}, kBarFill);
+        uikit::Box(&back->gameObject(), "Fill", uikit::kCenter, {0, 0}, {340, 40}, kBarFill);
     fill->rectTransform().StretchToParent();
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->raycastTarget = false;
     quest->progressBarSlider->SetFillRect(&fill->rectTransform());
-    quest->progressBarText = ItemText(&item, "Progress", uikit::kBottomLeft, {480, 20}, {190, 60}, 36,
+    quest->progressBarText = ItemText(&item, "Progress", uikit::kBottomLeft, {375, 20}, {180, 60}, 34,
                                       engine::TextAnchor::MiddleLeft);
-    quest->prizeImage = uikit::Box(&item, "PrizeImage", uikit::kTopRight, {-170, -20}, {70, 70},
+    quest->prizeImage = uikit::Box(&item, "PrizeImage", uikit::kBottomRight, {-300, 18}, {70, 70},
                                    engine::Color::White(), "diamond");
     quest->prizeImage->raycastTarget = false;
-    quest->prizeText =
-        ItemText(&item, "Prize", uikit::kTopRight, {-20, -20}, {140, 70}, 40, engine::TextAnchor::MiddleLeft);
+    quest->prizeText = ItemText(&item, "Prize", uikit::kBottomRight, {-220, 18}, {80, 70}, 38,
+                                engine::TextAnchor::MiddleLeft);
     quest->particlePos =
-        &uikit::Rect(&item, "ParticlePos", uikit::kBottomRight, {-20, 15}, {240, 80})->gameObject();
-    engine::Button* claim = uikit::ButtonBox(&item, "ClaimButton", uikit::kBottomRight, {-20, 15}, {240, 80},
+        &uikit::Rect(&item, "ParticlePos", uikit::kBottomRight, {-15, 14}, {200, 80})->gameObject();
+    engine::Button* claim = uikit::ButtonBox(&item, "ClaimButton", uikit::kBottomRight, {-15, 14}, {200, 80},
                                              "Claim", uikit::kButton, 40);
     engine::Ref<QuestItemController> self(quest);
     claim->onClick.AddListener([self] {

@@ -45,6 +45,7 @@ constexpr ControlEntry kControls[] = {
     {2, "HalfPages/SpeedXTwoWindow/Box/3 diamonds"},
     {3, "HalfPages/SpeedXTwoWindow/Box/Close"},
     {4, "UfoFreeClaim"},
+    {5, "HudButtons/RankButton"},
     {9, "ShopButton"},
     {10, "FullPages/ShopWindow/Box/Tabs/Upgrades"},
     {12, "FullPages/ShopWindow/Box/Close"},
@@ -149,7 +150,7 @@ void BuildFigures(engine::GameObject* box, TourElementHandler& tour) {
     constexpr const char* kFigures[][2] = {
         {"Guide", "guide_figure"}, {"Mechanic", "mechanic_figure"}, {"Racer", "racer_figure"}};
     for (size_t i = 0; i < tour.justinFigures.size(); ++i) {
-        engine::Image* figure = uikit::Box(box, kFigures[i][0], uikit::kTopLeft, {40, 250}, {230, 230},
+        engine::Image* figure = uikit::Box(box, kFigures[i][0], uikit::kTopLeft, {160, -10}, {230, 230},
                                            engine::Color::White(), kFigures[i][1]);
         figure->raycastTarget = false;
         figure->rectTransform().SetPivot({0.5f, 0});
@@ -205,7 +206,8 @@ void BuildSpeechPanel(engine::GameObject* layer, TourElementHandler& tour) {
     tour.driverPack = Hidden(*pack);
 }
 
-// A dark sheet the size of the layer with a clear square hole at its centre, made of four strips.
+// A dark sheet the size of the layer with a clear round hole at its centre: four strips round a
+// square, and the square's corners outside the circle.
 void BuildSpotlight(engine::GameObject* layer, TourElementHandler& tour) {
     engine::RectTransform* panel = uikit::Fill(layer, "DarkPanel");
     const float half = kSpotlightHole / 2;
@@ -228,6 +230,11 @@ void BuildSpotlight(engine::GameObject* layer, TourElementHandler& tour) {
         rect.SetOffsetMin(strip.offsetMin);
         rect.SetOffsetMax(strip.offsetMax);
     }
+    // The hole's corners: the hole is round (or, for a control wider than tall, rounded).
+    engine::Image* corners = uikit::Box(&panel->gameObject(), "Round", uikit::kCenter, {0, 0},
+                                        {kSpotlightHole, kSpotlightHole}, kDark);
+    corners->raycastTarget = false;
+    corners->roundHole = true;
     panel->transform().localScale = {TourElementHandler::kDarkRestScale, TourElementHandler::kDarkRestScale,
                                      TourElementHandler::kDarkRestScale};
     tour.darkPanel = panel;

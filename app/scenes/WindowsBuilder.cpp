@@ -321,7 +321,7 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
                 {"Restore", 100, &HudEvenetHandler::OpenRestoreDataPage},
                 {"Upgrades", 300, &HudEvenetHandler::OpenOtherShop}};
     for (const auto& entry : more)
-        OnClick(uikit::ButtonBox(profileBox, entry.name, uikit::kBottom, {entry.x, 200}, {180, 110},
+        OnClick(uikit::ButtonBox(profileBox, entry.name, uikit::kBottom, {entry.x, 340}, {180, 110},
                                  entry.name, uikit::kButton, 34),
                 [open = entry.open] { (Hub()->*open)(); });
     hub.changeUsername = Window(half, "ChangeUsername", "Change Name", "Pick a new name.",

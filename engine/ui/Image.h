@@ -23,6 +23,9 @@ class Image final : public Graphic {
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Drawn as the corners of its rectangle outside the largest rounded shape inside it (a
+    // circle in a square): the edge of a round hole, as a spotlight's.
+    bool roundHole = false;
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);

@@ -7,6 +7,7 @@ namespace {
 engine::StaticReset reset([] {
     VuraDezMiniGameManager::Instance = nullptr;
     VuraDezMiniGameManager::InDuriRarForLimitedTimeOffer = false;
+    VuraDezMiniGameManager::InDuriRarForRank = false;
 });
 }  // namespace
 

@@ -10,6 +10,8 @@ class VuraDezMiniGameManager : public engine::Component {
     bool MuteBoxSound = false;
     // The quiz was entered from the limited-time offer; set on entry, kept for the process.
     static inline bool InDuriRarForLimitedTimeOffer = false;
+    // Set while the mini-game runs; the periodic rank check waits it out.
+    static inline bool InDuriRarForRank = false;
 
   protected:
     void Awake() override;

@@ -8,6 +8,7 @@ namespace {
 engine::StaticReset reset([] {
     MiniGameManager::ins = nullptr;
     MiniGameManager::InMiniMergeGameForLimitedTimeOffer = false;
+    MiniGameManager::InMiniMergeGameForRank = false;
     MiniGameManager::showNextMini = false;
 });
 }  // namespace

@@ -10,6 +10,8 @@ class MiniGameManager : public engine::Component {
     engine::Ref<engine::GameObject> miniGameBoard;
     // The rescue game was entered from the limited-time offer; set on entry, kept for the process.
     static inline bool InMiniMergeGameForLimitedTimeOffer = false;
+    // Set while the mini-game runs; the periodic rank check waits it out.
+    static inline bool InMiniMergeGameForRank = false;
 
     // Set just before the rescue game's introduction is spoken; the speech panel's close then
     // leads the player to the entry button.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -76,6 +78,27 @@ class ServerApiTest : public ::testing::Test {
     int Sent(const std::string& operation) const {
         const nlohmann::json traffic = api->DumpState()["traffic"];
         return traffic.contains(operation) ? traffic[operation]["sent"].get<int>() : 0;
+    }
+    // Requests sent and not yet answered, over all operations.
+    int InFlight() const {
+        int inFlight = 0;
+        const nlohmann::json traffic = api->DumpState()["traffic"];
+        for (const nlohmann::json& t : traffic) inFlight += t["sent"].get<int>() - t["answered"].get<int>();
+        return inFlight;
+    }
+    // Frames of the fixed step, but without time while a request is out, so that game-time waits
+    // never overtake a loopback answer however busy the machine is. False after 20 s of wall time.
+    bool RunPacedUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (InFlight() > 0) {
+                world->runtime().Step(0);
+            } else {
+                world->Frames(1);
+            }
+        }
+        return true;
     }
     // Starts the routine and runs frames until the operation has one more reply handled.
     bool RunToReply(const std::string& operation, engine::Routine routine) {

@@ -3,6 +3,8 @@
 #include <regex>
 
 #include "backend/ServerApiFixture.h"
+#include "engine/core/Debug.h"
+#include "foundations/LogManager.h"
 #include "foundations/TimeManager.h"
 #include "platform/Reachability.h"
 #include "progression/UserManager.h"
@@ -241,6 +243,34 @@ TEST_F(ServerApiTest, TheDumpTellsOfTheTokenWithoutShowingIt) {
     EXPECT_EQ(state["token"]["issuedOn"], "2026-03-01");
     EXPECT_EQ(state["token"]["refreshFrom"], "2026-03-09");
     EXPECT_EQ(state.dump().find("secret-token-value"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// With development logging on, a sign-in, a refresh and calls that carry the token leave no trace
+// of it in the log.
+using apitest::ServerApiTest;
+
+TEST_F(ServerApiTest, TheTokenIsNeverLogged) {
+    auto* log = world->Object("Log")->AddComponent<LogManager>();
+    log->IsDevelopmentLoggingEnabled = true;
+    engine::LogCapture capture;
+    server.Answer([](const test::ScriptedApiServer::Seen& seen) {
+        if (seen.path == "/api/authenticate")
+            return test::ScriptedApiServer::Reply{200, R"({"status":200,"result":{"token":"secret-one"}})"};
+        if (seen.path == "/api/refresh_token")
+            return test::ScriptedApiServer::Reply{200, R"({"status":200,"result":{"token":"secret-two"}})"};
+        return test::ScriptedApiServer::Reply{401, "token secret-two refused"};
+    });
+    ASSERT_TRUE(RunToReply("Authenticate", api->Authenticate("Ace", false)));
+    ASSERT_TRUE(RunToReply("RefreshToken", api->RefreshToken()));
+    ASSERT_TRUE(RunToReply("ConfigGame", api->ConfigGame()));
+    EXPECT_EQ(Stored(ENUM_prefsKeys::Token), "secret-two");
+    EXPECT_FALSE(capture.lines().empty()) << "the log was open";
+    for (const auto& line : capture.lines())
+        EXPECT_EQ(line.text.find("secret"), std::string::npos) << line.text;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ ScriptedApiServer::ScriptedApiServer()
               Seen seen{
                   request.method,
                   request.path,
+                  request.target,
                   request.has_header("Authorization") ? request.get_header_value("Authorization") : "<none>",
                   {}};
               for (const auto& [name, file] : request.files) seen.fields.emplace_back(name, file.content);
@@ -31,8 +32,8 @@ ScriptedApiServer::ScriptedApiServer()
               response.status = reply.httpStatus;
               response.set_content(reply.body, "application/json");
           };
-          s.Get("/api/.*", record);
-          s.Post("/api/.*", record);
+          s.Get("/api(/.*)?", record);
+          s.Post("/api(/.*)?", record);
       }) {}
 
 std::string ScriptedApiServer::BaseUrl() const {

@@ -17,7 +17,9 @@ class ScriptedApiServer {
   public:
     struct Seen {
         std::string method;
+        // Decoded, and as it was sent.
         std::string path;
+        std::string target;
         // "<none>" when the request carried no such header.
         std::string authorization;
         // Multipart sections, by name.

@@ -127,6 +127,34 @@ TEST_F(ScreenshotTest, WritesThePngOfASceneAndReadsItBack) {
     EXPECT_EQ(ChangedPixels(picture, Rect{10, 300, 250, 60}, ground), 0);
 }
 
+// A round hole's shape fills the corners of its square outside the circle and leaves the circle
+// clear; a wider one leaves a rounded stadium clear.
+TEST_F(ScreenshotTest, RoundHoleFillsOnlyTheCornersOutsideTheCircle) {
+    DrawList list;
+    list.background = Color{0.2f, 0.2f, 0.2f, 1};
+    RectShape square{Rect{20, 20, 100, 100}, Color{1, 0, 0, 1}};
+    square.roundHole = true;
+    list.AddRect(square);
+    RectShape wide{Rect{20, 200, 200, 80}, Color{0, 0, 1, 1}};
+    wide.roundHole = true;
+    list.AddRect(wide);
+    std::string path = (dir.path() / "hole.png").string();
+    std::string error;
+    ASSERT_TRUE(Screenshot::SaveList(list, 270, 480, path, &error)) << error;
+    SdlSession session(0);
+    Picture picture(path);
+    ASSERT_TRUE(picture.ok()) << IMG_GetError();
+    const Rgba ground{51, 51, 51, 255};
+    for (auto [x, y] : {std::pair{22, 22}, {117, 22}, {22, 117}, {117, 117}})
+        ExpectColour(picture, x, y, {255, 0, 0, 255}, 10);
+    for (auto [x, y] : {std::pair{70, 70}, {70, 25}, {25, 70}, {100, 100}})
+        ExpectColour(picture, x, y, ground, 10);
+    ExpectColour(picture, 150, 70, ground);  // nothing outside the square
+    ExpectColour(picture, 22, 202, {0, 0, 255, 255}, 10);
+    ExpectColour(picture, 120, 240, ground, 10);
+    ExpectColour(picture, 120, 205, ground, 10);  // straight along the long sides
+}
+
 TEST_F(ScreenshotTest, ScalesAndCentresTheScreenBetweenBars) {
     DrawList list;
     list.background = Color{0, 0, 1, 1};

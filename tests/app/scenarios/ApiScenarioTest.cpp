@@ -44,6 +44,9 @@ test::ScriptedApiServer::Reply Answer(const test::ScriptedApiServer::Seen& seen)
         return {200, R"({"status":200,"result":{"offline_earning_coin_or_video":1,"big_sale_time":600,
                  "video_in_shop_time":77,"membership_before_offline_earning":false,"big_offer":false,
                  "notification_time":45}})"};
+    if (seen.path == "/api/shop/list/google")
+        return {200, R"({"status":200,"result":{"result":[{"_id":"gems_100","count":100,"price":"$0.99"},
+                 {"_id":"gems_600","count":600,"price":"$4.99"}]}})"};
     return {404, ""};
 }
 
@@ -65,14 +68,20 @@ TEST(ApiScenarioTest, AStartSignsInKeepsTheTokenAndAppliesTheConfiguration) {
     EXPECT_EQ(state["GameConfig"]["videoInShopTime"], 77);
     EXPECT_EQ(state["GameConfig"]["notificationFireTime"], 45);
     EXPECT_EQ(state["GameConfig"]["bonusOffer"], 0) << "the first missing value and all after it: defaults";
+    const nlohmann::json& shop = state["DiamondShopManager"]["items"];
+    ASSERT_EQ(shop.size(), 2u) << "the diamond catalogue is fetched when the shop starts";
+    EXPECT_EQ(shop[1]["_id"], "gems_600");
+    EXPECT_EQ(shop[1]["count"], 600);
 
-    std::set<std::string> signIns, configs;
+    std::set<std::string> signIns, configs, shopLists;
     for (const auto& seen : api.Requests()) {
         if (seen.path == "/api/authenticate") signIns.insert(seen.authorization);
         if (seen.path == "/api/config") configs.insert(seen.authorization);
+        if (seen.path == "/api/shop/list/google") shopLists.insert(seen.authorization);
     }
     EXPECT_EQ(signIns, (std::set<std::string>{"<none>"}));
     EXPECT_EQ(configs, (std::set<std::string>{"Bearer tok-start"}));
+    EXPECT_EQ(shopLists.size(), 1u);
 }
 
 // With the server down the start goes on at once with the defaults: nothing waits for an answer.
@@ -91,6 +100,7 @@ TEST(ApiScenarioTest, WithTheServerDownTheGamePlaysOnWithTheDefaults) {
     EXPECT_EQ(state["GameConfig"]["bigSaleTime"], 300);
     EXPECT_EQ(state["GameConfig"]["videoInShopTime"], 300);
     EXPECT_EQ(state["GameConfig"]["GameConfigStartupHandled"], true);
+    EXPECT_TRUE(state["DiamondShopManager"]["items"].empty());
     EXPECT_LT(wall, 20) << "12 s of game time ran headless without waiting on the server";
 }
 

@@ -115,6 +115,33 @@ TEST_P(PictureShotsTest, TheShopPointerAfterTheBoostersPopup) {
     EXPECT_EQ(tour.value("overControl", ""), "ShopButton");
 }
 
+// Windows opened from the HUD's buttons: the profile with its buttons, the sign-in prompt over
+// it, and the mini-game pack.
+TEST_P(PictureShotsTest, ThreeWindowsOpenedFromTheHud) {
+    struct Window {
+        const char* name;
+        const char* script;
+        const char* shown;
+    };
+    const Window windows[] = {
+        {"profile-window", "7 tap Canvas/HudButtons/ProfileButton\n", "Canvas/FullPages/UserInfoWindow"},
+        {"sign-in-prompt",
+         "7 tap Canvas/HudButtons/ProfileButton\n7.5 tap \"Canvas/FullPages/UserInfoWindow/Box/Sign in\"\n",
+         "Canvas/HalfPages/AskForRecoveryWindow"},
+        {"mini-pack-window", "7 tap Canvas/HudOfferButtons/MiniPackButton\n",
+         "Canvas/HalfPages/MiniPackWindow"},
+    };
+    run.Seed({.lastFreeCar = 3, .cars = R"({"1":1,"2":2})"});
+    int minute = 0;
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.name);
+        // Each run starts later than the last one quit, so the clock is never set back.
+        const std::string now = "2026-03-01T10:0" + std::to_string(++minute) + ":00Z";
+        const nlohmann::json dump = Shot(window.name, 8.5, window.script, now);
+        EXPECT_TRUE(Active(dump, window.shown));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PictureShotsTest, ::testing::ValuesIn(kScreens), [](const auto& info) {
     return std::string("w") + std::to_string(info.param.width);
 });

@@ -209,4 +209,48 @@ TEST(TutorialWalkTest, LevelThreeWalksTheLuckySpinAndTheUfoTour) {
     }
 }
 
+// Reaching level 9 brings the quests' step: the guide's word on quests with the quest button
+// shown, and the button opens the quest window with its lists.
+TEST(TutorialWalkTest, TheQuestStepRevealsTheQuestButtonThatOpensTheQuestWindow) {
+    const std::string script = scenario::ScriptText("quest_unlock_step.txt");
+    const std::vector<Checkpoint> walk = {
+        {9, "the merge to level 9",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["state"]["LevelManager"].value("currentLevel", 0), 9);
+             EXPECT_FALSE(Shows(dump, "Canvas/HudButtons/QuestButton")) << "quests are not open yet";
+         }},
+        {13, "the quests' step (29)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 29);
+             const std::string page = "Canvas/HalfPages/UnlockTourItemWindow/Box";
+             ASSERT_TRUE(Shows(dump, page));
+             EXPECT_EQ(scenario::FindNode(dump, page + "/Title")->value("text", ""), "QUEST UNLOCKED!");
+             EXPECT_EQ(scenario::FindNode(dump, page + "/Icon")->value("sprite", ""), "hud_quest")
+                 << "the page shows the quest button's picture";
+             EXPECT_TRUE(Shows(dump, "Canvas/HudButtons/QuestButton"));
+         }},
+        {17, "the quest button",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 30) << "the step went on";
+             EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/QuestWindows"));
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/QuestWindows/Box/DailyList/Content/DailyQuest_1"));
+             EXPECT_TRUE(
+                 Shows(dump, "Canvas/FullPages/QuestWindows/Box/AchievementsList/Content/GloryQuest"));
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 8,
+                  .xp = "1365",
+                  .lastFreeCar = 12,
+                  .cars = R"({"1":9,"2":9})",
+                  .tutorialStep = 29});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        at.expect(run.Dump());
+    }
+}
+
 }  // namespace

@@ -25,24 +25,29 @@ std::vector<std::string> ScriptWarnings(const std::string& err) {
 // Every window of the HUD is opened from its button and closed through its own close, one after
 // another, on a new player's board. A close tap is refused unless its window is up, so a run
 // without complaints saw each window open; at the end none is left up and the board takes taps.
+// On a phone's and a tablet's screen alike.
 TEST(WindowsScenarioTest, EveryHudWindowOpensFromItsButtonAndClosesThroughTheHub) {
-    scenario::ScenarioRun run;
-    run.Seed({.lastFreeCar = 1, .coins = "20000"});
-    auto played = run.Play(32, scenario::ScriptText("every_window.txt"));
-    ASSERT_EQ(played.exitCode, 0) << played.err;
-    EXPECT_EQ(ScriptWarnings(played.err), std::vector<std::string>{});
-    const nlohmann::json dump = run.Dump();
-    for (const char* parent : {"Canvas/FullPages", "Canvas/HalfPages"}) {
-        const nlohmann::json* pages = scenario::FindNode(dump, parent);
-        ASSERT_NE(pages, nullptr) << parent;
-        for (const auto& page : (*pages)["children"])
-            EXPECT_FALSE(page.value("activeSelf", true)) << page.value("name", "") << " is left up";
+    for (const char* screen : {"1080x1920", "1536x2048"}) {
+        SCOPED_TRACE(screen);
+        scenario::ScenarioRun run;
+        run.Seed({.lastFreeCar = 1, .coins = "20000"});
+        auto played = run.Play(32, scenario::ScriptText("every_window.txt"), scenario::ScenarioRun::kStart,
+                               {"--screen", screen});
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_EQ(ScriptWarnings(played.err), std::vector<std::string>{});
+        const nlohmann::json dump = run.Dump();
+        for (const char* parent : {"Canvas/FullPages", "Canvas/HalfPages"}) {
+            const nlohmann::json* pages = scenario::FindNode(dump, parent);
+            ASSERT_NE(pages, nullptr) << parent;
+            for (const auto& page : (*pages)["children"])
+                EXPECT_FALSE(page.value("activeSelf", true)) << page.value("name", "") << " is left up";
+        }
+        EXPECT_FALSE(Shown(dump, "Canvas/ExitWindow"));
+        const nlohmann::json& hub = dump["state"]["HudEvenetHandler"];
+        EXPECT_FALSE(hub["openWindow"].get<bool>());
+        EXPECT_TRUE(hub["isUiDeactive"].get<bool>());
+        EXPECT_TRUE(dump["state"]["EventHandleManager"]["activeMouse"].get<bool>());
     }
-    EXPECT_FALSE(Shown(dump, "Canvas/ExitWindow"));
-    const nlohmann::json& hub = dump["state"]["HudEvenetHandler"];
-    EXPECT_FALSE(hub["openWindow"].get<bool>());
-    EXPECT_TRUE(hub["isUiDeactive"].get<bool>());
-    EXPECT_TRUE(dump["state"]["EventHandleManager"]["activeMouse"].get<bool>());
 }
 
 }  // namespace

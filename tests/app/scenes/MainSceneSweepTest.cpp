@@ -16,6 +16,7 @@
 #include "app/scenes/SceneCatalog.h"
 #include "backend/AssetBundleNewLoader.h"
 #include "backend/GooglePlayServiceManager.h"
+#include "backend/NakamaController.h"
 #include "backend/RestoreGameDataManager.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
@@ -53,15 +54,19 @@
 #include "playfield/RacePathManager.h"
 #include "playfield/TrashController.h"
 #include "progression/AchievementsQuestManeger.h"
+#include "progression/CareerHudManager.h"
 #include "progression/DailyQuestManager.h"
 #include "progression/DailyRewardsManager.h"
 #include "progression/EventGameManager.h"
 #include "progression/GloryQuestManager.h"
 #include "progression/LeaderBoardHudManager.h"
+#include "progression/ProfileGalleryManager.h"
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
 #include "progression/RankManager.h"
+#include "progression/UserManager.h"
 #include "progression/TimeTracker.h"
+#include "progression/UsernameHudManager.h"
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
@@ -101,6 +106,7 @@
 #include "session/UfoManager.h"
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
+#include "store/DiamondShopManager.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
@@ -189,6 +195,7 @@ const std::vector<Single>& Singles() {
         SINGLE(BoxManager, ins),
         SINGLE(ButtonsRelocator, ins),
         SINGLE(CarCounter, ins),
+        SINGLE(CareerHudManager, ins),
         SINGLE(CarDiscountRepository, ins),
         SINGLE(CarProgressManager, ins),
         SINGLE(CarRepository, ins),
@@ -206,6 +213,7 @@ const std::vector<Single>& Singles() {
         SINGLE(DebugLogWindow, instance),
         SINGLE(DevelopmentManager, ins),
         SINGLE(DiamondManager, ins),
+        SINGLE(DiamondShopManager, ins),
         SINGLE(DropToRaceFxController, ins),
         SINGLE(EarningBoosterManager, ins),
         SINGLE(EndpointController, ins),
@@ -243,11 +251,13 @@ const std::vector<Single>& Singles() {
         SINGLE(MergeSoundFxController, ins),
         SINGLE(MergingMechanism, ins),
         SINGLE(MiniGameManager, ins),
+        SINGLE(NakamaOnline::NakamaController, ins),
         SINGLE(Utility::NTPDate, Instance),
         SINGLE(NewOneTimeOfferManager, Instance),
         SINGLE(OfflineEarningManager, ins),
         SINGLE(OneTimeNotificationManager, ins),
         SINGLE(ParentsRepository, ins),
+        SINGLE(ProfileGalleryManager, ins),
         SINGLE(ParkingLotManager, ins),
         SINGLE(ParkingLotRepository, ins),
         SINGLE(ParticleManager, ins),
@@ -289,6 +299,8 @@ const std::vector<Single>& Singles() {
         SINGLE(UnlockedCarHudController, ins),
         SINGLE(UnlockedIemGuiController, ins),
         SINGLE(UplayerPrefs, ins),
+        SINGLE(UserManager, ins),
+        SINGLE(UsernameHudManager, ins),
         SINGLE(VideoCarButtonController, ins),
         SINGLE(VideoVariablesContainer, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
@@ -304,6 +316,9 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
         {"EventGameManager", "the event race is not built yet"},
+        {"ProfileGalleryManager", "the picture gallery is not built yet"},
+        {"CareerHudManager", "the career page is not built yet"},
+        {"UsernameHudManager", "the name window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
@@ -417,6 +432,7 @@ const std::vector<Lookup>& Lookups() {
         {"FullPages/OfflineEarningPage", [] { return engine::GameObject::Find("/Canvas"); }},
         {"SessionManagers/TrashController", [] { return engine::GameObject::Find("/Session"); }},
         {"FullPages", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"HudButtons/RankButton", [] { return engine::GameObject::Find("/Canvas"); }},
         {"HalfPages", [] { return engine::GameObject::Find("/Canvas"); }},
         {"HalfPages/SpeedXTwoWindow", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Tutorial", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -508,6 +524,7 @@ const std::vector<Control>& Controls() {
         {1, 15, {}},
         {2, 16, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
         {3, 17, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
+        {5, 25, {}},
         {9, 34, {}},
         {10, 35, [] { HudEvenetHandler::ins->OpenShop(); }},
         {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
@@ -519,7 +536,6 @@ const std::vector<Control>& Controls() {
 
 const std::map<int, std::string>& AbsentControls() {
     static const std::map<int, std::string> absent = {
-        {5, "the leaderboard is not built yet"},
         {6, "the gold exchange page is not built yet"},
         {7, "the gold exchange page is not built yet"},
         {8, "the gold exchange page is not built yet"},

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HangarProcess.h"
+#include "app/scenarios/ScenarioRun.h"
+#include "backend/NakamaController.h"
+#include "platform/GameServer.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SntpResponder.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using NakamaOnline::NakamaController;
+
+constexpr const char* kTop = "Canvas/FullPages/LeaderboardCombine/Box/";
+
+std::string Meta(const std::string& name, int picture) {
+    return R"({"n":")" + name + R"(","p":")" + std::to_string(picture) + R"(","f":"1"})";
+}
+
+// The local game server of the data folder with other players' records on the boards, as the
+// game's own server would hold them on the start's device time.
+void SeedGameServer(const std::filesystem::path& dataDir) {
+    test::TestWorld clock(scenario::ScenarioRun::kStart);
+    platform::LocalGameServer server(dataDir / platform::LocalGameServer::kFileName);
+    server.ConfigureBoard(NakamaController::kDailyBoard, platform::BoardReset::Daily);
+    server.ConfigureBoard(NakamaController::kWeeklyBoard, platform::BoardReset::Weekly);
+    server.ConfigureBoard(NakamaController::kMonthlyBoard, platform::BoardReset::Monthly);
+    const char* names[] = {"SkyQueen", "Jetstream", "Barnstormer", "Propwash",
+                           "Tailwind", "Contrail",  "Nimbus",      "Hangarmaster Extraordinaire",
+                           "Loopy",    "Gust",      "Aileron",     "Vapor"};
+    for (int i = 0; i < 12; ++i) {
+        const std::string id = "rival-" + std::to_string(i);
+        // 90 million down to 35 million coins on the all-time board: (90000, 3) ... (35000, 3).
+        server.SeedRecord(NakamaController::kAllTimeBoard, id, 3, 90000 - 5000 * i,
+                          Meta(names[i], i % 8 + 1));
+        server.SeedRecord(NakamaController::kWeeklyBoard, id, 0, 900000 - 50000 * i,
+                          Meta(names[i], i % 8 + 1));
+        if (i < 6)
+            server.SeedRecord(NakamaController::kMonthlyBoard, id, 3, 9000 - 1000 * i,
+                              Meta(names[i], i % 8 + 1));
+    }
+    // A record another client wrote badly: the lists go on without it.
+    server.SeedRecord(NakamaController::kAllTimeBoard, "broken", 3, 1000, "not json");
+}
+
+class LeaderboardScenarioTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<scenario::ScenarioRun> run;
+    test::LoopbackHttpServer api{[](httplib::Server& server) {
+        server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content("ok", "text/plain");
+        });
+    }};
+    test::SntpResponder timeServer{3981348000u, 0};
+
+    // A fresh data folder: the returning player and the game server's boards.
+    void Seed() {
+        scenario::ReturningPlayer player;
+        player.levelIndex = 7;
+        player.lastFreeCar = 20;
+        run->Seed(player);
+        // 45 million coins earned in all, 450,000 this week and 5.5 million this month.
+        run->SeedValues({{"ZeroTotalCoin", "1"},
+                         {"totalCoinQuantitynew", "45000000"},
+                         {"totalCoinQuantityWeekly", "450000"},
+                         {"totalCoinQuantityMonthly", "5500000"}});
+        SeedGameServer(run->dataDir());
+    }
+
+    // Plays the script on a freshly seeded folder, online: the API and the time server on loopback,
+    // the game server the local one of the folder.
+    nlohmann::json Play(double seconds, const std::string& script) {
+        run = std::make_unique<scenario::ScenarioRun>();
+        Seed();
+        std::ofstream(run->folder() / "script.txt") << script;
+        std::ostringstream time;
+        time << seconds;
+        std::filesystem::remove(run->dumpFile());
+        const test::ProcessResult played = test::RunHangar(
+            {"--headless", "--seconds", time.str(), "--now", scenario::ScenarioRun::kStart, "--data-dir",
+             run->dataDir().string(), "--dump-state", run->dumpFile().string(), "--script", "script.txt",
+             "--api-url", "http://127.0.0.1:" + std::to_string(api.port()) + "/", "--ntp",
+             "127.0.0.1:" + std::to_string(timeServer.port())},
+            run->folder(), 60);
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        return run->Dump();
+    }
+};
+
+std::vector<std::string> Places(const nlohmann::json& rows) {
+    std::vector<std::string> places;
+    for (const auto& row : rows) places.push_back(row.value("place", ""));
+    return places;
+}
+
+bool Shows(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
+
+// A returning player opens the leaderboard from the main screen's rank control and goes through
+// the tabs: the rows come from the local game server, the player's own row is the teal "You"
+// among them, the pinned summary row and the main screen carry the rank.
+TEST_F(LeaderboardScenarioTest, EachTabListsTheServersRecordsWithThePlayersOwnRowAndRank) {
+    // The main scene takes taps once its start-up blocker is gone, about 10 s in.
+    const std::string script = std::string("12 tap Canvas/HudButtons/RankButton\n") + "16 tap " + kTop +
+                               "TopTab\n" + "20 tap " + kTop + "WeeklyTab\n" + "24 tap " + kTop +
+                               "MonthlyTab\n" + "28 tap " + kTop + "TotalTab\n";
+    struct Checkpoint {
+        double seconds;
+        const char* after;
+        std::function<void(const nlohmann::json&)> expect;
+    };
+    const std::vector<Checkpoint> walk = {
+        {14, "the rank control: my rank",
+         [](const nlohmann::json& dump) {
+             const nlohmann::json& board = dump["state"]["LeaderBoardHudManager"];
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/LeaderboardCombine"));
+             // 45 million lies between 50 and 40 million: place 10 of 13 records, the broken one left out.
+             // Ranked above 100 the view numbers the list from its first record; here from 1.
+             const nlohmann::json& rows = board["listRows"];
+             ASSERT_EQ(rows.size(), 13u);
+             EXPECT_EQ(Places(rows).front(), "1");
+             EXPECT_EQ(rows[9]["name"], "You");
+             EXPECT_TRUE(rows[9]["isYou"].get<bool>());
+             EXPECT_EQ(rows[9]["coins"], "45,000K");
+             EXPECT_EQ(board["youRank"], "10");
+             EXPECT_EQ(board["hudRank"], "10");
+             EXPECT_EQ(dump["state"]["NakamaController"]["nakaConnected"], true);
+         }},
+        {18, "the top list",
+         [](const nlohmann::json& dump) {
+             const nlohmann::json& rows = dump["state"]["LeaderBoardHudManager"]["listRows"];
+             ASSERT_EQ(rows.size(), 13u);
+             EXPECT_EQ(rows[0]["name"], "SkyQueen");
+             EXPECT_EQ(rows[0]["coins"], "90,000K");
+             EXPECT_EQ(rows[7]["name"], "Hangarmaster ..") << "cut at 14 characters";
+             EXPECT_EQ(rows[9]["name"], "You");
+             EXPECT_EQ(Places(rows).back(), "13");
+         }},
+        {22, "the weekly tab",
+         [](const nlohmann::json& dump) {
+             const nlohmann::json& rows = dump["state"]["LeaderBoardHudManager"]["periodRows"];
+             ASSERT_EQ(rows.size(), 13u);
+             EXPECT_EQ(rows[0]["coins"], "900,000");
+             // 450,000 this week: after 850,000 ... 500,000, before 400,000.
+             EXPECT_EQ(rows[10]["name"], "You");
+             EXPECT_EQ(rows[10]["place"], "11");
+             EXPECT_FALSE(Shows(dump, std::string(kTop) + "LeaderboardScrollView/Content"));
+         }},
+        {26, "the monthly tab",
+         [](const nlohmann::json& dump) {
+             const nlohmann::json& rows = dump["state"]["LeaderBoardHudManager"]["periodRows"];
+             ASSERT_EQ(rows.size(), 7u);
+             EXPECT_EQ(rows[4]["name"], "You");
+             EXPECT_EQ(rows[4]["coins"], "5,500K");
+         }},
+        {30, "back to all time",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(Shows(dump, std::string(kTop) + "LeaderboardScrollView/Content"));
+             EXPECT_EQ(dump["state"]["LeaderBoardHudManager"]["youRank"], "10");
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        at.expect(Play(at.seconds, script));
+    }
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::LeaderboardMyRank), "10");
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::LeaderboardWeeklyRank), "11");
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::LeaderboardMonthlyRank), "5");
+}
+
+}  // namespace

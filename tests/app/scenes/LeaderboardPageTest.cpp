@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/scenes/SceneCatalog.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "platform/LaunchSettings.h"
+#include "progression/LeaderBoardHudManager.h"
+#include "support/TestWorld.h"
+#include "ui/HudEvenetHandler.h"
+
+namespace {
+
+class LeaderboardPageTest : public ::testing::Test {
+  protected:
+    test::TestWorld world{"2026-03-01T10:00:00Z"};
+    platform::LaunchSettings before = platform::LaunchSettings::Current();
+
+    void SetUp() override {
+        platform::LaunchSettings offline;
+        offline.offline = true;
+        platform::LaunchSettings::Set(offline);
+        engine::Screen::SetResolution(1080, 1920);
+        SceneCatalog::RegisterAll(world.runtime().scenes());
+        world.runtime().scenes().LoadSceneNow(SceneCatalog::kStartScene);
+        for (int i = 0; i < 60 && world.runtime().scenes().GetActiveScene().name() != "mainScene"; ++i)
+            world.Advance(0.5);
+        ASSERT_EQ(world.runtime().scenes().GetActiveScene().name(), "mainScene");
+        world.Advance(8);
+    }
+    void TearDown() override { platform::LaunchSettings::Set(before); }
+};
+
+std::vector<UserInfo> Rows(int n) {
+    std::vector<UserInfo> rows;
+    for (int i = 0; i < n; ++i)
+        rows.push_back(
+            {std::to_string(1000000 - i), "Rival" + std::to_string(i), "id" + std::to_string(i), "1", ""});
+    return rows;
+}
+
+// The rows stand one under the other from the top of the list area, inside it.
+TEST_F(LeaderboardPageTest, RowsStandInTheListAreaFromItsTop) {
+    LeaderBoardHudManager* board = LeaderBoardHudManager::ins;
+    ASSERT_NE(board, nullptr);
+    HudEvenetHandler::ins->LeaderboardCombine->SetActive(true);
+    board->StartCoroutine(board->FillLeaderboard(Rows(13)));
+    world.Frames(2);
+    board->leaderboardScrollView->GetComponent<engine::ScrollRect>()->SetVerticalNormalizedPosition(1);
+    world.Frames(2);
+    const auto view = board->leaderboardScrollView->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    ASSERT_EQ(board->content->childCount(), 13u);
+    float lastTop = view[1].y + 1;
+    for (size_t i = 0; i < 5; ++i) {
+        const auto corners =
+            board->content->GetChild(i)->GetComponent<engine::RectTransform>()->GetWorldCorners();
+        SCOPED_TRACE(i);
+        EXPECT_LT(corners[1].y, lastTop);
+        EXPECT_GE(corners[0].y, view[0].y);
+        EXPECT_LE(corners[1].y, view[1].y);
+        EXPECT_NEAR(corners[1].y - corners[0].y, 120, 1);
+        lastTop = corners[0].y;
+    }
+}
+
+}  // namespace
