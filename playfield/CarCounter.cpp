@@ -16,6 +16,7 @@
 #include "playfield/PlayfieldLevel.h"
 #include "session/ENUM_raceType.h"
 #include "session/GameManager.h"
+#include "ui/InGameNotification.h"
 
 namespace {
 engine::StaticReset reset([] { CarCounter::ins = nullptr; });
@@ -62,6 +63,7 @@ void CarCounter::SetCountCarByIndex(int index, int raceType) {
     if (!Counted(index, raceType)) return;
     int& count = (*Counts(raceType))[static_cast<size_t>(index - 1)];
     count = RangedPrefs::Increment(count);
+    if (InGameNotification::ins) InGameNotification::ins->CheckComplateAchievmentQuest(index);
 }
 
 void CarCounter::SetNegativeCarbyIndex(int index, int raceType) {

@@ -19,7 +19,7 @@ class InGameNotification : public engine::Component, public engine::StateSource 
     // The ad quest became claimable: its badge comes back when the game resumes.
     bool adsVideo = false;
 
-    // Quest badge checks; the quests' data is not in the game yet, so they find nothing ready.
+    // Quest badge checks against the quest tables and the counters they read.
     void CheckComplateMergeQuest();
     void CheckComplateAdsQuest();
     void CheckComplateAchievmentQuest(int carIndex);

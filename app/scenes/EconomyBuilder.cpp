@@ -384,14 +384,14 @@ void BuildTycoonPage(GameObject& canvas) {
                  kMuted);
     BuildTycoonCard<AllPlanesSpeedController>(
         *page,
-        {"AllPlanesSpeed", "All planes speed", "tycoon_speed", "For Lvl.? planes: every lap +?"},
+        {"AllPlanesSpeed", "All planes speed", "tycoon_speed", "Lvl.? planes: laps +?"},
         -80);
     BuildTycoonCard<ExchangeRateController>(
-        *page, {"ExchangeRate", "Exchange rate", "tycoon_exchange", "For Lvl.? planes: gold price -?"},
+        *page, {"ExchangeRate", "Exchange rate", "tycoon_exchange", "Lvl.? planes: gold -?"},
         -490);
     BuildTycoonCard<OfflineEarningGuiController>(
         *page,
-        {"OfflineEarning", "Offline earning", "tycoon_offline", "For Lvl.? planes: offline income +?"},
+        {"OfflineEarning", "Offline earning", "tycoon_offline", "Lvl.? planes: offline +?"},
         -900);
 }
 

@@ -129,10 +129,11 @@ void BuildBoosterPopup(GameObject& canvas) {
     GameObject* root = &uikit::Rect(&canvas, "BoosterPopup", uikit::kCenter, {0, 0}, {0, 0})->gameObject();
     auto* popup = root->AddComponent<BoosterPopupController>();
     popup->popup = root;
-    engine::Image* list = uikit::Box(root, "OneLinePopup", uikit::kCenter, {0, 70}, {440, 40}, kPopup);
+    // From the icon's left edge to the right, growing upwards from just above it: the icons stand
+    // at the screen's left edge.
+    engine::Image* list = uikit::Box(root, "OneLinePopup", uikit::kCenter, {-50, 70}, {440, 40}, kPopup);
     list->raycastTarget = false;
-    // Grows upwards from just above the icon.
-    list->rectTransform().SetPivot({0.5f, 0});
+    list->rectTransform().SetPivot({0, 0});
     popup->oneLinePopup = &list->gameObject();
     list->gameObject().SetActive(false);
     popup->speedBoosterIcon = &speed->gameObject();

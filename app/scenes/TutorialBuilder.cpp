@@ -103,10 +103,13 @@ engine::Animator::Sampler SlideSampler(engine::RectTransform* box, float from, f
     };
 }
 
-// The figure that talks nods: its picture grows and shrinks a little, once a talk cycle.
-engine::Animator::Sampler TalkSampler(TourElementHandler& tour) {
+// The figure that talks nods: its picture grows and shrinks a little, once a talk cycle. The
+// panel stands in its place meanwhile, wherever the last panel's exit left it.
+engine::Animator::Sampler TalkSampler(TourElementHandler& tour, engine::RectTransform* box) {
     engine::Ref<TourElementHandler> ref(&tour);
-    return [ref](float t) {
+    engine::Ref<engine::RectTransform> panel(box);
+    return [ref, panel](float t) {
+        if (panel) panel->SetAnchoredPosition({0, 0});
         if (!ref) return;
         const float nod = 1 + 0.06f * std::sin(t * 2 * 3.14159265f);
         for (const engine::Ref<engine::GameObject>& figure : ref->justinFigures)
@@ -177,8 +180,8 @@ void BuildFigurePanel(engine::GameObject* pack, TourElementHandler& tour, Driver
     auto* animator = panel->AddComponent<engine::Animator>();
     engine::RectTransform* rect = &box->rectTransform();
     animator->AddState("JustinSlide", kSlideSeconds, false, 0, SlideSampler(rect, -kSlideDistance, 0));
-    animator->AddState("JustinTalk", kTalkSeconds, true, 0, TalkSampler(tour));
-    animator->AddState("JustinTalkOnce", kTalkSeconds, false, 0, TalkSampler(tour));
+    animator->AddState("JustinTalk", kTalkSeconds, true, 0, TalkSampler(tour, rect));
+    animator->AddState("JustinTalkOnce", kTalkSeconds, false, 0, TalkSampler(tour, rect));
     animator->AddState("JustinOut", kSlideSeconds, false, 0, SlideSampler(rect, 0, kSlideDistance));
     animator->AddParameter("JustinTalk", engine::AnimatorParameterType::Trigger);
     using Condition = engine::AnimatorCondition;

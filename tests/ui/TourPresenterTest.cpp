@@ -280,6 +280,9 @@ TEST(TourPresenterPanel, TheSpeakingFigureShowsAndTheWelcomeTalksBeforeItGoes) {
     ASSERT_TRUE(scene.PanelShows());
     EXPECT_EQ(shownFigures(), std::vector<int>{1});
     EXPECT_EQ(scene.tour->justinAnimator->currentStateName(), "JustinTalk") << "talking from the start";
+    EXPECT_FLOAT_EQ(
+        engine::RectTransform::Require(scene.tour->justinAnimator->gameObject()).anchoredPosition().x, 0)
+        << "in its place, not where the last exit left it";
     scene.world.Advance(3);
     EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 2) << "until the player taps";
 

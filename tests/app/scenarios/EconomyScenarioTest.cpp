@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/scenarios/ScenarioRun.h"
+#include "engine/core/Clock.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SntpResponder.h"
 
 namespace {
 
@@ -143,6 +146,44 @@ TEST(EconomyScenario, AWarpPaysItsHours) {
     EXPECT_LT(Coins(dump), 1000 + warp + income * 60);
     EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage"));
     EXPECT_EQ(run.Saved(ENUM_prefsKeys::DiamondQuantity), "55");
+}
+
+// The reward box drops once the board has room, its page is claimed for a rewarded video, and
+// the congratulation page pays the first prize of the cycle, 10 diamonds; the next box's type
+// is stored and comes back after a restart.
+TEST(EconomyScenario, TheRewardBoxDropsAndIsClaimed) {
+    test::LoopbackHttpServer api{[](httplib::Server& server) {
+        server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content("ok", "text/plain");
+        });
+    }};
+    constexpr int64_t kNtpFromUnix = 2208988800;
+    const int64_t unix = engine::ToUnixSeconds(*engine::ParseIso8601(scenario::ScenarioRun::kStart));
+    test::SntpResponder time{static_cast<uint32_t>(unix + kNtpFromUnix), 0};
+    const std::string apiUrl = "http://127.0.0.1:" + std::to_string(api.port()) + "/api";
+    const std::string ntp = "127.0.0.1:" + std::to_string(time.port());
+
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 4,
+              .lastFreeCar = 8,
+              .diamonds = "0",
+              .cars = R"({"1":2,"2":3,"3":4,"4":5,"5":6,"6":7,"7":1})"});
+    auto played = run.PlayOnline(222, scenario::ScriptText("reward_box_claim.txt"), apiUrl, ntp);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    const nlohmann::json& box = State(dump, "RewardBoxManager");
+    EXPECT_EQ(box["boxClicks"], 1) << box;
+    EXPECT_EQ(box["claims"], 1) << box;
+    EXPECT_EQ(State(dump, "DiamondManager")["quantity"], 10);
+    EXPECT_EQ(box["rewardType"], 1);
+    EXPECT_FALSE(Shown(dump, "Canvas/FullPages/RewardBoxPage"));
+    EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage"));
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::lastRewardBoxType), "1");
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::DiamondQuantity), "10");
+
+    played = run.Play(3, "", "2026-03-01T10:10:00Z");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(State(run.Dump(), "RewardBoxManager")["rewardType"], 1) << "the free plane comes next";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kWindow = "Canvas/FullPages/QuestWindows";
 constexpr const char* kAchievements = "Canvas/FullPages/QuestWindows/Box/AchievementsList/Content";
+constexpr const char* kBadge = "Canvas/HudButtons/QuestButton/QuestNewTag";
 constexpr const char* kDaily = "Canvas/FullPages/QuestWindows/Box/DailyList/Content";
 // The day number (from 2010-01-01) of the scenarios' start date, 2026-03-01.
 constexpr const char* kStartDay = "5903";
@@ -66,6 +67,7 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
         ASSERT_EQ(played.exitCode, 0) << played.err;
         const nlohmann::json dump = run.Dump();
         ASSERT_TRUE(Shows(dump, kWindow));
+        EXPECT_TRUE(Shows(dump, kBadge)) << "the merge made the merge quest ready";
         // Completed quests stand first; the glory quest is last.
         const std::vector<std::string> items = ChildNames(dump, kAchievements);
         EXPECT_EQ(items,
@@ -98,6 +100,7 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
     EXPECT_EQ(state["QuestRepository"]["Quests"][4], "available") << "the chain's next quest";
     EXPECT_EQ(state["QuestRepository"]["DailyQuest"][1], "done");
     EXPECT_FALSE(Shows(dump, kWindow));
+    EXPECT_FALSE(Shows(dump, kBadge)) << "no quest is left completed";
     EXPECT_FALSE(Shows(dump, "Canvas/CongratulationPage"));
     EXPECT_TRUE(state["CongratulatonManeger"]["uncollected"].empty());
     const nlohmann::json& platform = state["GPGAchievementsManager"];

@@ -153,6 +153,20 @@ test::ProcessResult ScenarioRun::Play(double seconds, const std::string& script,
     return test::RunHangar(args, dir_.path(), kRunTimeoutSeconds);
 }
 
+test::ProcessResult ScenarioRun::PlayOnline(double seconds, const std::string& script,
+                                            const std::string& apiUrl, const std::string& ntp,
+                                            const std::string& now) const {
+    std::vector<std::string> args = Arguments(seconds, now);
+    std::erase(args, std::string("--offline"));
+    args.insert(args.end(), {"--dump-state", dumpFile().string(), "--api-url", apiUrl, "--ntp", ntp});
+    if (!script.empty()) {
+        std::ofstream(dir_.path() / "script.txt") << script;
+        args.insert(args.end(), {"--script", "script.txt"});
+    }
+    std::filesystem::remove(dumpFile());
+    return test::RunHangar(args, dir_.path(), kRunTimeoutSeconds);
+}
+
 int ScenarioRun::PlayKilledAfter(double wallSeconds, double seconds, const std::string& now) const {
     const pid_t pid = test::SpawnHangarQuietly(Arguments(seconds, now));
     if (pid <= 0) throw std::runtime_error("cannot start the game");
