@@ -241,6 +241,10 @@ nlohmann::json ServerApi::DumpState() const {
             {"notificationToken", notificationToken ? nlohmann::json(*notificationToken) : nlohmann::json()},
             {"updateGameInfoCheck", updateGameInfoCheck},
             {"eventIsActive", eventIsActive},
+            {"PrizeList", PrizeList},
+            {"oneTimeEventVersionMsg", oneTimeEventVersionMsg},
+            {"eventChecks", eventChecks_},
+            {"lastEventAnswer", lastEventAnswer_ ? lastEventAnswer_->ToJson() : nlohmann::json()},
             {"isRestoring", isRestoring},
             {"saveDone", saveDone},
             {"traffic", traffic}};
