@@ -158,7 +158,8 @@ engine::Routine NakamaController::Refresh(std::shared_ptr<platform::GameServerCl
 engine::Routine NakamaController::Initialize(std::string deviceId, bool* connected) {
     *connected = false;
     const RetryPolicy retry{1, static_cast<double>(_serverInfo.clientTimeOut)};
-    const RetryPolicy clientDefault{4, 0.5};
+    // The client library's own policy for a first sign-in: one more try half a second later.
+    const RetryPolicy clientDefault{1, 0.5};
     auto client = std::make_shared<platform::GameServerClient>();
     client->scheme = _serverInfo.scheme;
     client->host = _serverInfo.host;

@@ -86,8 +86,9 @@ engine::Routine ServerApi::Probe(bool checkAndGetToken, bool& online) {
         co_return;
     }
     auto answer = std::make_shared<bool>(false);
-    co_await WebRequest::ins->CheckInternet([answer](bool connected) { *answer = connected; },
-                                            checkAndGetToken);
+    // A named callback: see the note on awaiting a routine.
+    WebRequest::StatusCallback onAnswer = [answer](bool connected) { *answer = connected; };
+    co_await WebRequest::ins->CheckInternet(onAnswer, checkAndGetToken);
     online = *answer;
 }
 

@@ -56,6 +56,10 @@ PAGE_BUTTONS = [
     NEW_VEHICLE_PAGE,
     "Canvas/CongratulationPage/ConfirmButton",
 ]
+# Where pages and windows open, and the names of the controls that close or confirm them, in the
+# order a player prefers them (take what is offered, then close).
+PAGE_PARENTS = ["Canvas/FullPages", "Canvas/HalfPages"]
+CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "CloseButton", "Close", "ExitButton"]
 BUY_BUTTON = "Canvas/CurrentCarButton"
 GUIDE = "Canvas/Tutorial/DriverPack"
 POINTER = "Canvas/Tutorial/ButtonHandler"
@@ -98,6 +102,24 @@ class Tree:
     def shows(self, path):
         node = self.nodes.get(path)
         return bool(node and node.get("activeInHierarchy"))
+
+    def closing_buttons(self):
+        """The button a player closes an open page or window by, for each one up: the first
+        shown control named like a close or a confirm (for pages the bot has no rule of its own)."""
+        buttons = []
+        for parent in PAGE_PARENTS:
+            for page in self.children(parent):
+                if not self.shows(page):
+                    continue
+                found = [path for path, node in self.nodes.items()
+                         if path.startswith(page + "/") and node.get("interactable") and self.shows(path)
+                         and path.rsplit("/", 1)[1] in CLOSING_NAMES]
+                found.sort(key=lambda path: CLOSING_NAMES.index(path.rsplit("/", 1)[1]))
+                buttons += found[:1]
+        return buttons
+
+    def children(self, path):
+        return [p for p in self.nodes if p.startswith(path + "/") and "/" not in p[len(path) + 1:]]
 
     def text(self, path):
         node = self.nodes.get(path)
@@ -208,7 +230,7 @@ class Player:
         plan = Plan()
         prompt = Plan(seconds=PROMPT_SESSION_SECONDS, gap=PROMPT_GAP)
         prompt.look(PROMPT_DELAY)
-        pages = [button for button in PAGE_BUTTONS if tree.shows(button)]
+        pages = [button for button in PAGE_BUTTONS if tree.shows(button)] or tree.closing_buttons()
         for button in pages:
             prompt.add(f"tap {button}", "closes a page")
         if tree.shows(GUIDE) or tree.shows(POINTER) or self.follow_prompt(board, prompt):
@@ -361,6 +383,7 @@ class Session:
     plan: Plan
     refused: list
     earned: float  # coins earned in all, at its end
+    top: int  # the top vehicle level at its end
 
 
 class Game:
@@ -416,7 +439,7 @@ def play(exe, minutes, marks, data_dir, start=START):
     while played < minutes:
         board, plan = player.plan(dump)
         dump, refused = game.session(plan.script(), LOAD_SECONDS + plan.seconds)
-        sessions.append(Session(played, board, plan, refused, earned(dump)))
+        sessions.append(Session(played, board, plan, refused, earned(dump), read_board(dump).top()))
         played += plan.seconds / 60
         while pending and played >= pending[0] - 1e-9:
             rows.append(pace_row(pending.pop(0), dump, sessions))
@@ -448,6 +471,34 @@ def gone_page(line):
     return any(line.endswith(f"no object to tap at '{button}'") for button in PAGE_BUTTONS)
 
 
+def top_reached(sessions, dumps_top):
+    """Minute of play at which each top vehicle level was first seen."""
+    reached = {}
+    for session, top in zip(sessions, dumps_top):
+        end = session.played + session.plan.seconds / 60
+        for level in range(2, top + 1):
+            reached.setdefault(level, end)
+    return reached
+
+
+def compare_with_model(bot_reached, minutes, out=sys.stdout):
+    """The project's economy model over the same horizon, level by level against the bot."""
+    import hangar_economy as eco
+    import simulate_economy as model
+
+    player = model.Player(eco.MAIN, model.START_COINS, eco.MAIN.levels, int(minutes * 60)).run()
+    print("\ntop level   bot (min)   model (min)   model against bot", file=out)
+    for level in sorted(bot_reached):
+        bot_minute = bot_reached[level]
+        model_minute = player.top_reached.get(level)
+        if model_minute is None:
+            print(f"{level:>9}  {bot_minute:>10.1f}   not reached", file=out)
+            continue
+        model_minute /= 60
+        change = f"{(model_minute - bot_minute) / bot_minute:+.0%}" if bot_minute >= 1 else ""
+        print(f"{level:>9}  {bot_minute:>10.1f}  {model_minute:>12.1f}  {change:>18}", file=out)
+
+
 def report(rows, sessions, out=sys.stdout):
     print("minute  top level  player level          coins   earned/min  tutorial step", file=out)
     for row in rows:
@@ -477,11 +528,15 @@ def main():
     parser.add_argument("--at", default="2,5,10,20,30,60")
     parser.add_argument("--data-dir")
     parser.add_argument("--json")
+    parser.add_argument("--compare-model", action="store_true",
+                        help="print the economy model's pace beside the bot's")
     args = parser.parse_args()
     marks = [float(m) for m in args.at.split(",") if float(m) <= args.minutes]
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
     rows, sessions = play(args.exe, args.minutes, marks, data_dir)
     report(rows, sessions)
+    if args.compare_model:
+        compare_with_model(top_reached(sessions, [s.top for s in sessions]), args.minutes)
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"rows": rows,

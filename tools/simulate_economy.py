@@ -18,6 +18,7 @@ import hangar_economy as eco
 
 BOX_SECONDS = 20
 STEP_SECONDS = 1
+START_COINS = 20000
 
 
 def price(row, bought):
@@ -130,7 +131,7 @@ def main():
         player = Player(eco.EVENT, 2000, eco.EVENT.levels, 14 * 24 * 3600).run()
         report("event race, top vehicle level reached after", player.top_reached, range(2, 21))
         return
-    player = Player(eco.MAIN, 20000, 40, 7 * 24 * 3600).run()
+    player = Player(eco.MAIN, START_COINS, 40, 7 * 24 * 3600).run()
     report("main game, top vehicle level reached after", player.top_reached,
            list(range(2, 11)) + [15, 20, 25, 30, 35, 40])
     report("main game, player level reached after", player.level_reached,

@@ -1412,8 +1412,10 @@ engine::Routine HudEvenetHandler::SignInGameCenterInLoginWarning() {
     }
     if (GameManager::ins) GameManager::ins->SaveToPrefab();
     bool online = false;
-    if (WebRequest::ins)
-        co_await WebRequest::ins->CheckInternet([&online](bool status) { online = status; }, false);
+    if (WebRequest::ins) {
+        WebRequest::StatusCallback onAnswer = [&online](bool status) { online = status; };
+        co_await WebRequest::ins->CheckInternet(onAnswer, false);
+    }
     if (!online && GameHudController::ins) GameHudController::ins->ShowMsg("Please check your connection!");
     Show(LoadingWindow, false);
 }

@@ -380,7 +380,7 @@ void BuildTycoonPage(GameObject& canvas) {
     GameObject* page = canvas.FindChild("FullPages/ShopWindow/Box/BoostShop");
     if (!page) return;
     uikit::Label(page, "Info", uikit::kTop, {0, -5}, {920, 70},
-                 "Give up three planes for an upgrade that stays.", 36, engine::TextAnchor::MiddleCenter,
+                 "Three planes buy an upgrade that stays.", 36, engine::TextAnchor::MiddleCenter,
                  kMuted);
     BuildTycoonCard<AllPlanesSpeedController>(
         *page,

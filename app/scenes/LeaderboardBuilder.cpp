@@ -69,7 +69,8 @@ void BuildRow(GameObject& row) {
     auto* controller = row.AddComponent<SingleRankController>();
     controller->topBackgroundBack =
         uikit::Box(&row, "TopBack", uikit::kCenter, {0, 0}, kRowSize, SingleRankController::kOddTopBack);
-    controller->topBackgroundBack->raycastTarget = false;
+    // The row's panel takes the touches that drag the list.
+    controller->topBackgroundBack->raycastTarget = true;
     controller->topBackground = uikit::Box(&row, "Top", uikit::kCenter, {0, 4},
                                            {kRowSize.x - 12, kRowSize.y - 16}, SingleRankController::kOddTop);
     controller->topBackground->raycastTarget = false;
@@ -100,6 +101,8 @@ void BuildRow(GameObject& row) {
 // lie on one another, so each is clear and the page's own panel is their background.
 GameObject* ListArea(GameObject* box, const std::string& name, GameObject** column) {
     engine::Image* back = uikit::Box(box, name, uikit::kCenter, kListAt, kListSize, {0, 0, 0, 0});
+    // The areas lie on one another: the drags go to the rows shown, and through them to their area.
+    back->raycastTarget = false;
     GameObject* view = &back->gameObject();
     view->AddComponent<engine::RectMask2D>();
     auto* scroll = view->AddComponent<engine::ScrollRect>();

@@ -46,6 +46,12 @@ void BuildLevelBar(engine::GameObject* stats, GameHudController& hud) {
     hud.xpSlider = XpBar(group);
     hud.userNameText = uikit::Label(group, "UserName", uikit::kTopLeft, {130, -20}, {200, 60}, "", 34,
                                     engine::TextAnchor::MiddleLeft);
+    // A name of up to 18 characters (the fallback "Captain_" and ten more) stays on one line and
+    // shrinks to stay clear of the coin balance.
+    hud.userNameText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    hud.userNameText->resizeTextForBestFit = true;
+    hud.userNameText->resizeTextMinSize = 16;
+    hud.userNameText->resizeTextMaxSize = 34;
     hud.coinText = CoinBalance(group);
     hud.coinEstimation = uikit::Label(group, "Income", uikit::kTopLeft, {430, -105}, {290, 60}, "0/sec", 36,
                                       engine::TextAnchor::MiddleLeft, {0.8f, 0.95f, 0.8f, 1});

@@ -61,6 +61,11 @@ class Routine {
 
     // Awaiting a routine runs it nested: it starts at once and the awaiting routine goes on
     // when it has finished. What the nested routine throws is rethrown in the awaiting one.
+    //
+    // GCC 12 destroys a temporary made within a `co_await` expression twice when the awaited
+    // routine finishes before it suspends: `co_await Check([shared](bool) {...})` releases
+    // `shared` once too often. Name such arguments (a lambda, a std::function) in a local first
+    // and pass the local.
     bool await_ready() const noexcept { return !handle_; }
     bool await_suspend(Handle parent);
     void await_resume();

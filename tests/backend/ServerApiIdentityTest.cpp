@@ -194,3 +194,24 @@ TEST_F(IdentityTest, TheSignOutWatchClosesTheLoadingPageOnlyWhenTheUploadHasNotF
 }
 
 }  // namespace
+
+namespace {
+
+// The fallback name goes to the server after offline play, so two devices must not share it; one
+// device draws the same names run after run.
+TEST(FallbackNameTest, DiffersBetweenDevicesAndRepeatsOnOne) {
+    auto firstNames = [](const std::string& device) {
+        test::TestWorld world;
+        platform::DeviceInfo::ScriptUniqueIdentifier(device);
+        return std::vector<std::string>{UserManager::GenerateNewUserName(),
+                                        UserManager::GenerateNewUserName()};
+    };
+    const std::vector<std::string> a = firstNames("device-a"), b = firstNames("device-b");
+    for (const std::string& name : {a[0], a[1], b[0], b[1]})
+        EXPECT_TRUE(std::regex_match(name, std::regex("[a-z0-9]{10}"))) << name;
+    EXPECT_NE(a[0], a[1]);
+    EXPECT_NE(a[0], b[0]);
+    EXPECT_EQ(firstNames("device-a"), a);
+}
+
+}  // namespace

@@ -83,6 +83,21 @@ class PlannerTest(unittest.TestCase):
                 self.assertEqual(plan.moves[0][1], expected)
 
 
+def node(name, *children, active=True, **fields):
+    return {"name": name, "activeInHierarchy": active, "children": list(children), **fields}
+
+
+class PagesTest(unittest.TestCase):
+    def test_an_open_window_is_closed_by_the_control_a_player_prefers(self):
+        window = node("UnlockTourItemWindow", node("Box",
+                      node("CloseButton", interactable=True),
+                      node("OK", interactable=True),
+                      node("EventButton", interactable=True, active=False)))
+        closed = node("ShopWindow", node("CloseButton", interactable=True), active=False)
+        tree = bot.Tree({"tree": [node("Canvas", node("FullPages"), node("HalfPages", window, closed))]})
+        self.assertEqual(tree.closing_buttons(), ["Canvas/HalfPages/UnlockTourItemWindow/Box/OK"])
+
+
 class ShortRunTest(unittest.TestCase):
     def test_a_new_player_gets_through_the_core_loop_and_earns(self):
         with tempfile.TemporaryDirectory() as data:

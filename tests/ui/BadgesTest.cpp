@@ -3,6 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "foundations/ENUM_prefsKeys.h"
+#include "playfield/CarCounter.h"
+#include "progression/QuestRepository.h"
+#include "services/AdsCounter.h"
+#include "session/LevelManager.h"
 #include "support/HubWorld.h"
 #include "ui/InGameNotification.h"
 #include "ui/InGameNotificationGuiController.h"
@@ -120,13 +125,104 @@ TEST_F(BadgesTest, TheAdQuestBadgeComesBackOnTheNextResumeOnce) {
     EXPECT_FALSE(Up(quest));
 }
 
-// Closing the quest window keeps the badge only for a completed quest; with none, it goes.
-TEST_F(BadgesTest, ClosingTheQuestWindowTakesTheBadgeDownWithoutACompletedQuest) {
+STRUCT_quest Quest(ENUM_questStatus status, int carIndex = 0, int quantity = 1) {
+    STRUCT_quest quest;
+    quest.Status = status;
+    quest.RequireCarIndex = carIndex;
+    quest.RequireQuantity = quantity;
+    return quest;
+}
+
+// The quest badge follows the quests: the merge quest after five merges, the ad quest after three
+// watched ads (and again on the next resume), an achievement quest whose count is reached.
+class QuestBadgeTest : public BadgesTest {
+  protected:
+    QuestRepository* quests = nullptr;
+    CarCounter* counter = nullptr;
+    const Badge quest = &InGameNotificationGuiController::questNewTag;
+
+    void SetUp() override {
+        BadgesTest::SetUp();
+        quests = w.world.Object("Quests")->AddComponent<QuestRepository>();
+        counter = w.world.Object("Counter")->AddComponent<CarCounter>();
+        w.world.Object("Ads")->AddComponent<AdsCounter>();
+        w.world.Frames(1);
+        quests->DailyQuest = {Quest(ENUM_questStatus::available), Quest(ENUM_questStatus::available)};
+        quests->Quests.clear();
+        counter->counterCentralCar.assign(10, 0);
+    }
+};
+
+TEST_F(QuestBadgeTest, TheMergeQuestShowsTheBadgeFromTheFifthMergeWhileAvailableOrCompleted) {
+    struct Case {
+        int merges;
+        ENUM_questStatus status;
+        bool shows;
+    };
+    for (const Case c :
+         {Case{4, ENUM_questStatus::available, false}, Case{5, ENUM_questStatus::available, true},
+          Case{9, ENUM_questStatus::completed, true}, Case{9, ENUM_questStatus::done, false},
+          Case{9, ENUM_questStatus::notAvailable, false}}) {
+        SCOPED_TRACE(c.merges);
+        (gui->*quest)->SetActive(false);
+        counter->brantel = c.merges;
+        quests->DailyQuest[1].Status = c.status;
+        badges->CheckComplateMergeQuest();
+        EXPECT_EQ(Up(quest), c.shows);
+    }
+}
+
+TEST_F(QuestBadgeTest, ThreeWatchedAdsShowTheBadgeAndAgainOnTheNextResume) {
+    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::WatchAds), 2);
+    badges->CheckComplateAdsQuest();
+    EXPECT_FALSE(Up(quest));
+    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::WatchAds), 3);
+    quests->DailyQuest[0].Status = ENUM_questStatus::done;
+    badges->CheckComplateAdsQuest();
+    EXPECT_FALSE(Up(quest));
+    quests->DailyQuest[0].Status = ENUM_questStatus::completed;
+    badges->CheckComplateAdsQuest();
+    EXPECT_TRUE(Up(quest));
+    EXPECT_TRUE(badges->adsVideo);
+    (gui->*quest)->SetActive(false);
+    w.world.runtime().Pause();
+    w.world.runtime().Resume(5);
+    w.world.Frames(1);
+    EXPECT_TRUE(Up(quest));
+}
+
+TEST_F(QuestBadgeTest, AnAchievementQuestShowsTheBadgeOnceItsVehicleCountIsReached) {
+    quests->Quests = {Quest(ENUM_questStatus::done, 3, 1), Quest(ENUM_questStatus::available, 3, 2),
+                      Quest(ENUM_questStatus::available, 3, 1)};
+    counter->counterCentralCar[2] = 1;
+    // A count change looks at the first available quest for that level only: it needs two.
+    badges->CheckComplateAchievmentQuest(3);
+    EXPECT_FALSE(Up(quest));
+    // The start-up check looks at every quest: the third needs one.
+    badges->CheckComplateAchievmentQuest(0);
+    EXPECT_TRUE(Up(quest));
+    (gui->*quest)->SetActive(false);
+    // Main-race counts grow from level index 8 on.
+    w.world.Object("Level")->AddComponent<LevelManager>()->currentLevel.index =
+        CarCounter::kCentralCountLevel;
+    counter->SetCountCarByIndex(3, 0);  // the count grows to two
+    EXPECT_EQ(counter->counterCentralCar[2], 2);
+    EXPECT_TRUE(Up(quest));
+}
+
+TEST_F(QuestBadgeTest, ClosingTheQuestWindowKeepsTheBadgeOnlyForACompletedQuest) {
     w.hub->QuestWindows = w.Window("quest", w.full);
-    (gui->questNewTag)->SetActive(true);
+    quests->Quests = {Quest(ENUM_questStatus::available, 1, 1)};
+    counter->counterCentralCar[0] = 5;
+    badges->CheckComplateAchievmentQuest(0);
+    ASSERT_TRUE(Up(quest));
     w.hub->OpenQuestWindow();
     w.hub->CloseQuestWindow(true);
-    EXPECT_FALSE(Up(&InGameNotificationGuiController::questNewTag));
+    EXPECT_FALSE(Up(quest)) << "an available quest is no reason";
+    quests->Quests[0].Status = ENUM_questStatus::completed;
+    w.hub->OpenQuestWindow();
+    w.hub->CloseQuestWindow(true);
+    EXPECT_TRUE(Up(quest));
 }
 
 }  // namespace

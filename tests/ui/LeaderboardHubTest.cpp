@@ -195,7 +195,7 @@ TEST_F(LeaderboardHubTest, TheRankCheckComesBackAfterEveryKindOfFailure) {
         w.hub->myAction = [&checks] { ++checks; };
         c.arrange(*server);
         w.hub->CheckRanksForGivenTime();
-        // A failed connect first spends its sign-in retries (7.5 s).
+        // A failed connect first spends its sign-in retry (0.5 s).
         double waited = 0;
         while (checks == 0 && waited < 200) {
             w.world.Advance(0.5);
@@ -204,7 +204,7 @@ TEST_F(LeaderboardHubTest, TheRankCheckComesBackAfterEveryKindOfFailure) {
         EXPECT_EQ(UplayerPrefs::GetString(Key(ENUM_prefsKeys::LeaderboardMyRank), "-1"), "-1");
         EXPECT_EQ(checks, 1) << "the next check is due";
         EXPECT_GE(waited, c.countdown);
-        EXPECT_LE(waited, c.countdown + 9);
+        EXPECT_LE(waited, c.countdown + 2);
     }
 }
 

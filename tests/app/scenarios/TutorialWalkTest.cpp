@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -250,6 +251,47 @@ TEST(TutorialWalkTest, TheQuestStepRevealsTheQuestButtonThatOpensTheQuestWindow)
         auto played = run.Play(at.seconds, script);
         ASSERT_EQ(played.exitCode, 0) << played.err;
         at.expect(run.Dump());
+    }
+}
+
+// Level 7 (step 25): the pointer stands on the HUD's rank control, and its tap opens the leaderboard
+// page, here offline with its error page; the guide's word on ranks (step 26) follows, and its
+// tap hands the board back with the walk waiting for level 8.
+TEST(TutorialWalkTest, LevelSevenPointsAtTheRankControlAndOpensTheLeaderboard) {
+    const std::string script = scenario::ScriptText("rank_tour.txt");
+    const std::vector<Checkpoint> walk = {
+        {11, "the pointer on the rank control (step 25)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 25);
+             EXPECT_TRUE(dump["state"]["TourElementHandler"].value("pointing", false));
+             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(Shows(dump, "Canvas/HudButtons/RankButton"));
+             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/LeaderboardCombine"));
+         }},
+        {14, "the tap opened the leaderboard (step 26 speaks)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 26);
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/LeaderboardCombine"));
+             EXPECT_EQ(dump["state"]["LeaderBoardHudManager"]["errorMessage"],
+                       "Please connect to internet and try again later!");
+             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+         }},
+        {20, "the guide's word taken (step 26)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 27) << "the showroom's step waits for level 8";
+             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_FALSE(dump["state"]["TutorialManager"].value("lockObject", true));
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 7, .lastFreeCar = 9, .cars = R"({"1":8,"2":8})", .tutorialStep = 25});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        at.expect(dump);
+        EXPECT_EQ(run.Saved(ENUM_prefsKeys::CurrentTutorialState), std::to_string(Step(dump)));
     }
 }
 
