@@ -22,6 +22,7 @@ struct RawOptions {
     std::string ntp;
     std::string resourcesDir;
     std::string screen;
+    std::string cloudFile;
 };
 
 void DeclareOptions(CLI::App& app, RawOptions& raw, LaunchOptions& options) {
@@ -40,6 +41,8 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, LaunchOptions& options) {
     app.add_option("--ntp", raw.ntp, "Network-time server")->type_name("HOST[:PORT]");
     app.add_flag("--offline", options.offline, "Make no network requests");
     app.add_option("--resources", raw.resourcesDir, "Resource root folder")->type_name("DIR");
+    app.add_option("--cloud", raw.cloudFile, "SQLite file standing for the cloud document database")
+        ->type_name("FILE");
     app.add_option("--screen", raw.screen, "Device screen in pixels (default 1080x1920)")->type_name("WxH");
 }
 
@@ -200,6 +203,7 @@ void Convert(const CLI::App& app, const RawOptions& raw, LaunchOptions& options)
     SetPath(app, "--dump-state", raw.dumpStateFile, options.dumpStateFile);
     SetPath(app, "--screenshot", raw.screenshotFile, options.screenshotFile);
     SetPath(app, "--resources", raw.resourcesDir, options.resourcesDir);
+    SetPath(app, "--cloud", raw.cloudFile, options.cloudFile);
 }
 
 LaunchOptions::ParseResult Failure(const std::string& problem) {

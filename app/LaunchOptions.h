@@ -22,6 +22,8 @@ struct LaunchOptions {
     int ntpPort = 123;
     bool offline = false;
     std::filesystem::path resourcesDir;
+    // The file standing for the remote document database; empty: an empty one in memory.
+    std::filesystem::path cloudFile;
     // The device's screen in pixels; the window shows it at half size.
     int screenWidth = 1080;
     int screenHeight = 1920;

@@ -1,6 +1,8 @@
 #include "app/Launcher.h"
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "app/GameScriptInput.h"
 #include "app/HeadlessRunner.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/SpriteRenderer.h"
+#include "platform/CloudDocuments.h"
 #include "platform/LaunchSettings.h"
 #if HANGAR_WINDOW
 #include "app/frontend/SdlFrontend.h"
@@ -124,6 +127,17 @@ bool Launcher::PrepareDataFolder(std::string& problem) const {
         options_.dataDir.empty() ? engine::Application::persistentDataPath() : options_.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    // The cloud stands for another machine: wiping the data folder must not wipe it.
+    if (!options_.cloudFile.empty()) {
+        const auto cloud =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(options_.cloudFile), ec);
+        const auto data = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), ec);
+        const auto [end, rest] = std::mismatch(data.begin(), data.end(), cloud.begin(), cloud.end());
+        if (end == data.end()) {
+            problem = "--cloud must lie outside the data folder '" + folder.string() + "'";
+            return false;
+        }
+    }
     if (ec || !IsFolder(folder)) {
         problem = "cannot use data folder '" + folder.string() +
                   "': " + (ec ? ec.message() : std::string("not a folder"));
@@ -140,6 +154,8 @@ void Launcher::ApplySettings() const {
     settings.ntpHost = options_.ntpHost;
     settings.ntpPort = options_.ntpPort;
     settings.offline = options_.offline;
+    settings.cloudFile = options_.cloudFile.string();
+    platform::CloudDocuments::Install(std::make_shared<platform::CloudDocuments>(options_.cloudFile));
     platform::LaunchSettings::Set(std::move(settings));
 }
 

@@ -248,5 +248,12 @@ nlohmann::json ServerApi::DumpState() const {
             {"lastEventAnswer", lastEventAnswer_ ? lastEventAnswer_->ToJson() : nlohmann::json()},
             {"isRestoring", isRestoring},
             {"saveDone", saveDone},
-            {"traffic", traffic}};
+            {"traffic", traffic},
+            {"cloud",
+             {{"sent", cloud_.sent},
+              {"succeeded", cloud_.succeeded},
+              {"failed", cloud_.failed},
+              {"lastWriter", cloud_.lastWriter},
+              {"lastSyncedAt", cloud_.lastSyncedAt.empty() ? nlohmann::json() : nlohmann::json(cloud_.lastSyncedAt)},
+              {"gateStops", cloudGateStops_}}}};
 }

@@ -116,9 +116,20 @@ class ServerApi : public engine::Component, public engine::StateSource {
     engine::Routine IosPurchaseLogToServer(std::string purchaseToken, int isMemebership,
                                            std::function<void(bool, std::string)> callBack);
 
-    // ---- cloud document (not built yet) ----
-    // Stand-ins until the cloud copy is built: nothing is uploaded or read back.
-    virtual void UpdateThis(const std::map<std::string, std::string>& /*fields*/) {}
+    // ---- cloud document ----
+    static constexpr const char* kUsersCollection = "users";
+    static constexpr int kImportantWaitMs = 20000;
+    static constexpr int kMinPlayerIdLength = 5;
+    // Virtual so a test can record it.
+    virtual void UpdateThis(const std::map<std::string, std::string>& postData);
+    engine::Routine UpdateGameInfoMiddle();
+    void UpdateGameInfoImportant(std::function<void(bool)> _callback, bool isProccesing);
+    void UpdateGameInfoImportant();
+    static void AddIdleMiniGameKeys(nlohmann::json& postData, int totalStories, int totalQuestions);
+    // The preferences from the first key up to the token, as the cloud document holds them.
+    static nlohmann::json Snapshot();
+    // The signed-in platform player's id; empty when there is none.
+    static std::string PlayerId();
     virtual engine::Routine UpadteUserDeviceInfoAsync();
     virtual engine::Routine GetPlayerInfoAndroid();
 
@@ -152,4 +163,23 @@ class ServerApi : public engine::Component, public engine::StateSource {
     std::map<std::string, Traffic> traffic_;
     int eventChecks_ = 0;
     std::optional<EventModel> lastEventAnswer_;
+
+    // The cloud writes of the run.
+    struct CloudTraffic {
+        int sent = 0;
+        int succeeded = 0;
+        int failed = 0;
+        std::string lastWriter;
+        std::string lastSyncedAt;
+    };
+    void CloudWrite(const std::string& writer, const nlohmann::json& fields, std::function<void(bool)> done);
+    engine::Routine WaitImportant(std::shared_ptr<struct ImportantWrite> write);
+    CloudTraffic cloud_;
+    std::map<std::string, int> cloudGateStops_;
+
+  public:
+    // How each writer's last calls ended at the gates ("UpdateGameInfoMiddle.close" and so on).
+    const std::map<std::string, int>& CloudGateStops() const { return cloudGateStops_; }
+    int CloudWritesSent() const { return cloud_.sent; }
+    void Update() override;
 };

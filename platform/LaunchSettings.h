@@ -13,6 +13,8 @@ struct LaunchSettings {
     std::string ntpHost;
     int ntpPort = 123;
     bool offline = false;
+    // The cloud document database's file; empty: in memory.
+    std::string cloudFile;
 
     static const LaunchSettings& Current();
     static void Set(LaunchSettings settings);

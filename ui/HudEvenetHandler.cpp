@@ -4,6 +4,7 @@
 
 #include "backend/GooglePlayServiceManager.h"
 #include "backend/RestoreGameDataManager.h"
+#include "backend/ServerApi.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
@@ -394,24 +395,27 @@ void HudEvenetHandler::CloseAllWindows() {
 }
 
 engine::Routine HudEvenetHandler::SendUpdateGameInfoCoroutine(int turn) {
-    // No sign-in service runs on this machine, so the player is never signed in here.
-    const bool signedIn = false;
+    const bool signedIn =
+        GooglePlayServiceManager::ins && GooglePlayServiceManager::ins->GetConnectionState();
     if (!signedIn) co_return;
     co_await engine::WaitForSecondsRealtime(kGameInfoDelaySeconds);
     SendUpdateGameInfo(turn);
 }
 
-// Only the first update of the hub's life saves locally.
+// Only the first update of the hub's life saves locally; every one uploads.
 void HudEvenetHandler::SendUpdateGameInfo(int turn) {
-    if (recursiveCall) return;
-    recursiveCall = true;
-    engine::PrefsBatch together;
-    const bool lots = turn == 1 || turn == 4;
-    const bool level = turn == 2 || turn == 4;
-    const bool diamonds = turn == 3 || turn == 4;
-    if (lots && ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
-    if (level && LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
-    if (diamonds && DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
+    if (!recursiveCall) {
+        recursiveCall = true;
+        engine::PrefsBatch together;
+        const bool lots = turn == 1 || turn == 4;
+        const bool level = turn == 2 || turn == 4;
+        const bool diamonds = turn == 3 || turn == 4;
+        if (lots && ParkingLotManager::ins)
+            ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
+        if (level && LevelManager::ins) LevelManager::ins->SaveCurrentLevelIndexAndXp();
+        if (diamonds && DiamondManager::ins) DiamondManager::ins->SaveDiamondQuantity();
+    }
+    if (ServerApi::ins) ServerApi::ins->StartCoroutine(ServerApi::ins->UpdateGameInfoMiddle());
 }
 
 // ---------------------------------------------------------------- shops, boosters and offers

@@ -1,0 +1,199 @@
+#include "platform/CloudDocuments.h"
+
+#include <sqlite3.h>
+#include <random>
+
+namespace platform {
+namespace {
+
+constexpr size_t kMaxSegment = 1500;
+
+std::shared_ptr<CloudDocuments>& Installed() {
+    static std::shared_ptr<CloudDocuments> database;
+    return database;
+}
+
+// One prepared statement, finalised on every path.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool ok() const { return stmt_ != nullptr; }
+    void Bind(int index, const std::string& text) {
+        if (stmt_)
+            sqlite3_bind_text(stmt_, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    bool Row() { return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW; }
+    bool Done() { return stmt_ && sqlite3_step(stmt_) == SQLITE_DONE; }
+    std::string Text(int column) const {
+        const unsigned char* text = sqlite3_column_text(stmt_, column);
+        return text ? reinterpret_cast<const char*>(text) : "";
+    }
+    int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+CloudDocuments::CloudDocuments(const std::filesystem::path& file) {
+    const std::string name = file.empty() ? ":memory:" : file.string();
+    if (sqlite3_open(name.c_str(), &db_) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        sqlite3_open(":memory:", &db_);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    Exec(
+        "CREATE TABLE IF NOT EXISTS documents (collection TEXT NOT NULL, id TEXT NOT NULL, body TEXT NOT "
+        "NULL,"
+        " PRIMARY KEY (collection, id))");
+    Exec("CREATE TABLE IF NOT EXISTS account (player_id TEXT NOT NULL)");
+}
+
+CloudDocuments::~CloudDocuments() {
+    sqlite3_close(db_);
+}
+
+bool CloudDocuments::Exec(const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool CloudDocuments::ValidPath(const std::string& segment) {
+    if (segment.empty() || segment.size() > kMaxSegment || segment == "." || segment == "..") return false;
+    for (unsigned char c : segment)
+        if (c == '/' || c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool CloudDocuments::TakeFailure() {
+    if (failAll || !available) return true;
+    if (!failNext) return false;
+    failNext = false;
+    return true;
+}
+
+void CloudDocuments::Queue(std::function<void()> run) {
+    if (latencySeconds <= 0) {
+        run();
+        return;
+    }
+    pending_.push_back({now_ + latencySeconds, std::move(run)});
+}
+
+void CloudDocuments::Update(double realSeconds) {
+    now_ = realSeconds;
+    // Answers may send further calls; take the due ones out first.
+    std::vector<Call> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->due <= now_) {
+            due.push_back(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Call& call : due) call.run();
+}
+
+std::optional<CloudDocuments::Fields> CloudDocuments::Peek(const std::string& collection,
+                                                           const std::string& id) const {
+    Statement read(db_, "SELECT body FROM documents WHERE collection = ?1 AND id = ?2");
+    read.Bind(1, collection);
+    read.Bind(2, id);
+    if (!read.Row()) return std::nullopt;
+    Fields fields = Fields::parse(read.Text(0), nullptr, false);
+    if (!fields.is_object()) return std::nullopt;
+    return fields;
+}
+
+int CloudDocuments::DocumentCount(const std::string& collection) const {
+    Statement count(db_, "SELECT COUNT(*) FROM documents WHERE collection = ?1");
+    count.Bind(1, collection);
+    return count.Row() ? count.Int(0) : 0;
+}
+
+void CloudDocuments::Merge(const std::string& collection, const std::string& id, const Fields& fields,
+                           WriteDone done) {
+    const bool fails = TakeFailure() || !ValidPath(collection) || !ValidPath(id) || !fields.is_object();
+    if (!fails) writes.push_back(collection + "/" + id);
+    Queue([this, collection, id, fields, fails, done = std::move(done)] {
+        bool ok = false;
+        if (!fails) {
+            Fields merged = Peek(collection, id).value_or(Fields::object());
+            for (auto& [name, value] : fields.items()) merged[name] = value;
+            Statement write(db_,
+                            "INSERT OR REPLACE INTO documents (collection, id, body) VALUES (?1, ?2, ?3)");
+            write.Bind(1, collection);
+            write.Bind(2, id);
+            write.Bind(3, merged.dump());
+            ok = write.Done();
+        }
+        if (done) done(ok);
+    });
+}
+
+void CloudDocuments::Read(const std::string& collection, const std::string& id, ReadDone done) {
+    const bool fails = TakeFailure() || !ValidPath(collection) || !ValidPath(id);
+    Queue([this, collection, id, fails, done = std::move(done)] {
+        if (!done) return;
+        if (fails) {
+            done(false, std::nullopt);
+            return;
+        }
+        done(true, Peek(collection, id));
+    });
+}
+
+void CloudDocuments::Delete(const std::string& collection, const std::string& id, WriteDone done) {
+    const bool fails = TakeFailure() || !ValidPath(collection) || !ValidPath(id);
+    Queue([this, collection, id, fails, done = std::move(done)] {
+        bool ok = false;
+        if (!fails) {
+            Statement remove(db_, "DELETE FROM documents WHERE collection = ?1 AND id = ?2");
+            remove.Bind(1, collection);
+            remove.Bind(2, id);
+            ok = remove.Done();
+        }
+        if (done) done(ok);
+    });
+}
+
+std::string CloudDocuments::LocalPlayerId() {
+    {
+        Statement read(db_, "SELECT player_id FROM account LIMIT 1");
+        if (read.Row()) return read.Text(0);
+    }
+    std::random_device device;
+    std::mt19937_64 random(device());
+    std::string id = "g";
+    for (int i = 0; i < 20; ++i) id += static_cast<char>('0' + random() % 10);
+    Statement write(db_, "INSERT INTO account (player_id) VALUES (?1)");
+    write.Bind(1, id);
+    write.Done();
+    return id;
+}
+
+void CloudDocuments::SetLocalPlayerId(const std::string& id) {
+    Exec("DELETE FROM account");
+    Statement write(db_, "INSERT INTO account (player_id) VALUES (?1)");
+    write.Bind(1, id);
+    write.Done();
+}
+
+CloudDocuments& CloudDocuments::Current() {
+    auto& database = Installed();
+    if (!database) database = std::make_shared<CloudDocuments>();
+    return *database;
+}
+
+void CloudDocuments::Install(std::shared_ptr<CloudDocuments> database) {
+    Installed() = std::move(database);
+}
+
+}  // namespace platform
