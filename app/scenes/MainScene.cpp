@@ -1,5 +1,6 @@
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
+#include "app/scenes/DailyRewardsBuilder.h"
 #include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/EventBuilder.h"
@@ -134,6 +135,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildEvent(canvas->gameObject(), *managers);
     BuildWindows(canvas->gameObject());
     BuildQuests(canvas->gameObject());
+    BuildDailyRewards(canvas->gameObject());
     BuildLeaderboards(canvas->gameObject(), *managers);
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);

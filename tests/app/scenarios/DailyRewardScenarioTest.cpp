@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/scenarios/ScenarioRun.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SntpResponder.h"
+
+namespace {
+
+// The start's time in Unix seconds and as the time server sends it (seconds from 1900).
+constexpr int64_t kStartUnix = 1772359200;
+constexpr uint32_t kNtpOffset = 2208988800u;
+constexpr int64_t kDay = 86400;
+constexpr const char* kWindow = "Canvas/FullPages/DailyRewardsWindow";
+constexpr const char* kDay2Claim =
+    "Canvas/FullPages/DailyRewardsWindow/Box/Scroll/Content/Week1/Days/Day2/ClaimButton";
+
+bool Shows(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
+
+// The API answers nothing useful for the calendar, so the game's own list stands in.
+class DailyRewardScenarioTest : public ::testing::Test {
+  protected:
+    scenario::ScenarioRun run;
+    test::LoopbackHttpServer api{[](httplib::Server& server) {
+        server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content("ok", "text/plain");
+        });
+    }};
+
+    // A run whose network time and device time both stand `offset` seconds after the start.
+    nlohmann::json PlayAt(int64_t offset, const std::string& script, const std::string& now) {
+        test::SntpResponder timeServer{static_cast<uint32_t>(kStartUnix + offset + kNtpOffset), 0};
+        const test::ProcessResult played =
+            run.PlayOnline(30, script, "http://127.0.0.1:" + std::to_string(api.port()) + "/",
+                           "127.0.0.1:" + std::to_string(timeServer.port()), now);
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        return run.Dump();
+    }
+};
+
+// Day 1 was claimed at the start. The same day the page does not open by itself; the next day a
+// restart opens it, day 2's diamonds are paid once; a restart later that day pays nothing more,
+// even when the player taps the day's button.
+TEST_F(DailyRewardScenarioTest, ANextDayRestartOpensThePageAndTheClaimPaysOnce) {
+    scenario::ReturningPlayer player;
+    player.levelIndex = 6;
+    player.diamonds = "0";
+    run.Seed(player);
+    run.SeedValues({{"DailyRewardsFirst", "1"},
+                    {"DailyRewardsItem", "1"},
+                    {"DailyRewardsTime", std::to_string(kStartUnix)}});
+
+    const nlohmann::json sameDay = PlayAt(3600, "", "2026-03-01T11:00:00Z");
+    EXPECT_FALSE(Shows(sameDay, kWindow));
+    EXPECT_EQ(run.Saved("DailyRewardsItem"), "1");
+
+    const nlohmann::json opened = PlayAt(kDay + 60, "", "2026-03-02T10:01:00Z");
+    ASSERT_TRUE(Shows(opened, kWindow));
+    const nlohmann::json& page = opened["state"]["DailyRewardsManager"];
+    EXPECT_EQ(page["weeks"], 4);
+    ASSERT_EQ(page["cells"].size(), 28u);
+    EXPECT_EQ(page["cells"][0], "claimed");
+    EXPECT_EQ(page["cells"][1], "claimable");
+    EXPECT_EQ(page["cells"][2], "plain");
+    EXPECT_EQ(page["claimsGranted"], 0);
+    EXPECT_EQ(run.Saved("DailyRewardsItem"), "1");
+
+    // Each run starts after the last one quit: a device clock behind it would raise the time warning.
+    const nlohmann::json claimed =
+        PlayAt(kDay + 120, std::string("16 tap ") + kDay2Claim + "\n", "2026-03-02T10:02:00Z");
+    EXPECT_EQ(claimed["state"]["DailyRewardsManager"]["claimsGranted"], 1);
+    EXPECT_EQ(claimed["state"]["DiamondManager"]["quantity"], 5);
+    EXPECT_EQ(run.Saved("DailyRewardsItem"), "2");
+    const int64_t claimTime = std::stoll(run.Saved("DailyRewardsTime"));
+    EXPECT_GE(claimTime, kStartUnix + kDay + 120 + 10);
+    EXPECT_LE(claimTime, kStartUnix + kDay + 120 + 20);
+
+    // An hour later the same day: the page does not open by itself; opened by hand, day 3 counts
+    // down (23 hours left) and its button pays nothing.
+    const std::string again =
+        std::string("12 tap Canvas/HudButtons/DailyButton\n16 tap ") +
+        "Canvas/FullPages/DailyRewardsWindow/Box/Scroll/Content/Week1/Days/Day3/ClaimButton\n";
+    const nlohmann::json later = PlayAt(kDay + 3660, again, "2026-03-02T11:01:00Z");
+    const nlohmann::json& after = later["state"]["DailyRewardsManager"];
+    EXPECT_EQ(after["claimsGranted"], 0);
+    EXPECT_EQ(after["cells"][1], "claimed");
+    EXPECT_EQ(after["cells"][2], "countdown");
+    EXPECT_EQ(after["countdown"].get<std::string>().substr(0, 4), "23 :") << after["countdown"];
+    EXPECT_EQ(later["state"]["DiamondManager"]["quantity"], 5);
+    EXPECT_EQ(run.Saved("DailyRewardsItem"), "2");
+    EXPECT_EQ(std::stoll(run.Saved("DailyRewardsTime")), claimTime);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""Writes the local daily-reward calendar: resources/Jsons/REPO_dailyRewards.json.
+
+Run from anywhere: python3 tools/generate_daily_rewards.py.
+
+Four weeks of seven days; the list starts over at week 1 after day 28. Days 1 to 6 hold one
+reward each, in the same order every week: four hours of coins, diamonds, the x5 earning booster,
+an ultimate box, the x2 speed booster and a bonus box. Amounts grow by week w (1 to 4):
+diamonds 5 x w, booster minutes 10 + 5 x w, boxes 1 + w // 3. Day 7 holds three rewards: a day of
+coins (two days in the last week), 15 x w diamonds and 1 + w // 2 ultimate boxes.
+Coin rewards carry quantity 0: the game pays them from the income at the moment of the claim.
+"""
+
+import json
+import pathlib
+
+RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "resources"
+WEEKS = 4
+
+
+def reward(kind, quantity):
+    return {"type": kind, "quantity": quantity}
+
+
+def week_days(w):
+    minutes = 10 + 5 * w
+    boxes = 1 + w // 3
+    small = [reward(6, 0), reward(4, 5 * w), reward(1, minutes), reward(3, boxes), reward(2, minutes),
+             reward(5, boxes)]
+    seventh = [reward(8 if w == WEEKS else 7, 0), reward(4, 15 * w), reward(3, 1 + w // 2)]
+    return [[r] for r in small] + [seventh]
+
+
+def main():
+    days = []
+    for w in range(1, WEEKS + 1):
+        for rewards in week_days(w):
+            days.append({"day": len(days) + 1, "rewards": rewards})
+    path = RESOURCES / "Jsons" / "REPO_dailyRewards.json"
+    path.write_text(json.dumps(days, indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()
