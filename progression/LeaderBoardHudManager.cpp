@@ -72,15 +72,17 @@ void LeaderBoardHudManager::MakeRows(engine::GameObject& area, const std::vector
                                      int firstRank, std::vector<engine::Ref<engine::GameObject>>& made) {
     for (size_t i = 0; i < items.size(); ++i) {
         const UserInfo& row = items[i];
+        // A record left out of the list does not move the places of those after it.
+        const int place = row.place > 0 ? row.place : firstRank + static_cast<int>(i);
         engine::GameObject* object = engine::GameObject::Instantiate(rowTemplate, &area);
-        object->SetName("Row" + std::to_string(firstRank + static_cast<int>(i)));
+        object->SetName("Row" + std::to_string(place));
         made.emplace_back(object);
         auto* controller = object->GetComponent<SingleRankController>();
         if (!controller) continue;
         const bool you = IsPlayersRow(row);
         const bool ownFlag = you && UserManager::ins && UserManager::ins->flagId < kFlagCount;
-        controller->SetInfo(firstRank + static_cast<int>(i), ownFlag ? UserManager::userName : row.user_name,
-                            row.total_coin_quantity, row.avatar, you, false, row.location);
+        controller->SetInfo(place, ownFlag ? UserManager::userName : row.user_name, row.total_coin_quantity,
+                            row.avatar, you, false, row.location);
     }
 }
 
@@ -130,7 +132,7 @@ engine::Routine LeaderBoardHudManager::FillTourRewardLeaderboard(std::vector<Use
     }
     for (size_t i = 0; i < items.size() && WeeklyRewardContent; ++i) {
         const UserInfo& row = items[i];
-        const int place = firstRank + static_cast<int>(i);
+        const int place = row.place > 0 ? row.place : firstRank + static_cast<int>(i);
         engine::GameObject* object = engine::GameObject::Instantiate(rowTemplate, WeeklyRewardContent.get());
         object->SetName("Row" + std::to_string(place));
         WeeklyRewardItems.emplace_back(object);

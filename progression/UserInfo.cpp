@@ -1,5 +1,6 @@
 #include "progression/UserInfo.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -93,7 +94,8 @@ std::vector<UserInfo> UserInfo::FromRecords(const platform::GameServerRecordList
             LogManager::Warning("Leaderboard: a record of " + record.ownerId + " cannot be read; left out");
             continue;
         }
-        ranks.push_back(static_cast<int>(WholeNumber(record.rank).value_or(0)));
+        const int place = static_cast<int>(WholeNumber(record.rank).value_or(0));
+        ranks.push_back(place);
         const double subscore = static_cast<double>(WholeNumber(record.subscore).value_or(0));
         UserInfo row;
         row.total_coin_quantity = DoubleText(std::pow(10.0, static_cast<double>(*score)) * subscore);
@@ -102,6 +104,7 @@ std::vector<UserInfo> UserInfo::FromRecords(const platform::GameServerRecordList
         row.avatar = meta->avatar;
         // Country names come with the country table of the profile; none until it is there.
         row.location = "";
+        row.place = std::max(place, 0);
         rows.push_back(std::move(row));
     }
     return rows;

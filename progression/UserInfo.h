@@ -14,6 +14,9 @@ struct UserInfo {
     std::string uuid;
     std::string avatar;
     std::string location;
+    // The place the server gave the record; 0 where none is known (rows read from the cache),
+    // and the list then numbers its rows from its first place.
+    int place = 0;
 
     bool operator==(const UserInfo&) const = default;
 

@@ -87,7 +87,8 @@ TEST(UserInfoRowsTest, RecordsBecomeRowsAndUnreadableOnesAreLeftOut) {
     const std::vector<UserInfo> rows = UserInfo::FromRecords(list, ranks);
     EXPECT_EQ(ranks, (std::vector<int>{7, 9, 0, 14}));
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], (UserInfo{"1234000", "Ace", "a", "2", ""}));
+    EXPECT_EQ(rows[0], (UserInfo{"1234000", "Ace", "a", "2", "", 7}));
+    EXPECT_EQ(rows[1].place, 9) << "the place the server gave, not the row's position";
     EXPECT_EQ(rows[1].total_coin_quantity, "999999");
     EXPECT_EQ(rows[2].total_coin_quantity, "4.5E+15");
     EXPECT_EQ(rows[3].total_coin_quantity, "0");
