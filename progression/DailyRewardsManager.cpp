@@ -275,6 +275,7 @@ void DailyRewardsManager::OnNetworkTime(bool success) {
     if (dailRewardResult && dailRewardResult->daily.size() >= 2 &&
         StoredItem() >= static_cast<int>(dailRewardResult->daily.size()))
         UplayerPrefs::SetInt(kItemKey, 0);
+    if (ServerApi::ins) ServerApi::ins->StartCoroutine(ServerApi::ins->UpdateGameInfoMiddle());
 }
 
 void DailyRewardsManager::OnList(std::shared_ptr<DailyRewardsUtilities> result) {
@@ -546,6 +547,7 @@ void DailyRewardsManager::SetCell(int i) {
         return;
     }
     remainingTime = CountdownTo(NetworkNow(), StoredTime(0) + ClaimPeriod());
+    if (button) button->gameObject().SetActive(true);
     if (status) status->gameObject().SetActive(false);
     if (remainingTime.Running()) {
         if (button) button->SetInteractable(false);

@@ -886,6 +886,7 @@ void HudEvenetHandler::OpenDailyRewardsWindow() {
         GateClosed();
         Show(dailyRewardsWindow, true);
         Click();
+        if (DailyRewardsManager::instance) DailyRewardsManager::instance->EnableDailyReward();
     }
     if (AppLovinAds::ins) AppLovinAds::ins->DestroyMainPageBanner();
 }

@@ -53,7 +53,7 @@ engine::Image* Picture(GameObject* cell, const char* name, engine::Vector2 at, e
 
 engine::Image* StatusMark(GameObject* cell, engine::Vector2 at) {
     engine::Image* mark =
-        uikit::Box(cell, "Status", uikit::kCenter, at, {120, 120}, engine::Color::White(), "star");
+        uikit::Box(cell, "Status", uikit::kCenter, at, {80, 80}, engine::Color::White(), "star");
     mark->raycastTarget = false;
     mark->gameObject().SetActive(false);
     return mark;
@@ -68,16 +68,18 @@ void BuildSmallCell(GameObject& cell) {
     auto* model = cell.AddComponent<DailyRewardSixthDayItemModel>();
     model->backLight = Overlay(&cell, "BackLight", kBackLight);
     model->daysText = CellText(&cell, "DayText", uikit::kTop, {0, -8}, {280, 50}, 36);
-    model->imagePrize = Picture(&cell, "Prize", {0, 30}, {110, 110});
-    model->descriptionText = CellText(&cell, "Description", uikit::kCenter, {0, -55}, {290, 50}, 28);
+    model->imagePrize = Picture(&cell, "Prize", {0, 52}, {90, 90});
+    model->descriptionText = CellText(&cell, "Description", uikit::kCenter, {0, -8}, {290, 40}, 28);
     engine::Button* claim =
-        uikit::ButtonBox(&cell, "ClaimButton", uikit::kBottom, {0, 10}, {270, 70}, "", uikit::kButton, 40);
+        uikit::ButtonBox(&cell, "ClaimButton", uikit::kBottom, {0, 4}, {270, 112}, "", uikit::kButton, 40);
     claim->SetInteractable(false);
     model->claimButton = claim;
     model->claimText = claim->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     model->claimText->gameObject().SetActive(false);
+    // Shown on the next day only: a later day keeps a plain cell.
+    claim->gameObject().SetActive(false);
     model->dailyClaimedDarkImage = Overlay(&cell, "ClaimedDark", kDark);
-    model->status = StatusMark(&cell, {0, 30});
+    model->status = StatusMark(&cell, {0, 52});
     model->StarPart = Overlay(&cell, "StarPart", {1, 1, 0.6f, 0.15f});
     model->boarder = Overlay(&cell, "Boarder", {1, 0.85f, 0.3f, 0.18f});
 }
@@ -92,16 +94,17 @@ DailyRewardSeventhDayItemModel* BuildLargeCell(GameObject* parent) {
     for (int k = 0; k < 3; ++k) {
         const float x = -300.0f + 300.0f * static_cast<float>(k);
         model->imagePrize.push_back(
-            Picture(&cell, ("Prize" + std::to_string(k)).c_str(), {x, 40}, {110, 110}));
+            Picture(&cell, ("Prize" + std::to_string(k)).c_str(), {x, 50}, {110, 110}));
         model->descriptionText.push_back(CellText(&cell, ("Description" + std::to_string(k)).c_str(),
-                                                  uikit::kCenter, {x, -45}, {300, 50}, 30));
+                                                  uikit::kCenter, {x, -22}, {300, 44}, 30));
     }
     engine::Button* claim =
-        uikit::ButtonBox(&cell, "ClaimButton", uikit::kBottom, {0, 10}, {420, 70}, "", uikit::kButton, 40);
+        uikit::ButtonBox(&cell, "ClaimButton", uikit::kBottom, {0, 4}, {420, 112}, "", uikit::kButton, 40);
     claim->SetInteractable(false);
     model->claimButton = claim;
     model->claimText = claim->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     model->claimText->gameObject().SetActive(false);
+    claim->gameObject().SetActive(false);
     model->dailyClaimedDarkImage = Overlay(&cell, "ClaimedDark", kDark);
     model->status = StatusMark(&cell, {0, 40});
     model->boarder = Overlay(&cell, "Boarder", {1, 0.85f, 0.3f, 0.18f});
