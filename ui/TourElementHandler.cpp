@@ -1,5 +1,7 @@
 #include "ui/TourElementHandler.h"
 
+#include "progression/DailyRewardsManager.h"
+
 #include <stdexcept>
 
 #include "engine/anim/SkeletonAnimation.h"
@@ -572,6 +574,8 @@ engine::Routine TourElementHandler::HandleDailyTutorial() {
     LayCatcher(*target, kTourCatcherFactor);
     buttonHandler->onClick.RemoveAllListeners();
     buttonHandler->onClick.AddListener([] {
+        // The page is opened on purpose here: a missing cached list must not close it again.
+        DailyRewardsManager::FirstTime = false;
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenDailyRewardsWindow();
     });
     buttonHandler->gameObject().SetActive(true);

@@ -53,6 +53,7 @@ constexpr ControlEntry kControls[] = {
     {14, "HudButtons/BoostButton"},
     {15, "HudButtons/QuestButton"},
     {17, "FullPages/ShopWindow/Box/Tabs/Boosters"},
+    {18, "HudButtons/DailyButton"},
 };
 
 void FillControlTable(engine::GameObject& canvasRoot, TutorialElementPosition& elements) {

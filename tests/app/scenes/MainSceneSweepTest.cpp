@@ -529,6 +529,7 @@ const std::vector<Control>& Controls() {
         {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
         {15, 0, {}},
         {17, 42, [] { HudEvenetHandler::ins->OpenShop(); }},
+        {18, 24, {}},
     };
     return all;
 }
@@ -540,7 +541,6 @@ const std::map<int, std::string>& AbsentControls() {
         {8, "the gold exchange page is not built yet"},
         {11, "filled at run time from the other shops' earning items, not built yet"},
         {16, "not read by any step"},
-        {18, "the daily reward button and tour are not built yet"},
         {19, "the showroom is not built yet"},
         {20, "not read by any step"},
         {21, "the story quiz mini-game is not built yet"},
