@@ -73,6 +73,7 @@ void Animator::StepAll() {
 void Animator::AddState(std::string name, float lengthSeconds, bool loop, int layer, Sampler sample) {
     Layer& l = layers_[layer];
     l.states.push_back({std::move(name), std::max(0.f, lengthSeconds), loop, std::move(sample), {}});
+    ++buildVersion_;
     if (l.current < 0) Enter(l, 0, 0);
 }
 
@@ -101,12 +102,14 @@ void Animator::AddEvent(std::string_view state, float normalizedTime, std::funct
 
 void Animator::AddParameter(std::string name, AnimatorParameterType type) {
     parameters_[std::move(name)] = {type, 0, false};
+    ++buildVersion_;
 }
 
 void Animator::AddTransition(AnimatorTransition transition) {
     for (auto& c : transition.conditions)
         if (!parameters_.count(c.parameter)) parameters_[c.parameter] = {ImpliedType(c.mode), 0, true};
     transitions_.push_back(std::move(transition));
+    ++buildVersion_;
 }
 
 // ---- lookup ----
@@ -166,27 +169,50 @@ void Animator::Step(double seconds) {
     }
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (auto& c : t.conditions) {
-        const Parameter* p = FindParameter(c.parameter);
-        if (!p || !Holds(c, p->value)) return false;
+void Animator::Resolve() {
+    for (auto& [index, layer] : layers_) {
+        layer.firstOfName.clear();
+        for (const State& s : layer.states) layer.firstOfName.push_back(FindState(layer, s.name));
+    }
+    resolved_.clear();
+    for (const AnimatorTransition& t : transitions_) {
+        ResolvedTransition r;
+        if (const Layer* layer = FindLayer(t.layer)) {
+            r.from = FindState(*layer, t.from);
+            r.to = FindState(*layer, t.to);
+        }
+        for (const AnimatorCondition& c : t.conditions) {
+            auto it = parameters_.find(c.parameter);
+            r.parameters.push_back(it == parameters_.end() ? nullptr : &it->second);
+        }
+        resolved_.push_back(std::move(r));
+    }
+    resolvedVersion_ = buildVersion_;
+}
+
+bool Animator::ConditionsHold(const ResolvedTransition& r, const AnimatorTransition& t) const {
+    for (size_t i = 0; i < t.conditions.size(); ++i) {
+        const Parameter* p = r.parameters[i];
+        if (!p || !Holds(t.conditions[i], p->value)) return false;
     }
     return true;
 }
 
 bool Animator::TryTransitions(int layerIndex, Layer& layer) {
-    const std::string& current = layer.states[layer.current].name;
+    // Parameters live in a map, so the pointers looked up stay good until the next lookup.
+    if (resolvedVersion_ != buildVersion_) Resolve();
+    const int current = layer.firstOfName[layer.current];
     for (bool anyState : {true, false})
-        for (auto& t : transitions_) {
-            if (t.layer != layerIndex || (anyState ? !t.from.empty() : t.from != current)) continue;
-            int target = FindState(layer, t.to);
+        for (size_t k = 0; k < transitions_.size(); ++k) {
+            const AnimatorTransition& t = transitions_[k];
+            const ResolvedTransition& r = resolved_[k];
+            if (t.layer != layerIndex || (anyState ? !t.from.empty() : r.from != current)) continue;
+            const int target = r.to;
             if (target < 0 || (anyState && !t.canTransitionToSelf && target == layer.current)) continue;
             if (t.hasExitTime && layer.time + kEpsilon < t.exitTime) continue;
-            if (!ConditionsHold(t)) continue;
-            for (auto& c : t.conditions)
-                if (auto it = parameters_.find(c.parameter);
-                    it != parameters_.end() && it->second.type == AnimatorParameterType::Trigger)
-                    it->second.value = 0;
+            if (!ConditionsHold(r, t)) continue;
+            for (Parameter* p : r.parameters)
+                if (p && p->type == AnimatorParameterType::Trigger) p->value = 0;
             Enter(layer, target, 0);
             return true;
         }

@@ -110,6 +110,8 @@ class Animator : public Component {
     };
     struct Layer {
         std::vector<State> states;
+        // Per state, the first state of the same name, as names are what transitions go by.
+        std::vector<int> firstOfName;
         int defaultState = 0;
         int current = -1;
         double time = 0;
@@ -129,7 +131,16 @@ class Animator : public Component {
     void Enter(Layer& layer, int state, double normalizedTime);
     Parameter* FindParameter(std::string_view name, AnimatorParameterType setterType);
     const Parameter* FindParameter(std::string_view name) const;
-    bool ConditionsHold(const AnimatorTransition& t) const;
+    // A transition with its names looked up in its layer and the parameters.
+    struct ResolvedTransition {
+        // The first state named as its source (-1: none of that name) and as its target.
+        int from = -1;
+        int to = -1;
+        // Per condition; null when the parameter does not exist.
+        std::vector<Parameter*> parameters;
+    };
+    void Resolve();
+    bool ConditionsHold(const ResolvedTransition& r, const AnimatorTransition& t) const;
     bool TryTransitions(int layerIndex, Layer& layer);
     void PlayOn(Layer& layer, double seconds);
     void FireEvents(Layer& layer, double from, double to);
@@ -137,6 +148,10 @@ class Animator : public Component {
     std::map<int, Layer> layers_;
     std::map<std::string, Parameter, std::less<>> parameters_;
     std::vector<AnimatorTransition> transitions_;
+    // Looked up again after any state, parameter or transition is added.
+    std::vector<ResolvedTransition> resolved_;
+    uint64_t buildVersion_ = 1;
+    uint64_t resolvedVersion_ = 0;
     bool wasDisabled_ = false;
 };
 

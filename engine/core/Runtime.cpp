@@ -146,8 +146,7 @@ void Runtime::Step(double realSeconds) {
     scenes_->EndOfFrame();
     CompactRoutines();
     if (componentsDirty_) {
-        std::erase(components_, nullptr);
-        for (PhaseList* list : {&notStarted_, &updaters_, &lateUpdaters_}) list->Compact();
+        for (PhaseList* list : {&components_, &notStarted_, &updaters_, &lateUpdaters_}) list->Compact();
         componentsDirty_ = false;
     }
     FreeDestroyed();
@@ -167,8 +166,10 @@ void Runtime::RunFrames(int frames, double stepSeconds) {
 void Runtime::SendToAll(const char* signal, const std::function<void(Component&)>& call) {
     Scope scope(*this);
     std::vector<Ref<Component>> targets;
-    for (Component* c : components_)
-        if (c && c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy()) targets.emplace_back(c);
+    for (const PhaseList::Slot& slot : components_.slots)
+        if (Component* c = slot.component;
+            c && c->awoken_ && !c->destroyed_ && c->owner_->activeInHierarchy())
+            targets.emplace_back(c);
     for (auto& ref : targets)
         if (Component* c = ref.get()) Dispatch(*c, signal, [&] { call(*c); });
 }
@@ -247,7 +248,7 @@ void Runtime::EndBuild() {
 
 void Runtime::Register(Component* c) {
     c->order_ = nextComponentOrder_++;
-    components_.push_back(c);
+    components_.Join(c);
     SyncPhases(c);
 }
 
@@ -291,24 +292,17 @@ void Runtime::SyncPhases(Component* c) {
     sync(lateUpdaters_, c->inLateUpdates_, live && c->started_ && !c->noLateUpdate_);
 }
 
-namespace {
-void Forget(std::vector<Component*>& list, Component* c, bool& dirty) {
-    auto it = std::find(list.begin(), list.end(), c);
-    if (it == list.end()) return;
-    *it = nullptr;
-    dirty = true;
-}
-}  // namespace
-
 void Runtime::Unregister(Component* c) {
-    Forget(components_, c, componentsDirty_);
+    components_.Leave(c);
+    componentsDirty_ = true;
     // Destroyed: on no list any more.
     SyncPhases(c);
     std::erase(pendingAwake_, c);
 }
 
 size_t Runtime::liveComponentCount() const {
-    return std::count_if(components_.begin(), components_.end(), [](Component* c) { return c != nullptr; });
+    return std::count_if(components_.slots.begin(), components_.slots.end(),
+                         [](const PhaseList::Slot& s) { return s.component != nullptr; });
 }
 
 void Runtime::RunStarts() {

@@ -184,7 +184,8 @@ class Runtime {
     // those, so a list holds exactly the components its pass must call.
     void SyncPhases(Component* c);
 
-    std::vector<Component*> components_;
+    // Every live component.
+    PhaseList components_;
     PhaseList notStarted_;
     PhaseList updaters_;
     PhaseList lateUpdaters_;

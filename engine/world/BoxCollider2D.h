@@ -12,6 +12,11 @@ class BoxCollider2D : public Collider2D {
     Shape2D WorldShape() const override;
     // Takes the size of the object's sprite, when it has one.
     void FitToSprite();
+
+  protected:
+    void AppendShapeInputs(std::vector<float>& inputs) const override {
+        inputs.insert(inputs.end(), {offset.x, offset.y, size.x, size.y});
+    }
 };
 
 }  // namespace engine

@@ -11,6 +11,11 @@ class CircleCollider2D : public Collider2D {
     float radius = 0.5f;
 
     Shape2D WorldShape() const override;
+
+  protected:
+    void AppendShapeInputs(std::vector<float>& inputs) const override {
+        inputs.insert(inputs.end(), {offset.x, offset.y, radius});
+    }
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/world/Collider2D.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/world/InstanceRegistry.h"
 #include "engine/world/Physics2D.h"
@@ -30,6 +32,23 @@ const std::vector<Collider2D*>& Collider2D::All() {
 
 float Collider2D::depth() const {
     return transform().position().z;
+}
+
+const Shape2D& Collider2D::CurrentWorldShape() {
+    thread_local std::vector<float> inputs;
+    inputs.clear();
+    AppendShapeInputs(inputs);
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        const Vector3 p = t->localPosition, s = t->localScale;
+        inputs.insert(inputs.end(), {p.x, p.y, p.z, t->localEulerZ, s.x, s.y, s.z});
+    }
+    // Bit for bit: a NaN or a signed zero counts as changed.
+    if (inputs.size() != shapeInputs_.size() ||
+        std::memcmp(inputs.data(), shapeInputs_.data(), inputs.size() * sizeof(float)) != 0) {
+        shape_ = WorldShape();
+        shapeInputs_.assign(inputs.begin(), inputs.end());
+    }
+    return shape_;
 }
 
 void Collider2D::OnDisable() {

@@ -19,6 +19,9 @@ class Collider2D : public Component {
     bool isTrigger = false;
 
     virtual Shape2D WorldShape() const = 0;
+    // The same, worked out again only when the collider's own values or the placement of its
+    // object or of an ancestor changed since the last call.
+    const Shape2D& CurrentWorldShape();
     bool OverlapPoint(Vector2 worldPoint) const { return WorldShape().Contains(worldPoint); }
     Rect bounds() const { return WorldShape().Bounds(); }
     float depth() const;
@@ -26,13 +29,24 @@ class Collider2D : public Component {
 
     static const std::vector<Collider2D*>& All();
 
+    // Kept by the contact step: the world shape this collider had at step `steppedAt` (0: none
+    // to go by, as after its contacts were ended).
+    Shape2D steppedShape;
+    uint64_t steppedAt = 0;
+
   protected:
     Collider2D();
+    // Appends the collider's own values that WorldShape reads.
+    virtual void AppendShapeInputs(std::vector<float>& inputs) const = 0;
     // A collider that stops taking part ends its contacts at once.
     void OnDisable() override;
 
   private:
     uint64_t serial_;
+    // What the cached shape was worked out from: the collider's values, then the local
+    // placement of its object and of each ancestor.
+    std::vector<float> shapeInputs_;
+    Shape2D shape_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
@@ -24,6 +25,8 @@ struct Contact {
 };
 
 std::vector<Contact> contacts;
+// Counts contact steps; a collider's stepped shape is of use only from the step before.
+uint64_t stepNumber = 1;
 StaticReset reset([] { Physics2D::Reset(); });
 
 bool RectsOverlap(const Rect& a, const Rect& b) {
@@ -46,7 +49,12 @@ struct Scratch {
     std::vector<Collider2D*> live;
     std::vector<Shape2D> shapes;
     std::vector<Rect> boxes;
-    std::vector<uint32_t> byLeft;
+    // Whether the collider had the same shape at the last step and its contacts since are the
+    // ones that step found.
+    std::vector<char> unchanged;
+    // The current contacts' serials, sorted, for looking pairs up.
+    std::vector<std::pair<uint64_t, uint64_t>> touching;
+    std::vector<uint32_t> byLeft;  // by the low edge along the swept axis
     std::vector<uint32_t> open;
     std::vector<Pair> pairs;
 };
@@ -57,43 +65,73 @@ Scratch& TheScratch() {
 }
 
 // The overlapping pairs of live colliders on different objects, ordered by their positions in
-// Collider2D::All(). Boxes are swept from left to right, so only pairs whose bounds meet
-// along x are compared.
+// Collider2D::All(). Boxes are swept along the axis their centres spread most on, so only pairs
+// whose bounds meet along it are compared.
 const std::vector<Pair>& FindOverlaps() {
     Scratch& s = TheScratch();
     s.live.clear();
     s.shapes.clear();
     s.boxes.clear();
+    s.unchanged.clear();
     s.byLeft.clear();
     s.pairs.clear();
     for (Collider2D* c : Collider2D::All())
         if (c->isActiveAndEnabled()) s.live.push_back(c);
+    ++stepNumber;
     for (Collider2D* c : s.live) {
-        s.shapes.push_back(c->WorldShape());
+        s.shapes.push_back(c->CurrentWorldShape());
         s.boxes.push_back(s.shapes.back().Bounds());
+        const Shape2D& shape = s.shapes.back();
+        s.unchanged.push_back(c->steppedAt + 1 == stepNumber &&
+                              std::memcmp(&c->steppedShape, &shape, sizeof shape) == 0);
+        c->steppedShape = shape;
+        c->steppedAt = stepNumber;
     }
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (uint32_t i = 0; i < s.live.size(); ++i) {
         const Rect& box = s.boxes[i];
         // A box with a NaN edge meets nothing.
-        if (!std::isnan(box.x) && !std::isnan(box.xMax()) && !std::isnan(box.y) && !std::isnan(box.yMax()))
-            s.byLeft.push_back(i);
+        if (std::isnan(box.x) || std::isnan(box.xMax()) || std::isnan(box.y) || std::isnan(box.yMax()))
+            continue;
+        const float x = box.x + box.width / 2, y = box.y + box.height / 2;
+        if (s.byLeft.empty()) {
+            minX = maxX = x;
+            minY = maxY = y;
+        }
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        s.byLeft.push_back(i);
     }
-    std::sort(s.byLeft.begin(), s.byLeft.end(),
-              [&](uint32_t a, uint32_t b) { return s.boxes[a].x < s.boxes[b].x; });
+    // Spreads that overflow compare as infinite or NaN; x is then as good as y.
+    const bool alongY = maxY - minY > maxX - minX;
+    auto low = [&](uint32_t i) { return alongY ? s.boxes[i].y : s.boxes[i].x; };
+    auto high = [&](uint32_t i) { return alongY ? s.boxes[i].yMax() : s.boxes[i].xMax(); };
+    std::sort(s.byLeft.begin(), s.byLeft.end(), [&](uint32_t a, uint32_t b) { return low(a) < low(b); });
     s.open.clear();
     for (uint32_t k : s.byLeft) {
-        const Rect& box = s.boxes[k];
-        std::erase_if(s.open, [&](uint32_t o) { return s.boxes[o].xMax() < box.x; });
+        const float start = low(k);
+        std::erase_if(s.open, [&](uint32_t o) { return high(o) < start; });
         for (uint32_t o : s.open) {
-            if (!RectsOverlap(s.boxes[o], box)) continue;
+            if (!RectsOverlap(s.boxes[o], s.boxes[k])) continue;
             s.pairs.push_back(o < k ? Pair{o, k} : Pair{k, o});
         }
         s.open.push_back(k);
     }
     std::sort(s.pairs.begin(), s.pairs.end());
+    // Two colliders that kept their shapes since the last step overlap now as they did then.
+    s.touching.clear();
+    for (const Contact& c : contacts) s.touching.emplace_back(c.serialA, c.serialB);
+    std::sort(s.touching.begin(), s.touching.end());
     std::erase_if(s.pairs, [&](const Pair& p) {
-        return &s.live[p.i]->gameObject() == &s.live[p.j]->gameObject() ||
-               !Shape2D::Overlap(s.shapes[p.i], s.shapes[p.j]);
+        Collider2D* a = s.live[p.i];
+        Collider2D* b = s.live[p.j];
+        if (s.unchanged[p.i] && s.unchanged[p.j])
+            return !std::binary_search(
+                s.touching.begin(), s.touching.end(),
+                std::pair{std::min(a->serial(), b->serial()), std::max(a->serial(), b->serial())});
+        return &a->gameObject() == &b->gameObject() || !Shape2D::Overlap(s.shapes[p.i], s.shapes[p.j]);
     });
     return s.pairs;
 }
@@ -129,6 +167,8 @@ void NotifyBoth(const Contact& c, bool enter) {
 
 void Physics2D::Reset() {
     contacts.clear();
+    // No collider's stepped shape goes with the contacts now.
+    stepNumber += 2;
     queriesHitTriggers = true;
 }
 
@@ -184,6 +224,8 @@ void Physics2D::StepContacts() {
 }
 
 void Physics2D::EndContacts(Collider2D& collider) {
+    // Its contacts are no longer those of the last step.
+    collider.steppedAt = 0;
     std::vector<Contact> ended;
     std::erase_if(contacts, [&](const Contact& c) {
         if (!c.Involves(collider.serial())) return false;

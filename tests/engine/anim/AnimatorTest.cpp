@@ -176,6 +176,27 @@ TEST(Animator, AnyStateTransitionAndSelfTransitionGuard) {
     EXPECT_NEAR(s.animator->normalizedTime(), 0.5, 1e-5);
 }
 
+// A transition set up before its target state exists takes effect once the state is added; a
+// name shared by two states leads to the first of them.
+TEST(Animator, TransitionsFindStatesAddedAfterThemByName) {
+    AnimatorScene s;
+    s.animator->AddState("Idle", 1, true);
+    s.animator->AddTransition({"Idle", "Taxi", {{"go", Mode::If}}});
+    s.animator->AddTransition({"Taxi", "Idle", {{"stop", Mode::If}}});
+    s.animator->SetBool("go", true);
+    s.world.Frames(2);
+    EXPECT_EQ(s.animator->currentStateName(), "Idle") << "no state Taxi yet";
+    s.animator->AddState("Taxi", 1, true);
+    s.animator->AddState("Idle", 2, false);
+    s.world.Frames(1);
+    EXPECT_EQ(s.animator->currentStateName(), "Taxi");
+    s.animator->SetBool("go", false);
+    s.animator->SetBool("stop", true);
+    s.world.Frames(1);
+    EXPECT_EQ(s.animator->currentStateName(), "Idle");
+    EXPECT_EQ(s.animator->GetCurrentAnimatorStateInfo().length, 1) << "the first Idle is the target";
+}
+
 TEST(Animator, SpeedScalesTimeAndDisabledAnimatorsStandStill) {
     AnimatorScene s;
     s.animator->AddState("Round", 1, true);
