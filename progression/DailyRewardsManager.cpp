@@ -553,13 +553,13 @@ void DailyRewardsManager::SetCell(int i) {
         if (button) button->SetInteractable(false);
         if (claim) {
             claim->gameObject().SetActive(true);
-            claim->fontSize = kSmallFont;
+            claim->fontSize = claim->resizeTextMaxSize = kSmallFont;
             claim->text = CountdownText(remainingTime);
         }
         pageRoutines_.push_back(StartCoroutine(SetTimerText(i)));
     } else {
         if (claim) {
-            claim->fontSize = kClaimFont;
+            claim->fontSize = claim->resizeTextMaxSize = kClaimFont;
             claim->gameObject().SetActive(true);
             claim->text = "Claim";
         }

@@ -61,6 +61,7 @@ PAGE_BUTTONS = [
 PAGE_PARENTS = ["Canvas/FullPages", "Canvas/HalfPages"]
 CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "CloseButton", "Close", "ExitButton"]
 BUY_BUTTON = "Canvas/CurrentCarButton"
+UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
 GUIDE = "Canvas/Tutorial/DriverPack"
 POINTER = "Canvas/Tutorial/ButtonHandler"
 TOUR_TAPS = 4
@@ -145,6 +146,7 @@ class Board:
     tutorial_text: str
     locked: bool
     opened: list = field(default_factory=list)  # boxes opened this session, contents unseen
+    ufo: bool = False  # a UFO flies over the board
 
     @property
     def occupied(self):
@@ -186,6 +188,7 @@ def read_board(dump):
         tutorial_step=tutorial.get("currentTutorialId", 0),
         tutorial_text=tutorial.get("description", ""),
         locked=bool(tutorial.get("lockObject", False)),
+        ufo=tree.shows(UFO),
     )
 
 
@@ -243,6 +246,8 @@ class Player:
             prompt.seconds = PROMPT_SESSION_SECONDS
             return board, prompt
         plan.look(0)
+        if board.ufo:
+            plan.add(f"tap {UFO}", "catches the UFO")
         for step in (self.open_boxes, self.merge, self.buy, self.merge, self.fill_race, self.clear_dead_board):
             if not plan.done:
                 step(board, plan)
@@ -282,6 +287,8 @@ class Player:
             plan.add(f"drag {self.car(board.parked[int(told[1])])} {RACE_TARGET}", "the tutorial's race")
         elif told := re.search(r"Tap slot (\d+)", text):
             plan.add(f"tap {self.slot(board, told[1])}", "the tutorial's recall")
+        elif "Tap the UFO" in text and board.ufo:
+            plan.add(f"tap {UFO}", "the tutorial's UFO")
         elif "box has landed" in text and board.boxed:
             plan.add(f"tap {self.slot(board, board.boxed[0])}", "the tutorial's box")
         elif "Send your new vehicle to the race" in text and board.parked:

@@ -75,6 +75,10 @@ void BuildSmallCell(GameObject& cell) {
     claim->SetInteractable(false);
     model->claimButton = claim;
     model->claimText = claim->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+    // The countdown shrinks to fit a narrow cell rather than lose its seconds.
+    model->claimText->resizeTextForBestFit = true;
+    model->claimText->resizeTextMinSize = 30;
+    model->claimText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     model->claimText->gameObject().SetActive(false);
     // Shown on the next day only: a later day keeps a plain cell.
     claim->gameObject().SetActive(false);
@@ -103,6 +107,10 @@ DailyRewardSeventhDayItemModel* BuildLargeCell(GameObject* parent) {
     claim->SetInteractable(false);
     model->claimButton = claim;
     model->claimText = claim->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+    // The countdown shrinks to fit a narrow cell rather than lose its seconds.
+    model->claimText->resizeTextForBestFit = true;
+    model->claimText->resizeTextMinSize = 30;
+    model->claimText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     model->claimText->gameObject().SetActive(false);
     claim->gameObject().SetActive(false);
     model->dailyClaimedDarkImage = Overlay(&cell, "ClaimedDark", kDark);

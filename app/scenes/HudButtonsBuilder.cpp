@@ -46,18 +46,18 @@ GameObject* Badge(GameObject* button, const std::string& name) {
     return &badge->gameObject();
 }
 
-GameObject* Button(GameObject* row, const HudButton& spec, float x) {
-    engine::Button* button =
-        uikit::ButtonBox(row, spec.name, uikit::kCenter, {0, x}, kButtonSize, spec.caption, kSideButton, 19);
+GameObject* Button(GameObject* row, const HudButton& entry, float x) {
+    engine::Button* button = uikit::ButtonBox(row, entry.name, uikit::kCenter, {0, x}, kButtonSize,
+                                              entry.caption, kSideButton, 19);
     uikit::Box(&button->gameObject(), "Icon", uikit::kTop, {0, -4}, {58, 58}, engine::Color::White(),
-               spec.sprite)
+               entry.sprite)
         ->raycastTarget = false;
     auto& caption = engine::RectTransform::Require(*button->gameObject().FindChild("Text"));
     caption.SetAnchors({0, 0}, {1, 0});
     caption.SetPivot({0.5f, 0});
     caption.SetSizeDelta({4, 30});
     caption.SetAnchoredPosition({0, 2});
-    button->onClick.AddListener([open = spec.open] {
+    button->onClick.AddListener([open = entry.open] {
         if (Hub()) open(*Hub());
     });
     return &button->gameObject();
@@ -70,8 +70,8 @@ GameObject* Column(GameObject& canvas, const std::string& name, uikit::Anchor an
         &uikit::Rect(&canvas, name, anchor, {x, kFirstY - height / 2 + kStep / 2}, {kButtonSize.x, height})
              ->gameObject();
     float y = height / 2 - kStep / 2;
-    for (const HudButton& spec : buttons) {
-        Button(column, spec, y);
+    for (const HudButton& entry : buttons) {
+        Button(column, entry, y);
         y -= kStep;
     }
     return column;
