@@ -379,7 +379,9 @@ void HudEvenetHandler::CloseAllWindows() {
     CloseSpeedXTwo();
     CloseCurrencyExchange(false);
     CloseDiamondShop(false);
+    CloseLeaderBoardFirstPage();
     CloseLuckySpin();
+    CloseTournamentWindow();
     CloseUserInfoWindow();
     CloseQuestWindow(false);
     CloseBoostWindow();

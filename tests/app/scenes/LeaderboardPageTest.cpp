@@ -45,6 +45,15 @@ std::vector<UserInfo> Rows(int n) {
     return rows;
 }
 
+// The tutorial closes every window before it points at something: the leaderboard page too.
+TEST_F(LeaderboardPageTest, CloseAllWindowsClosesTheLeaderboardPage) {
+    HudEvenetHandler* hub = HudEvenetHandler::ins;
+    ASSERT_TRUE(hub->LeaderboardCombine);
+    hub->LeaderboardCombine->SetActive(true);
+    hub->CloseAllWindows();
+    EXPECT_FALSE(hub->LeaderboardCombine->activeSelf());
+}
+
 // The rows stand one under the other from the top of the list area, inside it.
 TEST_F(LeaderboardPageTest, RowsStandInTheListAreaFromItsTop) {
     LeaderBoardHudManager* board = LeaderBoardHudManager::ins;
