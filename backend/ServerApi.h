@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/EventModel.h"
 #include "backend/Response_STRUCT.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -96,6 +98,17 @@ class ServerApi : public engine::Component, public engine::StateSource {
     engine::Routine GetDailyRewardsList(std::function<void(std::shared_ptr<DailyRewardsUtilities>)> result);
     engine::Routine GetMyRankFromDatabase(std::function<void(const RankAnswer&)> rankCallback);
     engine::Routine UpdateEventData();
+
+    // ---- event description ----
+    static constexpr const char* kEventDetailsKey = "event_details";
+    static constexpr const char* kNewVersionMessage = "Download new version";
+    static constexpr double kEventDescriptionWaitSeconds = 3;
+    // The app's version text without its dots, as a whole number ("1.4.2" is 142).
+    static std::optional<int32_t> AppVersionNumber(std::string versionText);
+    // Reads the event description in force and answers at most once: state "1" when this app
+    // version may take part, "0" when offline or too old; no answer for a description that
+    // cannot be used.
+    engine::Routine CheckEventState(std::function<void(EventModel)> callBack);
     // Virtual so a test can answer.
     virtual engine::Routine NotificationRewards(std::string rewardId, std::function<void(int)> callBack);
     virtual engine::Routine ForceRewardReport(std::string rewardValue, std::string rewardType,
@@ -148,6 +161,8 @@ class ServerApi : public engine::Component, public engine::StateSource {
     static void ApplyConfiguration(const nlohmann::json& result);
 
     std::map<std::string, Traffic> traffic_;
+    int eventChecks_ = 0;
+    std::optional<EventModel> lastEventAnswer_;
 
     // The cloud writes of the run.
     struct CloudTraffic {

@@ -2,24 +2,82 @@
 
 #include <string>
 
+#include "backend/EventModel.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
+#include "engine/ui/Text.h"
+#include "foundations/TimeManager.h"
+#include "session/ENUM_raceType.h"
 
-// The event races' manager. So far the refresh a level-up starts.
-class EventGameManager : public engine::Component {
+// The event race in both scenes: turns the event description into the stored event, gates the
+// unlock at level 7, starts the bundle chain, shows the icon with its countdown or its lock and
+// ends the event when its time is up.
+class EventGameManager : public engine::Component, public engine::StateSource {
   public:
+    static constexpr int kUnlockLevel = 7;
+    static constexpr double kGateStepSeconds = 1.5;
+    static constexpr int kLiveSeconds = 15;
+    static constexpr int kCountdownFontSize = 66;
+    static constexpr int kLockFontSize = 75;
     static inline EventGameManager* ins = nullptr;
+    // Time left until the end, shared by every instance.
+    static inline TimeManager::TimeElement remainingTime;
+
+    engine::Ref<engine::GameObject> eventIcon;
+    engine::Ref<engine::Text> remainingTimeText;
+    engine::Ref<engine::Text> loadingText;
+    std::string id;
+    std::string eventName;
+    EventModel eventData;
+    double expiredTime = 0;
+    bool eventInfoReceived = false;
+    bool newEventId = false;
+    bool canStartDownloadEventAssets = false;
+    bool state = false;
+    bool isTimeRunning = false;
+    int updateEventDataTime = 30;
 
     // The current event's id, "-1" when there is none.
     static std::string GetEventId();
+    // "01 : 05 : 09".
+    static std::string CountdownText(const TimeManager::TimeElement& time);
 
-    // Re-reads the event definition when its state is not known yet; not built yet.
+    // Runs the event check unless this instance has started the download.
     engine::Routine CheckingEveryFewMinutes();
-    // The result of the last event race and the check for a running one; not built yet.
+    void CheckExistEvent();
+    // The answer handler of the check.
+    void HandleEventState(const EventModel& model);
+    void CheckOfflineExistEvent();
+    void CheckLevelAndStartLoadingEvent(bool fromOffline);
+    void ActivateDisabledEventIcon();
+    void ShowEventIcon();
+    void HideEventIcon();
+    void TimeRunningOutEvent(ENUM_raceType raceType);
+    static void DeleteEventPres();
+    engine::Routine ShowEventIconAndTimer();
+    engine::Routine EventTimer(bool firstTime);
+    engine::Routine UpdateDataEveryFewMinutes(int period);
+    void SetState(bool on) { state = on; }
+    // The result of the last event race; not built yet.
     void GetResultOfEvent() {}
-    void CheckExistEvent() {}
+
+    std::string StateName() const override { return "EventGameManager"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+  private:
+    // The end in Unix seconds: this instance's answer, else the stored one; none without either.
+    bool Expiry(double& unixSeconds) const;
+    void StartUploadLoop();
+
+    int ticks_ = 0;
+    int uploadsStarted_ = 0;
+    std::string uploadLoopEventId_;
+    bool uploadLoopRunning_ = false;
 };

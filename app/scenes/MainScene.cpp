@@ -3,6 +3,7 @@
 #include "app/scenes/DailyRewardsBuilder.h"
 #include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
+#include "app/scenes/EventBuilder.h"
 #include "app/scenes/GiftsAndHintsBuilder.h"
 #include "app/scenes/HudButtonsBuilder.h"
 #include "app/scenes/LeaderboardBuilder.h"
@@ -131,6 +132,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
         BuildCarProgressBar(canvas->gameObject(), *progress);
     // Under the windows, which cover them while they are up.
     BuildHudButtons(canvas->gameObject());
+    BuildEvent(canvas->gameObject(), *managers);
     BuildWindows(canvas->gameObject());
     BuildQuests(canvas->gameObject());
     BuildDailyRewards(canvas->gameObject());

@@ -19,6 +19,7 @@ std::filesystem::path dataPath = DefaultDataPath();
 StaticReset reset([] {
     Application::targetFrameRate = -1;
     Application::runInBackground = false;
+    Application::version = "1.0.0";
 });
 }  // namespace
 

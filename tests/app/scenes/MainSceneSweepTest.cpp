@@ -315,7 +315,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
-        {"EventGameManager", "the event race is not built yet"},
         {"ProfileGalleryManager", "the picture gallery is not built yet"},
         {"CareerHudManager", "the career page is not built yet"},
         {"UsernameHudManager", "the name window is not built yet"},

@@ -1,0 +1,29 @@
+#include "app/scenes/EventBuilder.h"
+
+#include "app/scenes/SceneKit.h"
+#include "app/scenes/UiKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "progression/EventGameManager.h"
+
+namespace {
+constexpr engine::Color kIcon{0.55f, 0.18f, 0.62f, 0.95f};
+constexpr uikit::Anchor kRightEdge{{1, 1}, {1, 1}, {0.5f, 0.5f}};
+}  // namespace
+
+void BuildEvent(engine::GameObject& canvas, engine::GameObject& managers) {
+    auto* events = scenekit::Own<EventGameManager>(managers, "EventGameManager");
+    engine::Image* icon = uikit::Box(&canvas, "EventIcon", kRightEdge, {-60, -930}, {112, 112}, kIcon);
+    events->eventIcon = &icon->gameObject();
+    events->remainingTimeText =
+        uikit::Label(&icon->gameObject(), "RemainingTimeText", uikit::kCenter, {0, 8}, {220, 60}, "", 66);
+    events->loadingText =
+        uikit::Label(&icon->gameObject(), "LoadingText", uikit::kCenter, {0, -34}, {220, 40}, "", 66);
+    // The manager sets the sizes it wants; best fit keeps them inside the icon.
+    for (engine::Text* text : {events->remainingTimeText.get(), events->loadingText.get()}) {
+        text->resizeTextForBestFit = true;
+        text->resizeTextMaxSize = EventGameManager::kLockFontSize;
+    }
+    icon->gameObject().SetActive(false);
+}

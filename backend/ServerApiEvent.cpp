@@ -1,0 +1,92 @@
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/ReplyTree.h"
+#include "backend/ServerApi.h"
+#include "engine/core/Application.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/LogManager.h"
+#include "foundations/UplayerPrefs.h"
+#include "platform/RemoteConfig.h"
+#include "ui/GameHudController.h"
+
+namespace {
+using Json = nlohmann::json;
+
+std::optional<int32_t> WholeNumber(const std::string& text) {
+    const Json node = text;
+    return ReplyTree::Int32(&node);
+}
+}  // namespace
+
+std::optional<int32_t> ServerApi::AppVersionNumber(std::string versionText) {
+    versionText.erase(std::remove(versionText.begin(), versionText.end(), '.'), versionText.end());
+    return WholeNumber(versionText);
+}
+
+engine::Routine ServerApi::CheckEventState(std::function<void(EventModel)> callBack) {
+    EventModel model;
+    bool online = false;
+    co_await Probe(false, online);
+    ++eventChecks_;
+    if (!online) {
+        model.state = "0";
+        lastEventAnswer_ = model;
+        if (callBack) callBack(model);
+        co_return;
+    }
+    const std::optional<Json> parsed =
+        ReplyTree::Parse(platform::RemoteConfig::Current().GetString(kEventDetailsKey));
+    co_await engine::WaitForSecondsRealtime(kEventDescriptionWaitSeconds);
+
+    const Json* root = parsed ? &*parsed : nullptr;
+    const Json* prizes = ReplyTree::Member(root, "prize");
+    if (!prizes) co_return;
+    std::string prizeText;
+    if (prizes->is_array())
+        for (const Json& element : *prizes) prizeText += " " + ReplyTree::Text(&element);
+
+    const std::optional<int32_t> appVersion = AppVersionNumber(engine::Application::version);
+    const Json* requiredNode = ReplyTree::Member(root, "version_from_android");
+    const std::optional<int32_t> required = requiredNode ? ReplyTree::Int32(requiredNode) : 0;
+    if (!appVersion || !required) {
+        LogManager::Warning("CheckEventState: unreadable version, app \"" + engine::Application::version +
+                            "\", required \"" + ReplyTree::Text(requiredNode) + "\"");
+        co_return;
+    }
+    LogManager::Error(std::to_string(*appVersion) + "   " + std::to_string(*required));
+
+    if (*appVersion < *required) {
+        if (!oneTimeEventVersionMsg) {
+            if (GameHudController::ins) GameHudController::ins->ShowMsg(kNewVersionMessage);
+            oneTimeEventVersionMsg = true;
+        }
+        model.state = "0";
+        lastEventAnswer_ = model;
+        if (callBack) callBack(model);
+        co_return;
+    }
+    UplayerPrefs::SetString(ToString(ENUM_prefsKeys::prize), prizeText);
+    model.state = "1";
+    model.id = ReplyTree::Text(ReplyTree::Member(root, "event_id"));
+    model.prize = prizeText;
+    model.name = ReplyTree::Text(ReplyTree::Member(root, "name"));
+    model.type = ReplyTree::Text(ReplyTree::Member(root, "type"));
+    model.level = ReplyTree::Text(ReplyTree::Member(root, "level"));
+    model.start_time = ReplyTree::Text(ReplyTree::Member(root, "start_time"));
+    model.end_time = ReplyTree::Text(ReplyTree::Member(root, "end_time"));
+    PrizeList.clear();
+    if (prizes->is_array())
+        for (const Json& element : *prizes) PrizeList.push_back(ReplyTree::Int32(&element).value_or(0));
+    const std::optional<int32_t> id = WholeNumber(model.id);
+    if (!id) {
+        LogManager::Warning("CheckEventState: event_id \"" + model.id + "\" is not a whole number");
+        co_return;
+    }
+    UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::CurrentEventId), *id);
+    lastEventAnswer_ = model;
+    if (callBack) callBack(model);
+}
