@@ -240,10 +240,14 @@ void ServerApi::UpdateGameInfoImportant() {
 // Waits up to the bound for the write; a late end changes nothing.
 engine::Routine ServerApi::WaitImportant(std::shared_ptr<ImportantWrite> write) {
     const double until = engine::Time::realtimeSinceStartup + kImportantWaitMs / 1000.0;
-    // Waiting on a condition that already holds would step this routine twice.
-    if (!write->ended)
-        co_await engine::WaitUntil(
-            [write, until] { return write->ended || engine::Time::realtimeSinceStartup >= until; });
+    // Named, not made within the co_await: see the note on awaiting a routine.
+    std::function<bool()> over = [write, until] {
+        return write->ended || engine::Time::realtimeSinceStartup >= until;
+    };
+    if (!write->ended) {
+        const auto wait = engine::WaitUntil(over);
+        co_await wait;
+    }
     if (!write->ended) {
         if (write->callback) CloseLoadingPage();
         co_return;

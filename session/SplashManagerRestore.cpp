@@ -238,8 +238,12 @@ engine::Routine SplashManager::RestoreGoogleAccountAsync(bool& result) {
         answer->found = fields.has_value();
         if (fields) answer->fields = *fields;
     });
-    // Waiting on a condition that already holds would step this routine twice.
-    if (!answer->ended) co_await engine::WaitUntil([answer] { return answer->ended; });
+    // Named, not made within the co_await: see the note on awaiting a routine.
+    std::function<bool()> ended = [answer] { return answer->ended; };
+    if (!answer->ended) {
+        const auto wait = engine::WaitUntil(ended);
+        co_await wait;
+    }
     if (!answer->ok) {
         LogManager::Error("RestoreGoogleAccountAsync failed: the read failed");
         co_return;
