@@ -258,7 +258,9 @@ void AchievementManager::UnlockAchievementByLeaderboardRanking(double ranking, c
 
 // Each new top level reports every step below it again.
 void AchievementManager::ShouldUnlockPlaneLevelAchievement(int levelIndex, const Completion& completion) {
-    for (const auto& [threshold, id] : _planeLevelAchievements()) {
+    for (const auto& step : _planeLevelAchievements()) {
+        const auto threshold = step.first;
+        const auto& id = step.second;
         if (threshold > levelIndex) continue;
         UnlockAchievementByPlaneLevel(threshold, [threshold, id, completion](bool success) {
             if (completion) completion(success);
