@@ -7,8 +7,8 @@
 
 void ExtensionMethods::ResetTransformation(engine::Transform& trans) {
     trans.SetPosition({0, 0, 0});
-    trans.localEulerZ = 0;
-    trans.localScale = {1, 1, 1};
+    trans.SetLocalEulerZ(0);
+    trans.SetLocalScale({1, 1, 1});
 }
 
 void ExtensionMethods::SetPivot(engine::RectTransform* rectTransform, engine::Vector2 pivot) {
@@ -16,8 +16,8 @@ void ExtensionMethods::SetPivot(engine::RectTransform* rectTransform, engine::Ve
     engine::Vector2 size = rectTransform->size();
     const engine::Transform& t = rectTransform->transform();
     engine::Vector2 delta = (rectTransform->pivot() - pivot);
-    delta = {delta.x * size.x * t.localScale.x, delta.y * size.y * t.localScale.y};
-    float radians = t.localEulerZ * engine::kDeg2Rad;
+    delta = {delta.x * size.x * t.localScale().x, delta.y * size.y * t.localScale().y};
+    float radians = t.localEulerZ() * engine::kDeg2Rad;
     engine::Vector2 rotated{delta.x * std::cos(radians) - delta.y * std::sin(radians),
                             delta.x * std::sin(radians) + delta.y * std::cos(radians)};
     rectTransform->SetPivot(pivot);

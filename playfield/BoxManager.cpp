@@ -135,9 +135,10 @@ void BoxManager::InstantiateBoxVIP() {
     if (!vipSlot) return;
     vipInLot = true;
     engine::GameObject* car = CreateBoxCar(GiftLevel(), vipSlot->transform().position());
-    engine::Vector3& scale = car->transform().localScale;
+    engine::Vector3 scale = car->transform().localScale();
     scale.x *= kVipBoxScale;
     scale.y *= kVipBoxScale;
+    car->transform().SetLocalScale(scale);
     ApplyBoxLook(*car, ENUM_boxMode::_vip);
     car->GetComponent<ParkedCarController>()->DroppOffRandomBox(-1, static_cast<int>(ENUM_boxMode::_vip));
 }

@@ -52,10 +52,10 @@ bool CarTemplates::IsQuadCopter(int carIndex) {
 
 void CarTemplates::AddRotor(engine::GameObject& car, engine::Vector2 artSize, int order) {
     engine::GameObject* rotor = engine::GameObject::Create("Rotor", &car);
-    rotor->transform().localPosition = {0, artSize.y * 0.3f, 0};
+    rotor->transform().SetLocalPosition({0, artSize.y * 0.3f, 0});
     for (int i = 0; i < kRotorBlades; ++i) {
         engine::GameObject* blade = engine::GameObject::Create("Blade" + std::to_string(i), rotor);
-        blade->transform().localEulerZ = kRotorTurnDegrees * static_cast<float>(i);
+        blade->transform().SetLocalEulerZ(kRotorTurnDegrees * static_cast<float>(i));
         auto* sprite = blade->AddComponent<engine::SpriteRenderer>();
         sprite->sprite = engine::SpriteRef{"rotor_blade", engine::Vector2{artSize.x * 0.9f, 6}, kRotorColor,
                                            "", kPixelsPerUnit};
@@ -114,7 +114,7 @@ engine::Prefab CarTemplates::RacingCar(int carIndex) {
         AddArt(car, "raceCar" + level, kRacingSize, LevelColor(carIndex), level, 8);
         if (IsQuadCopter(carIndex)) AddRotor(car, kRacingSize, 9);
         engine::GameObject* exhaust = engine::GameObject::Create("exhaustPosition", &car);
-        exhaust->transform().localPosition = {-kRacingSize.x / 2, 0, 0};
+        exhaust->transform().SetLocalPosition({-kRacingSize.x / 2, 0, 0});
         auto* controller = car.AddComponent<CarController>();
         controller->carIndex = carIndex;
         controller->exhaustPosition = exhaust;

@@ -361,7 +361,7 @@ engine::GameObject* ParkedCarController::NearestFreeSlot() {
 void ParkedCarController::HighlightSlot(engine::GameObject& slot) {
     if (auto* controller = slot.GetComponent<SingleParkLotController>())
         if (controller->bigPlate) controller->bigPlate->color = kHighlightedPlate;
-    slot.transform().localScale = scaledScale;
+    slot.transform().SetLocalScale(scaledScale);
 }
 
 void ParkedCarController::DistanceChecker(bool IsFast) {
@@ -389,7 +389,7 @@ void ParkedCarController::RefreshFreeCarLot() {
     engine::GameObject* slot = selectedObj.get();
     auto* controller = slot ? slot->GetComponent<SingleParkLotController>() : nullptr;
     if (!controller) return;
-    slot->transform().localScale = normalScale;
+    slot->transform().SetLocalScale(normalScale);
     if (controller->bigPlate) controller->bigPlate->color = engine::Color::White();
 }
 

@@ -503,7 +503,7 @@ void ParkingLotManager::InstantiateCurrentParkingLot() {
     if (currentParking.level <= 8 && currentParking.level % 2 == 0 && lot->childCount() >= 2) {
         LogManager::Error("miad inja");
         engine::Transform& moved = lot->GetChild(lot->childCount() - 2)->transform();
-        moved.localPosition.x = 0;
+        moved.SetLocalPosition({0, moved.localPosition().y, moved.localPosition().z});
     }
     for (size_t i = 0; i < lot->childCount(); ++i)
         if (lot->GetChild(i)->GetComponent<VipParkLotController>())

@@ -31,14 +31,14 @@ void AddMarking(engine::GameObject& slot, engine::SpriteRef sprite) {
 
 engine::WorldText* AddPlate(engine::GameObject& slot) {
     engine::GameObject* plate = engine::GameObject::Create("plateNumber", &slot);
-    plate->transform().localPosition = {0, -0.33f, -0.01f};
+    plate->transform().SetLocalPosition({0, -0.33f, -0.01f});
     auto* text = plate->AddComponent<engine::WorldText>();
     text->text = "-";
     text->size = 0.2f;
     text->color = engine::Color::Black();
     text->sortingOrder = 2;
     engine::GameObject* big = engine::GameObject::Create("bigPlate", &slot);
-    big->transform().localPosition = {0, -0.33f, 0};
+    big->transform().SetLocalPosition({0, -0.33f, 0});
     auto* highlight = big->AddComponent<engine::SpriteRenderer>();
     highlight->sprite = Placeholder("bigPlate", {0.42f, 0.2f}, kPlateColor);
     highlight->sortingOrder = 1;
@@ -58,7 +58,7 @@ engine::Prefab ParkingLotTemplate::Of(const STRUCT_parkingLot& row) {
 void ParkingLotTemplate::BuildSlot(engine::GameObject& lot, const STRUCT_parkingLot::Slot& slot) {
     engine::GameObject* object = engine::GameObject::Create("Slot" + std::to_string(slot.index), &lot);
     object->SetTag("parkingLot");
-    object->transform().localPosition = {slot.x, slot.y, 0};
+    object->transform().SetLocalPosition({slot.x, slot.y, 0});
     AddMarking(*object, Placeholder("parkingSlot", {kSlotWidth, kSlotHeight}, kSlotColor));
     auto* controller = object->AddComponent<SingleParkLotController>();
     controller->index = slot.index;
@@ -68,7 +68,7 @@ void ParkingLotTemplate::BuildSlot(engine::GameObject& lot, const STRUCT_parking
 void ParkingLotTemplate::BuildVipSlot(engine::GameObject& lot, const STRUCT_parkingLot::VipSlot& vip) {
     engine::GameObject* object = engine::GameObject::Create("VipSlot" + std::to_string(vip.indext), &lot);
     object->SetTag("parkingLot");
-    object->transform().localPosition = {vip.x, vip.y, 0};
+    object->transform().SetLocalPosition({vip.x, vip.y, 0});
     AddMarking(*object, Placeholder("vipSlot", {kSlotWidth, kSlotHeight}, kVipColor, "VIP"));
     object->AddComponent<VipParkLotController>()->indext = vip.indext;
 }

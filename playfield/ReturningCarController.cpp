@@ -44,7 +44,7 @@ float ReturningCarController::Ease(float t) {
 void ReturningCarController::ReternCarToSlot(engine::Vector3 slotPos) {
     if (auto* collider = gameObject().GetComponent<engine::Collider2D>()) collider->SetEnabled(false);
     slotPosition = slotPos;
-    transform().localScale = transform().localScale / kRecallStartShrink;
+    transform().SetLocalScale(transform().localScale() / kRecallStartShrink);
     StartCoroutine(RecallFlight());
 }
 
@@ -58,7 +58,7 @@ engine::Routine ReturningCarController::RecallFlight() {
                                                        : here + delta / distance * kRecallStep);
         const engine::Vector3 left = slotPosition - transform().position();
         if (left.x * left.x + left.y * left.y + left.z * left.z < kArrivedSquaredDistance) break;
-        transform().localScale = transform().localScale * kRecallGrowth;
+        transform().SetLocalScale(transform().localScale() * kRecallGrowth);
     }
     if (InGameTutorial* hints = InGameTutorial::ins) {
         hints->MergeInRaceLine = true;

@@ -107,7 +107,7 @@ void RewardBoxManager::OnBoxClick() {
     if (rewardSprite) {
         rewardSprite->SetSprite(At(rewardSprites, type));
         const float scale = currentRewardType == EnumRewardBoxType::FreeCar ? kFreeCarPictureScale : 1;
-        rewardSprite->gameObject().transform().localScale = {scale, scale, 1};
+        rewardSprite->gameObject().transform().SetLocalScale({scale, scale, 1});
     }
     claimOpen_ = true;
     unpaidRequest_ = 0;

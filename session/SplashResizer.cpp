@@ -20,8 +20,8 @@ void SplashResizer::FitTablet() {
     if (slider) slider->SetSizeDelta(slider->sizeDelta() - engine::Vector2{0, kTabletSliderHeightCut});
     if (logo) {
         Shift(logo.get(), kTabletLogoShift);
-        const engine::Vector3 scale = logo->transform().localScale;
-        logo->transform().localScale = {kTabletLogoScale, kTabletLogoScale, scale.z};
+        const engine::Vector3 scale = logo->transform().localScale();
+        logo->transform().SetLocalScale({kTabletLogoScale, kTabletLogoScale, scale.z});
     }
     Shift(splashImage.get(), {0, -kTabletImageDrop});
 }
@@ -30,5 +30,5 @@ void SplashResizer::FitTallScreen() {
     Shift(splashImage.get(), {0, -kTallImageDrop});
     if (!backGradient) return;
     engine::Transform& gradient = backGradient->transform();
-    gradient.localPosition = {gradient.localPosition.x, kTallGradientY, gradient.localPosition.z};
+    gradient.SetLocalPosition({gradient.localPosition().x, kTallGradientY, gradient.localPosition().z});
 }

@@ -43,7 +43,7 @@ void BackgroundFadeManager::LayOut(int spacingPixels) const {
         const float column = static_cast<float>(i % static_cast<size_t>(columns)) - (columns - 1) * 0.5f;
         const float row =
             static_cast<float>(i / static_cast<size_t>(columns)) - (static_cast<float>(rows) - 1) * 0.5f;
-        gameObject().GetChild(i)->transform().localPosition = {column * step, -row * step, 0};
+        gameObject().GetChild(i)->transform().SetLocalPosition({column * step, -row * step, 0});
     }
 }
 

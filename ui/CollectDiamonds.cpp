@@ -51,7 +51,7 @@ engine::Routine CollectDiamonds::FlyOne(engine::GameObject& diamond) {
         engine::Vector3 p = t.position();
         t.SetPosition({Towards(p.x, targetPos.x, fraction), Towards(p.y, targetPos.y, fraction),
                        Towards(p.z, targetPos.z, fraction)});
-        t.localEulerZ = Towards(t.localEulerZ, kEndRotation, fraction);
+        t.SetLocalEulerZ(Towards(t.localEulerZ(), kEndRotation, fraction));
         if (auto* rect = diamond.GetComponent<engine::RectTransform>()) {
             const engine::Vector2 size = rect->sizeDelta();
             rect->SetSizeDelta(

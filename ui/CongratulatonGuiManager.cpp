@@ -90,19 +90,19 @@ void CongratulatonGuiManager::SetBikePage(bool bike, ENUM_congratulatonState bon
     Show(tapToClose, !cross);
     Show(diamondReward, cross);
     if (bonusImage) {
-        bonusImage->transform().localScale = {layout.imageScale, layout.imageScale, layout.imageScale};
-        bonusImage->transform().localPosition = layout.imagePosition;
+        bonusImage->transform().SetLocalScale({layout.imageScale, layout.imageScale, layout.imageScale});
+        bonusImage->transform().SetLocalPosition(layout.imagePosition);
     }
     for (const auto& particle : {bikeImageParticle1, bikeImageParticle2})
-        if (particle) particle->transform().localPosition = layout.particlePosition;
+        if (particle) particle->transform().SetLocalPosition(layout.particlePosition);
     const bool mainRace = GameManager::enumRaceType == ENUM_raceType::central;
     if (bikeImageParticle1)
-        bikeImageParticle1->transform().localScale =
-            cross || mainRace ? layout.particle1Scale : kEventRaceParticle1Scale;
-    if (bikeImageParticle2) bikeImageParticle2->transform().localScale = layout.particle2Scale;
+        bikeImageParticle1->transform().SetLocalScale(cross || mainRace ? layout.particle1Scale
+                                                                        : kEventRaceParticle1Scale);
+    if (bikeImageParticle2) bikeImageParticle2->transform().SetLocalScale(layout.particle2Scale);
     if (bonusText) {
-        bonusText->transform().localPosition = layout.textPosition;
-        bonusText->transform().localScale = layout.textScale;
+        bonusText->transform().SetLocalPosition(layout.textPosition);
+        bonusText->transform().SetLocalScale(layout.textScale);
     }
 }
 

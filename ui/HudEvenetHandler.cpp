@@ -674,7 +674,7 @@ void HudEvenetHandler::OpenMemberWindow() {
     openWindow = true;
     GateClosed();
     if (ShortScreen()) {
-        if (MemberBG) MemberBG->transform().localScale = {0.9f, 0.9f, 0.9f};
+        if (MemberBG) MemberBG->transform().SetLocalScale({0.9f, 0.9f, 0.9f});
         SetAnchoredY(MemberTitle, 1132);
         SetAnchoredY(MemberExit, -20);
     }

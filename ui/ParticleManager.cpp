@@ -234,7 +234,7 @@ void ParticleManager::PlayCoinCollectFx(int mode) {
     } else if (points->centerCoin) {
         effect = Create(coinCollectFx, Parent(&ParentsRepository::CenterCoinUI),
                         points->centerCoin->transform().position());
-        if (effect) effect->transform().localScale = kCenterCoinScale;
+        if (effect) effect->transform().SetLocalScale(kCenterCoinScale);
     }
     if (effect) engine::GameObject::Destroy(effect, kCoinFxSeconds);
 }

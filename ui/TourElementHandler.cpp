@@ -397,7 +397,7 @@ void TourElementHandler::SetHandState(int mode, engine::Vector3 center, engine::
     if (pointerTap) {
         pointerTap->SetActive(mode != 0);
         if (mode != 0) {
-            pointerTap->transform().localScale = {1, 1, 1};
+            pointerTap->transform().SetLocalScale({1, 1, 1});
             tapTween = engine::Tweens::Scale(pointerTap->transform(), 1.5f, 0.5);
             tapTween->SetEase(engine::Ease::InOutQuad).SetLoops(-1, engine::LoopType::Yoyo);
         }
@@ -417,7 +417,7 @@ void TourElementHandler::SetDarkPanel(engine::Vector3 zoom, engine::Vector3 posi
         darkPanel->SetLocalPosition({position.x, position.y, 0});
     darkPanel->SetSizeDelta(size);
     if (darkTween) darkTween->Kill();
-    darkPanel->transform().localScale = {kDarkRestScale, kDarkRestScale, kDarkRestScale};
+    darkPanel->transform().SetLocalScale({kDarkRestScale, kDarkRestScale, kDarkRestScale});
     darkTween = engine::Tweens::Scale(darkPanel->transform(), zoom * 2.f, kDarkZoomSeconds);
     darkTween->SetEase(engine::Ease::OutQuad);
     darkPanel->gameObject().SetActive(true);
@@ -787,7 +787,7 @@ void TourElementHandler::SetIdleHand() {
     if (handSequence) handSequence->Kill();
     engine::Tweens::Kill(handObjectSelfTween->transform());
     if (pointerTapTween) engine::Tweens::Kill(pointerTapTween->transform());
-    handObjectSelfTween->transform().localScale = {kIdleHandScale, kIdleHandScale, kIdleHandScale};
+    handObjectSelfTween->transform().SetLocalScale({kIdleHandScale, kIdleHandScale, kIdleHandScale});
     if (pointerTapSelfTween) pointerTapSelfTween->SetLocalPosition({0, kIdleTapLift, 0});
     if (pointerTapTween) pointerTapTween->SetActive(false);
     const engine::Ref<engine::GameObject> tap = pointerTapTween;
@@ -798,7 +798,7 @@ void TourElementHandler::SetIdleHand() {
     handSequence->AppendCallback([tap] {
         if (!tap) return;
         tap->SetActive(true);
-        tap->transform().localScale = {kIdleTapFrom, kIdleTapFrom, kIdleTapFrom};
+        tap->transform().SetLocalScale({kIdleTapFrom, kIdleTapFrom, kIdleTapFrom});
     });
     if (tap)
         handSequence->Append(engine::Tweens::Scale(tap->transform(), kIdleTapTo, kIdleTapSeconds)
@@ -826,7 +826,7 @@ void TourElementHandler::DeactiveTutorial(bool isDelay) {
     if (darkTween) darkTween->Kill();
     if (darkPanel) {
         darkPanel->gameObject().SetActive(false);
-        darkPanel->transform().localScale = {kDarkRestScale, kDarkRestScale, kDarkRestScale};
+        darkPanel->transform().SetLocalScale({kDarkRestScale, kDarkRestScale, kDarkRestScale});
     }
     HideHint();
     if (FromTour) {
@@ -882,7 +882,7 @@ nlohmann::json TourElementHandler::DumpState() const {
     if (SpotlightShows()) {
         const engine::Vector3 centre = darkPanel->position();
         out["spotlightScreen"] = {centre.x, centre.y};
-        out["spotlightScale"] = darkPanel->transform().localScale.x;
+        out["spotlightScale"] = darkPanel->transform().localScale().x;
     }
     if (buttonHandler && buttonHandler->gameObject().activeSelf()) {
         const auto& catcher = engine::RectTransform::Require(buttonHandler->gameObject());

@@ -108,7 +108,7 @@ void KeepPrizesUpright(engine::Transform& wheel) {
     GameObject& holder = wheel.gameObject();
     for (size_t i = 0; i < holder.childCount(); ++i) {
         GameObject* child = holder.GetChild(i);
-        if (child->name().rfind("Prize", 0) == 0) child->transform().localEulerZ = -wheel.localEulerZ;
+        if (child->name().rfind("Prize", 0) == 0) child->transform().SetLocalEulerZ(-wheel.localEulerZ());
     }
 }
 
@@ -122,7 +122,7 @@ engine::Animator::Sampler WheelTurn(engine::Transform& wheel, ENUM_luckyBonus pr
     const float target = SectorAngle(prize);
     return [&wheel, turn, target](float t) {
         if (t < turn->last) {
-            turn->from = std::fmod(wheel.localEulerZ, 360.0f);
+            turn->from = std::fmod(wheel.localEulerZ(), 360.0f);
             turn->start = t;
         }
         turn->last = t;
@@ -131,7 +131,7 @@ engine::Animator::Sampler WheelTurn(engine::Transform& wheel, ENUM_luckyBonus pr
         const float eased = 1 - (1 - k) * (1 - k) * (1 - k);
         float delta = std::fmod(target - turn->from, 360.0f);
         if (delta < 0) delta += 360;
-        wheel.localEulerZ = turn->from + (360 * kWheelTurns + delta) * eased;
+        wheel.SetLocalEulerZ(turn->from + (360 * kWheelTurns + delta) * eased);
         KeepPrizesUpright(wheel);
     };
 }
@@ -156,7 +156,7 @@ GameObject* BuildWheel(GameObject& box) {
                        {std::sin(edge) * (kRadius - 20) / 2, std::cos(edge) * (kRadius - 20) / 2},
                        {8, kRadius - 20}, kWheelRim);
         spoke->raycastTarget = false;
-        spoke->transform().localEulerZ = -kSectorDegrees * static_cast<float>(i);
+        spoke->transform().SetLocalEulerZ(-kSectorDegrees * static_cast<float>(i));
     }
     for (size_t i = 0; i < std::size(kSectors); ++i) {
         const Sector& sector = kSectors[i];
@@ -379,20 +379,14 @@ void BuildTycoonCard(GameObject& page, const TycoonCard& card, float y) {
 void BuildTycoonPage(GameObject& canvas) {
     GameObject* page = canvas.FindChild("FullPages/ShopWindow/Box/BoostShop");
     if (!page) return;
-    uikit::Label(page, "Info", uikit::kTop, {0, -5}, {920, 70},
-                 "Three planes buy an upgrade that stays.", 36, engine::TextAnchor::MiddleCenter,
-                 kMuted);
+    uikit::Label(page, "Info", uikit::kTop, {0, -5}, {920, 70}, "Three planes buy an upgrade that stays.", 36,
+                 engine::TextAnchor::MiddleCenter, kMuted);
     BuildTycoonCard<AllPlanesSpeedController>(
-        *page,
-        {"AllPlanesSpeed", "All planes speed", "tycoon_speed", "Lvl.? planes: laps +?"},
-        -80);
+        *page, {"AllPlanesSpeed", "All planes speed", "tycoon_speed", "Lvl.? planes: laps +?"}, -80);
     BuildTycoonCard<ExchangeRateController>(
-        *page, {"ExchangeRate", "Exchange rate", "tycoon_exchange", "Lvl.? planes: gold -?"},
-        -490);
+        *page, {"ExchangeRate", "Exchange rate", "tycoon_exchange", "Lvl.? planes: gold -?"}, -490);
     BuildTycoonCard<OfflineEarningGuiController>(
-        *page,
-        {"OfflineEarning", "Offline earning", "tycoon_offline", "Lvl.? planes: offline +?"},
-        -900);
+        *page, {"OfflineEarning", "Offline earning", "tycoon_offline", "Lvl.? planes: offline +?"}, -900);
 }
 
 // ---------------------------------------------------------------- reward box

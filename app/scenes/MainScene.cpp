@@ -63,7 +63,7 @@ namespace {
 void BuildCamera() {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
-    camera->transform().localPosition = {0, 0, -10};
+    camera->transform().SetLocalPosition({0, 0, -10});
     // Ten world units tall: the board, the race path around it and room for the bars.
     camera->AddComponent<engine::Camera>()->orthographicSize = 5;
 }

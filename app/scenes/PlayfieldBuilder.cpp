@@ -47,7 +47,7 @@ SpriteRef Sprite(std::string name, Vector2 sizeUnits, Color color, std::string l
 
 GameObject* Child(GameObject& parent, std::string name, Vector3 localPosition = {}) {
     GameObject* object = GameObject::Create(std::move(name), &parent);
-    object->transform().localPosition = localPosition;
+    object->transform().SetLocalPosition(localPosition);
     return object;
 }
 

@@ -53,11 +53,11 @@ void BuildLetterbox(GameObject& canvas) {
 void BuildFitter(GameObject& playfield, GameObject& canvas) {
     GameObject* anchors = GameObject::Create("HudAnchors", &playfield);
     GameObject* currency = GameObject::Create("CurrencyPos", anchors);
-    currency->transform().localPosition = {0, kCurrencyY, 0};
+    currency->transform().SetLocalPosition({0, kCurrencyY, 0});
     // The vehicle progress bar rides just above the lot: its top edge follows this board point
     // (raised by the fitter's 15 % towards the currency anchor), whatever the camera's size.
     GameObject* slider = GameObject::Create("SliderPos", anchors);
-    slider->transform().localPosition = {0, kSliderY, 0};
+    slider->transform().SetLocalPosition({0, kSliderY, 0});
     // A root of its own after the canvas: woken after the safe-area panel, whose fit it reads.
     GameObject* holder = GameObject::Create("OptimizationResolution");
     holder->SetActive(false);
@@ -73,7 +73,7 @@ void BuildFitter(GameObject& playfield, GameObject& canvas) {
 void BuildBackgroundGrid(GameObject& playfield) {
     GameObject* grid = GameObject::Create("BackgroundGrid", &playfield);
     grid->SetActive(false);
-    grid->transform().localPosition = {0, 0, kGridDepth};
+    grid->transform().SetLocalPosition({0, 0, kGridDepth});
     for (int i = 0; i < kGridColumns * kGridRows; ++i) {
         GameObject* cell = GameObject::Create("Cell" + std::to_string(i), grid);
         GameObject* picture = GameObject::Create("Plane", cell);

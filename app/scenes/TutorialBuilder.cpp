@@ -114,7 +114,7 @@ engine::Animator::Sampler TalkSampler(TourElementHandler& tour, engine::RectTran
         if (!ref) return;
         const float nod = 1 + 0.06f * std::sin(t * 2 * 3.14159265f);
         for (const engine::Ref<engine::GameObject>& figure : ref->justinFigures)
-            if (figure) figure->transform().localScale = {1, nod, 1};
+            if (figure) figure->transform().SetLocalScale({1, nod, 1});
     };
 }
 
@@ -239,8 +239,8 @@ void BuildSpotlight(engine::GameObject* layer, TourElementHandler& tour) {
                                         {kSpotlightHole, kSpotlightHole}, kDark);
     corners->raycastTarget = false;
     corners->roundHole = true;
-    panel->transform().localScale = {TourElementHandler::kDarkRestScale, TourElementHandler::kDarkRestScale,
-                                     TourElementHandler::kDarkRestScale};
+    panel->transform().SetLocalScale({TourElementHandler::kDarkRestScale, TourElementHandler::kDarkRestScale,
+                                      TourElementHandler::kDarkRestScale});
     tour.darkPanel = panel;
     Hidden(panel->gameObject());
 }

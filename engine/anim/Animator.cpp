@@ -240,6 +240,7 @@ void Animator::PlayOn(Layer& layer, double seconds) {
 
 void Animator::FireEvents(Layer& layer, double from, double to) {
     int state = layer.current;
+    if (layer.states[state].events.empty()) return;
     uint64_t entry = layer.entries;
     bool loop = layer.states[state].loop;
     std::vector<std::pair<double, size_t>> due;

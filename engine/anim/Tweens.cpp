@@ -40,8 +40,8 @@ std::shared_ptr<Tweener<Vector3>> Tweens::Move(Transform& transform, Vector3 to,
 
 std::shared_ptr<Tweener<Vector3>> Tweens::MoveLocal(Transform& transform, Vector3 to, double duration) {
     Transform* t = &transform;
-    auto tween =
-        To<Vector3>([t] { return t->localPosition; }, [t](Vector3 v) { t->localPosition = v; }, to, duration);
+    auto tween = To<Vector3>([t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); },
+                             to, duration);
     tween->SetTarget(&transform.gameObject());
     return tween;
 }
@@ -49,7 +49,7 @@ std::shared_ptr<Tweener<Vector3>> Tweens::MoveLocal(Transform& transform, Vector
 std::shared_ptr<Tweener<Vector3>> Tweens::Scale(Transform& transform, Vector3 to, double duration) {
     Transform* t = &transform;
     auto tween =
-        To<Vector3>([t] { return t->localScale; }, [t](Vector3 v) { t->localScale = v; }, to, duration);
+        To<Vector3>([t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, to, duration);
     tween->SetTarget(&transform.gameObject());
     return tween;
 }
@@ -60,8 +60,8 @@ std::shared_ptr<Tweener<Vector3>> Tweens::Scale(Transform& transform, float to, 
 
 std::shared_ptr<Tweener<float>> Tweens::Rotate(Transform& transform, float degrees, double duration) {
     Transform* t = &transform;
-    auto tween =
-        To<float>([t] { return t->localEulerZ; }, [t](float v) { t->localEulerZ = v; }, degrees, duration);
+    auto tween = To<float>([t] { return t->localEulerZ(); }, [t](float v) { t->SetLocalEulerZ(v); }, degrees,
+                           duration);
     tween->SetTarget(&transform.gameObject());
     return tween;
 }

@@ -200,6 +200,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     auto owned = std::move(siblings[index]);
     siblings.erase(siblings.begin() + index);
     parent_ = nullptr;
+    transform_.ParentChanged();
     NoteStructureChange();
     return owned;
 }
@@ -207,6 +208,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
 void GameObject::Adopt(std::unique_ptr<GameObject> child, int index) {
     child->NoteStructureChange();
     child->parent_ = this;
+    child->transform_.ParentChanged();
     child->ForEachInTree([&](GameObject& o) { o.scene_ = scene_; });
     if (index < 0 || index > static_cast<int>(children_.size())) {
         children_.push_back(std::move(child));

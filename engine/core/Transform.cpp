@@ -1,15 +1,27 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
 namespace {
+uint64_t lastPoseVersion = 0;
+
 Vector3 Rotate(Vector3 v, float degrees) {
     if (degrees == 0) return v;
     float c = std::cos(degrees * kDeg2Rad), s = std::sin(degrees * kDeg2Rad);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+// Stores value in field; true when that changed its bits (a NaN or a signed zero shows in the
+// world pose too).
+template <class T>
+bool Store(T& field, const T& value) {
+    const bool changed = std::memcmp(&field, &value, sizeof(T)) != 0;
+    field = value;
+    return changed;
 }
 }  // namespace
 
@@ -18,8 +30,44 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::SetLocalPosition(Vector3 value) {
+    if (Store(localPosition_, value)) Invalidate();
+}
+
+void Transform::SetLocalEulerZ(float degrees) {
+    if (Store(localEulerZ_, degrees)) Invalidate();
+}
+
+void Transform::SetLocalScale(Vector3 value) {
+    if (Store(localScale_, value)) Invalidate();
+}
+
+void Transform::Invalidate() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (size_t i = 0; i < owner_.childCount(); ++i) owner_.GetChild(i)->transform().Invalidate();
+}
+
+const Transform::WorldPose& Transform::World() const {
+    if (!worldStale_) return world_;
+    const Transform* p = parent();
+    if (p) {
+        const WorldPose& above = p->World();
+        world_.position = p->TransformPoint(localPosition_);
+        world_.eulerZ = localEulerZ_ + above.eulerZ;
+        world_.lossyScale = Vector3::Scale(above.lossyScale, localScale_);
+    } else {
+        world_.position = localPosition_;
+        world_.eulerZ = localEulerZ_;
+        world_.lossyScale = localScale_;
+    }
+    world_.version = ++lastPoseVersion;
+    worldStale_ = false;
+    return world_;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 inParent = localPosition + Rotate(Vector3::Scale(local, localScale), localEulerZ);
+    Vector3 inParent = localPosition_ + Rotate(Vector3::Scale(local, localScale_), localEulerZ_);
     const Transform* p = parent();
     return p ? p->TransformPoint(inParent) : inParent;
 }
@@ -27,34 +75,19 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Transform* p = parent();
     Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
-    Vector3 v = Rotate(inParent - localPosition, -localEulerZ);
+    Vector3 v = Rotate(inParent - localPosition_, -localEulerZ_);
     auto safe = [](float a, float b) { return b == 0 ? 0.f : a / b; };
-    return {safe(v.x, localScale.x), safe(v.y, localScale.y), safe(v.z, localScale.z)};
-}
-
-Vector3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition) : localPosition;
+    return {safe(v.x, localScale_.x), safe(v.y, localScale_.y), safe(v.z, localScale_.z)};
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
-    localPosition = p ? p->InverseTransformPoint(world) : world;
-}
-
-float Transform::eulerZ() const {
-    const Transform* p = parent();
-    return localEulerZ + (p ? p->eulerZ() : 0.f);
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetEulerZ(float worldDegrees) {
     const Transform* p = parent();
-    localEulerZ = worldDegrees - (p ? p->eulerZ() : 0.f);
-}
-
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
+    SetLocalEulerZ(worldDegrees - (p ? p->eulerZ() : 0.f));
 }
 
 }  // namespace engine

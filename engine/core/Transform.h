@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -7,28 +9,59 @@ namespace engine {
 class GameObject;
 
 // Position (with depth in z), rotation about z in degrees, and scale, relative to the parent.
+// The world position, rotation and scale are kept once worked out: a change of the local values
+// or of the parent marks them stale here and below, so an object whose chain did not move costs
+// nothing to ask.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
 
-    Vector3 localPosition{};
-    float localEulerZ = 0;
-    Vector3 localScale{1, 1, 1};
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 value);
+    float localEulerZ() const { return localEulerZ_; }
+    void SetLocalEulerZ(float degrees);
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 value);
 
-    Vector3 position() const;
+    Vector3 position() const { return World().position; }
     void SetPosition(Vector3 world);
-    float eulerZ() const;
+    float eulerZ() const { return World().eulerZ; }
     void SetEulerZ(float worldDegrees);
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return World().lossyScale; }
+    // Changes whenever the world pose was worked out again, so what is derived from it (a
+    // collider's shape) knows when to follow.
+    uint64_t poseVersion() const { return World().version; }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
 
+    // Called by the object when it moves to another parent or becomes a root.
+    void ParentChanged() { Invalidate(); }
+
   private:
+    struct WorldPose {
+        Vector3 position;
+        float eulerZ = 0;
+        Vector3 lossyScale;
+        uint64_t version = 0;
+    };
+
+    const WorldPose& World() const;
+    // Marks the world pose stale here and in every descendant. A stale transform's descendants
+    // are all stale already (a pose is worked out parent first), so the walk stops at one.
+    void Invalidate();
+
     GameObject& owner_;
+    Vector3 localPosition_{};
+    float localEulerZ_ = 0;
+    Vector3 localScale_{1, 1, 1};
+    mutable WorldPose world_;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

@@ -127,9 +127,9 @@ bool Canvas::ApplyScreen() {
     rect_->written_ = rect_->anchoredPosition_;
     rect_->initialised_ = true;
     Transform& t = transform();
-    t.localPosition = {w / 2, h / 2, t.localPosition.z};
-    t.localScale = {s, s, 1};
-    t.localEulerZ = 0;
+    t.SetLocalPosition({w / 2, h / 2, t.localPosition().z});
+    t.SetLocalScale({s, s, 1});
+    t.SetLocalEulerZ(0);
     return true;
 }
 

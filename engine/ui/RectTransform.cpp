@@ -64,7 +64,7 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
 // A fresh rectangle on an object still at the origin starts at its anchor point; one added
 // to an object that was already placed keeps the place.
 void RectTransform::TakeOverTransform() const {
-    const Vector3& local = transform().localPosition;
+    const Vector3& local = transform().localPosition();
     Vector2 now{local.x, local.y};
     if (!initialised_) {
         initialised_ = true;
@@ -77,9 +77,8 @@ void RectTransform::TakeOverTransform() const {
 
 void RectTransform::WriteTransform() const {
     Vector2 p = AnchorReference(ParentRect()) + anchoredPosition_;
-    Vector3& local = transform().localPosition;
-    local.x = p.x;
-    local.y = p.y;
+    const float z = transform().localPosition().z;
+    transform().SetLocalPosition({p.x, p.y, z});
     written_ = p;
 }
 
@@ -211,18 +210,18 @@ Vector2 RectTransform::size() const {
 Rect RectTransform::rectInParent() const {
     Sync();
     Rect r = rect();
-    const Vector3& local = transform().localPosition;
+    const Vector3& local = transform().localPosition();
     return {local.x + r.x, local.y + r.y, r.width, r.height};
 }
 
 Vector3 RectTransform::localPosition() const {
     Sync();
-    return transform().localPosition;
+    return transform().localPosition();
 }
 
 void RectTransform::SetLocalPosition(Vector3 value) {
-    const Vector3 before = transform().localPosition;
-    transform().localPosition = value;
+    const Vector3 before = transform().localPosition();
+    transform().SetLocalPosition(value);
     Sync();
     if (before.x != value.x || before.y != value.y) NotePositionChange();
 }

@@ -79,7 +79,7 @@ class RectTransform final : public Component {
     std::optional<Vector2> ScreenPointToLocalPoint(Vector2 screen) const;
 
     RectTransform* parentRectTransform() const;
-    // Brings Transform.localPosition in line with the anchored position; SyncChain does the
+    // Brings the Transform's local position in line with the anchored position; SyncChain does the
     // same for every rectangle above first, as world-space reads need.
     void Sync() const;
     void SyncChain() const;

@@ -38,15 +38,13 @@ const Shape2D& Collider2D::CurrentWorldShape() {
     thread_local std::vector<float> inputs;
     inputs.clear();
     AppendShapeInputs(inputs);
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        const Vector3 p = t->localPosition, s = t->localScale;
-        inputs.insert(inputs.end(), {p.x, p.y, p.z, t->localEulerZ, s.x, s.y, s.z});
-    }
+    const uint64_t pose = transform().poseVersion();
     // Bit for bit: a NaN or a signed zero counts as changed.
-    if (inputs.size() != shapeInputs_.size() ||
+    if (pose != shapePose_ || inputs.size() != shapeInputs_.size() ||
         std::memcmp(inputs.data(), shapeInputs_.data(), inputs.size() * sizeof(float)) != 0) {
         shape_ = WorldShape();
         shapeInputs_.assign(inputs.begin(), inputs.end());
+        shapePose_ = pose;
     }
     return shape_;
 }

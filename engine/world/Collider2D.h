@@ -43,9 +43,10 @@ class Collider2D : public Component {
 
   private:
     uint64_t serial_;
-    // What the cached shape was worked out from: the collider's values, then the local
-    // placement of its object and of each ancestor.
+    // What the cached shape was worked out from: the collider's values and the world pose of
+    // its object.
     std::vector<float> shapeInputs_;
+    uint64_t shapePose_ = 0;
     Shape2D shape_;
 };
 

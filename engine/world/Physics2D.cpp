@@ -1,7 +1,6 @@
 #include "engine/world/Physics2D.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -41,7 +40,6 @@ Contact MakeContact(Collider2D* a, Collider2D* b) {
 // A pair found overlapping this step, by positions in the step's list of live colliders.
 struct Pair {
     uint32_t i, j;
-    bool operator<(const Pair& o) const { return i != o.i ? i < o.i : j < o.j; }
 };
 
 // Scratch of the contact step, kept between steps so a frame allocates nothing.
@@ -54,8 +52,6 @@ struct Scratch {
     std::vector<char> unchanged;
     // The current contacts' serials, sorted, for looking pairs up.
     std::vector<std::pair<uint64_t, uint64_t>> touching;
-    std::vector<uint32_t> byLeft;  // by the low edge along the swept axis
-    std::vector<uint32_t> open;
     std::vector<Pair> pairs;
 };
 
@@ -65,15 +61,14 @@ Scratch& TheScratch() {
 }
 
 // The overlapping pairs of live colliders on different objects, ordered by their positions in
-// Collider2D::All(). Boxes are swept along the axis their centres spread most on, so only pairs
-// whose bounds meet along it are compared.
+// Collider2D::All(). A board has a few dozen colliders, so every pair's boxes are compared: in
+// order, which gives the pairs sorted, and cheaper at this size than sorting boxes to sweep them.
 const std::vector<Pair>& FindOverlaps() {
     Scratch& s = TheScratch();
     s.live.clear();
     s.shapes.clear();
     s.boxes.clear();
     s.unchanged.clear();
-    s.byLeft.clear();
     s.pairs.clear();
     for (Collider2D* c : Collider2D::All())
         if (c->isActiveAndEnabled()) s.live.push_back(c);
@@ -87,39 +82,11 @@ const std::vector<Pair>& FindOverlaps() {
         c->steppedShape = shape;
         c->steppedAt = stepNumber;
     }
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    for (uint32_t i = 0; i < s.live.size(); ++i) {
-        const Rect& box = s.boxes[i];
-        // A box with a NaN edge meets nothing.
-        if (std::isnan(box.x) || std::isnan(box.xMax()) || std::isnan(box.y) || std::isnan(box.yMax()))
-            continue;
-        const float x = box.x + box.width / 2, y = box.y + box.height / 2;
-        if (s.byLeft.empty()) {
-            minX = maxX = x;
-            minY = maxY = y;
-        }
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-        s.byLeft.push_back(i);
-    }
-    // Spreads that overflow compare as infinite or NaN; x is then as good as y.
-    const bool alongY = maxY - minY > maxX - minX;
-    auto low = [&](uint32_t i) { return alongY ? s.boxes[i].y : s.boxes[i].x; };
-    auto high = [&](uint32_t i) { return alongY ? s.boxes[i].yMax() : s.boxes[i].xMax(); };
-    std::sort(s.byLeft.begin(), s.byLeft.end(), [&](uint32_t a, uint32_t b) { return low(a) < low(b); });
-    s.open.clear();
-    for (uint32_t k : s.byLeft) {
-        const float start = low(k);
-        std::erase_if(s.open, [&](uint32_t o) { return high(o) < start; });
-        for (uint32_t o : s.open) {
-            if (!RectsOverlap(s.boxes[o], s.boxes[k])) continue;
-            s.pairs.push_back(o < k ? Pair{o, k} : Pair{k, o});
-        }
-        s.open.push_back(k);
-    }
-    std::sort(s.pairs.begin(), s.pairs.end());
+    // A box with a NaN edge meets nothing, as every comparison with it fails.
+    const auto count = static_cast<uint32_t>(s.live.size());
+    for (uint32_t i = 0; i < count; ++i)
+        for (uint32_t j = i + 1; j < count; ++j)
+            if (RectsOverlap(s.boxes[i], s.boxes[j])) s.pairs.push_back({i, j});
     // Two colliders that kept their shapes since the last step overlap now as they did then.
     s.touching.clear();
     for (const Contact& c : contacts) s.touching.emplace_back(c.serialA, c.serialB);

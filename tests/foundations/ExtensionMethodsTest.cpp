@@ -11,13 +11,13 @@ namespace {
 TEST(ExtensionMethods, ResetTransformationZeroesTheWorldPositionUnderAMovedParent) {
     test::TestWorld world;
     engine::GameObject* parent = world.Object("Parent");
-    parent->transform().localPosition = {3, -2, 1};
-    parent->transform().localEulerZ = 90;
-    parent->transform().localScale = {2, 2, 1};
+    parent->transform().SetLocalPosition({3, -2, 1});
+    parent->transform().SetLocalEulerZ(90);
+    parent->transform().SetLocalScale({2, 2, 1});
     engine::GameObject* child = world.Object("Child", parent);
-    child->transform().localPosition = {1, 1, 0};
-    child->transform().localEulerZ = 30;
-    child->transform().localScale = {0.5f, 3, 1};
+    child->transform().SetLocalPosition({1, 1, 0});
+    child->transform().SetLocalEulerZ(30);
+    child->transform().SetLocalScale({0.5f, 3, 1});
 
     ExtensionMethods::ResetTransformation(child->transform());
 
@@ -25,8 +25,8 @@ TEST(ExtensionMethods, ResetTransformationZeroesTheWorldPositionUnderAMovedParen
     EXPECT_NEAR(p.x, 0, 1e-5);
     EXPECT_NEAR(p.y, 0, 1e-5);
     EXPECT_NEAR(p.z, 0, 1e-5);
-    EXPECT_EQ(child->transform().localEulerZ, 0);
-    EXPECT_EQ(child->transform().localScale, (engine::Vector3{1, 1, 1}));
+    EXPECT_EQ(child->transform().localEulerZ(), 0);
+    EXPECT_EQ(child->transform().localScale(), (engine::Vector3{1, 1, 1}));
 }
 
 }  // namespace
@@ -49,8 +49,8 @@ TEST(ExtensionMethods, SetPivotKeepsTheRectangleOnScreen) {
         rect->SetPivot(c.from);
         rect->SetSizeDelta({200, 100});
         rect->SetAnchoredPosition({40, -30});
-        rect->transform().localScale = {c.scale, c.scale, 1};
-        rect->transform().localEulerZ = c.rotation;
+        rect->transform().SetLocalScale({c.scale, c.scale, 1});
+        rect->transform().SetLocalEulerZ(c.rotation);
         auto before = rect->GetWorldCorners();
 
         ExtensionMethods::SetPivot(rect, c.to);

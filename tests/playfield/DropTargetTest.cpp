@@ -73,7 +73,7 @@ TEST_F(DropTargetTest, OfTwoEqualCandidatesTheLaterWins) {
     ASSERT_EQ(parked->selectedObj.get(), slot2);
     EXPECT_EQ(board.lot->GetSingleParkLotControllerBySlotIndex(2)->bigPlate->color,
               ParkedCarController::kHighlightedPlate);
-    EXPECT_EQ(slot2->transform().localScale, parked->scaledScale);
+    EXPECT_EQ(slot2->transform().localScale(), parked->scaledScale);
     EXPECT_EQ(board.lot->GetSingleParkLotControllerBySlotIndex(1)->bigPlate->color, engine::Color::White());
 
     engine::GameObject* first = board.Place(1, 4);
@@ -81,7 +81,7 @@ TEST_F(DropTargetTest, OfTwoEqualCandidatesTheLaterWins) {
     first->transform().SetPosition({-0.3f, 3, 0});
     second->transform().SetPosition({0.3f, 3, 0});
     EXPECT_EQ(Search(dragged, {0, 3, 0})->selectedObj.get(), second);
-    EXPECT_EQ(slot2->transform().localScale, parked->normalScale) << "the highlight went with the slot";
+    EXPECT_EQ(slot2->transform().localScale(), parked->normalScale) << "the highlight went with the slot";
 }
 
 TEST_F(DropTargetTest, CopiesAreNeverDropTargets) {
@@ -153,7 +153,7 @@ TEST_F(DropTargetTest, ATapOnARacingCopyCallsItBackAndTheGestureEndsThere) {
     ASSERT_NE(copy, nullptr);
     const engine::Ref<engine::GameObject> flying(copy);
     EXPECT_NEAR(copy->transform().position().x, racerAt.x, 0.6f) << "it starts where the racer was";
-    EXPECT_FLOAT_EQ(copy->transform().localScale.x, 1 / 1.2f);
+    EXPECT_FLOAT_EQ(copy->transform().localScale().x, 1 / 1.2f);
     EXPECT_TRUE(copy->GetComponent<ParkedCarController>()->isItIllusion);
     EXPECT_EQ(board.ModelMismatch(), "");
     world.Advance(2);

@@ -417,11 +417,11 @@ TEST(SplashResizerTest, TabletAndTallScreensMoveTheirParts) {
         EXPECT_EQ(slider->sizeDelta(), (engine::Vector2{300, c.tablet ? 100 - 23.f : 100}));
         EXPECT_EQ(logo->anchoredPosition(),
                   (c.tablet ? engine::Vector2{10 - 153.f, 20 + 57.f} : engine::Vector2{10, 20}));
-        EXPECT_EQ(logo->transform().localScale.x, c.tablet ? 0.8f : 1);
-        EXPECT_EQ(logo->transform().localScale.y, c.tablet ? 0.8f : 1);
+        EXPECT_EQ(logo->transform().localScale().x, c.tablet ? 0.8f : 1);
+        EXPECT_EQ(logo->transform().localScale().y, c.tablet ? 0.8f : 1);
         const float imageY = 20 - (c.tablet ? 85.f : 0) - (c.tall ? 60.f : 0);
         EXPECT_EQ(image->anchoredPosition(), (engine::Vector2{10, imageY}));
-        EXPECT_EQ(gradient->transform().localPosition.y, c.tall ? 0.8f : 0);
+        EXPECT_EQ(gradient->transform().localPosition().y, c.tall ? 0.8f : 0);
     }
     engine::Screen::Reset();
 }

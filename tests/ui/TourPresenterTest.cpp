@@ -83,8 +83,8 @@ TEST(TourPresenterUi, EveryTableRowPointsSizesTheCatcherAndEndsThroughTheTap) {
         const engine::Vector3 spot = scene.tour->darkPanel->position();
         EXPECT_NEAR(spot.x, tip.x, 0.5f);
         EXPECT_NEAR(spot.y, tip.y, 0.5f);
-        EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale.x, 3) << "twice the element's factor";
-        EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale.y, 1.5f);
+        EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale().x, 3) << "twice the element's factor";
+        EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale().y, 1.5f);
 
         auto& catcher = engine::RectTransform::Require(scene.tour->buttonHandler->gameObject());
         EXPECT_FLOAT_EQ(catcher.size().x, catcherFrom.x * 4);
@@ -99,7 +99,8 @@ TEST(TourPresenterUi, EveryTableRowPointsSizesTheCatcherAndEndsThroughTheTap) {
         EXPECT_FALSE(scene.CatcherShows());
         EXPECT_FALSE(scene.PointerShows());
         EXPECT_FALSE(scene.tour->SpotlightShows());
-        EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale.x, TourElementHandler::kDarkRestScale);
+        EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale().x,
+                        TourElementHandler::kDarkRestScale);
         EXPECT_EQ(scene.tour->buttonHandler->onClick.listenerCount(), 0u) << "the tap removed every listener";
         EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), row.id + 1);
     }
@@ -345,7 +346,7 @@ TEST(TourPresenterTours, UfoAnnouncementLetsTheFirstUfoFlyAndTheUfoTourPointsAtI
     EXPECT_NEAR(scene.tour->handObject->position().y, at.y, 0.5f);
     EXPECT_NEAR(scene.tour->darkPanel->position().x, at.x, 0.5f);
     scene.world.Advance(TourElementHandler::kDarkZoomSeconds);
-    EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale.x, 4.6f);
+    EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale().x, 4.6f);
 }
 
 // The idle quick-buy hand stands 50 under the button and presses it again and again: the hand
@@ -360,8 +361,8 @@ TEST(TourPresenterHint, IdleHandPressesTheQuickBuyButtonWithoutEnd) {
     const engine::Vector2 centre = Centre(quickBuy);
     EXPECT_NEAR(tour->handObjectTween->position().x, centre.x, 0.5f);
     EXPECT_NEAR(tour->handObjectTween->position().y, centre.y - 50, 0.5f);
-    EXPECT_FLOAT_EQ(tour->pointerTapSelfTween->transform().localPosition.y, 88);
-    const auto handScale = [tour] { return tour->handObjectSelfTween->transform().localScale.x; };
+    EXPECT_FLOAT_EQ(tour->pointerTapSelfTween->transform().localPosition().y, 88);
+    const auto handScale = [tour] { return tour->handObjectSelfTween->transform().localScale().x; };
     const auto tapShows = [tour] { return tour->pointerTapTween->activeSelf(); };
     EXPECT_FLOAT_EQ(handScale(), 0.35f);
     EXPECT_FALSE(tapShows());
@@ -371,7 +372,7 @@ TEST(TourPresenterHint, IdleHandPressesTheQuickBuyButtonWithoutEnd) {
         EXPECT_NEAR(handScale(), 0.25f, 0.01f);
         EXPECT_TRUE(tapShows());
         scene.world.Advance(0.98);
-        EXPECT_NEAR(tour->pointerTapTween->transform().localScale.x, 0.6f, 0.02f);
+        EXPECT_NEAR(tour->pointerTapTween->transform().localScale().x, 0.6f, 0.02f);
         scene.world.Advance(0.05);
         EXPECT_FALSE(tapShows());
         scene.world.Advance(0.33);

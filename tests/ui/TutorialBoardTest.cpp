@@ -175,11 +175,11 @@ class PointerBoard : public TutorialBoard {
     PointerBoard() {
         engine::GameObject* eye = board.world.Object("Main Camera");
         eye->SetTag("MainCamera");
-        eye->transform().localPosition = {0, 0, -10};
+        eye->transform().SetLocalPosition({0, 0, -10});
         eye->AddComponent<engine::Camera>()->orthographicSize = 5;
         auto* points = board.world.Object("Points")->AddComponent<ImportantPointsRepository>();
         points->raceStartPoint = board.world.Object("RaceStart");
-        points->raceStartPoint->transform().localPosition = {-2.5f, 0.15f, 0};
+        points->raceStartPoint->transform().SetLocalPosition({-2.5f, 0.15f, 0});
     }
     static engine::Vector2 Screen(engine::Vector3 world) {
         const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(world);
@@ -221,7 +221,7 @@ TEST(TutorialBoardPointer, PlayfieldTableMovesDragHandsAndHoldsTapHands) {
         TourElementHandler* tour = TourElementHandler::ins;
         ASSERT_TRUE(tour->IsPointing());
         ASSERT_TRUE(tour->SpotlightShows());
-        EXPECT_FLOAT_EQ(tour->darkPanel->transform().localScale.x, 2 * row.zoom);
+        EXPECT_FLOAT_EQ(tour->darkPanel->transform().localScale().x, 2 * row.zoom);
         EXPECT_FLOAT_EQ(tour->darkPanel->anchoredPosition().x, row.centre.x);
         EXPECT_FLOAT_EQ(tour->darkPanel->anchoredPosition().y, row.centre.y);
         const engine::Vector2 from = scene.SlotOnScreen(row.from);

@@ -53,7 +53,7 @@ TEST_F(CanvasDrawerTest, ImagesBecomeShapesInScreenPixels) {
     bar->fillOrigin = 1;
     bar->SetFillAmount(0.25f);
     auto* spinner = ImageBox("Spinner", canvas, {500, 500, 100, 50});
-    spinner->transform().localEulerZ = 90;
+    spinner->transform().SetLocalEulerZ(90);
     DrawList list = Drawn();
 
     const RectShape* plain = Find(list, "Plain")->shape();

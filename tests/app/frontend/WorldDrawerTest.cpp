@@ -26,7 +26,7 @@ class WorldDrawerTest : public testing::Test, protected test::SceneFixture {
     WorldDrawerTest() {
         GameObject* eye = GameObject::Create("Main Camera");
         eye->SetTag("MainCamera");
-        eye->transform().localPosition = {0, 0, -10};
+        eye->transform().SetLocalPosition({0, 0, -10});
         camera = eye->AddComponent<engine::Camera>();
         camera->backgroundColor = Color{0.1f, 0.2f, 0.3f, 1};
     }
@@ -34,7 +34,7 @@ class WorldDrawerTest : public testing::Test, protected test::SceneFixture {
     static engine::SpriteRenderer* Sprite(const std::string& name, Vector3 at, int order = 0,
                                           std::string label = {}) {
         GameObject* o = GameObject::Create(name);
-        o->transform().localPosition = at;
+        o->transform().SetLocalPosition(at);
         auto* r = o->AddComponent<engine::SpriteRenderer>();
         r->sprite = engine::SpriteRef{name, {100, 50}, Color{1, 0.5f, 0, 1}, std::move(label)};
         r->sortingOrder = order;
@@ -70,11 +70,11 @@ TEST_F(WorldDrawerTest, SortsByLayerThenOrderThenDepthAndSkipsWhatIsNotShown) {
 
 TEST_F(WorldDrawerTest, PlacesSpritesAndTextsThroughTheCamera) {
     auto* plane = Sprite("Plane", {1, 2, 0}, 0, "7");
-    plane->transform().localScale = {2, -2, 1};
-    plane->transform().localEulerZ = 30;
+    plane->transform().SetLocalScale({2, -2, 1});
+    plane->transform().SetLocalEulerZ(30);
     plane->color = Color{1, 1, 1, 0.5f};
     auto* plate = GameObject::Create("Plate")->AddComponent<engine::WorldText>();
-    plate->transform().localPosition = {-1, 0, 0};
+    plate->transform().SetLocalPosition({-1, 0, 0});
     plate->text = "Lv 7";
     plate->size = 0.5f;
     plate->sortingOrder = 1;

@@ -73,12 +73,12 @@ TEST(Tween, StartIsTakenWhenTheDelayEnds) {
     auto tween = Tweens::MoveLocal(s.t, {10, 0, 0}, 1);
     tween->SetDelay(0.5).SetEase(Ease::Linear).OnStart(s.Note("start"));
     s.world.Frames(10);
-    s.t.localPosition.x = 4;
+    s.t.SetLocalPosition({4, s.t.localPosition().y, s.t.localPosition().z});
     s.world.Frames(20);
     EXPECT_EQ(s.log.lines, (Lines{"start@30"}));
-    EXPECT_FLOAT_EQ(s.t.localPosition.x, 4);
+    EXPECT_FLOAT_EQ(s.t.localPosition().x, 4);
     s.world.Frames(30);
-    EXPECT_NEAR(s.t.localPosition.x, 7, 1e-4);
+    EXPECT_NEAR(s.t.localPosition().x, 7, 1e-4);
 }
 
 TEST(Tween, RestartLoopsCountStepsAndCompleteAtTheEnd) {
@@ -99,11 +99,11 @@ TEST(Tween, YoyoLoopsPlayBackwardsEveryOtherLoop) {
     auto tween = Tweens::Scale(s.t, 2, 0.5);
     tween->SetLoops(2, engine::LoopType::Yoyo).SetEase(Ease::Linear);
     s.world.Frames(30);
-    EXPECT_FLOAT_EQ(s.t.localScale.x, 2);
+    EXPECT_FLOAT_EQ(s.t.localScale().x, 2);
     s.world.Frames(15);
-    EXPECT_NEAR(s.t.localScale.x, 1.5, 1e-4);
+    EXPECT_NEAR(s.t.localScale().x, 1.5, 1e-4);
     s.world.Frames(15);
-    EXPECT_FLOAT_EQ(s.t.localScale.x, 1);
+    EXPECT_FLOAT_EQ(s.t.localScale().x, 1);
     EXPECT_FALSE(tween->IsActive());
 }
 
@@ -126,14 +126,14 @@ TEST(Tween, KillCompletingJumpsToTheEndAndPlainKillStopsWhereItIs) {
     finished->OnComplete(s.Note("complete"));
     s.world.Frames(6);
     finished->Kill(true);
-    EXPECT_FLOAT_EQ(s.t.localPosition.x, 4);
+    EXPECT_FLOAT_EQ(s.t.localPosition().x, 4);
     auto stopped = Tweens::MoveLocal(s.t, {0, 0, 0}, 1);
     stopped->OnComplete(s.Note("never"));
     s.world.Frames(6);
-    float where = s.t.localPosition.x;
+    float where = s.t.localPosition().x;
     stopped->Kill();
     s.world.Frames(30);
-    EXPECT_FLOAT_EQ(s.t.localPosition.x, where);
+    EXPECT_FLOAT_EQ(s.t.localPosition().x, where);
     EXPECT_GT(where, 0);
     EXPECT_EQ(s.log.lines, (Lines{"complete@6"}));
 }
@@ -215,12 +215,12 @@ TEST(Sequence, CallbacksAndTweensRunAtTheirPlacesOnTheTimeline) {
     s.world.Frames(60);
     EXPECT_EQ(s.log.lines,
               (Lines{"shrunk@15", "show ring@15", "ring grown@45", "hide ring@45", "grown@60", "loop@60"}));
-    EXPECT_FLOAT_EQ(s.t.localScale.x, 1);
+    EXPECT_FLOAT_EQ(s.t.localScale().x, 1);
     s.log.lines.clear();
     s.world.Frames(16);
     // The second loop rewound the ring and plays everything again.
     EXPECT_EQ(s.log.lines, (Lines{"shrunk@75", "show ring@75"}));
-    EXPECT_NEAR(ring->transform().localScale.x, 1 - 0.4 * (1 - (1 - 1.0 / 30) * (1 - 1.0 / 30)), 1e-4);
+    EXPECT_NEAR(ring->transform().localScale().x, 1 - 0.4 * (1 - (1 - 1.0 / 30) * (1 - 1.0 / 30)), 1e-4);
 }
 
 TEST(Sequence, JoinInsertAndIntervalPlaceTweens) {

@@ -104,15 +104,15 @@ void ExpectNear(Vector3 a, Vector3 b) {
 TEST(Hierarchy, SetParentKeepsWorldPositionOrLocal) {
     test::TestWorld world;
     GameObject* from = world.Object("From");
-    from->transform().localPosition = {3, -2, 1};
-    from->transform().localEulerZ = 30;
+    from->transform().SetLocalPosition({3, -2, 1});
+    from->transform().SetLocalEulerZ(30);
     GameObject* to = world.Object("To");
-    to->transform().localPosition = {10, 5, 0};
-    to->transform().localEulerZ = 90;
-    to->transform().localScale = {2, 2, 1};
+    to->transform().SetLocalPosition({10, 5, 0});
+    to->transform().SetLocalEulerZ(90);
+    to->transform().SetLocalScale({2, 2, 1});
     GameObject* item = world.Object("Item", from);
-    item->transform().localPosition = {1, 0, 0};
-    item->transform().localEulerZ = 15;
+    item->transform().SetLocalPosition({1, 0, 0});
+    item->transform().SetLocalEulerZ(15);
     Vector3 world0 = item->transform().position();
     float rotation0 = item->transform().eulerZ();
 
@@ -124,11 +124,11 @@ TEST(Hierarchy, SetParentKeepsWorldPositionOrLocal) {
 
     item->SetParent(nullptr);
     ExpectNear(item->transform().position(), world0);
-    ExpectNear(item->transform().localPosition, world0);
+    ExpectNear(item->transform().localPosition(), world0);
 
-    item->transform().localPosition = {1, 0, 0};
+    item->transform().SetLocalPosition({1, 0, 0});
     item->SetParent(to, false);
-    ExpectNear(item->transform().localPosition, {1, 0, 0});
+    ExpectNear(item->transform().localPosition(), {1, 0, 0});
     ExpectNear(item->transform().position(), {10, 7, 0});
 }
 

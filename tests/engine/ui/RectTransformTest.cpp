@@ -91,7 +91,7 @@ TEST_F(RectLayout, RectAndOffsetsFollowAnchorsPivotAndSize) {
         ExpectVec(rt->offsetMax(), c.offsetMax);
         Vector2 pivotInParent = rt->rectInParent().center() + Vector2{(c.pivot.x - .5f) * c.inParent.width,
                                                                       (c.pivot.y - .5f) * c.inParent.height};
-        ExpectVec(rt->transform().localPosition.xy(), pivotInParent);
+        ExpectVec(rt->transform().localPosition().xy(), pivotInParent);
     }
 }
 
@@ -129,9 +129,9 @@ TEST_F(RectLayout, SizeWithCurrentAnchorsAccountsForTheAnchorSpan) {
 
 TEST_F(RectLayout, PositionWrittenToTheTransformBecomesTheAnchoredPosition) {
     RectTransform* rt = Child(kCases[3]);
-    rt->transform().localPosition = {-150, -50, 4};
+    rt->transform().SetLocalPosition({-150, -50, 4});
     ExpectVec(rt->anchoredPosition(), {50, 50});
-    EXPECT_EQ(rt->transform().localPosition.z, 4);
+    EXPECT_EQ(rt->transform().localPosition().z, 4);
     rt->SetPosition({540, 960, 0});
     ExpectVec(rt->anchoredPosition(), {200, 100});
 }
@@ -140,7 +140,7 @@ TEST_F(RectLayout, TransformFollowsWhenTheParentResizes) {
     RectTransform* rt = Child(kCases[3]);
     parent->SetSizeDelta({800, 400});
     engine::Canvas::UpdateAll();
-    ExpectVec(rt->transform().localPosition.xy(), {-390, -180});
+    ExpectVec(rt->transform().localPosition().xy(), {-390, -180});
     ExpectVec(rt->anchoredPosition(), {10, 20});
     ExpectRect(rt->screenRect(), {540 - 400 + 10, 960 - 200 + 20, 50, 60});
 }
@@ -148,10 +148,10 @@ TEST_F(RectLayout, TransformFollowsWhenTheParentResizes) {
 TEST_F(RectLayout, ScreenHitFollowsScaleAndRotation) {
     RectTransform* rt = Child(kCases[0]);
     EXPECT_TRUE(rt->ContainsScreenPoint({540 + 45, 960}));
-    rt->transform().localEulerZ = 90;
+    rt->transform().SetLocalEulerZ(90);
     EXPECT_FALSE(rt->ContainsScreenPoint({540 + 45, 960}));
     EXPECT_TRUE(rt->ContainsScreenPoint({540, 960 + 45}));
-    rt->transform().localScale = {0, 1, 1};
+    rt->transform().SetLocalScale({0, 1, 1});
     EXPECT_FALSE(rt->ContainsScreenPoint({540, 960}));
 }
 

@@ -21,7 +21,7 @@ class CameraConversions : public ::testing::TestWithParam<ScreenCase> {
         engine::Screen::SetResolution(GetParam().width, GetParam().height);
         auto* object = engine::GameObject::Create("Main Camera");
         object->SetTag("MainCamera");
-        object->transform().localPosition = {3, -2, -10};
+        object->transform().SetLocalPosition({3, -2, -10});
         camera = object->AddComponent<engine::Camera>();
         camera->orthographicSize = 4;
     }

@@ -30,7 +30,7 @@ struct MouseLog : engine::Component, engine::IMouseHandler {
 
 engine::GameObject* MakeTarget(const std::string& name, Vector2 at, float z, worldtest::CallLog* log) {
     auto* object = engine::GameObject::Create(name);
-    object->transform().localPosition = {at.x, at.y, z};
+    object->transform().SetLocalPosition({at.x, at.y, z});
     object->AddComponent<engine::BoxCollider2D>();
     object->AddComponent<MouseLog>(log, name.empty() ? "" : name + ".");
     return object;
@@ -174,7 +174,7 @@ struct Follower : engine::Component, engine::IMouseHandler {
     void OnMouseDrag() override {
         Vector2 p = engine::Input::mousePosition();
         Vector2 world = engine::Camera::main()->ScreenToWorldPoint({p.x, p.y, 10}).xy();
-        transform().localPosition = {world.x, world.y, 0};
+        transform().SetLocalPosition({world.x, world.y, 0});
         seen.push_back(world);
     }
 };

@@ -20,7 +20,7 @@ using Lines = std::vector<std::string>;
 
 engine::GameObject* Place(const std::string& name, Vector2 at, float z, int layer = 0) {
     auto* object = engine::GameObject::Create(name);
-    object->transform().localPosition = {at.x, at.y, z};
+    object->transform().SetLocalPosition({at.x, at.y, z});
     object->SetLayer(layer);
     return object;
 }
@@ -92,9 +92,9 @@ TEST(Physics2D, DefaultMaskLeavesOutIgnoreRaycast) {
 TEST(Physics2D, ShapesFollowScaleRotationAndParents) {
     test::TestWorld world;
     auto* parent = Place("parent", {10, 0}, 0);
-    parent->transform().localScale = {2, 2, 1};
+    parent->transform().SetLocalScale({2, 2, 1});
     auto* child = engine::GameObject::Create("child", parent);
-    child->transform().localEulerZ = 90;
+    child->transform().SetLocalEulerZ(90);
     auto* box = child->AddComponent<engine::BoxCollider2D>();
     box->size = {2, 0.5f};  // 4 x 1 world units, turned upright
     box->offset = {0.5f, 0};
@@ -137,7 +137,10 @@ struct ContactScene {
         car->AddComponent<engine::CircleCollider2D>();
         car->AddComponent<ContactLog>(&log);
     }
-    void MoveCar(float x) { car->transform().localPosition.x = x; }
+    void MoveCar(float x) {
+        const engine::Vector3 at = car->transform().localPosition();
+        car->transform().SetLocalPosition({x, at.y, at.z});
+    }
 };
 
 TEST(Physics2D, TriggerEntersOnceAndExitsWhenApart) {
@@ -193,7 +196,9 @@ TEST(Physics2D, ContactsSeeWhereAnimationsPutThingsThisFrame) {
     auto& world = scene.world;
     auto* animator = scene.car->AddComponent<engine::Animator>();
     engine::Transform* t = &scene.car->transform();
-    animator->AddState("Round", 1, true, 0, [t](float n) { t->localPosition.x = n < 0.49f ? 5.f : 0.f; });
+    animator->AddState("Round", 1, true, 0, [t](float n) {
+        t->SetLocalPosition({n < 0.49f ? 5.f : 0.f, t->localPosition().y, t->localPosition().z});
+    });
     world.Frames(29);
     EXPECT_TRUE(scene.log.lines.empty());
     world.Frames(1);
@@ -211,8 +216,8 @@ TEST(Physics2D, ContactsOfACrowdMatchComparingEveryPair) {
     std::vector<engine::GameObject*> objects;
     for (int i = 0; i < 30; ++i) {
         auto* o = Place("o" + std::to_string(i), {uniform(-6, 6), uniform(-6, 6)}, 0);
-        o->transform().localEulerZ = uniform(0, 90);
-        o->transform().localScale = {uniform(0.5f, 2), uniform(0.5f, 2), 1};
+        o->transform().SetLocalEulerZ(uniform(0, 90));
+        o->transform().SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1});
         if (i % 3 == 0) {
             o->AddComponent<engine::CircleCollider2D>()->radius = uniform(0.2f, 1);
         } else {
@@ -239,9 +244,9 @@ TEST(Physics2D, ContactsOfACrowdMatchComparingEveryPair) {
     };
     for (int frame = 0; frame < 100; ++frame) {
         for (auto* o : objects) {
-            engine::Vector3& at = o->transform().localPosition;
-            at = {at.x + uniform(-0.4f, 0.4f), at.y + uniform(-0.4f, 0.4f), at.z};
-            o->transform().localEulerZ += uniform(-10, 10);
+            const engine::Vector3 at = o->transform().localPosition();
+            o->transform().SetLocalPosition({at.x + uniform(-0.4f, 0.4f), at.y + uniform(-0.4f, 0.4f), at.z});
+            o->transform().SetLocalEulerZ(o->transform().localEulerZ() + uniform(-10, 10));
         }
         log.lines.clear();
         world.Frames(1);

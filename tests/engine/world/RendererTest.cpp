@@ -11,7 +11,7 @@ namespace {
 engine::SpriteRenderer* Sprite(const std::string& name, int order, float z,
                                const std::string& layer = "Default") {
     auto* object = engine::GameObject::Create(name);
-    object->transform().localPosition = {0, 0, z};
+    object->transform().SetLocalPosition({0, 0, z});
     auto* r = object->AddComponent<engine::SpriteRenderer>();
     r->sprite = engine::SpriteRef{name, {100, 50}, engine::Color::White(), name};
     r->sortingOrder = order;
@@ -55,11 +55,11 @@ TEST(Renderer, EqualKeysKeepCreationOrder) {
 TEST(SpriteRenderer, BoundsComeFromPixelsPerUnitAndWorldScale) {
     test::TestWorld world;
     auto* parent = engine::GameObject::Create("parent");
-    parent->transform().localPosition = {1, 1, 0};
-    parent->transform().localScale = {2, 2, 1};
+    parent->transform().SetLocalPosition({1, 1, 0});
+    parent->transform().SetLocalScale({2, 2, 1});
     auto* child = engine::GameObject::Create("child", parent);
-    child->transform().localPosition = {0.5f, 0, 0};
-    child->transform().localScale = {1, -1, 1};
+    child->transform().SetLocalPosition({0.5f, 0, 0});
+    child->transform().SetLocalScale({1, -1, 1});
     auto* r = child->AddComponent<engine::SpriteRenderer>();
     EXPECT_EQ(r->bounds().width, 0);
     r->sprite = engine::SpriteRef{"car", {100, 50}, engine::Color::White(), "3", 50};
@@ -68,7 +68,7 @@ TEST(SpriteRenderer, BoundsComeFromPixelsPerUnitAndWorldScale) {
     EXPECT_FLOAT_EQ(b.height, 2);
     EXPECT_FLOAT_EQ(b.center().x, 2);
     EXPECT_FLOAT_EQ(b.center().y, 1);
-    child->transform().localEulerZ = 90;
+    child->transform().SetLocalEulerZ(90);
     EXPECT_NEAR(r->bounds().width, 2, 1e-5);
     EXPECT_NEAR(r->bounds().height, 4, 1e-5);
 }

@@ -18,7 +18,7 @@ inline engine::Camera* MakeCamera(float orthographicSize = 5) {
     engine::Screen::SetResolution(1000, 2000);
     auto* object = engine::GameObject::Create("Main Camera");
     object->SetTag("MainCamera");
-    object->transform().localPosition = {0, 0, -10};
+    object->transform().SetLocalPosition({0, 0, -10});
     auto* camera = object->AddComponent<engine::Camera>();
     camera->orthographicSize = orthographicSize;
     return camera;

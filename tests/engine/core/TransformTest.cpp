@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+struct Pose {
+    Vector3 position;
+    float eulerZ;
+    Vector3 scale;
+};
+
+Pose WorldPose(const Transform& t) {
+    return {t.position(), t.eulerZ(), t.lossyScale()};
+}
+
+// The pose worked out from scratch: a fresh chain with the same local values.
+Pose FreshPose(test::TestWorld& world, const GameObject& object) {
+    std::function<GameObject*(const GameObject&)> rebuild = [&](const GameObject& o) {
+        GameObject* above = o.parent() ? rebuild(*o.parent()) : nullptr;
+        GameObject* made = world.Object("Fresh", above);
+        made->transform().SetLocalPosition(o.transform().localPosition());
+        made->transform().SetLocalEulerZ(o.transform().localEulerZ());
+        made->transform().SetLocalScale(o.transform().localScale());
+        return made;
+    };
+    return WorldPose(rebuild(object)->transform());
+}
+
+void ExpectSame(const Pose& a, const Pose& b) {
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.eulerZ, b.eulerZ);
+    EXPECT_EQ(a.scale, b.scale);
+}
+
+// Root > Middle > Leaf, and Other beside them; every pose has been asked for once already.
+struct Chain {
+    GameObject *root, *middle, *leaf, *other;
+};
+
+Chain BuildChain(test::TestWorld& world) {
+    Chain c{};
+    c.root = world.Object("Root");
+    c.middle = world.Object("Middle", c.root);
+    c.leaf = world.Object("Leaf", c.middle);
+    c.other = world.Object("Other");
+    c.root->transform().SetLocalPosition({3, -2, 1});
+    c.root->transform().SetLocalEulerZ(30);
+    c.middle->transform().SetLocalPosition({1, 1, 0});
+    c.middle->transform().SetLocalScale({2, 0.5f, 1});
+    c.leaf->transform().SetLocalPosition({0.5f, -1, 2});
+    c.leaf->transform().SetLocalEulerZ(-10);
+    c.other->transform().SetLocalPosition({-4, 6, 0});
+    c.other->transform().SetLocalEulerZ(90);
+    for (GameObject* o : {c.root, c.middle, c.leaf, c.other}) WorldPose(o->transform());
+    return c;
+}
+
+TEST(Transform, AKeptWorldPoseFollowsEveryChangeAboveOrOfItsParent) {
+    struct Case {
+        const char* change;
+        std::function<void(Chain&)> apply;
+    };
+    const Case cases[] = {
+        {"the root moves",
+         [](Chain& c) {
+             c.root->transform().SetLocalPosition({-1, 4, 3});
+         }},
+        {"the root turns", [](Chain& c) { c.root->transform().SetLocalEulerZ(75); }},
+        {"the middle scales",
+         [](Chain& c) {
+             c.middle->transform().SetLocalScale({-1, 3, 2});
+         }},
+        {"the leaf moves",
+         [](Chain& c) {
+             c.leaf->transform().SetLocalPosition({2, 2, 2});
+         }},
+        {"the root moves by its world position",
+         [](Chain& c) {
+             c.root->transform().SetPosition({7, 7, 0});
+         }},
+        {"the middle turns in the world", [](Chain& c) { c.middle->transform().SetEulerZ(-45); }},
+        {"the leaf goes under another object", [](Chain& c) { c.leaf->SetParent(c.other, false); }},
+        {"the middle goes under another object", [](Chain& c) { c.middle->SetParent(c.other, false); }},
+        {"the middle becomes a root", [](Chain& c) { c.middle->SetParent(nullptr, false); }},
+        {"the root goes under another object, then moves",
+         [](Chain& c) {
+             c.root->SetParent(c.other, false);
+             c.other->transform().SetLocalScale({0.5f, 0.5f, 1});
+         }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.change);
+        test::TestWorld world;
+        Chain chain = BuildChain(world);
+        row.apply(chain);
+        for (GameObject* o : {chain.root, chain.middle, chain.leaf, chain.other})
+            ExpectSame(WorldPose(o->transform()), FreshPose(world, *o));
+    }
+}
+
+TEST(Transform, ThePoseVersionMovesOnlyWhenThePoseWasWorkedOutAgain) {
+    test::TestWorld world;
+    Chain chain = BuildChain(world);
+    Transform& leaf = chain.leaf->transform();
+    const uint64_t first = leaf.poseVersion();
+    chain.other->transform().SetLocalPosition({9, 9, 9});
+    chain.leaf->transform().SetLocalPosition(leaf.localPosition());
+    EXPECT_EQ(leaf.poseVersion(), first) << "a move elsewhere and a write of the same value";
+
+    chain.root->transform().SetLocalEulerZ(31);
+    const uint64_t turned = leaf.poseVersion();
+    EXPECT_NE(turned, first) << "an ancestor turned";
+    chain.middle->SetParent(chain.other, true);
+    EXPECT_NE(leaf.poseVersion(), turned) << "an ancestor changed parents";
+}
+
+}  // namespace
