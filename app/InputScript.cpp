@@ -102,8 +102,12 @@ ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
         command.action = ScriptAction::Resume;
         command.secondsAway = ToSeconds(tokens[2], "the time away");
         if (command.secondsAway > InputScript::kLongestTimeAway) throw TooLongAway(tokens[2]);
+    } else if (name == "type") {
+        ExpectArgs(tokens, 1, "type <text>");
+        command.action = ScriptAction::Type;
+        command.text = tokens[2];
     } else {
-        throw LineError("unknown command '" + name + "' (tap, drag, back, pause, resume, quit)");
+        throw LineError("unknown command '" + name + "' (tap, drag, type, back, pause, resume, quit)");
     }
     return command;
 }

@@ -1,6 +1,7 @@
 #include "app/PlaySession.h"
 
 #include "engine/core/Debug.h"
+#include "engine/ui/InputField.h"
 
 namespace {
 // Frame steps of 1/60 s add up to slightly less than whole seconds.
@@ -65,6 +66,10 @@ void PlaySession::Execute(const ScriptCommand& command) {
             break;
         case ScriptAction::Quit:
             runtime_.RequestQuit();
+            break;
+        case ScriptAction::Type:
+            // As the window types: into the field a tap has focused, or nowhere.
+            if (engine::InputField* field = engine::InputField::Focused()) field->AppendText(command.text);
             break;
     }
 }

@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 
-enum class ScriptAction { Tap, DragToPoint, DragToObject, Back, Pause, Resume, Quit };
+enum class ScriptAction { Tap, DragToPoint, DragToObject, Back, Pause, Resume, Quit, Type };
 
 // One line of an input script.
 struct ScriptCommand {
@@ -16,5 +16,7 @@ struct ScriptCommand {
     // World units.
     engine::Vector2 targetPoint{};
     double secondsAway = 0;
+    // Typed into the text field that has the focus.
+    std::string text;
     int line = 0;
 };
