@@ -166,6 +166,7 @@ INTERFACE = {
     "tab_boosters": row("26A1"),
     "tabSelected": PLAIN,
     "tabUnselected": PLAIN,
+    "career_tab": PLAIN,
     # Congratulation page prizes.
     "congrats_x4h": row("23F1"),
     "congrats_x4cars": row("1F381"),
