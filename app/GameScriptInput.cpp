@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/WorldGestures.h"
 
@@ -22,6 +23,17 @@ void GameScriptInput::Tap(const std::string& objectPath) {
     }
     if (!engine::WorldGestures::Tap(objectPath))
         engine::Debug::LogWarning("script: no object to tap at '" + objectPath + "'");
+}
+
+void GameScriptInput::Type(const std::string& objectPath, const std::string& text) {
+    Tap(objectPath);
+    engine::InputField* field = engine::InputField::Focused();
+    engine::GameObject* target = engine::GameObject::Find(objectPath);
+    if (!field || !target || &field->gameObject() != target) {
+        engine::Debug::LogWarning("script: '" + objectPath + "' takes no typing");
+        return;
+    }
+    field->AppendText(text);
 }
 
 void GameScriptInput::Drag(const std::string& objectPath, engine::Vector2 toWorld) {

@@ -1,7 +1,6 @@
 #include "app/PlaySession.h"
 
 #include "engine/core/Debug.h"
-#include "engine/ui/InputField.h"
 
 namespace {
 // Frame steps of 1/60 s add up to slightly less than whole seconds.
@@ -47,6 +46,9 @@ void PlaySession::Execute(const ScriptCommand& command) {
         case ScriptAction::Tap:
             input_.Tap(command.objectPath);
             break;
+        case ScriptAction::Type:
+            input_.Type(command.objectPath, command.text);
+            break;
         case ScriptAction::DragToPoint:
             input_.Drag(command.objectPath, command.targetPoint);
             break;
@@ -66,10 +68,6 @@ void PlaySession::Execute(const ScriptCommand& command) {
             break;
         case ScriptAction::Quit:
             runtime_.RequestQuit();
-            break;
-        case ScriptAction::Type:
-            // As the window types: into the field a tap has focused, or nowhere.
-            if (engine::InputField* field = engine::InputField::Focused()) field->AppendText(command.text);
             break;
     }
 }

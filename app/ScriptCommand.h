@@ -13,10 +13,10 @@ struct ScriptCommand {
     ScriptAction action = ScriptAction::Quit;
     std::string objectPath;
     std::string targetPath;
+    // What a type command enters.
+    std::string text;
     // World units.
     engine::Vector2 targetPoint{};
     double secondsAway = 0;
-    // Typed into the text field that has the focus.
-    std::string text;
     int line = 0;
 };

@@ -158,6 +158,7 @@ INTERFACE = {
     "box_reward": row("1F9E7"),
     "box_offer": row("1F3F7"),
     "box_vip": row("1F451"),
+    "box_delivery": row("1F4E6", tint="#9FE0FF"),
     # Buttons.
     "nitro": row("26A1"),
     "locked": row("1F512"),
@@ -168,6 +169,7 @@ INTERFACE = {
     "tab_boosters": row("26A1"),
     "tabSelected": PLAIN,
     "tabUnselected": PLAIN,
+    "career_tab": PLAIN,
     # Congratulation page prizes.
     "congrats_x4h": row("23F1"),
     "congrats_x4cars": row("1F381"),

@@ -1,5 +1,6 @@
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
+#include "app/scenes/CareerBuilder.h"
 #include "app/scenes/DailyRewardsBuilder.h"
 #include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
@@ -135,6 +136,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildHudButtons(canvas->gameObject());
     BuildEvent(canvas->gameObject(), *managers);
     BuildWindows(canvas->gameObject());
+    BuildCareer(*managers);
     BuildQuests(canvas->gameObject());
     BuildDailyRewards(canvas->gameObject());
     BuildLeaderboards(canvas->gameObject(), *managers);

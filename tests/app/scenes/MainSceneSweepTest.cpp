@@ -58,7 +58,9 @@
 #include "progression/CountryRepository.h"
 #include "progression/DailyQuestManager.h"
 #include "progression/DailyRewardsManager.h"
+#include "progression/EmailHudManager.h"
 #include "progression/EventGameManager.h"
+#include "progression/GloryCollectedRepositories.h"
 #include "progression/GloryQuestManager.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "progression/ProfileFlagManager.h"
@@ -219,6 +221,7 @@ const std::vector<Single>& Singles() {
         SINGLE(DiamondShopManager, ins),
         SINGLE(DropToRaceFxController, ins),
         SINGLE(EarningBoosterManager, ins),
+        SINGLE(EmailHudManager, ins),
         SINGLE(EndpointController, ins),
         SINGLE(EventGameManager, ins),
         SINGLE(EventHandleManager, ins),
@@ -234,6 +237,7 @@ const std::vector<Single>& Singles() {
         SINGLE(GameManager, ins),
         SINGLE(GameNotificationsManager, ins),
         SINGLE(GoldHudManager, ins),
+        SINGLE(GloryCollectedRepositories, ins),
         SINGLE(GloryQuestManager, ins),
         SINGLE(GoldManager, ins),
         SINGLE(GooglePlayServiceManager, ins),
@@ -319,7 +323,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
-        {"CareerHudManager", "the career page is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
