@@ -88,8 +88,10 @@ bool currentCarButtonController::CarBuyTourSeen() {
 }
 
 void currentCarButtonController::SetButtonColors(engine::Color color) {
-    buyButton->colors.normalColor = color;
-    buyButton->colors.highlightedColor = color;
+    engine::ColorBlock colors = buyButton->colors();
+    colors.normalColor = color;
+    colors.highlightedColor = color;
+    buyButton->SetColors(colors);
 }
 
 void currentCarButtonController::UpdateCarBuyablePossibility() {

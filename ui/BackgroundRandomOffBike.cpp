@@ -25,10 +25,16 @@ void BackgroundRandomOffBike::Hide() {
 void BackgroundRandomOffBike::Toggle() {
     IsHide = !IsHide;
     IsEnd = false;
+    SetUpdating(true);
 }
 
+// The grid's icons rest nearly always; a resting one is off the Update pass until a toggle.
 void BackgroundRandomOffBike::Update() {
-    if (IsEnd || !img) return;
+    if (IsEnd) {
+        SetUpdating(false);
+        return;
+    }
+    if (!img) return;
     const float target = IsHide ? 0 : kShownAlpha;
     const float alpha =
         IsHide ? std::max(target, Alpha() - kHideStep) : std::min(target, Alpha() + kShowStep);

@@ -228,8 +228,10 @@ engine::Prefab FreeDeliveryBoxTemplate() {
         animator->AddState("Idle", 0, false);
         engine::Ref<GameObject> bobbing(art);
         animator->AddState("UpAndDown", 1, true, 0, [bobbing](float t) {
-            if (bobbing)
-                bobbing->transform().localPosition.y = kBob * std::sin(2 * std::numbers::pi_v<float> * t);
+            if (!bobbing) return;
+            engine::Transform& at = bobbing->transform();
+            const engine::Vector3 local = at.localPosition();
+            at.SetLocalPosition({local.x, kBob * std::sin(2 * std::numbers::pi_v<float> * t), local.z});
         });
         auto* controller = box.AddComponent<FreeDeliveryBoxController>();
         controller->_animator = animator;

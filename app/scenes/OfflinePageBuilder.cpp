@@ -61,7 +61,7 @@ void BuildAbsenceBar(GameObject* panel, OfflineEarningManager* page) {
     fill->raycastTarget = false;
     bar->SetFillRect(&fill->rectTransform());
     // It shows the absence; the player does not drag it.
-    bar->transition = engine::Transition::None;
+    bar->SetTransition(engine::Transition::None);
     bar->SetInteractable(false);
     track->raycastTarget = false;
     page->slider = bar;

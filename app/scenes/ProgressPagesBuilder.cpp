@@ -41,7 +41,7 @@ engine::Slider* ShowingBar(GameObject* parent, const std::string& name, engine::
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->raycastTarget = false;
     bar->SetFillRect(&fill->rectTransform());
-    bar->transition = engine::Transition::None;
+    bar->SetTransition(engine::Transition::None);
     bar->SetInteractable(false);
     return bar;
 }

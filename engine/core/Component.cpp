@@ -29,6 +29,13 @@ void Component::SetEnabled(bool value) {
     if (!value) DoDisable();
 }
 
+void Component::SetUpdating(bool updating) {
+    if (noUpdate_ != updating) return;
+    noUpdate_ = !updating;
+    if (!destroyed_)
+        if (Runtime* rt = Runtime::Current()) rt->SyncPhases(this);
+}
+
 void Component::DoAwake() {
     if (awoken_ || destroyed_) return;
     awoken_ = true;

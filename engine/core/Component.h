@@ -57,6 +57,10 @@ class Component : public Object {
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // A component with nothing to do each frame for a while leaves the Update pass (false) until
+    // it has again (true): the runtime then skips it at no cost.
+    void SetUpdating(bool updating);
+
     // True for components that take part in layout; their object's tree changes are counted
     // (GameObject::structureVersion).
     virtual bool takesPartInLayout() const { return false; }

@@ -21,6 +21,16 @@ bool Selectable::IsInteractable() const {
     return groupInteractable_;
 }
 
+void Selectable::SetTransition(Transition value) {
+    transition_ = value;
+    if (isActiveAndEnabled()) ApplyTint();
+}
+
+void Selectable::SetColors(const ColorBlock& value) {
+    colors_ = value;
+    if (isActiveAndEnabled()) ApplyTint();
+}
+
 void Selectable::SetTargetGraphic(Graphic* graphic) {
     targetGraphic_ = graphic;
     ApplyTint();
@@ -39,31 +49,29 @@ SelectionState Selectable::currentState() const {
 }
 
 Color Selectable::StateColor(SelectionState state) const {
-    Color c = colors.normalColor;
+    Color c = colors_.normalColor;
     switch (state) {
         case SelectionState::Highlighted:
-            c = colors.highlightedColor;
+            c = colors_.highlightedColor;
             break;
         case SelectionState::Pressed:
-            c = colors.pressedColor;
+            c = colors_.pressedColor;
             break;
         case SelectionState::Disabled:
-            c = colors.disabledColor;
+            c = colors_.disabledColor;
             break;
         case SelectionState::Normal:
             break;
     }
-    float k = colors.colorMultiplier;
+    float k = colors_.colorMultiplier;
     return {c.r * k, c.g * k, c.b * k, c.a * k};
 }
 
 void Selectable::ApplyTint() const {
     Graphic* g = targetGraphic();
     tintedAtGroups_ = CanvasGroup::StateVersion();
-    tintedColors_ = colors;
-    tintedTransition_ = transition;
     tintedGraphic_ = g;
-    if (transition != Transition::ColorTint) return;
+    if (transition_ != Transition::ColorTint) return;
     if (g) g->tint = StateColor(currentState());
 }
 
@@ -97,12 +105,10 @@ void Selectable::OnDisable() {
     ApplyTint();
 }
 
-// Canvas groups and the colours change without telling anyone; the tint follows them when
-// they differ from what it was last worked out from.
+// Canvas groups change, and a target graphic goes, without telling anyone; the tint follows
+// them when they differ from what it was last worked out from.
 void Selectable::LateUpdate() {
-    if (tintedAtGroups_ == CanvasGroup::StateVersion() && tintedColors_ == colors &&
-        tintedTransition_ == transition && tintedGraphic_ == targetGraphic_.get())
-        return;
+    if (tintedAtGroups_ == CanvasGroup::StateVersion() && tintedGraphic_ == targetGraphic_.get()) return;
     ApplyTint();
 }
 

@@ -34,8 +34,10 @@ class Selectable : public Component,
                    public ISelectHandler,
                    public IDeselectHandler {
   public:
-    Transition transition = Transition::ColorTint;
-    ColorBlock colors;
+    Transition transition() const { return transition_; }
+    void SetTransition(Transition value);
+    const ColorBlock& colors() const { return colors_; }
+    void SetColors(const ColorBlock& value);
 
     bool interactable() const { return interactable_; }
     void SetInteractable(bool value);
@@ -63,6 +65,8 @@ class Selectable : public Component,
     void ApplyTint() const;
 
   private:
+    Transition transition_ = Transition::ColorTint;
+    ColorBlock colors_;
     bool interactable_ = true;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
@@ -71,8 +75,6 @@ class Selectable : public Component,
     mutable uint64_t groupsSeen_ = 0;
     mutable bool groupInteractable_ = true;
     mutable uint64_t tintedAtGroups_ = 0;
-    mutable ColorBlock tintedColors_;
-    mutable Transition tintedTransition_ = Transition::None;
     mutable const Graphic* tintedGraphic_ = nullptr;
 };
 

@@ -236,6 +236,14 @@ TEST(BackgroundFade, OneGroupShowsAndEachEnableSwapsThem) {
     world.Frames(20);
     EXPECT_EQ(icons[1]->Alpha(), 0);
     EXPECT_TRUE(icons[1]->IsEnd);
+    // At rest it waits for the next toggle, then fades back.
+    world.Frames(5);
+    icons[1]->Toggle();
+    world.Frames(1);
+    EXPECT_NEAR(icons[1]->Alpha(), 0.005f, 1e-6);
+    world.Frames(40);
+    EXPECT_NEAR(icons[1]->Alpha(), BackgroundRandomOffBike::kShownAlpha, 1e-6);
+    EXPECT_TRUE(icons[1]->IsEnd);
     EXPECT_EQ(BackgroundFadeManager::Spacing(1080, true), 150);
     EXPECT_EQ(BackgroundFadeManager::Spacing(1600, true), 212);
     EXPECT_EQ(BackgroundFadeManager::Spacing(1600, false), 250);

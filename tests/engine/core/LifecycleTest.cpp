@@ -714,4 +714,53 @@ TEST(Lifecycle, SteppingFromInsideACallbackIsRefused) {
     EXPECT_TRUE(capture.Contains("Runtime::Step called from inside a callback"));
 }
 
+// Updates are logged; a component may leave the Update pass and come back.
+struct Idler : Component {
+    Idler(CallLog& log, std::string name) : log(log), name(std::move(name)) {}
+    CallLog& log;
+    std::string name;
+    std::function<void()> onUpdate;
+    void Rest(bool resting) { SetUpdating(!resting); }
+    void Update() override {
+        log.push_back(name);
+        if (onUpdate) onUpdate();
+    }
+};
+
+TEST(Lifecycle, AComponentLeavesTheUpdatePassAndComesBackInItsPlace) {
+    CallLog log;
+    test::TestWorld world;
+    auto* a = world.Object("A")->AddComponent<Idler>(log, "a");
+    auto* b = world.Object("B")->AddComponent<Idler>(log, "b");
+    auto* c = world.Object("C")->AddComponent<Idler>(log, "c");
+    world.Frames(1);
+    EXPECT_EQ(log, (CallLog{"a", "b", "c"}));
+
+    log.clear();
+    b->Rest(true);
+    world.Frames(2);
+    EXPECT_EQ(log, (CallLog{"a", "c", "a", "c"})) << "resting";
+
+    log.clear();
+    a->onUpdate = [&] { b->Rest(false); };
+    world.Frames(1);
+    a->onUpdate = nullptr;
+    EXPECT_EQ(log, (CallLog{"a", "b", "c"})) << "woken by one before it: its turn in the same pass";
+
+    log.clear();
+    c->onUpdate = [&] { c->Rest(true); };
+    world.Frames(2);
+    EXPECT_EQ(log, (CallLog{"a", "b", "c", "a", "b"})) << "resting from its own Update";
+
+    log.clear();
+    c->gameObject().SetActive(false);
+    c->Rest(false);
+    world.Frames(1);
+    EXPECT_EQ(log, (CallLog{"a", "b"})) << "woken while inactive";
+    c->onUpdate = nullptr;
+    c->gameObject().SetActive(true);
+    world.Frames(1);
+    EXPECT_EQ(log, (CallLog{"a", "b", "a", "b", "c"}));
+}
+
 }  // namespace

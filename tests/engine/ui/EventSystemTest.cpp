@@ -280,11 +280,21 @@ TEST(UiPointer, PressTintsTheButtonUntilRelease) {
     auto* image = button->gameObject().GetComponent<engine::Image>();
     ui.Pointer(PointerPhase::Down, {50, 50});
     ui.world.Frames(1);
-    EXPECT_EQ(image->tint, button->colors.pressedColor);
+    EXPECT_EQ(image->tint, button->colors().pressedColor);
     ui.Pointer(PointerPhase::Up, {50, 50});
     ui.Pointer(PointerPhase::Move, {500, 500});
     ui.world.Frames(1);
-    EXPECT_EQ(image->tint, button->colors.normalColor);
+    EXPECT_EQ(image->tint, button->colors().normalColor);
+
+    // New colours show at once; a button put to no transition keeps the tint it has.
+    engine::ColorBlock colors = button->colors();
+    colors.normalColor = engine::Color{0.2f, 0.4f, 0.6f, 1};
+    button->SetColors(colors);
+    EXPECT_EQ(image->tint, colors.normalColor);
+    button->SetTransition(engine::Transition::None);
+    colors.normalColor = engine::Color::White();
+    button->SetColors(colors);
+    EXPECT_EQ(image->tint, (engine::Color{0.2f, 0.4f, 0.6f, 1}));
 }
 
 TEST(UiPointer, HandlersMayTapOtherButtonsAndTurnInputOff) {
