@@ -42,6 +42,15 @@ void GameScriptInput::Drag(const std::string& objectPath, engine::Vector2 toWorl
 }
 
 void GameScriptInput::Drag(const std::string& objectPath, const std::string& targetPath) {
+    // Between two interface objects: from the centre of one on screen to the centre of the other.
+    engine::GameObject* from = engine::GameObject::Find(objectPath);
+    engine::GameObject* to = engine::GameObject::Find(targetPath);
+    auto* fromRect = from ? from->GetComponent<engine::RectTransform>() : nullptr;
+    auto* toRect = to ? to->GetComponent<engine::RectTransform>() : nullptr;
+    if (fromRect && toRect) {
+        engine::WorldGestures::DragOnScreen(fromRect->screenRect().center(), toRect->screenRect().center());
+        return;
+    }
     if (!engine::WorldGestures::DragTo(objectPath, targetPath))
         engine::Debug::LogWarning("script: cannot drag '" + objectPath + "' to '" + targetPath + "'");
 }

@@ -26,6 +26,8 @@ the picture that many times its sprite's size.
 import json
 import pathlib
 
+import generate_countries
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TARGET = ROOT / "resources" / "Sprites" / "pictures.json"
 
@@ -250,20 +252,14 @@ INTERFACE = {
     "medal_3": row("1F949"),
     "tab_selected": PLAIN,
     "tab_plain": PLAIN,
-    "profile_1": row("1F60E"),
-    "profile_2": row("1F920"),
-    "profile_3": row("1F642"),
-    "profile_4": row("1F98A"),
-    "profile_5": row("1F43C"),
-    "profile_6": row("1F985"),
-    "profile_7": row("1F427"),
-    "profile_8": row("1F981"),
 }
 
 
 def main():
     rows = {"_about": "Sprite name -> picture; written by tools/generate_pictures.py"}
     rows.update(INTERFACE)
+    # Flags and profile pictures of the profile atlas.
+    rows.update(generate_countries.picture_rows())
     # One medal per glory threshold, top 1 first.
     for k in range(1, 11):
         rows[f"GloryMedal_{k}"] = row("1F3C5", tint=TIERS[k - 1] if k > 1 else "#FFFFFF")

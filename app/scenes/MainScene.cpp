@@ -10,6 +10,7 @@
 #include "app/scenes/LeaderboardBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
+#include "app/scenes/ProfileBuilder.h"
 #include "app/scenes/QuestBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
@@ -139,6 +140,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildQuests(canvas->gameObject());
     BuildDailyRewards(canvas->gameObject());
     BuildLeaderboards(canvas->gameObject(), *managers);
+    BuildProfile(*managers);
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildEconomy(canvas->gameObject());

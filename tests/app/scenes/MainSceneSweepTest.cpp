@@ -55,6 +55,7 @@
 #include "playfield/TrashController.h"
 #include "progression/AchievementsQuestManeger.h"
 #include "progression/CareerHudManager.h"
+#include "progression/CountryRepository.h"
 #include "progression/DailyQuestManager.h"
 #include "progression/DailyRewardsManager.h"
 #include "progression/EmailHudManager.h"
@@ -62,6 +63,7 @@
 #include "progression/GloryCollectedRepositories.h"
 #include "progression/GloryQuestManager.h"
 #include "progression/LeaderBoardHudManager.h"
+#include "progression/ProfileFlagManager.h"
 #include "progression/ProfileGalleryManager.h"
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
@@ -206,6 +208,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ClickSoundFxController, ins),
         SINGLE(CoinCounterHandler, ins),
         SINGLE(CoinManager, ins),
+        SINGLE(CountryRepository, ins),
         SINGLE(CommonFunctions, ins),
         SINGLE(CongratulatonGuiManager, ins),
         SINGLE(CongratulatonManeger, ins),
@@ -261,6 +264,7 @@ const std::vector<Single>& Singles() {
         SINGLE(OfflineEarningManager, ins),
         SINGLE(OneTimeNotificationManager, ins),
         SINGLE(ParentsRepository, ins),
+        SINGLE(ProfileFlagManager, ins),
         SINGLE(ProfileGalleryManager, ins),
         SINGLE(ParkingLotManager, ins),
         SINGLE(ParkingLotRepository, ins),
@@ -319,8 +323,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
-        {"ProfileGalleryManager", "the picture gallery is not built yet"},
-        {"UsernameHudManager", "the name window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
