@@ -1,5 +1,7 @@
 #include "app/scenes/GiftsAndHintsBuilder.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "app/scenes/SceneKit.h"
@@ -10,8 +12,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/world/BoxCollider2D.h"
+#include "engine/world/SpriteRenderer.h"
 #include "session/BoosterPopupController.h"
+#include "session/FreeDeliveryBoxController.h"
 #include "session/FreeDeliveryGuiController.h"
+#include "session/FreeDeliveryManager.h"
 #include "session/FreeUpgradeHudManager.h"
 #include "session/FreeUpgradeManager.h"
 #include "session/PopupItemController.h"
@@ -20,6 +26,7 @@
 #include "session/SpeedRewardRepository.h"
 #include "ui/AllPlanesSpeedHudController.h"
 #include "ui/HudEvenetHandler.h"
+#include "ui/ParentsRepository.h"
 #include "ui/ParticleManager.h"
 #include "ui/VideoCarButtonController.h"
 #include "ui/VideoVariablesContainer.h"
@@ -203,8 +210,41 @@ GameObject* WindowFrame(GameObject* parent, const std::string& name, const std::
     return &dim->gameObject();
 }
 
-// No feature opens it; it stands ready for the delivery box.
-void BuildFreeDeliveryWindow(GameObject& canvas) {
+// The delivery box: a parcel the size of a parked vehicle that bobs once it has landed, with a
+// glow under it.
+engine::Prefab FreeDeliveryBoxTemplate() {
+    constexpr engine::Vector2 kSize{0.8f, 0.56f};
+    constexpr float kPixelsPerUnit = 100;
+    constexpr float kBob = 0.06f;
+    return [=](GameObject& box) {
+        box.SetName("FreeDeliveryBox");
+        GameObject* art = GameObject::Create("Art", &box);
+        auto* sprite = art->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = engine::SpriteRef{
+            "box_delivery", kSize * kPixelsPerUnit, {0.45f, 0.75f, 0.95f, 1}, "$", kPixelsPerUnit};
+        sprite->sortingOrder = 6;
+        box.AddComponent<engine::BoxCollider2D>()->size = kSize;
+        auto* animator = box.AddComponent<engine::Animator>();
+        animator->AddState("Idle", 0, false);
+        engine::Ref<GameObject> bobbing(art);
+        animator->AddState("UpAndDown", 1, true, 0, [bobbing](float t) {
+            if (bobbing)
+                bobbing->transform().localPosition.y = kBob * std::sin(2 * std::numbers::pi_v<float> * t);
+        });
+        auto* controller = box.AddComponent<FreeDeliveryBoxController>();
+        controller->_animator = animator;
+        controller->boxParticle = [=](GameObject& glow) {
+            glow.SetName("DeliveryGlow");
+            auto* halo = glow.AddComponent<engine::SpriteRenderer>();
+            halo->sprite = engine::SpriteRef{
+                "star", kSize * kPixelsPerUnit * 1.3f, {1, 0.9f, 0.4f, 0.5f}, "", kPixelsPerUnit};
+            halo->sortingOrder = 5;
+        };
+    };
+}
+
+// Opened by a delivery box's tap; the manager drops the box on the board every cycle.
+void BuildFreeDelivery(GameObject& canvas) {
     GameObject* half = canvas.FindChild("HalfPages");
     if (!half) return;
     GameObject* window = WindowFrame(half, "FreeDeliveryWindow", "Free Delivery", {900, 800});
@@ -212,13 +252,23 @@ void BuildFreeDeliveryWindow(GameObject& canvas) {
     auto* gui = window->AddComponent<FreeDeliveryGuiController>();
     uikit::Label(box, "Body", uikit::kCenter, {0, 120}, {800, 120}, "Your planes' earnings came in a box!",
                  40);
-    uikit::Box(box, "Coin", uikit::kCenter, {-120, -20}, {100, 100}, engine::Color::White(), "coin")
+    uikit::Box(box, "Coin", uikit::kCenter, {-190, -20}, {100, 100}, engine::Color::White(), "coin")
         ->raycastTarget = false;
     gui->deliveryCoin = uikit::Label(box, "DeliveryCoin", uikit::kCenter, {60, -20}, {300, 100}, "0", 60,
                                      engine::TextAnchor::MiddleLeft);
     OnClick(uikit::ButtonBox(box, "AdsButton", uikit::kBottom, {0, 70}, {420, 120}, "Watch video", kVideo),
             gui, &FreeDeliveryGuiController::AdsButton);
     OnClick(uikit::CloseControl(box), gui, &FreeDeliveryGuiController::CloseFreeDeliveryPage);
+
+    auto* delivery = GameObject::FindObjectOfType<FreeDeliveryManager>(true);
+    if (!delivery) return;
+    delivery->deliveryWindow = gui;
+    delivery->boxTemplate = FreeDeliveryBoxTemplate();
+    // Beside the parked vehicles, so that the board's fitting moves them together.
+    auto* parents = GameObject::FindObjectOfType<ParentsRepository>(true);
+    if (parents && parents->instantiatedCarsInParking)
+        delivery->boxParent =
+            GameObject::Create("FreeDeliveryBoxes", parents->instantiatedCarsInParking->parent());
 }
 
 engine::Slider* Bar(GameObject* parent, const std::string& name, engine::Vector2 position,
@@ -280,6 +330,6 @@ void BuildGiftsAndHints(GameObject& canvas) {
     BuildSpeedGifts(canvas);
     BuildBoosterPopup(canvas);
     BuildVideoCarButton(canvas);
-    BuildFreeDeliveryWindow(canvas);
+    BuildFreeDelivery(canvas);
     BuildFreeUpgradeWindow(canvas);
 }

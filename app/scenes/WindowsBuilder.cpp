@@ -111,11 +111,6 @@ constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "LimitedTimeOffer",
                                             "InstallFirstCross",
                                             "InstallSecondCross",
-                                            "UserInfoWindow",
-                                            "ChangeUsername",
-                                            "RecoveryRequestWindow",
-                                            "FlagGallery",
-                                            "ProfileGallery",
                                             "PlayServiceWindow",
                                             "FreeGoldMemberShipPopUp",
                                             "DescriptionPageForVipMemberShip"};
@@ -309,7 +304,8 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
                                 {{"Close", [] { Hub()->CloseUserInfoWindow(); }},
                                  {"Name", [] { Hub()->OpenChangeUsernameWindow(); }},
                                  {"Flag", [] { Hub()->OpenFlagGallery(); }},
-                                 {"Picture", [] { Hub()->OpenProfileGallery(); }}});
+                                 {"Picture", [] { Hub()->OpenProfileGallery(); }}},
+                                {1000, 1400});
     // A second row of the profile's buttons, above the first.
     GameObject* profileBox = hub.userInfoWindow->FindChild("Box");
     const struct {

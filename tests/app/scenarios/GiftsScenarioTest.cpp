@@ -6,7 +6,11 @@
 #include <string>
 
 #include "app/scenarios/ScenarioRun.h"
+#include "engine/core/Clock.h"
+#include "foundations/CommonFunctions.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SntpResponder.h"
 
 namespace {
 
@@ -69,6 +73,107 @@ TEST(GiftsScenarioTest, TheSpeedWindowPaysTheGiftTheBarHasPassedAndRestsIt) {
     EXPECT_EQ(items[2]["itemState"], 1);
     EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/SpeedXTwoWindow/Box/RewardItem1"));
     EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/SpeedXTwoWindow/Box/RewardItem0"));
+}
+
+// A returning level-3 player whose level-3 vehicle races: its laps feed the delivery fund. The
+// random boxes fill the board before the cycle is due; the script frees two slots.
+scenario::ScenarioRun DeliveryPlayer() {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 3,
+              .lastFreeCar = 6,
+              .coins = "1000",
+              .cars = R"({"1":3,"2":2})",
+              .racing = R"({"1":true})"});
+    return run;
+}
+
+bool Contains(const nlohmann::json& list, int slot) {
+    for (const nlohmann::json& item : list)
+        if (item.get<int>() == slot) return true;
+    return false;
+}
+
+// The cycle turns the fund into the box value 780 s in and drops the box on a free slot, which
+// it holds; the tap opens the delivery window with the value and gives the slot back.
+TEST(GiftsScenarioTest, ADeliveryBoxDropsWhenTheCycleIsDueAndItsTapOpensTheWindow) {
+    scenario::ScenarioRun run = DeliveryPlayer();
+    std::string script = scenario::ScriptText("free_delivery.txt");
+    const std::string tap = script.substr(script.rfind("792"));
+    script.erase(script.rfind("792"));
+    auto played = run.Play(779, script);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    nlohmann::json dump = run.Dump();
+    EXPECT_TRUE(dump["state"]["FreeDeliveryManager"]["box"].is_null()) << "not due yet";
+    EXPECT_EQ(dump["state"]["FreeDeliveryManager"]["getCoin"], 0);
+
+    scenario::ScenarioRun landed = DeliveryPlayer();
+    played =
+        landed.Play(791, script, scenario::ScenarioRun::kStart, ShotArguments(landed, "delivery-box.png"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    Keep(landed, "delivery-box.png");
+    dump = landed.Dump();
+    const nlohmann::json& delivery = dump["state"]["FreeDeliveryManager"];
+    ASSERT_TRUE(delivery["box"].is_object()) << delivery;
+    EXPECT_EQ(delivery["boxesDropped"], 1);
+    EXPECT_TRUE(delivery["box"]["isClickable"].get<bool>()) << "landed";
+    EXPECT_GT(delivery["getCoin"].get<double>(), 0) << "the race's laps fed the fund";
+    const int slot = delivery["box"]["slotParking"];
+    const nlohmann::json& lot = dump["state"]["ParkingLotManager"];
+    EXPECT_FALSE(Contains(lot["freeParkingLotIndexes"], slot)) << "the box holds its slot";
+    EXPECT_FALSE(lot["usedParkingLot"].contains(std::to_string(slot)));
+
+    scenario::ScenarioRun opened = DeliveryPlayer();
+    played = opened.Play(795, script + tap, scenario::ScenarioRun::kStart,
+                         ShotArguments(opened, "delivery-window.png"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    Keep(opened, "delivery-window.png");
+    dump = opened.Dump();
+    const nlohmann::json& open = dump["state"]["FreeDeliveryManager"];
+    EXPECT_TRUE(open["box"].is_null()) << "the tapped box is gone";
+    EXPECT_EQ(open["boxesOpened"], 1);
+    ASSERT_TRUE(Shown(dump, "Canvas/HalfPages/FreeDeliveryWindow"));
+    EXPECT_EQ((*scenario::FindNode(dump, "Canvas/HalfPages/FreeDeliveryWindow/Box/DeliveryCoin"))["text"],
+              CommonFunctions::GetShowableCoinWithUnit(open["getCoin"].get<double>()));
+    EXPECT_TRUE(Contains(dump["state"]["ParkingLotManager"]["freeParkingLotIndexes"], slot) ||
+                dump["state"]["ParkingLotManager"]["usedParkingLot"].contains(std::to_string(slot)))
+        << "the slot is back in play";
+}
+
+// Online, the window's video pays the box value once through the congratulation page.
+TEST(GiftsScenarioTest, TheDeliveryWindowsVideoPaysTheBoxValueOnce) {
+    test::LoopbackHttpServer api{[](httplib::Server& server) {
+        server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content("ok", "text/plain");
+        });
+    }};
+    constexpr int64_t kNtpFromUnix = 2208988800;
+    const int64_t unix = engine::ToUnixSeconds(*engine::ParseIso8601(scenario::ScenarioRun::kStart));
+    test::SntpResponder time{static_cast<uint32_t>(unix + kNtpFromUnix), 0};
+    scenario::ScenarioRun run = DeliveryPlayer();
+    const std::string script = scenario::ScriptText("free_delivery.txt") +
+                               "793 tap Canvas/HalfPages/FreeDeliveryWindow/Box/AdsButton\n"
+                               "799 tap Canvas/CongratulationPage/ConfirmButton\n"
+                               // A resume after the paid video opens nothing more.
+                               "800 pause\n800.5 resume 10\n";
+    const auto played = run.PlayOnline(803, script, "http://127.0.0.1:" + std::to_string(api.port()) + "/api",
+                                       "127.0.0.1:" + std::to_string(time.port()));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    const nlohmann::json& delivery = dump["state"]["FreeDeliveryManager"];
+    EXPECT_EQ(delivery["boxesOpened"], 1);
+    EXPECT_EQ(delivery["getCoin"], 0) << "paid";
+    EXPECT_FALSE(delivery["rewarded"].get<bool>());
+    EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/FreeDeliveryWindow"));
+    EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage"));
+    const double paid = dump["state"]["CongratulatonManeger"]["coinValue"];
+    EXPECT_GT(paid, 0);
+    // Every coin added feeds the fund, the payout too: since the cycle the fund took the payout
+    // once and a few laps, far less than a second payout.
+    const double since = delivery["deliveryCoin"];
+    EXPECT_GE(since, paid);
+    EXPECT_LT(since, 2 * paid);
+    // The balance: the start, the incomes up to the cycle (the paid value) and since.
+    EXPECT_DOUBLE_EQ(dump["state"]["CoinManager"]["quantity"].get<double>(), 1000 + paid + since);
 }
 
 }  // namespace
