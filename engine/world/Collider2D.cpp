@@ -43,6 +43,7 @@ const Shape2D& Collider2D::CurrentWorldShape() {
     if (pose != shapePose_ || inputs.size() != shapeInputs_.size() ||
         std::memcmp(inputs.data(), shapeInputs_.data(), inputs.size() * sizeof(float)) != 0) {
         shape_ = WorldShape();
+        bounds_ = shape_.Bounds();
         shapeInputs_.assign(inputs.begin(), inputs.end());
         shapePose_ = pose;
     }

@@ -22,6 +22,8 @@ class Collider2D : public Component {
     // The same, worked out again only when the collider's own values or the placement of its
     // object or of an ancestor changed since the last call.
     const Shape2D& CurrentWorldShape();
+    // The bounds of the shape CurrentWorldShape last gave.
+    const Rect& currentBounds() const { return bounds_; }
     bool OverlapPoint(Vector2 worldPoint) const { return WorldShape().Contains(worldPoint); }
     Rect bounds() const { return WorldShape().Bounds(); }
     float depth() const;
@@ -48,6 +50,7 @@ class Collider2D : public Component {
     std::vector<float> shapeInputs_;
     uint64_t shapePose_ = 0;
     Shape2D shape_;
+    Rect bounds_;
 };
 
 }  // namespace engine

@@ -28,9 +28,14 @@ std::vector<Contact> contacts;
 uint64_t stepNumber = 1;
 StaticReset reset([] { Physics2D::Reset(); });
 
-bool RectsOverlap(const Rect& a, const Rect& b) {
-    return a.x <= b.xMax() && b.x <= a.xMax() && a.y <= b.yMax() && b.y <= a.yMax();
-}
+// A collider's bounds by their corners, as the pairwise comparison reads them.
+struct Corners {
+    float minX, minY, maxX, maxY;
+    explicit Corners(const Rect& r) : minX(r.x), minY(r.y), maxX(r.xMax()), maxY(r.yMax()) {}
+    bool Meet(const Corners& o) const {
+        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
+    }
+};
 
 Contact MakeContact(Collider2D* a, Collider2D* b) {
     if (a->serial() > b->serial()) std::swap(a, b);
@@ -46,7 +51,7 @@ struct Pair {
 struct Scratch {
     std::vector<Collider2D*> live;
     std::vector<Shape2D> shapes;
-    std::vector<Rect> boxes;
+    std::vector<Corners> boxes;
     // Whether the collider had the same shape at the last step and its contacts since are the
     // ones that step found.
     std::vector<char> unchanged;
@@ -75,7 +80,7 @@ const std::vector<Pair>& FindOverlaps() {
     ++stepNumber;
     for (Collider2D* c : s.live) {
         s.shapes.push_back(c->CurrentWorldShape());
-        s.boxes.push_back(s.shapes.back().Bounds());
+        s.boxes.emplace_back(c->currentBounds());
         const Shape2D& shape = s.shapes.back();
         s.unchanged.push_back(c->steppedAt + 1 == stepNumber &&
                               std::memcmp(&c->steppedShape, &shape, sizeof shape) == 0);
@@ -86,7 +91,7 @@ const std::vector<Pair>& FindOverlaps() {
     const auto count = static_cast<uint32_t>(s.live.size());
     for (uint32_t i = 0; i < count; ++i)
         for (uint32_t j = i + 1; j < count; ++j)
-            if (RectsOverlap(s.boxes[i], s.boxes[j])) s.pairs.push_back({i, j});
+            if (s.boxes[i].Meet(s.boxes[j])) s.pairs.push_back({i, j});
     // Two colliders that kept their shapes since the last step overlap now as they did then.
     s.touching.clear();
     for (const Contact& c : contacts) s.touching.emplace_back(c.serialA, c.serialB);
