@@ -42,13 +42,6 @@ void CloseLoadingPage() {
     if (Hub()) Hub()->CloseLoadingPage();
 }
 
-// The start's restore compared this device's copy with the account's in this run.
-bool CopiesWeighed() {
-    if (!ServerApi::ins) return false;
-    const std::string& start = ServerApi::ins->startRestore;
-    return start == "noCloudCopy" || start == "keptDevice" || start == "restored";
-}
-
 void SetRestoring(bool on) {
     if (ServerApi::ins) ServerApi::ins->isRestoring = on;
 }
@@ -107,8 +100,7 @@ engine::Routine GooglePlayServiceManager::HandleLogin() {
 }
 
 std::string GooglePlayServiceManager::PlayerDisplayName() {
-    const std::string player = platform::CloudDocuments::Current().LocalPlayerId();
-    return "Pilot " + (player.size() > 4 ? player.substr(player.size() - 4) : player);
+    return platform::Achievements::Current().PlayerName();
 }
 
 void GooglePlayServiceManager::FailAttempt() {
@@ -242,6 +234,14 @@ bool GooglePlayServiceManager::GetConnectionState() const {
     return platform::Achievements::Current().IsSignedIn();
 }
 
+std::string GooglePlayServiceManager::PlayerId() const {
+    return platform::Achievements::Current().PlayerId();
+}
+
+std::string GooglePlayServiceManager::PlayerName() const {
+    return platform::Achievements::Current().PlayerName();
+}
+
 void GooglePlayServiceManager::UnlockAchievement(const std::string& achievementId, double progress) {
     achievementReports.push_back({achievementId, progress});
     try {
@@ -267,13 +267,6 @@ void GooglePlayServiceManager::SignOutForLoadFailed(bool silence) {
         ClosePlayServicePage();
         if (isFirst != kLinked) UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), -1);
         _islog = false;
-        // Uploads from a device whose copy was never weighed against the account's would
-        // overwrite that copy unseen: such a device leaves the platform account again.
-        if (isFirst != kLinked && !CopiesWeighed()) {
-            LogManager::Log(
-                "Signed out of the platform: this device's copy was not compared with the account's");
-            platform::Achievements::Current().SignOut();
-        }
     }
     if (UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1) == 2)
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::SignInChecker), 1);

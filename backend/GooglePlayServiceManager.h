@@ -47,6 +47,9 @@ class GooglePlayServiceManager : public engine::Component, public engine::StateS
     // Starts a sign-in attempt; signIn: asked for by the player, which goes on to the restore.
     void OnConnectClick(bool signIn);
     bool GetConnectionState() const;
+    // The signed-in platform player's id and name; empty while signed out.
+    std::string PlayerId() const;
+    std::string PlayerName() const;
     // Reports progress in per cent; the platform's answer is not waited for.
     void UnlockAchievement(const std::string& id, double progress);
     void AchivementLevelUpCall(int level);

@@ -15,6 +15,7 @@
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "platform/CloudDocuments.h"
+#include "progression/EmailHudManager.h"
 #include "session/GameManager.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
@@ -102,6 +103,11 @@ bool ServerApi::PlausibleEmail(const std::string& text) {
 engine::Routine ServerApi::PlayServiceSignIn(std::string /*tokenId*/, std::string /*email*/,
                                              std::function<void(bool)> /*result*/) {
     accountStep_ = "started";
+    if (EmailHudManager* mail = EmailHudManager::ins) {
+        isrecoveryclicked = mail->isRecoveryClicked;
+        mail->isRecoveryClicked = false;
+        recoveryEmailAddress = mail->emailAddress ? mail->emailAddress->text() : "";
+    }
     bool online = false;
     co_await Probe(false, online);
     if (!online) {
@@ -211,6 +217,8 @@ void ServerApi::ReadForChoice() {
 void ServerApi::EndInvalidRecovery() {
     accountStep_ = "recoveryInvalid";
     recoveryEmailAddress.clear();
+    if (EmailHudManager::ins && EmailHudManager::ins->emailAddress)
+        EmailHudManager::ins->emailAddress->SetText("");
     ShowMessage("Email is invalid!");
     isrecoveryclicked = false;
     UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), -1);
