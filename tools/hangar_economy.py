@@ -44,12 +44,14 @@ class Catalogue:
     # faster at once, the last ones still gain a little.
     first_speed: float
     last_speed: float
-    # Gift gap: boxes hold a vehicle `gift_gap_early` levels below the top one
-    # until the top reaches `gift_gap_from`, then `gift_gap` below it, one
-    # level more every `gift_gap_step` levels. Without the growth, boxes
-    # alone would bring a new level every 20 s x 2^(gap + 1) whatever the
-    # level, and late levels would come as fast as early ones.
-    gift_gap_early: int
+    # Gift gap: boxes hold a vehicle `gap` levels below the top one for each
+    # (below top, gap) of `gift_gap_early`, from the top level `gift_gap_from`
+    # on `gift_gap` below it, one level more every `gift_gap_step` levels.
+    # Without the growth, boxes alone would bring a new level every
+    # 20 s x 2^(gap + 1) whatever the level, and late levels would come as
+    # fast as early ones. The gap grows by at most one a level, so a new top
+    # level never makes boxes worse.
+    gift_gap_early: tuple
     gift_gap_from: int
     gift_gap: int
     gift_gap_step: int
@@ -71,14 +73,14 @@ MAIN = Catalogue(
     cost_growth=2.065,
     first_speed=1.0,
     last_speed=3.0,
-    # Boxes three below the top for the first eight levels: with five below,
-    # a new player's first ten minutes were level-1 boxes that merged into
-    # nothing new and the top vehicle stood at 6. From top 9 on the gap is
-    # four, widening every 14 levels (eleven at top 135) to carry the growth.
-    # Four, not five: the gift lands one level above the quick-buy vehicle
-    # (top - 5) and the two streams meet after one merge, so boards of single
-    # levels stay rare.
-    gift_gap_early=3,
+    # Boxes two below the top up to top 5 and three below it up to top 8:
+    # with five below, a new player's first ten minutes were level-1 boxes
+    # that merged into nothing new and the top vehicle stood at 6. From top 9
+    # on the gap is four, widening every 14 levels (eleven at top 135) to
+    # carry the growth. Four, not five: the gift lands one level above the
+    # quick-buy vehicle (top - 5) and the two streams meet after one merge,
+    # so boards of single levels stay rare.
+    gift_gap_early=((6, 2), (9, 3)),
     gift_gap_from=9,
     gift_gap=4,
     gift_gap_step=14,
@@ -104,7 +106,7 @@ EVENT = Catalogue(
     cost_growth=2.5,
     first_speed=1.0,
     last_speed=3.0,
-    gift_gap_early=5,
+    gift_gap_early=(),
     gift_gap_from=0,
     gift_gap=5,
     gift_gap_step=4,
@@ -200,10 +202,10 @@ def button(top):
 
 
 def gift(cat, top):
-    if top < cat.gift_gap_from:
-        gap = cat.gift_gap_early
-    else:
-        gap = cat.gift_gap + (top - cat.gift_gap_from) // cat.gift_gap_step
+    gap = cat.gift_gap + (top - cat.gift_gap_from) // cat.gift_gap_step
+    for below, early_gap in reversed(cat.gift_gap_early):
+        if top < below:
+            gap = early_gap
     # The ultimate box holds gift + 4, so the gift stays four below the end.
     return max(1, min(top - gap, cat.levels - 4))
 
@@ -276,10 +278,12 @@ def xp_needed(level):
     # themselves; this one keeps the player a level or so behind until top
     # 50 and a few ahead at the end.
     # Level 1 stays at 40: the tutorial's merges earn exactly that, and its
-    # level-2 step waits for the level they complete.
+    # level-2 step waits for the level they complete. Levels 2 to 7 need
+    # 30 % less: they bring the slots and race places of the first minutes,
+    # and the bot player reached top level 8 two minutes late without them.
     if level == 1:
         return 40
-    return nice(65 * level * 1.0224 ** level)
+    return nice((45 if level < 8 else 65) * level * 1.0224 ** level)
 
 
 def level_row(level):

@@ -33,6 +33,14 @@ TRASH_REFUND = 1 / 100
 SESSION_MINUTES = 15
 SESSION_HOURS = (8, 13, 20)
 LONG_DAYS = 120
+# The tutorial holds the board for about this long: its prompts ask for two
+# purchases, merges, a race, a box and a recall one at a time, boxes wait for
+# its tenth step, and the tours of levels 2 and 3 follow. The bot player,
+# which reads and follows each prompt, starts its own play about three
+# minutes in; with the hold the model keeps within 5 % of it from top level 5
+# to 22 over the first hour (without it, 10 to 67 % ahead).
+TUTORIAL_SECONDS = 180
+TUTORIAL_PURCHASES = 2
 
 
 def price(row, bought):
@@ -43,7 +51,8 @@ def price(row, bought):
 
 
 class Player:
-    def __init__(self, cat, coins, until_level, until_seconds):
+    def __init__(self, cat, coins, until_level, until_seconds, tutorial_seconds=TUTORIAL_SECONDS):
+        self.tutorial_seconds = tutorial_seconds
         self.cat, self.coins = cat, float(coins)
         self.cars = eco.cars_table(cat)
         self.orders = eco.order_table(cat)
@@ -72,10 +81,12 @@ class Player:
         end = self.now + seconds
         while self.top < self.until_level and self.now < end:
             self.merge_all()
-            self.buy()
+            tutorial = self.played < self.tutorial_seconds
+            if not tutorial or sum(self.bought) < TUTORIAL_PURCHASES:
+                self.buy(TUTORIAL_PURCHASES if tutorial else None)
             self.clear_dead_board()
             self.played += STEP_SECONDS
-            if self.played % BOX_SECONDS == 0:
+            if self.played % BOX_SECONDS == 0 and not tutorial:
                 self.drop_box()
             self.earn()
             self.now += STEP_SECONDS
@@ -143,9 +154,9 @@ class Player:
     def free_slots(self):
         return self.level_row()["parking_slots"] - len(self.board)
 
-    def buy(self):
+    def buy(self, most=None):
         level = self.orders[self.top - 1]["button"]
-        while self.free_slots() > 0:
+        while self.free_slots() > 0 and (most is None or sum(self.bought) < most):
             cost = price(self.car(level), self.bought[level])
             if cost > self.coins:
                 return
@@ -232,7 +243,7 @@ def main():
         report_long(Player(eco.MAIN, START_COINS, eco.MAIN.levels, 0).run_long())
         return
     if mode == "event":
-        player = Player(eco.EVENT, 2000, eco.EVENT.levels, 14 * 24 * 3600).run()
+        player = Player(eco.EVENT, 2000, eco.EVENT.levels, 14 * 24 * 3600, tutorial_seconds=0).run()
         report("event race, top vehicle level reached after", player.top_reached, range(2, 21))
         return
     player = Player(eco.MAIN, START_COINS, 40, 7 * 24 * 3600).run()
