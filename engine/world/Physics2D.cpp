@@ -65,28 +65,39 @@ Scratch& TheScratch() {
     return scratch;
 }
 
-// The overlapping pairs of live colliders on different objects, ordered by their positions in
-// Collider2D::All(). A board has a few dozen colliders, so every pair's boxes are compared: in
-// order, which gives the pairs sorted, and cheaper at this size than sorting boxes to sweep them.
-const std::vector<Pair>& FindOverlaps() {
+// Takes this step's shape of every live collider. False when the last step's contacts stand:
+// every live collider kept its shape since, and every contact is between live colliders.
+bool TakeShapes() {
     Scratch& s = TheScratch();
     s.live.clear();
     s.shapes.clear();
     s.boxes.clear();
     s.unchanged.clear();
-    s.pairs.clear();
     for (Collider2D* c : Collider2D::All())
         if (c->isActiveAndEnabled()) s.live.push_back(c);
     ++stepNumber;
+    bool changed = false;
     for (Collider2D* c : s.live) {
         s.shapes.push_back(c->CurrentWorldShape());
         s.boxes.emplace_back(c->currentBounds());
         const Shape2D& shape = s.shapes.back();
         s.unchanged.push_back(c->steppedAt + 1 == stepNumber &&
                               std::memcmp(&c->steppedShape, &shape, sizeof shape) == 0);
+        changed = changed || !s.unchanged.back();
         c->steppedShape = shape;
         c->steppedAt = stepNumber;
     }
+    auto live = [](const Ref<Collider2D>& c) { return c && c->steppedAt == stepNumber; };
+    return changed || !std::all_of(contacts.begin(), contacts.end(),
+                                   [&](const Contact& c) { return live(c.a) && live(c.b); });
+}
+
+// The overlapping pairs of the live colliders on different objects, ordered by their positions
+// in Collider2D::All(). A board has a few dozen colliders, so every pair's boxes are compared: in
+// order, which gives the pairs sorted, and cheaper at this size than sorting boxes to sweep them.
+const std::vector<Pair>& FindOverlaps() {
+    Scratch& s = TheScratch();
+    s.pairs.clear();
     // A box with a NaN edge meets nothing, as every comparison with it fails.
     const auto count = static_cast<uint32_t>(s.live.size());
     for (uint32_t i = 0; i < count; ++i)
@@ -165,6 +176,11 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask, float minDepth
 }
 
 void Physics2D::StepContacts() {
+    if (!TakeShapes()) {
+        // The same pairs touch; only whether one is a trigger may have changed.
+        for (Contact& c : contacts) c.trigger = c.a->isTrigger || c.b->isTrigger;
+        return;
+    }
     const std::vector<Pair>& pairs = FindOverlaps();
     const Scratch& s = TheScratch();
     auto serials = [&](const Pair& p) {

@@ -169,6 +169,23 @@ TEST(Physics2D, SolidCollidersCollideInsteadOfTriggering) {
               (Lines{"line.hit:car@1", "car.hit:line@1", "line.part:car@2", "car.part:line@2"}));
 }
 
+// Frames where nothing moves keep the contacts without events; what happens meanwhile (a collider
+// turned into a trigger) still shows when the pair parts.
+TEST(Physics2D, ContactsStandWhileNothingMoves) {
+    ContactScene scene(false);
+    auto& world = scene.world;
+    scene.MoveCar(0.5f);
+    world.Frames(3);
+    EXPECT_EQ(Physics2D::contactCount(), 1u);
+    scene.line->GetComponent<engine::BoxCollider2D>()->isTrigger = true;
+    world.Frames(2);
+    scene.MoveCar(5);
+    world.Frames(1);
+    EXPECT_EQ(scene.log.lines,
+              (Lines{"line.hit:car@1", "car.hit:line@1", "line.exit:car@6", "car.exit:line@6"}));
+    EXPECT_EQ(Physics2D::contactCount(), 0u);
+}
+
 TEST(Physics2D, LeavingByDisableDeactivateOrDestroyTellsTheOtherSide) {
     ContactScene scene(true);
     auto& world = scene.world;
