@@ -237,12 +237,6 @@ void BuildRecoveryRequest(GameObject& managers, GameObject& window) {
     field->SetPlaceholder(placeholder);
     field->contentType = engine::ContentType::EmailAddress;
     field->characterLimit = email->characterLimit;
-    field->onValueChanged.AddListener([](const std::string&) {
-        EmailHudManager* manager = EmailHudManager::ins;
-        if (!manager) return;
-        manager->CheckedInputText();
-        if (manager->isvalid) manager->InteractableButton();
-    });
     email->emailAddress = field;
     engine::Button* signIn =
         uikit::ButtonBox(box, "ContinueButton", uikit::kBottom, {-200, 60}, {360, 120}, "Sign in");
@@ -255,6 +249,16 @@ void BuildRecoveryRequest(GameObject& managers, GameObject& window) {
         uikit::ButtonBox(box, "SendButton", uikit::kBottom, {200, 60}, {360, 120}, "Send mail");
     OnClick(send, [] {
         if (EmailHudManager::ins) EmailHudManager::ins->SetEmailDetailsAndSend();
+    });
+    send->SetInteractable(false);
+    // Both buttons wait for a whole address; the window opens with the field empty.
+    engine::Ref<engine::Button> sendRef = send;
+    field->onValueChanged.AddListener([sendRef](const std::string&) {
+        EmailHudManager* manager = EmailHudManager::ins;
+        if (!manager) return;
+        manager->CheckedInputText();
+        if (manager->isvalid) manager->InteractableButton();
+        if (sendRef) sendRef->SetInteractable(manager->isvalid);
     });
     engine::Text* busy =
         uikit::Label(box, "Loading", uikit::kCenter, {0, -90}, {600, 70}, "Please wait...", 38);
