@@ -14,9 +14,7 @@ class BoxCollider2D : public Collider2D {
     void FitToSprite();
 
   protected:
-    void AppendShapeInputs(std::vector<float>& inputs) const override {
-        inputs.insert(inputs.end(), {offset.x, offset.y, size.x, size.y});
-    }
+    ShapeValues OwnShapeValues() const override { return {offset.x, offset.y, size.x, size.y}; }
 };
 
 }  // namespace engine

@@ -13,9 +13,7 @@ class CircleCollider2D : public Collider2D {
     Shape2D WorldShape() const override;
 
   protected:
-    void AppendShapeInputs(std::vector<float>& inputs) const override {
-        inputs.insert(inputs.end(), {offset.x, offset.y, radius});
-    }
+    ShapeValues OwnShapeValues() const override { return {offset.x, offset.y, radius, 0}; }
 };
 
 }  // namespace engine

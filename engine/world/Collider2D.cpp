@@ -35,16 +35,13 @@ float Collider2D::depth() const {
 }
 
 const Shape2D& Collider2D::CurrentWorldShape() {
-    thread_local std::vector<float> inputs;
-    inputs.clear();
-    AppendShapeInputs(inputs);
+    const ShapeValues values = OwnShapeValues();
     const uint64_t pose = transform().poseVersion();
     // Bit for bit: a NaN or a signed zero counts as changed.
-    if (pose != shapePose_ || inputs.size() != shapeInputs_.size() ||
-        std::memcmp(inputs.data(), shapeInputs_.data(), inputs.size() * sizeof(float)) != 0) {
+    if (pose != shapePose_ || std::memcmp(values.data(), shapeValues_.data(), sizeof values) != 0) {
         shape_ = WorldShape();
         bounds_ = shape_.Bounds();
-        shapeInputs_.assign(inputs.begin(), inputs.end());
+        shapeValues_ = values;
         shapePose_ = pose;
     }
     return shape_;

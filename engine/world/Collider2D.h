@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +39,9 @@ class Collider2D : public Component {
 
   protected:
     Collider2D();
-    // Appends the collider's own values that WorldShape reads.
-    virtual void AppendShapeInputs(std::vector<float>& inputs) const = 0;
+    // The collider's own values that WorldShape reads; those it does not have are 0.
+    using ShapeValues = std::array<float, 4>;
+    virtual ShapeValues OwnShapeValues() const = 0;
     // A collider that stops taking part ends its contacts at once.
     void OnDisable() override;
 
@@ -47,7 +49,7 @@ class Collider2D : public Component {
     uint64_t serial_;
     // What the cached shape was worked out from: the collider's values and the world pose of
     // its object.
-    std::vector<float> shapeInputs_;
+    ShapeValues shapeValues_{};
     uint64_t shapePose_ = 0;
     Shape2D shape_;
     Rect bounds_;
