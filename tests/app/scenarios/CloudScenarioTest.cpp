@@ -341,4 +341,29 @@ TEST_F(CloudScenarioTest, TheRecoveryMovesTheOldEmailCopyOnlyForTheAccountsOwnAd
     }
 }
 
+// A returning player takes the offline earnings, then keeps the account's copy: the restarted
+// game does not pay the same absence again, at the copy's rate.
+TEST_F(CloudScenarioTest, KeepingTheAccountsCopyDoesNotPayTheAbsenceAgain) {
+    CloudCopyAndAFailedStart();
+    // A racer earns while the player is away.
+    run.Seed({.levelIndex = 4,
+              .lastFreeCar = 3,
+              .coins = "100000",
+              .diamonds = "7",
+              .cars = R"({"1":1,"3":3})",
+              .racing = R"({"3":true})"});
+    ASSERT_EQ(run.Play(10).exitCode, 0);
+    const std::string page = "Canvas/FullPages/OfflineEarningPage";
+    const std::string script = "6 tap " + page + "/Panel/CloseButton\n" +
+                               "7 tap Canvas/HudButtons/ProfileButton\n"
+                               "7.5 tap Canvas/FullPages/UserInfoWindow/Box/Games\n"
+                               "8 tap Canvas/HalfPages/PlayServiceWindow/Box/SignButton\n"
+                               "8.5 tap Canvas/HalfPages/AskForRecoveryWindow/Box/Continue\n"
+                               "10.5 tap " +
+                               std::string(kChoicePage) + "/Box/Account\n";
+    const nlohmann::json after = Play(18, script, "2026-03-01T12:00:00Z");
+    EXPECT_EQ(after["state"]["LevelManager"]["currentLevel"], 12) << "the account's copy was kept";
+    EXPECT_FALSE(Shown(after, page)) << "the absence was paid before the restart";
+}
+
 }  // namespace
