@@ -41,6 +41,8 @@ SESSION_SECONDS = 20.0
 SECOND_LOOK = 10.0
 # Spacing of the moves within a session: a merge's flight is over by then.
 MOVE_GAP = 1.0
+# Rounds of buying and merging in one look, at most.
+BUY_ROUNDS = 6
 # A tutorial prompt or a page is answered a moment after it shows, and the next session reads
 # what it led to: the tutorial's pointers and pages come up a little after the main scene.
 PROMPT_DELAY = 2.0
@@ -99,11 +101,17 @@ def iso(moment):
 
 def number(text):
     """A shown amount ("3,212", "1.5M") as a number; None when it is not one."""
-    match = re.fullmatch(r"\s*([0-9][0-9,]*(?:\.[0-9]+)?)\s*([KMBTkmbt]?)\s*", text or "")
+    match = re.fullmatch(r"\s*([0-9][0-9,]*(?:\.[0-9]+)?)\s*([KMBT]|[a-z]{2})?\s*", text or "")
     if not match:
         return None
-    scale = {"": 1, "k": 1e3, "m": 1e6, "b": 1e9, "t": 1e12}[match.group(2).lower()]
-    return float(match.group(1).replace(",", "")) * scale
+    return float(match.group(1).replace(",", "")) * unit_scale(match.group(2) or "")
+
+
+def unit_scale(unit):
+    """The game's amount units: K, M, B, T, then aa, ab, ... each a thousand times the last."""
+    if unit in ("", "K", "M", "B", "T"):
+        return 1000.0 ** ("", "K", "M", "B", "T").index(unit)
+    return 1000.0 ** (5 + (ord(unit[0]) - ord("a")) * 26 + ord(unit[1]) - ord("a"))
 
 
 class Tree:
@@ -308,21 +316,38 @@ class Player:
         plan.look(0)
         if board.ufo:
             plan.add(f"tap {UFO}", "catches the UFO")
-        for step in (self.open_boxes, self.merge, self.buy, self.merge, self.fill_race, self.clear_dead_board):
+        for step in (self.open_boxes, self.merge, self.buy_and_merge, self.fill_race, self.clear_dead_board):
             if not plan.done:
                 step(board, plan)
         plan.count()
         if plan.done:
-            return board, plan
+            return board, self.cover(plan)
         # The second look sees the coins the race paid meanwhile (at the rate it paid at the
         # start: a new racer's lap has not paid yet).
         plan.look(SECOND_LOOK)
         board.coins += board.income * (SECOND_LOOK - (plan.at - LOAD_SECONDS))
-        for step in (self.buy, self.merge, self.fill_race):
+        for step in (self.buy_and_merge, self.fill_race):
             if not plan.done:
                 step(board, plan)
         plan.count()
-        return board, plan
+        return board, self.cover(plan)
+
+    @staticmethod
+    def cover(plan):
+        """A long look's moves run past the usual session end: the session lasts until they are
+        done."""
+        plan.seconds = max(plan.seconds, plan.at - LOAD_SECONDS + MOVE_GAP)
+        return plan
+
+    def buy_and_merge(self, board, plan):
+        """Buys into the free slots and merges what pairs up, again while that frees slots and the
+        coins last: a player with a windfall (offline earnings, a warp) spends it in one go."""
+        for _ in range(BUY_ROUNDS):
+            before = len(plan.moves)
+            self.buy(board, plan)
+            self.merge(board, plan)
+            if plan.done or len(plan.moves) == before:
+                return
 
     @staticmethod
     def spend_diamonds(board, tree, plan):
@@ -573,7 +598,14 @@ def play_days(exe, days, data_dir, out=sys.stdout):
     reached, sessions, played = {}, [], 0.0
     for start in starts:
         game.now = max(game.now, start)
-        dump, _ = game.session("", LOAD_SECONDS)
+        # The offline-earnings page comes up as the game starts; a quit with it open would lose
+        # the prize, so the return's first session takes it.
+        welcome = Plan(seconds=PROMPT_SESSION_SECONDS)
+        welcome.look(PROMPT_DELAY)
+        welcome.add(f"tap {OFFLINE_PAGE}", "takes the offline earnings")
+        dump, refused = game.session(welcome.script(), LOAD_SECONDS + welcome.seconds)
+        sessions.append(Session(played, read_board(dump), welcome, refused, earned(dump), read_board(dump).top()))
+        played += welcome.seconds / 60
         session_end = played + model.SESSION_MINUTES
         while played < session_end:
             board, plan = player.plan(dump)
