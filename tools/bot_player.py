@@ -66,10 +66,14 @@ CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "CloseButto
 BUY_BUTTON = "Canvas/CurrentCarButton"
 UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
 SPIN_BUTTON = "Canvas/HudButtons/LuckySpinButton"
-SPIN_BY_DIAMOND = "Canvas/FullPages/LuckySpinWindow/Box/SpinByDiamond"
+SPIN_WINDOW = "Canvas/FullPages/LuckySpinWindow"
+SPIN_BY_DIAMOND = SPIN_WINDOW + "/Box/SpinByDiamond"
 SPIN_DIAMONDS = 5
 # The wheel turns about 4.5 s before its prize's page comes up.
-SPIN_SECONDS = 7.0
+SPIN_SECONDS = 5.5
+PRIZE_CONFIRM = "Canvas/CongratulationPage/ConfirmButton"
+# The tutorial step after the lucky spin's announcement and the UFO's tour.
+TOURS_DONE_STEP = 23
 SPEED_BUTTON = "Canvas/SpeedBoosterButton"
 SPEED_WINDOW = "Canvas/HalfPages/SpeedXTwoWindow"
 SPEED_BY_DIAMOND = SPEED_WINDOW + "/Box/3 diamonds"
@@ -354,11 +358,21 @@ class Player:
         """Diamonds go to the lucky spin while it is open and they pay for one (its prizes include
         hours of income), else to the speed booster when it is idle. The prize's page and the
         windows are closed by the next sessions."""
+        if 0 < board.tutorial_step < TOURS_DONE_STEP:
+            return False  # the lucky spin's and the UFO's tours come first
         if board.diamonds >= SPIN_DIAMONDS and tree.shows(SPIN_BUTTON):
             plan.add(f"tap {SPIN_BUTTON}", "opens the lucky spin")
+            diamonds = board.diamonds
+            # One spin after the other while the diamonds last, each prize taken as it shows.
+            while diamonds >= SPIN_DIAMONDS:
+                plan.at += WINDOW_SECONDS
+                plan.add(f"tap {SPIN_BY_DIAMOND}", f"spins the wheel for {SPIN_DIAMONDS} diamonds")
+                plan.at += SPIN_SECONDS
+                plan.add(f"tap {PRIZE_CONFIRM}", "takes the spin's prize")
+                diamonds -= SPIN_DIAMONDS
             plan.at += WINDOW_SECONDS
-            plan.add(f"tap {SPIN_BY_DIAMOND}", f"spins the wheel for {SPIN_DIAMONDS} diamonds")
-            plan.seconds = plan.at - LOAD_SECONDS + SPIN_SECONDS
+            plan.add(f"tap {SPIN_WINDOW}/Box/Close", "closes the lucky spin")
+            plan.seconds = plan.at - LOAD_SECONDS + PROMPT_SESSION_SECONDS
             return True
         if board.diamonds >= SPEED_DIAMONDS and not tree.shows(SPIN_BUTTON) and not board.speed_boost \
                 and tree.shows(SPEED_BUTTON):
