@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ struct PlaceCase {
     std::string rank, diamond;
     int reward;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EventPlaceTest : public EventResultTest, public ::testing::WithParamInterface<PlaceCase> {};
 
