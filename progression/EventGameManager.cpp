@@ -351,7 +351,9 @@ void EventGameManager::GetResultOfEvent() {
 engine::Routine EventGameManager::GetPlayerRewards() {
     if (EventRewarded()) co_return;
     while (!eventInfoReceived) co_await engine::WaitForSeconds(kDescriptionPollSeconds);
-    if (eventEndTime > engine::DeviceClock::UtcNow()) {
+    // On the countdown's clock: a device clock behind network time would otherwise find the
+    // event running on after the countdown has ended it.
+    if (AnyTime(TimeLeft(expiredTime))) {
         LogManager::Error("event not finished yet");
         co_return;
     }
