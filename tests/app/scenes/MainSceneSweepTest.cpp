@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,7 +88,9 @@
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
 #include "session/ExchangeRateController.h"
+#include "session/FreeDeliveryGuiController.h"
 #include "session/FreeDeliveryManager.h"
+#include "session/FreeUpgradeHudManager.h"
 #include "session/FreeUpgradeManager.h"
 #include "session/GameManager.h"
 #include "session/GoldHudManager.h"
@@ -154,6 +158,7 @@
 #include "ui/UnlockedIemGuiController.h"
 #include "ui/VideoCarButtonController.h"
 #include "ui/VideoVariablesContainer.h"
+#include "ui/animationEventScript.h"
 
 // The main scene as a player gets it: the start scene built, the main scene loaded from it, the
 // loading sequence over. Every single instance the game reaches through its static field is there
@@ -762,6 +767,36 @@ TEST_F(MainSceneSweepTest, TheMergeGlowAndTheLevelBarSparkleShowOverTheTopBar) {
     }
     EXPECT_TRUE(seen.count("AfterMergeFX")) << "the glow arriving at the bar";
     EXPECT_TRUE(seen.count("LevelBarFx")) << "the bar's sparkle";
+}
+
+// The gift features' scene parts: the delivery box template with its parent and window, the
+// free-upgrade window's offer parts, the video vehicle button's delivery animation.
+TEST_F(MainSceneSweepTest, TheGiftFeaturesReachTheirSceneParts) {
+    ASSERT_NE(FreeDeliveryManager::ins, nullptr);
+    const FreeDeliveryManager& delivery = *FreeDeliveryManager::ins;
+    EXPECT_TRUE(delivery.boxTemplate);
+    ASSERT_TRUE(delivery.boxParent);
+    EXPECT_EQ(delivery.boxParent->parent(), ParentsRepository::ins->instantiatedCarsInParking->parent());
+    ASSERT_TRUE(delivery.deliveryWindow);
+    EXPECT_EQ(delivery.deliveryWindow->gameObject().parent(), HudEvenetHandler::ins->halfParent.get());
+
+    ASSERT_TRUE(HudEvenetHandler::ins->freeUpgradeWindow);
+    const auto* offer = HudEvenetHandler::ins->freeUpgradeWindow->GetComponent<FreeUpgradeHudManager>();
+    ASSERT_NE(offer, nullptr);
+    for (const bool wired : {bool(offer->offerParts), bool(offer->purchaseButtons), bool(offer->message),
+                             bool(offer->notPurchaseLabel), bool(offer->currentCar), bool(offer->newCar),
+                             bool(offer->speedSlider), bool(offer->EarningsSlider), bool(offer->animator)})
+        EXPECT_TRUE(wired);
+
+    ASSERT_NE(VideoCarButtonController::ins, nullptr);
+    engine::GameObject& button = VideoCarButtonController::ins->gameObject();
+    const auto* animator = button.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->HasState(VideoCarButtonController::kDeliveredState));
+    const auto* events = button.GetComponent<animationEventScript>();
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(events->obj.size(), 1u);
+    EXPECT_EQ(events->obj[0].get(), &VideoCarButtonController::ins->carImg->gameObject());
 }
 
 }  // namespace
