@@ -88,7 +88,7 @@ TEST(CareerScenarioTest, TheRecoveryRequestMailsAValidAddressOnce) {
     const std::string field = std::string(kRecovery) + "/Box/EmailAddress";
     const std::string opening = std::string("7 tap Canvas/HudButtons/ProfileButton\n") + "7.5 tap \"" +
                                 kProfile + "/Box/Sign in\"\n" +
-                                "8 tap \"Canvas/HalfPages/AskForRecoveryWindow/Box/Ask us\"\n";
+                                "8 tap \"Canvas/HalfPages/AskForRecoveryWindow/Box/Recover\"\n";
     {
         auto played = run.Play(10, opening + "8.5 type " + field + " lost.pilot@\n" + "9 tap " + kRecovery +
                                        "/Box/SendButton\n");

@@ -17,9 +17,11 @@
 #include "app/frontend/SceneDrawer.h"
 #include "app/scenes/SceneCatalog.h"
 #include "backend/AssetBundleNewLoader.h"
+#include "backend/GameCenterServiceManager.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "backend/NakamaController.h"
 #include "backend/RestoreGameDataManager.h"
+#include "backend/RestoreWithAccountGuiController.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -247,6 +249,7 @@ const std::vector<Single>& Singles() {
         SINGLE(GloryCollectedRepositories, ins),
         SINGLE(GloryQuestManager, ins),
         SINGLE(GoldManager, ins),
+        SINGLE(GameCenterServiceManager, ins),
         SINGLE(GooglePlayServiceManager, ins),
         SINGLE(HelicopterSound, ins),
         SINGLE(HudEvenetHandler, ins),
@@ -284,6 +287,7 @@ const std::vector<Single>& Singles() {
         SINGLE(RacePathManager, ins),
         SINGLE(RateUsManager, ins),
         SINGLE(RestoreGameDataManager, ins),
+        SINGLE(RestoreWithAccountGuiController, ins),
         SINGLE(RewardBoxManager, ins),
         SINGLE(ServerApi, ins),
         SINGLE(ShopGuiController, ins),
@@ -454,6 +458,7 @@ const std::vector<Lookup>& Lookups() {
         {"ShopWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"Box", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
         {"Box/Title", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
+        {"Box/SignButton", [] { return Hub(&HudEvenetHandler::playServiceWindow); }},
         {"Box/Close", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
         {"Box/Details/Text", [] { return Hub(&HudEvenetHandler::FreeGoldMemberShipPopUp); }},
         {"Body", [] { return Hub(&HudEvenetHandler::speedXTwoWindow)->FindChild("Box"); }},
