@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/AssetBundleNewLoader.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
@@ -165,9 +166,8 @@ void EventGameManager::CheckLevelAndStartLoadingEvent(bool /*fromOffline*/) {
         if (ins) ins->canStartDownloadEventAssets = true;
         state = true;
         if (loadingText) loadingText->text = "Loading";
-        // The bundle chain ends in ShowEventIconAndTimer; until it is built the icon routine
-        // starts here.
-        StartCoroutine(ShowEventIconAndTimer());
+        // The bundle chain ends in ShowEventIconAndTimer.
+        if (AssetBundleNewLoader::ins) AssetBundleNewLoader::ins->StartLoading();
         return;
     }
     ActivateDisabledEventIcon();

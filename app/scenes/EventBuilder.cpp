@@ -2,7 +2,10 @@
 
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
+#include "backend/AssetBundleNewLoader.h"
+#include "backend/EventBundleManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progression/EventGameManager.h"
@@ -13,9 +16,18 @@ constexpr uikit::Anchor kRightEdge{{1, 1}, {1, 1}, {0.5f, 0.5f}};
 }  // namespace
 
 void BuildEvent(engine::GameObject& canvas, engine::GameObject& managers) {
+    // The main scene plays the main race.
+    scenekit::Own<EventBundleManager>(managers, "EventBundleManager");
     auto* events = scenekit::Own<EventGameManager>(managers, "EventGameManager");
+    auto* loader = scenekit::Own<AssetBundleNewLoader>(managers, "AssetBundleNewLoader");
     engine::Image* icon = uikit::Box(&canvas, "EventIcon", kRightEdge, {-60, -930}, {112, 112}, kIcon);
     events->eventIcon = &icon->gameObject();
+    loader->eventIcon = &icon->gameObject();
+    auto* button = icon->gameObject().AddComponent<engine::Button>();
+    engine::Ref<AssetBundleNewLoader> entry(loader);
+    button->onClick.AddListener([entry] {
+        if (entry) entry->LoadEventScene();
+    });
     events->remainingTimeText =
         uikit::Label(&icon->gameObject(), "RemainingTimeText", uikit::kCenter, {0, 8}, {220, 60}, "", 66);
     events->loadingText =
@@ -24,6 +36,7 @@ void BuildEvent(engine::GameObject& canvas, engine::GameObject& managers) {
     for (engine::Text* text : {events->remainingTimeText.get(), events->loadingText.get()}) {
         text->resizeTextForBestFit = true;
         text->resizeTextMaxSize = EventGameManager::kLockFontSize;
+        text->raycastTarget = false;
     }
     icon->gameObject().SetActive(false);
 }

@@ -4,6 +4,7 @@ namespace engine {
 class GameObject;
 }
 
-// The event race's manager and its icon on the main page: the icon stands under the right-hand
-// column of offer buttons, hidden until an event is live.
+// The event race in the main scene: its manager, the bundle loader and the bundle manager, and
+// the icon that enters the event; the icon stands under the right-hand column of offer buttons,
+// hidden until an event is live.
 void BuildEvent(engine::GameObject& canvas, engine::GameObject& managers);

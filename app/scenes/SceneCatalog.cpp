@@ -8,4 +8,5 @@ void SceneCatalog::RegisterAll(engine::SceneManager& scenes) {
     GameSprites::RegisterAll();
     scenes.Register(kStartScene, "startScene", BuildStartScene);
     scenes.Register(kMainScene, "mainScene", BuildMainScene);
+    scenes.RegisterFromBundle(kEventScene, kEventSceneName, BuildEventScene);
 }

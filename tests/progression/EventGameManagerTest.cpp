@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/AssetBundleNewLoader.h"
 #include "backend/ServerApi.h"
 #include "engine/core/Clock.h"
 #include "foundations/DevelopmentManager.h"
@@ -22,8 +23,8 @@ std::string Key(ENUM_prefsKeys key) {
     return ToString(key);
 }
 
-// The event manager with its icon in a world without a request client, so that the time left is
-// measured on the world's clock.
+// The event manager with its icon and the bundle loader in a world without a request client, so
+// that the time left is measured on the world's clock (and no bundle comes in).
 class EventGameManagerTest : public ::testing::Test {
   protected:
     test::TestWorld world{"2026-03-01T10:00:00Z"};
@@ -49,7 +50,14 @@ class EventGameManagerTest : public ::testing::Test {
         events->eventIcon = icon;
         events->remainingTimeText = world.Object("Time", icon)->AddComponent<engine::Text>();
         events->loadingText = world.Object("Loading", icon)->AddComponent<engine::Text>();
+        if (!AssetBundleNewLoader::ins) world.Object("Loader")->AddComponent<AssetBundleNewLoader>();
+        AssetBundleNewLoader::ins->eventIcon = icon;
         world.Frames(1);
+    }
+    // What the end of the bundle chain does, with the scene already in for this run.
+    void BundlesCameIn() {
+        AssetBundleNewLoader::isSceneDownloaded = true;
+        events->StartCoroutine(events->ShowEventIconAndTimer());
     }
     static double Now() { return TimeManager::GetCurrentUnixTimestamp(); }
     static EventModel Accepted(const std::string& id, double secondsLeft, const std::string& level = "7") {
@@ -70,6 +78,8 @@ class EventGameManagerTest : public ::testing::Test {
 TEST_F(EventGameManagerTest, CountdownFollowsTheEndTimeAndEndsTheEventInTheMainScene) {
     AddManager();
     events->HandleEventState(Accepted("12", 3610));
+    EXPECT_TRUE(AssetBundleNewLoader::ins->isDownloading);
+    BundlesCameIn();
     world.Frames(1);
     EXPECT_TRUE(ServerApi::ins->eventIsActive);
     EXPECT_TRUE(icon->activeSelf());

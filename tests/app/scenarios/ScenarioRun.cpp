@@ -155,10 +155,12 @@ test::ProcessResult ScenarioRun::Play(double seconds, const std::string& script,
 
 test::ProcessResult ScenarioRun::PlayOnline(double seconds, const std::string& script,
                                             const std::string& apiUrl, const std::string& ntp,
-                                            const std::string& now) const {
+                                            const std::string& now,
+                                            const std::vector<std::string>& extra) const {
     std::vector<std::string> args = Arguments(seconds, now);
     std::erase(args, std::string("--offline"));
     args.insert(args.end(), {"--dump-state", dumpFile().string(), "--api-url", apiUrl, "--ntp", ntp});
+    args.insert(args.end(), extra.begin(), extra.end());
     if (!script.empty()) {
         std::ofstream(dir_.path() / "script.txt") << script;
         args.insert(args.end(), {"--script", "script.txt"});

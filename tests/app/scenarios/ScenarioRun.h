@@ -58,7 +58,8 @@ class ScenarioRun {
     // As Play, but online: the game's API and time server are the given loopback ones, so that
     // rewarded ads answer.
     test::ProcessResult PlayOnline(double seconds, const std::string& script, const std::string& apiUrl,
-                                   const std::string& ntp, const std::string& now = kStart) const;
+                                   const std::string& ntp, const std::string& now = kStart,
+                                   const std::vector<std::string>& extra = {}) const;
     // Starts a run of `seconds` of game time and SIGKILLs it after `wallSeconds` of wall time
     // unless it ended before; the exit status (137 when killed).
     int PlayKilledAfter(double wallSeconds, double seconds, const std::string& now) const;

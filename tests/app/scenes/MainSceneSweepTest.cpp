@@ -15,6 +15,8 @@
 #include "app/frontend/SceneDrawer.h"
 #include "app/scenes/SceneCatalog.h"
 #include "backend/AssetBundleNewLoader.h"
+#include "backend/DeepLinkHandler.h"
+#include "backend/EventBundleManager.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "backend/NakamaController.h"
 #include "backend/RestoreGameDataManager.h"
@@ -64,8 +66,8 @@
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
 #include "progression/RankManager.h"
-#include "progression/UserManager.h"
 #include "progression/TimeTracker.h"
+#include "progression/UserManager.h"
 #include "progression/UsernameHudManager.h"
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
@@ -191,6 +193,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ForceUpdateController, ins),
         SINGLE(AssetBundleNewLoader, ins),
         SINGLE(IAP::BannerManager, ins),
+        SINGLE(EventBundleManager, ins),
         SINGLE(BigSaleManager, ins),
         SINGLE(BoxManager, ins),
         SINGLE(ButtonsRelocator, ins),
@@ -198,6 +201,7 @@ const std::vector<Single>& Singles() {
         SINGLE(CareerHudManager, ins),
         SINGLE(CarDiscountRepository, ins),
         SINGLE(CarProgressManager, ins),
+        SINGLE(DeepLinkHandler, instance),
         SINGLE(CarRepository, ins),
         SINGLE(ChangingMechanism, ins),
         SINGLE(ChargeLuckyChanceManeger, ins),
@@ -314,7 +318,6 @@ const std::vector<Single>& Singles() {
 const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
-        {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
         {"ProfileGalleryManager", "the picture gallery is not built yet"},
         {"CareerHudManager", "the career page is not built yet"},
         {"UsernameHudManager", "the name window is not built yet"},
