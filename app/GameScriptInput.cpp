@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/WorldGestures.h"
 
@@ -24,12 +25,32 @@ void GameScriptInput::Tap(const std::string& objectPath) {
         engine::Debug::LogWarning("script: no object to tap at '" + objectPath + "'");
 }
 
+void GameScriptInput::Type(const std::string& objectPath, const std::string& text) {
+    Tap(objectPath);
+    engine::InputField* field = engine::InputField::Focused();
+    engine::GameObject* target = engine::GameObject::Find(objectPath);
+    if (!field || !target || &field->gameObject() != target) {
+        engine::Debug::LogWarning("script: '" + objectPath + "' takes no typing");
+        return;
+    }
+    field->AppendText(text);
+}
+
 void GameScriptInput::Drag(const std::string& objectPath, engine::Vector2 toWorld) {
     if (!engine::WorldGestures::Drag(objectPath, {toWorld.x, toWorld.y, 0}))
         engine::Debug::LogWarning("script: cannot drag '" + objectPath + "'");
 }
 
 void GameScriptInput::Drag(const std::string& objectPath, const std::string& targetPath) {
+    // Between two interface objects: from the centre of one on screen to the centre of the other.
+    engine::GameObject* from = engine::GameObject::Find(objectPath);
+    engine::GameObject* to = engine::GameObject::Find(targetPath);
+    auto* fromRect = from ? from->GetComponent<engine::RectTransform>() : nullptr;
+    auto* toRect = to ? to->GetComponent<engine::RectTransform>() : nullptr;
+    if (fromRect && toRect) {
+        engine::WorldGestures::DragOnScreen(fromRect->screenRect().center(), toRect->screenRect().center());
+        return;
+    }
     if (!engine::WorldGestures::DragTo(objectPath, targetPath))
         engine::Debug::LogWarning("script: cannot drag '" + objectPath + "' to '" + targetPath + "'");
 }

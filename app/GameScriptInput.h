@@ -7,6 +7,7 @@
 class GameScriptInput final : public ScriptInput {
   public:
     void Tap(const std::string& objectPath) override;
+    void Type(const std::string& objectPath, const std::string& text) override;
     void Drag(const std::string& objectPath, engine::Vector2 toWorld) override;
     void Drag(const std::string& objectPath, const std::string& targetPath) override;
 };

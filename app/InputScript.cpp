@@ -90,6 +90,11 @@ ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
         ExpectArgs(tokens, 1, "tap <object path>");
         command.action = ScriptAction::Tap;
         command.objectPath = tokens[2];
+    } else if (name == "type") {
+        ExpectArgs(tokens, 2, "type <object path> <text>");
+        command.action = ScriptAction::Type;
+        command.objectPath = tokens[2];
+        command.text = tokens[3];
     } else if (name == "drag") {
         ReadDrag(tokens, command);
     } else if (name == "back" || name == "pause" || name == "quit") {
@@ -103,7 +108,7 @@ ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
         command.secondsAway = ToSeconds(tokens[2], "the time away");
         if (command.secondsAway > InputScript::kLongestTimeAway) throw TooLongAway(tokens[2]);
     } else {
-        throw LineError("unknown command '" + name + "' (tap, drag, back, pause, resume, quit)");
+        throw LineError("unknown command '" + name + "' (tap, type, drag, back, pause, resume, quit)");
     }
     return command;
 }

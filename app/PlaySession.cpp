@@ -46,6 +46,9 @@ void PlaySession::Execute(const ScriptCommand& command) {
         case ScriptAction::Tap:
             input_.Tap(command.objectPath);
             break;
+        case ScriptAction::Type:
+            input_.Type(command.objectPath, command.text);
+            break;
         case ScriptAction::DragToPoint:
             input_.Drag(command.objectPath, command.targetPoint);
             break;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 
-enum class ScriptAction { Tap, DragToPoint, DragToObject, Back, Pause, Resume, Quit };
+enum class ScriptAction { Tap, DragToPoint, DragToObject, Back, Pause, Resume, Quit, Type };
 
 // One line of an input script.
 struct ScriptCommand {
@@ -13,6 +13,8 @@ struct ScriptCommand {
     ScriptAction action = ScriptAction::Quit;
     std::string objectPath;
     std::string targetPath;
+    // What a type command enters.
+    std::string text;
     // World units.
     engine::Vector2 targetPoint{};
     double secondsAway = 0;

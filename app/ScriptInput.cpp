@@ -26,6 +26,10 @@ void ScriptInput::Drag(const std::string& objectPath, const std::string& targetP
     NotAvailable("drag " + objectPath + " to " + targetPath);
 }
 
+void ScriptInput::Type(const std::string& objectPath, const std::string& text) {
+    NotAvailable("type into " + objectPath + ": " + text);
+}
+
 void ScriptInput::Back() {
     engine::Input::QueueBackKey();
 }

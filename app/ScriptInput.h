@@ -15,6 +15,8 @@ class ScriptInput {
     // toWorld in world units.
     virtual void Drag(const std::string& objectPath, engine::Vector2 toWorld);
     virtual void Drag(const std::string& objectPath, const std::string& targetPath);
+    // Taps a text field and types into it, as a player with a keyboard.
+    virtual void Type(const std::string& objectPath, const std::string& text);
     virtual void Back();
     // Called before every frame, so a gesture can spread its pointer events over frames.
     virtual void BeforeFrame() {}

@@ -54,6 +54,14 @@ bool GooglePlayServiceManager::GetConnectionState() const {
     return platform::Achievements::Current().IsSignedIn();
 }
 
+std::string GooglePlayServiceManager::PlayerId() const {
+    return platform::Achievements::Current().PlayerId();
+}
+
+std::string GooglePlayServiceManager::PlayerName() const {
+    return platform::Achievements::Current().PlayerName();
+}
+
 void GooglePlayServiceManager::UnlockAchievement(const std::string& id, double progress) {
     achievementReports.push_back({id, progress});
     platform::Achievements& platform = platform::Achievements::Current();

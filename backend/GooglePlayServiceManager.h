@@ -31,6 +31,9 @@ class GooglePlayServiceManager : public engine::Component {
     // achievements.
     void OnConnectClick(bool signIn);
     bool GetConnectionState() const;
+    // The signed-in platform player's id and name; empty while signed out.
+    std::string PlayerId() const;
+    std::string PlayerName() const;
     // Reports progress in per cent; the platform's answer is not waited for.
     void UnlockAchievement(const std::string& id, double progress);
     // There is no platform account to leave yet; the sign-out is recorded.

@@ -23,6 +23,9 @@ class Achievements {
     virtual void ReportProgress(const std::string& id, double percent, Done done) = 0;
     virtual void Increment(const std::string& id, int steps, Done done) = 0;
     virtual void ShowAchievementsUI() = 0;
+    // The signed-in player's platform id and name; empty while signed out.
+    virtual std::string PlayerId() const = 0;
+    virtual std::string PlayerName() const = 0;
 
     // The service in use; a LocalAchievements until another is installed.
     static Achievements& Current();
@@ -35,6 +38,9 @@ class Achievements {
 class LocalAchievements final : public Achievements {
   public:
     static constexpr const char* kFileName = "achievements.json";
+    // The one platform account of this machine.
+    static constexpr const char* kPlayerId = "local-player";
+    static constexpr const char* kPlayerName = "Local Pilot";
 
     // The next report or increment is refused.
     bool failNext = false;
@@ -50,6 +56,8 @@ class LocalAchievements final : public Achievements {
     void ReportProgress(const std::string& id, double percent, Done done) override;
     void Increment(const std::string& id, int steps, Done done) override;
     void ShowAchievementsUI() override { ++screensShown; }
+    std::string PlayerId() const override { return signedIn_ ? kPlayerId : ""; }
+    std::string PlayerName() const override { return signedIn_ ? kPlayerName : ""; }
 
     // Unlocked ids in the order they were first unlocked.
     const std::vector<std::string>& Unlocked() const { return unlocked_; }

@@ -1,17 +1,32 @@
 #pragma once
 
-#include <optional>
+#include <array>
 #include <string>
 
-#include "progression/STRUCT_quest.h"
+#include "engine/core/Component.h"
 
-// The glory medals by rank position.
-class GloryCollectedRepositories {
+// The ten glory medals: picture 0 is the top-5000 medal (and the picture of any value without a
+// medal of its own), then top 1000, 500, 100, 50, 10, 5, 3, 2 and picture 9 the top-1 medal.
+class GloryCollectedRepositories : public engine::Component {
   public:
-    static std::string GetGloryImageByIndex(int index) { return "GloryMedal_" + std::to_string(index); }
-    // The medal of a glory threshold: its position on the ladder (top 1 is the first medal).
-    static std::string GetGloryImage(int threshold) {
-        const std::optional<int> position = GloryRanking::Position(threshold);
-        return GetGloryImageByIndex(position && *position > 0 ? *position : 1);
-    }
+    static constexpr size_t kMedals = 10;
+    static inline GloryCollectedRepositories* ins = nullptr;
+
+    // The shipped medals; the scene sets its own.
+    std::array<std::string, kMedals> gloryImage = DefaultImages();
+
+    // The medal of a glory threshold (1 gives picture 9, 1000 picture 1, anything else picture 0).
+    static std::string GetGloryImage(int value);
+    // The medal a glory quest's congratulation shows: picture 10 - i for i from 1 to 9, else 0.
+    static std::string GetGloryImageByIndex(int i);
+    // The picture position of a threshold's medal, as GetGloryImage chooses it.
+    static size_t ImagePosition(int value);
+    static std::array<std::string, kMedals> DefaultImages();
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    static const std::array<std::string, kMedals>& Images();
 };

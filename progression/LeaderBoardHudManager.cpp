@@ -1,5 +1,6 @@
 #include "progression/LeaderBoardHudManager.h"
 
+#include "backend/ServerApi.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "foundations/CommonFunctions.h"
 #include "foundations/UplayerPrefs.h"
+#include "progression/CountryRepository.h"
 #include "progression/RankManager.h"
 #include "progression/SingleRankController.h"
 #include "progression/UserManager.h"
@@ -21,6 +23,12 @@ engine::StaticReset reset([] { LeaderBoardHudManager::ins = nullptr; });
 
 bool Shows(const engine::GameObject* object) {
     return object && object->activeInHierarchy();
+}
+
+// The sprite an image shows, or null while it is hidden.
+nlohmann::json SpriteShown(const engine::Image* image) {
+    if (!image || !image->gameObject().activeSelf() || !image->sprite) return nullptr;
+    return image->sprite->name;
 }
 
 void SetShown(engine::GameObject* object, bool shown) {
@@ -66,8 +74,29 @@ void LeaderBoardHudManager::ClearRows(engine::GameObject* area,
     for (size_t i = 0; i < area->childCount(); ++i) engine::GameObject::Destroy(area->GetChild(i));
 }
 
-// Rows for content: the player's row carries the player's name; its country would come from the
-// player's flag once the country table is in.
+bool LeaderBoardHudManager::ShowsOwnFlag() {
+    return UserManager::ins && UserManager::ins->flagId < kFlagCount;
+}
+
+std::string LeaderBoardHudManager::OwnCountry() {
+    return UserManager::ins ? CountryRepository::GetCountryByIndex(UserManager::ins->flagId).countryName : "";
+}
+
+// The server learns the player's current picture when the player's record carries another.
+void LeaderBoardHudManager::ReportOwnPicture(const UserInfo& row) {
+    if (!UserManager::ins || !ServerApi::ins) return;
+    const int picture = UserManager::ins->profileId + 1;
+    if (std::to_string(picture) != row.avatar)
+        ServerApi::ins->StartCoroutine(ServerApi::ins->SetAvatar(picture));
+}
+
+void LeaderBoardHudManager::ShowNationality(const std::string& flagSprite) {
+    if (!yourNationality) return;
+    yourNationality->SetSprite(flagSprite);
+    yourNationality->gameObject().SetActive(true);
+}
+
+// Rows for content: the player's row carries the player's current name and flag.
 void LeaderBoardHudManager::MakeRows(engine::GameObject& area, const std::vector<UserInfo>& items,
                                      int firstRank, std::vector<engine::Ref<engine::GameObject>>& made) {
     for (size_t i = 0; i < items.size(); ++i) {
@@ -80,9 +109,10 @@ void LeaderBoardHudManager::MakeRows(engine::GameObject& area, const std::vector
         auto* controller = object->GetComponent<SingleRankController>();
         if (!controller) continue;
         const bool you = IsPlayersRow(row);
-        const bool ownFlag = you && UserManager::ins && UserManager::ins->flagId < kFlagCount;
+        if (you) ReportOwnPicture(row);
+        const bool ownFlag = you && ShowsOwnFlag();
         controller->SetInfo(place, ownFlag ? UserManager::userName : row.user_name, row.total_coin_quantity,
-                            row.avatar, you, false, row.location);
+                            row.avatar, you, false, ownFlag ? OwnCountry() : row.location);
     }
 }
 
@@ -138,19 +168,20 @@ engine::Routine LeaderBoardHudManager::FillTourRewardLeaderboard(std::vector<Use
         WeeklyRewardItems.emplace_back(object);
         auto* controller = object->GetComponent<SingleRankController>();
         if (!controller) continue;
-        const bool you = IsPlayersRow(row) && UserManager::ins && UserManager::ins->flagId < kFlagCount;
+        if (IsPlayersRow(row)) ReportOwnPicture(row);
+        const bool you = IsPlayersRow(row) && ShowsOwnFlag();
         if (!you) {
             controller->SetInfo(place, row.user_name, row.total_coin_quantity, row.avatar, false, false,
                                 row.location);
             continue;
         }
         controller->SetInfo(place, UserManager::userName, row.total_coin_quantity, row.avatar, true, false,
-                            row.location);
+                            OwnCountry());
         if (yourItemWeekly)
             if (auto* pinned = yourItemWeekly->GetComponent<SingleRankController>())
                 pinned->SetInfo(place, row.user_name, row.total_coin_quantity, row.avatar, true, false,
                                 row.location);
-        if (youPicWeekly) youPicWeekly->SetSprite(UserManager::ins->profileImage());
+        if (youPicWeekly) youPicWeekly->SetSprite(UserManager::ins->profileImage);
     }
     WeeklyItemsInstantiated = true;
     if (hub) {
@@ -165,14 +196,15 @@ void LeaderBoardHudManager::SetYouRankItem(const std::string& totalCoin) {
     const int rank = RankManager::StoredRankNumber();
     if (youRank) youRank->text = RankText(rank);
     if (youPrice) youPrice->text = totalCoin;
-    if (youPic && UserManager::ins) youPic->SetSprite(UserManager::ins->profileImage());
+    if (youPic && UserManager::ins) youPic->SetSprite(UserManager::ins->profileImage);
     if (medal) {
         const bool medalled = rank >= 1 && rank <= 3 && medals.size() >= 3;
         medal->gameObject().SetActive(medalled);
         if (medalled) medal->SetSprite(medals[static_cast<size_t>(rank - 1)]);
     }
-    // The flag picture comes with the country table of the profile.
-    if (yourNationality) yourNationality->gameObject().SetActive(false);
+    const int flag = UserManager::ins ? UserManager::ins->flagId : -1;
+    if (flag >= 0 && flag < kFlagCount && CountryRepository::ins)
+        ShowNationality(CountryRepository::ins->GetCountrySprite(OwnCountry()));
 }
 
 void LeaderBoardHudManager::SetVisibleRankitem(bool isVisble, bool isUp) {
@@ -264,7 +296,9 @@ nlohmann::json LeaderBoardHudManager::DumpState() const {
             list.push_back({{"place", controller->id ? controller->id->text : ""},
                             {"name", controller->txtUserName ? controller->txtUserName->text : ""},
                             {"coins", controller->coinQuantity ? controller->coinQuantity->text : ""},
-                            {"isYou", controller->isYou}});
+                            {"isYou", controller->isYou},
+                            {"flag", SpriteShown(controller->country.get())},
+                            {"picture", SpriteShown(controller->pic.get())}});
         }
         return list;
     };
@@ -284,6 +318,8 @@ nlohmann::json LeaderBoardHudManager::DumpState() const {
         {"periodRows", rows(WeeklyRewardContent.get())},
         {"yourItemShown", yourItem && yourItem->activeSelf()},
         {"youRank", youRank ? youRank->text : ""},
+        {"yourNationality", SpriteShown(yourNationality.get())},
+        {"youPic", SpriteShown(youPic.get())},
         {"youPrice", youPrice ? youPrice->text : ""},
         {"hudRank", HudRank ? HudRank->text : ""},
         {"errorMessage",

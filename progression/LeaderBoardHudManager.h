@@ -50,8 +50,6 @@ class LeaderBoardHudManager : public engine::Component, public engine::StateSour
     engine::Ref<engine::Image> yourNationality;
     // Sprites of the medals of places 1, 2 and 3.
     std::vector<std::string> medals;
-    // Sprites of the profile gallery, picture 1 first.
-    std::vector<std::string> profilePictures;
     engine::Ref<engine::GameObject> yourItem;
     engine::Ref<engine::GameObject> yourItemWeekly;
     engine::Ref<engine::Image> youPicWeekly;
@@ -84,6 +82,8 @@ class LeaderBoardHudManager : public engine::Component, public engine::StateSour
     engine::Routine FillLeaderboardMyRank(std::vector<UserInfo> items, int firstRank);
     engine::Routine FillTourRewardLeaderboard(std::vector<UserInfo> items, int firstRank);
     void SetYouRankItem(const std::string& totalCoin);
+    // The player's flag in the summary row.
+    void ShowNationality(const std::string& flagSprite);
     void SetVisibleRankitem(bool isVisble, bool isUp);
     void ShowErrorMessageInsteadOfLeaderBoard(const std::string& errorMessage);
     void showLeaderBoard(const std::string& wichGroup, bool FromSuccess);
@@ -110,6 +110,10 @@ class LeaderBoardHudManager : public engine::Component, public engine::StateSour
   private:
     // Whether the row is the player's own: its owner id is the stored one and its name the player's.
     static bool IsPlayersRow(const UserInfo& row);
+    // The player's row shows the player's own name and flag while the flag number is a flag's.
+    static bool ShowsOwnFlag();
+    static std::string OwnCountry();
+    static void ReportOwnPicture(const UserInfo& row);
     void MakeRows(engine::GameObject& area, const std::vector<UserInfo>& items, int firstRank,
                   std::vector<engine::Ref<engine::GameObject>>& made);
     void ClearRows(engine::GameObject* area, std::vector<engine::Ref<engine::GameObject>>& made);

@@ -7,7 +7,9 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "foundations/CommonFunctions.h"
+#include "progression/CountryRepository.h"
 #include "progression/LeaderBoardHudManager.h"
+#include "progression/ProfileGalleryManager.h"
 #include "progression/UserManager.h"
 #include "session/GameManager.h"
 #include "ui/HudEvenetHandler.h"
@@ -64,8 +66,10 @@ void SingleRankController::SetInfo(int _id, const std::string& _userName, const 
         const bool parsed = !_coinQuantity.empty() && end == _coinQuantity.c_str() + _coinQuantity.size();
         coinQuantity->text = parsed ? CommonFunctions::GetShowableCoinWithUnit(coins) : "???";
     }
-    // Flags come with the country table of the profile; without it the row shows none.
-    if (country) country->gameObject().SetActive(!location.empty());
+    if (country && CountryRepository::ins) {
+        country->SetSprite(CountryRepository::ins->GetCountrySprite(location));
+        country->gameObject().SetActive(true);
+    }
     LeaderBoardHudManager* board = LeaderBoardHudManager::ins;
     if (medal) {
         const bool medalled = _id >= 1 && _id <= 3 && board && board->medals.size() >= 3;
@@ -86,13 +90,14 @@ void SingleRankController::SetInfo(int _id, const std::string& _userName, const 
             txtUserName->color = kYouText;
             txtUserName->text = "You";
         }
-        if (pic && UserManager::ins) pic->SetSprite(UserManager::ins->profileImage());
+        if (pic && UserManager::ins) pic->SetSprite(UserManager::ins->profileImage);
         return;
     }
-    if (picture.empty() || !pic || !board || board->profilePictures.empty()) return;
+    ProfileGalleryManager* gallery = ProfileGalleryManager::ins;
+    if (picture.empty() || !pic || !gallery || gallery->profiles.empty()) return;
     const long n = std::strtol(picture.c_str(), nullptr, 10);
-    const long last = static_cast<long>(board->profilePictures.size()) - 1;
-    pic->SetSprite(board->profilePictures[static_cast<size_t>(std::clamp(n - 1, 0L, last))]);
+    const long last = static_cast<long>(gallery->profiles.size()) - 1;
+    pic->SetSprite(gallery->profiles[static_cast<size_t>(std::clamp(n - 1, 0L, last))]);
 }
 
 void SingleRankController::Colour(int place) {

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/BoundedJson.h"
 #include "engine/core/FileOutput.h"
 #include "foundations/LogManager.h"
+#include "progression/CountryRepository.h"
 
 namespace {
 
@@ -102,8 +104,11 @@ std::vector<UserInfo> UserInfo::FromRecords(const platform::GameServerRecordList
         row.user_name = meta->name;
         row.uuid = record.ownerId;
         row.avatar = meta->avatar;
-        // Country names come with the country table of the profile; none until it is there.
-        row.location = "";
+        // A number past what an int holds is out of the table as well: the first entry.
+        const bool fits =
+            meta->flag >= std::numeric_limits<int>::min() && meta->flag <= std::numeric_limits<int>::max();
+        row.location =
+            CountryRepository::GetCountryByIndex(fits ? static_cast<int>(meta->flag) : 0).countryName;
         row.place = std::max(place, 0);
         rows.push_back(std::move(row));
     }

@@ -1,13 +1,18 @@
 #include "progression/UserManager.h"
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string_view>
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/UplayerPrefs.h"
 #include "platform/DeviceInfo.h"
+#include "progression/ProfileFlagManager.h"
+#include "progression/ProfileGalleryManager.h"
 
 namespace {
 engine::StaticReset reset([] {
@@ -22,10 +27,6 @@ void UserManager::Awake() {
 
 void UserManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
-}
-
-std::string UserManager::profileImage() const {
-    return "profile_" + std::to_string(profileId + 1);
 }
 
 namespace {
@@ -51,10 +52,50 @@ std::string UserManager::GenerateNewUserName() {
     return name;
 }
 
+namespace {
+std::string Key(ENUM_prefsKeys key) {
+    return ToString(key);
+}
+
+bool PicturesListed() {
+    return ProfileGalleryManager::ins && !ProfileGalleryManager::ins->profiles.empty();
+}
+
+bool FlagsListed() {
+    return ProfileFlagManager::ins && !ProfileFlagManager::ins->profiles.empty();
+}
+}  // namespace
+
 engine::Routine UserManager::LoadPofileId() {
-    co_return;
+    if (!ins) co_return;
+    ins->profileId = UplayerPrefs::GetInt(Key(ENUM_prefsKeys::ProfileId), 0);
+    while (!PicturesListed()) co_await engine::WaitForSeconds(kListWaitSeconds);
+    if (!ins) co_return;
+    const std::vector<std::string>& pictures = ProfileGalleryManager::ins->profiles;
+    const int last = static_cast<int>(pictures.size()) - 1;
+    if (ins->profileId > last) ins->profileId = last;
+    // A negative number in the store would index before the list.
+    if (ins->profileId < 0) ins->profileId = 0;
+    ins->profileImage = pictures[static_cast<size_t>(ins->profileId)];
 }
 
 engine::Routine UserManager::LoadFlagId() {
-    co_return;
+    if (!ins) co_return;
+    ins->flagId = UplayerPrefs::GetInt(Key(ENUM_prefsKeys::FlagId), 0);
+    while (!FlagsListed()) co_await engine::WaitForSeconds(kListWaitSeconds);
+    if (!ins) co_return;
+    const int flags = static_cast<int>(ProfileFlagManager::ins->profiles.size());
+    if (ins->flagId > flags) ins->flagId = flags;
+}
+
+void UserManager::SaveUserNameAndProfileId() {
+    UplayerPrefs::SetString(Key(ENUM_prefsKeys::userName), userName);
+    if (!ins) return;
+    UplayerPrefs::SetInt(Key(ENUM_prefsKeys::ProfileId), ins->profileId);
+    UplayerPrefs::SetInt(Key(ENUM_prefsKeys::FlagId), ins->flagId);
+}
+
+nlohmann::json UserManager::DumpState() const {
+    return {
+        {"userName", userName}, {"profileId", profileId}, {"profileImage", profileImage}, {"flagId", flagId}};
 }

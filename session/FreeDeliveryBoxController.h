@@ -6,13 +6,14 @@
 #include "engine/core/Routine.h"
 #include "engine/world/IMouseHandler.h"
 
-// A free-delivery box: it flies onto its slot, bobs there and, tapped, opens the delivery window
-// and frees the slot.
+// A free-delivery box: it flies onto its slot, which it holds out of the free list, bobs there
+// and, tapped, opens the delivery window and frees the slot.
 class FreeDeliveryBoxController : public engine::Component, public engine::IMouseHandler {
   public:
     static constexpr double kStepSeconds = 0.01;
     static constexpr float kStepUnits = 0.2f;
     static constexpr float kLandedDepth = -0.3f;
+    static constexpr float kFlyingDepth = -0.4f;
 
     int slotParking = 0;
     engine::Ref<engine::GameObject> desiredSlotPosition;
@@ -24,6 +25,9 @@ class FreeDeliveryBoxController : public engine::Component, public engine::IMous
     void CollisionParkingAnimation();
     void DestroyBox();
     void OnMouseUpAsButton() override;
+
+  protected:
+    void Update() override;
 
   private:
     engine::Routine Fly();

@@ -13,5 +13,7 @@ void FreeDeliveryGuiController::AdsButton() {
 }
 
 void FreeDeliveryGuiController::CloseFreeDeliveryPage() {
+    if (FreeDeliveryManager::ins) return FreeDeliveryManager::ins->CloseDeliveryWindow();
+    gameObject().SetActive(false);
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseFreeDeliveryWindow();
 }

@@ -5,11 +5,18 @@
 #include "backend/ServerApi.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "playfield/ImportantPointsRepository.h"
+#include "playfield/ParkingLotManager.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
 #include "session/CoinManager.h"
+#include "session/FreeDeliveryBoxController.h"
+#include "session/FreeDeliveryGuiController.h"
+#include "session/GameManager.h"
+#include "session/SplashManager.h"
 #include "ui/CongratulatonManeger.h"
 #include "ui/HudEvenetHandler.h"
+#include "ui/TutorialManager.h"
 
 namespace {
 engine::StaticReset reset([] { FreeDeliveryManager::ins = nullptr; });
@@ -17,6 +24,10 @@ engine::StaticReset reset([] { FreeDeliveryManager::ins = nullptr; });
 
 void FreeDeliveryManager::Awake() {
     engine::ClaimFirstInstance(ins, this);
+}
+
+void FreeDeliveryManager::Start() {
+    StartCoroutine(InitializeFreeDeliveryBox(kCycleSeconds));
 }
 
 void FreeDeliveryManager::OnDestroy() {
@@ -35,7 +46,58 @@ engine::Routine FreeDeliveryManager::InitializeFreeDeliveryBox(int delay) {
     co_await engine::WaitForSeconds(delay);
     getCoin = deliveryCoin;
     deliveryCoin = 0;
+    // A box still on the board carries the new value.
+    if (!box && !waitingForRoom_ && getCoin > 0) StartCoroutine(DropBoxWhenRoom());
     StartCoroutine(InitializeFreeDeliveryBox(kCycleSeconds));
+}
+
+engine::Routine FreeDeliveryManager::DropBoxWhenRoom() {
+    waitingForRoom_ = true;
+    while (!CanDropBox()) co_await engine::WaitForSeconds(kRoomCheckSeconds);
+    waitingForRoom_ = false;
+    DropBox();
+}
+
+bool FreeDeliveryManager::CanDropBox() const {
+    const ParkingLotManager* lot = ParkingLotManager::ins;
+    if (!boxTemplate || !lot || !lot->isLoadedCar || lot->IsParkingFull()) return false;
+    if (SplashManager::ins && !SplashManager::ins->splashLoadingFinished) return false;
+    const bool mainRace = GameManager::enumRaceType == ENUM_raceType::central;
+    return !mainRace || !TutorialManager::ins ||
+           TutorialManager::ins->GetCurrentTutorialId() >= kTutorialStep;
+}
+
+void FreeDeliveryManager::DropBox() {
+    ParkingLotManager* lot = ParkingLotManager::ins;
+    const int slot = lot->GetFreeRandomParking();
+    engine::GameObject* target = lot->GetParkingSlotByIndex(slot);
+    if (!target) return;
+    lot->RemoveFromFreeParkingList(slot);
+    engine::GameObject* object = engine::GameObject::Instantiate(boxTemplate, boxParent.get());
+    // From the drop height above the slot, as the board's other boxes.
+    engine::Vector3 from = target->transform().position();
+    if (const ImportantPointsRepository* points = ImportantPointsRepository::ins;
+        points && points->startPointBox)
+        from.y = points->startPointBox->transform().position().y;
+    from.z = FreeDeliveryBoxController::kFlyingDepth;
+    object->transform().SetPosition(from);
+    box = object->GetComponent<FreeDeliveryBoxController>();
+    ++boxesDropped;
+    if (box) box->DroppOffRandomBox(slot);
+}
+
+void FreeDeliveryManager::OpenDeliveryWindow() {
+    ++boxesOpened;
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenFreeDeliveryWindow();
+    if (!deliveryWindow) return;
+    deliveryWindow->SetUiPage(getCoin);
+    deliveryWindow->gameObject().SetActive(true);
+}
+
+void FreeDeliveryManager::CloseDeliveryWindow() {
+    // Off before the hook, which opens world input only when no page is up.
+    if (deliveryWindow) deliveryWindow->gameObject().SetActive(false);
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseFreeDeliveryWindow();
 }
 
 void FreeDeliveryManager::GetDeliveryCoinByAds() {
@@ -59,7 +121,7 @@ void FreeDeliveryManager::AdsReward() {
     if (CongratulatonManeger::ins)
         CongratulatonManeger::ins->SetSpeedBoosterRewardCongratuatonEvent(ENUM_boosterReward::freeDelivery,
                                                                           getCoin);
-    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseFreeDeliveryWindow();
+    CloseDeliveryWindow();
 }
 
 void FreeDeliveryManager::GetFreeDelivery() {
@@ -68,5 +130,16 @@ void FreeDeliveryManager::GetFreeDelivery() {
 }
 
 nlohmann::json FreeDeliveryManager::DumpState() const {
-    return {{"deliveryCoin", deliveryCoin}, {"getCoin", getCoin}, {"rewarded", rewarded}};
+    nlohmann::json onBoard = nullptr;
+    if (box)
+        onBoard = {{"slotParking", box->slotParking},
+                   {"isClickable", box->isClickable},
+                   {"path", box->gameObject().Path()}};
+    return {{"deliveryCoin", deliveryCoin},
+            {"getCoin", getCoin},
+            {"rewarded", rewarded},
+            {"box", onBoard},
+            {"boxesDropped", boxesDropped},
+            {"boxesOpened", boxesOpened},
+            {"windowShown", deliveryWindow && deliveryWindow->gameObject().activeInHierarchy()}};
 }

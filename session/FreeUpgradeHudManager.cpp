@@ -5,10 +5,18 @@
 
 #include "backend/ServerApi.h"
 #include "engine/core/Statics.h"
+#include "playfield/BoxManager.h"
+#include "playfield/CarCounter.h"
 #include "playfield/CarRepository.h"
+#include "playfield/ENUM_boxMode.h"
+#include "playfield/ParkingLotManager.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
 #include "session/DiamondManager.h"
+#include "session/FreeUpgradeManager.h"
+#include "session/GameManager.h"
+#include "session/ShopManager.h"
+#include "session/currentCarButtonController.h"
 #include "ui/HudEvenetHandler.h"
 
 namespace {
@@ -100,4 +108,80 @@ void FreeUpgradeHudManager::NotPurchase() {
     if (animator) animator->SetTrigger("NotPurchase");
     isCurrentCar = true;
     Tell(false);
+}
+
+void FreeUpgradeHudManager::OpenOffer() {
+    FreeUpgradeManager* upgrade = FreeUpgradeManager::ins;
+    const int level = currentCarButtonController::ins ? currentCarButtonController::ins->carIndex : 0;
+    isUpgrade = false;
+    isCurrentCar = false;
+    rewarded = false;
+    offerAnswered_ = false;
+    offerTaken_ = false;
+    bool offered = false;
+    if (upgrade && level > 0) {
+        // The highest level bought may have grown since the start.
+        upgrade->SetLastFreeCar();
+        offered = upgrade->ShouldShowUpgrade(level);
+    }
+    if (offered) {
+        upgrade->UpdateLastShowTime();
+        const int added = upgrade->GetAddedCarLevel();
+        engine::Ref<FreeUpgradeHudManager> self(this);
+        SetFreeUpgradeWindow(level, added, [self, level, added](bool upgraded) {
+            if (self) self->AnswerOffer(upgraded, upgraded ? level + added : level);
+        });
+        ShowOffer(true, "Take Lvl" + std::to_string(level + added) + " instead of Lvl" +
+                            std::to_string(level) + "!");
+    } else if (CarRepository::lastFreeCar < (upgrade ? upgrade->startLevel : 6)) {
+        ShowOffer(false, "Free upgrades start at plane level " +
+                             std::to_string(upgrade ? upgrade->startLevel : 6) + ".");
+    } else {
+        ShowOffer(false, "No free upgrade right now. Check back soon!");
+    }
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenFreeUpgradeWindow();
+}
+
+void FreeUpgradeHudManager::ShowOffer(bool shown, const std::string& text) {
+    if (offerParts) offerParts->SetActive(shown);
+    if (purchaseButtons) purchaseButtons->SetActive(shown);
+    if (message) message->text = text;
+    if (notPurchaseLabel) notPurchaseLabel->text = shown ? "No, thanks" : "Close";
+    // Without an offer the button only closes the window.
+    if (!shown) isCurrentCar = true;
+    if (!shown) callBack = nullptr;
+}
+
+void FreeUpgradeHudManager::AnswerOffer(bool upgraded, int level) {
+    // Taken once: a later answer (the video after the diamonds) gives nothing more.
+    if (offerAnswered_ && (!upgraded || offerTaken_)) return;
+    offerAnswered_ = true;
+    offerTaken_ = upgraded;
+    if (FreeUpgradeManager* upgrade = FreeUpgradeManager::ins) {
+        if (upgraded)
+            upgrade->IncreaseEarnedTime();
+        else
+            upgrade->ChangeIntervalTime();
+    }
+    if (notPurchaseLabel) notPurchaseLabel->text = "Close";
+    if (!upgraded) {
+        if (message) message->text = "Offer declined: Lvl" + std::to_string(level) + " stays in the shop.";
+        return;
+    }
+    DeliverLevel(level);
+    if (purchaseButtons) purchaseButtons->SetActive(false);
+    if (message) message->text = "Lvl" + std::to_string(level) + " is on your board!";
+}
+
+// On a free slot; with the parking full the level waits in the box queue.
+void FreeUpgradeHudManager::DeliverLevel(int level) {
+    ParkingLotManager* lot = ParkingLotManager::ins;
+    if (lot && !lot->IsParkingFull())
+        lot->GenerateRandomCar(level);
+    else if (BoxManager::ins)
+        BoxManager::ins->MakingBonusBox(1, static_cast<int>(ENUM_boxMode::_shopBox), level);
+    if (CarCounter::ins)
+        CarCounter::ins->SetCountCarByIndex(level, static_cast<int>(GameManager::enumRaceType));
+    if (ShopManager::ins) ShopManager::ins->UpdateCarBuyablePossibility();
+    if (currentCarButtonController::ins) currentCarButtonController::ins->UpdateCarBuyablePossibility();
 }

@@ -65,9 +65,16 @@ UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
 GUIDE = "Canvas/Tutorial/DriverPack"
 POINTER = "Canvas/Tutorial/ButtonHandler"
 TOUR_TAPS = 4
+# A racer called back is home and draggable again within this long.
+RETURN_SECONDS = 7.0
 TOUR_GAP = 1.0
 RACE_TARGET = "Playfield/StartPoint/StartPointProbe"
 TRASH = "Playfield/Trash"
+XP_BAR = "Canvas/TopBar/TopStatistic/LevelBar/XpBar"
+# What a merge of a level adds to the level bar, as the shipped vehicle table gives it.
+CARS_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Jsons", "REPO_cars.json")
+LEVELS_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Jsons",
+                            "REPO_levels.json")
 
 
 def parse_time(text):
@@ -147,6 +154,8 @@ class Board:
     locked: bool
     opened: list = field(default_factory=list)  # boxes opened this session, contents unseen
     ufo: bool = False  # a UFO flies over the board
+    xp_left: float = float("inf")  # experience the level bar still lacks
+    recalled: set = field(default_factory=set)  # racers called back this session to be merged
 
     @property
     def occupied(self):
@@ -189,7 +198,27 @@ def read_board(dump):
         tutorial_text=tutorial.get("description", ""),
         locked=bool(tutorial.get("lockObject", False)),
         ufo=tree.shows(UFO),
+        xp_left=xp_left(state["LevelManager"]),
     )
+
+
+def _table(path):
+    with open(path) as table:
+        return json.load(table)
+
+
+XP_BY_LEVEL = [row["xpEarning"] for row in _table(CARS_TABLE)]
+XP_NEEDED = [row["xpNeededToNewLevel"] for row in _table(LEVELS_TABLE)]
+
+
+def xp_left(level_state):
+    """The experience the level bar lacks; the level manager's rule past the level table."""
+    level, xp = level_state.get("currentLevel", 1), level_state.get("currentXp", 0.0)
+    if level <= len(XP_NEEDED):
+        needed = XP_NEEDED[level - 1]
+    else:
+        needed = XP_NEEDED[-1] * (level - len(XP_NEEDED) + 1)
+    return needed - xp
 
 
 @dataclass
@@ -227,9 +256,21 @@ class Player:
 
     def __init__(self):
         self.price_growth = 1.07
+        # Merges planned last session, as (source slot, target slot, level), and the pairs the game
+        # did not merge (the dragged vehicle flew back): a player who sees a drag fail tries the
+        # pair the other way round, or calls the racer back first.
+        self.planned, self.refused = [], set()
+
+    def note_refused_merges(self, board):
+        for source, target, level in self.planned:
+            target_level = board.parked.get(target, board.racing.get(target))
+            if board.parked.get(source) == level and target_level == level:
+                self.refused.add((board.lot, source, target))
+        self.planned = []
 
     def plan(self, dump):
         board, tree = read_board(dump), Tree(dump)
+        self.note_refused_merges(board)
         plan = Plan()
         prompt = Plan(seconds=PROMPT_SESSION_SECONDS, gap=PROMPT_GAP)
         prompt.look(PROMPT_DELAY)
@@ -329,12 +370,28 @@ class Player:
             level = pairs[0]
             if level in racers:
                 source, target = by_level[level][0], racers[level]
+                if (board.lot, source, target) in self.refused:
+                    # The drag onto this racer failed before: it comes back, and the next look
+                    # merges the pair the other way round.
+                    plan.add(f"tap {self.slot(board, target)}", f"calls a level {level} back to merge")
+                    self.wait_for_return(board, plan, target)
+                    return
                 board.racing[target] = level + 1
             else:
                 source, target = by_level[level][1], by_level[level][0]
+                if (board.lot, source, target) in self.refused:
+                    source, target = target, source
                 board.parked[target] = level + 1
             plan.add(f"drag {self.slot(board, source)} {self.slot(board, target)}", f"merges two level {level}")
+            self.planned.append((source, target, level))
             del board.parked[source]
+            board.xp_left -= XP_BY_LEVEL[min(level, board.unlocked) - 1]
+            if board.xp_left <= 0 and level + 1 <= board.unlocked:
+                # The merge fills the level bar: the lot is rebuilt for the next level and its page
+                # holds the board, so the next session reads the new lot.
+                plan.seconds = plan.at - LOAD_SECONDS + PROMPT_SESSION_SECONDS
+                plan.done = True
+                return
             if level + 1 > board.unlocked:
                 # A new vehicle: its page comes up and is closed, and what follows it (a level-up
                 # page, a tour) is seen by the next session before anything more is done.
@@ -361,20 +418,32 @@ class Player:
                 plan.add(f"tap {self.slot(board, s)}", f"calls a level {level} back to merge")
                 board.parked[s] = board.racing.pop(s)
                 board.places += 1
+                board.recalled.add(s)
                 return
             seen[level] = s
         # A full race keeps its best: the weakest racer makes way for a better parked vehicle.
-        if board.places == 0 and board.racing and board.parked:
+        waiting = {k: v for k, v in board.parked.items() if k not in board.recalled}
+        if board.places == 0 and board.racing and waiting:
             weakest = min(board.racing, key=lambda k: (board.racing[k], k))
-            if board.racing[weakest] < max(board.parked.values()):
+            if board.racing[weakest] < max(waiting.values()):
                 plan.add(f"tap {self.slot(board, weakest)}", f"calls a level {board.racing[weakest]} back")
                 board.parked[weakest] = board.racing.pop(weakest)
                 board.places += 1
-        while board.places > 0 and board.parked:
-            s = max(board.parked, key=lambda k: (board.parked[k], -k))
+        while board.places > 0 and set(board.parked) - board.recalled:
+            s = max(set(board.parked) - board.recalled, key=lambda k: (board.parked[k], -k))
             plan.add(f"drag {self.slot(board, s)} {RACE_TARGET}", f"races a level {board.parked[s]}")
             board.racing[s] = board.parked.pop(s)
             board.places -= 1
+
+    @staticmethod
+    def wait_for_return(board, plan, slot):
+        """A racer called back flies home along the path: the session ends once it has landed,
+        and the next one merges it, on the board as the game shows it."""
+        board.parked[slot] = board.racing.pop(slot)
+        board.places += 1
+        plan.at += RETURN_SECONDS
+        plan.seconds = plan.at - LOAD_SECONDS
+        plan.done = True
 
     def clear_dead_board(self, board, plan):
         if board.free() or not board.parked or plan.moves:

@@ -26,6 +26,8 @@ the picture that many times its sprite's size.
 import json
 import pathlib
 
+import generate_countries
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TARGET = ROOT / "resources" / "Sprites" / "pictures.json"
 
@@ -156,6 +158,7 @@ INTERFACE = {
     "box_reward": row("1F9E7"),
     "box_offer": row("1F3F7"),
     "box_vip": row("1F451"),
+    "box_delivery": row("1F4E6", tint="#9FE0FF"),
     # Buttons.
     "nitro": row("26A1"),
     "locked": row("1F512"),
@@ -166,6 +169,7 @@ INTERFACE = {
     "tab_boosters": row("26A1"),
     "tabSelected": PLAIN,
     "tabUnselected": PLAIN,
+    "career_tab": PLAIN,
     # Congratulation page prizes.
     "congrats_x4h": row("23F1"),
     "congrats_x4cars": row("1F381"),
@@ -248,20 +252,14 @@ INTERFACE = {
     "medal_3": row("1F949"),
     "tab_selected": PLAIN,
     "tab_plain": PLAIN,
-    "profile_1": row("1F60E"),
-    "profile_2": row("1F920"),
-    "profile_3": row("1F642"),
-    "profile_4": row("1F98A"),
-    "profile_5": row("1F43C"),
-    "profile_6": row("1F985"),
-    "profile_7": row("1F427"),
-    "profile_8": row("1F981"),
 }
 
 
 def main():
     rows = {"_about": "Sprite name -> picture; written by tools/generate_pictures.py"}
     rows.update(INTERFACE)
+    # Flags and profile pictures of the profile atlas.
+    rows.update(generate_countries.picture_rows())
     # One medal per glory threshold, top 1 first.
     for k in range(1, 11):
         rows[f"GloryMedal_{k}"] = row("1F3C5", tint=TIERS[k - 1] if k > 1 else "#FFFFFF")

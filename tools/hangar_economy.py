@@ -36,7 +36,7 @@ class Catalogue:
     # of them (the price rises 7 % a purchase), enough for a first level 3 or
     # 4 but not for a rush through the early levels.
     first_cost: float
-    # Prices grow 5 % a level faster than earnings, so the pay-back time of a
+    # Prices grow a little faster than earnings, so the pay-back time of a
     # purchase lengthens level by level: early buys pay for themselves within
     # a session, late ones are a real choice against waiting for boxes.
     cost_growth: float
@@ -44,25 +44,46 @@ class Catalogue:
     # faster at once, the last ones still gain a little.
     first_speed: float
     last_speed: float
-    # Gift gap: boxes hold a vehicle this many levels below the top one, one
-    # level more every `gift_gap_step` levels. Without the growth, boxes
-    # alone would bring a new level every 20 s x 2^(gap + 1) whatever the
-    # level, and late levels would come as fast as early ones.
+    # Gift gap: boxes hold a vehicle `gap` levels below the top one for each
+    # (below top, gap) of `gift_gap_early`, from the top level `gift_gap_from`
+    # on `gift_gap` below it, one level more every `gift_gap_step` levels.
+    # Without the growth, boxes alone would bring a new level every
+    # 20 s x 2^(gap + 1) whatever the level, and late levels would come as
+    # fast as early ones. The gap grows by at most one a level, so a new top
+    # level never makes boxes worse.
+    gift_gap_early: tuple
+    gift_gap_from: int
     gift_gap: int
     gift_gap_step: int
     name_families: tuple
 
 
+# Measured by the bot player over the real game and by the long schedule of
+# simulate_economy.py: a 5 % lead of prices over earnings (2.1) made each ten
+# levels take about 1.6 times the ten before and put level 135 thousands of
+# hours away; 6.5 % per level less keeps the ten-level stretches at about 1.3
+# to 1.5 times the ones before and brings level 135 within about a hundred
+# days of three short sessions. Purchases still pay back ever more slowly
+# (x 4.8 over the table).
 MAIN = Catalogue(
     levels=135,
     first_earning=60,
     earning_growth=2.0,
     first_cost=2000,
-    cost_growth=2.1,
+    cost_growth=2.065,
     first_speed=1.0,
     last_speed=3.0,
-    gift_gap=5,
-    gift_gap_step=10,
+    # Boxes two below the top up to top 5 and three below it up to top 8:
+    # with five below, a new player's first ten minutes were level-1 boxes
+    # that merged into nothing new and the top vehicle stood at 6. From top 9
+    # on the gap is four, widening every 14 levels (eleven at top 135) to
+    # carry the growth. Four, not five: the gift lands one level above the
+    # quick-buy vehicle (top - 5) and the two streams meet after one merge,
+    # so boards of single levels stay rare.
+    gift_gap_early=((6, 2), (9, 3)),
+    gift_gap_from=9,
+    gift_gap=4,
+    gift_gap_step=14,
     name_families=(
         "Paper Dart", "Puddle Hopper", "Crop Duster", "Cloud Nibbler", "Sky Pony",
         "Rotor Bee", "Whirly Bird", "Spin Top", "Gale Rotor", "Dust Devil",
@@ -85,6 +106,8 @@ EVENT = Catalogue(
     cost_growth=2.5,
     first_speed=1.0,
     last_speed=3.0,
+    gift_gap_early=(),
+    gift_gap_from=0,
     gift_gap=5,
     gift_gap_step=4,
     name_families=("Mud Kart", "Dune Buggy", "Rally Bolt", "Thunder Racer"),
@@ -179,7 +202,10 @@ def button(top):
 
 
 def gift(cat, top):
-    gap = cat.gift_gap + top // cat.gift_gap_step
+    gap = cat.gift_gap + (top - cat.gift_gap_from) // cat.gift_gap_step
+    for below, early_gap in reversed(cat.gift_gap_early):
+        if top < below:
+            gap = early_gap
     # The ultimate box holds gift + 4, so the gift stays four below the end.
     return max(1, min(top - gap, cat.levels - 4))
 
@@ -199,9 +225,11 @@ def order_table(cat):
 
 
 # Level table. Levels past the last row are derived by the level manager
-# (2x, 3x, ... the last row's experience and coins, no diamonds), so the
-# table runs long enough that the steep part of the game is authored.
-LEVEL_ROWS = 60
+# (2x, 3x, ... the last row's experience and coins, no diamonds): their coins
+# grow by a step a level while incomes double, so the table runs past every
+# player level the long schedule reaches (about 140 with the top vehicle at
+# 135) and no player meets the derived rows in a normal game.
+LEVEL_ROWS = 160
 
 # The lot of a level holds level + 3 slots up to the level-8 lot, which
 # non-members keep from then on (the lot lookup caps them at 8); members get
@@ -226,14 +254,36 @@ def reward_diamond(level):
     return 10 + 2 * level if level % 5 == 0 else 0
 
 
+def reward_laps(level):
+    # Laps of a vehicle of the player's level. Player levels run level with
+    # the top vehicle (see xp_needed), but the racers behind the best one
+    # earn ever less of its lap as the gift gap widens, so the early levels
+    # pay more laps. Measured by the model, the reward is worth about 2.5 to
+    # 5 minutes of income up to level 50 and 5 to 50 minutes after it, where
+    # a level takes hours. (Three quick-buy vehicles of the level's stage,
+    # as before, came to seconds of income once player levels lagged.)
+    return max(5.0, 90 * 0.93 ** (level - 1))
+
+
 def reward_coin(level):
-    # About three quick-buy vehicles of the stage where players reach this
-    # level (player level runs close to the top vehicle level).
-    return nice(3 * cost(MAIN, button(level)))
+    return nice(reward_laps(level) * earning(MAIN, level))
 
 
 def xp_needed(level):
-    return nice(40 * level ** 1.7)
+    # Fitted to the experience the model's player gathers per new top vehicle
+    # level (merges per level grow with the gift gap, about 2.2 % a level
+    # beyond the linear growth of xpEarning), so player levels keep pace with
+    # the top vehicle all game instead of falling to half of it. A faster
+    # curve lets the level rewards run ahead of the vehicles and feed
+    # themselves; this one keeps the player a level or so behind until top
+    # 50 and a few ahead at the end.
+    # Level 1 stays at 40: the tutorial's merges earn exactly that, and its
+    # level-2 step waits for the level they complete. Levels 2 to 7 need
+    # 30 % less: they bring the slots and race places of the first minutes,
+    # and the bot player reached top level 8 two minutes late without them.
+    if level == 1:
+        return 40
+    return nice((45 if level < 8 else 65) * level * 1.0224 ** level)
 
 
 def level_row(level):

@@ -6,12 +6,18 @@ pair at once, buys the quick-buy vehicle whenever a slot is free and the
 coins suffice, and throws away its lowest vehicle when the board is full of
 single levels. Boxes drop every 20 s onto a free slot. Income is counted
 continuously (a lap's coins spread over its 60 / speed seconds); boosters,
-ads, offers, daily rewards and offline earnings are left out, so real
-players get there sooner.
+ads, offers and daily rewards are left out, so real players get there sooner.
 
-Usage: simulate_economy.py [main|event]
+Two schedules: non-stop play (the short horizon the bot player measures),
+and the long one, three 15-minute sessions a day with the game closed in
+between, where each return pays the offline earnings (the income estimate
+for at most two hours of absence) and drops the offline boxes (one per 20 s
+away, while slots are free and a vehicle races).
+
+Usage: simulate_economy.py [main|event|long]
 """
 
+import math
 import sys
 
 import hangar_economy as eco
@@ -19,6 +25,22 @@ import hangar_economy as eco
 BOX_SECONDS = 20
 STEP_SECONDS = 1
 START_COINS = 20000
+# Non-members are paid offline earnings for at most this much absence.
+OFFLINE_CAP_SECONDS = 7200
+# A distance-mode drop on the trash bin refunds this share of the level's price.
+TRASH_REFUND = 1 / 100
+# The long schedule: three sessions a day, starting at these hours.
+SESSION_MINUTES = 15
+SESSION_HOURS = (8, 13, 20)
+LONG_DAYS = 120
+# The tutorial holds the board for about this long: its prompts ask for two
+# purchases, merges, a race, a box and a recall one at a time, boxes wait for
+# its tenth step, and the tours of levels 2 and 3 follow. The bot player,
+# which reads and follows each prompt, starts its own play about three
+# minutes in; with the hold the model keeps within 5 % of it from top level 5
+# to 22 over the first hour (without it, 10 to 67 % ahead).
+TUTORIAL_SECONDS = 180
+TUTORIAL_PURCHASES = 2
 
 
 def price(row, bought):
@@ -29,15 +51,20 @@ def price(row, bought):
 
 
 class Player:
-    def __init__(self, cat, coins, until_level, until_seconds):
+    def __init__(self, cat, coins, until_level, until_seconds, tutorial_seconds=TUTORIAL_SECONDS):
+        self.tutorial_seconds = tutorial_seconds
         self.cat, self.coins = cat, float(coins)
         self.cars = eco.cars_table(cat)
         self.orders = eco.order_table(cat)
         self.levels = eco.level_table()
         self.until_level, self.until_seconds = until_level, until_seconds
         self.board, self.bought = [], [0] * (cat.levels + 1)
-        self.top, self.player_level, self.xp, self.now = 1, 1, 0.0, 0
-        self.top_reached, self.level_reached = {1: 0}, {1: 0}
+        self.trashed, self.xp_total = 0, 0.0
+        # Player level -> its coin reward in minutes of the income at the moment it is reached.
+        self.reward_minutes = {}
+        self.top, self.player_level, self.xp, self.now, self.played = 1, 1, 0.0, 0, 0
+        self.top_reached, self.level_reached, self.top_played = {1: 0}, {1: 0}, {1: 0}
+        self.xp_at_top = {1: 0}
 
     def level_row(self):
         return eco.level_by_index(self.levels, self.player_level)
@@ -46,14 +73,48 @@ class Player:
         return self.cars[level - 1]
 
     def run(self):
-        while self.top < self.until_level and self.now < self.until_seconds:
+        self.play(self.until_seconds)
+        return self
+
+    def play(self, seconds):
+        """Plays `seconds` of the game from `now`; boxes come every 20 s of play."""
+        end = self.now + seconds
+        while self.top < self.until_level and self.now < end:
             self.merge_all()
-            self.buy()
+            tutorial = self.played < self.tutorial_seconds
+            if not tutorial or sum(self.bought) < TUTORIAL_PURCHASES:
+                self.buy(TUTORIAL_PURCHASES if tutorial else None)
             self.clear_dead_board()
-            if self.now % BOX_SECONDS == 0 and self.now > 0:
+            self.played += STEP_SECONDS
+            if self.played % BOX_SECONDS == 0 and not tutorial:
                 self.drop_box()
             self.earn()
             self.now += STEP_SECONDS
+        self.now = end
+
+    def away(self, seconds):
+        """The game closed for `seconds`: the return pays the offline earnings and boxes."""
+        self.now += seconds
+        if not self.racing():
+            return
+        self.coins += self.income_estimate() * min(seconds, OFFLINE_CAP_SECONDS)
+        for _ in range(int(seconds // BOX_SECONDS)):
+            if self.free_slots() <= 0:
+                break
+            self.board.append(self.orders[self.top - 1]["gift"])
+
+    def run_long(self, days=LONG_DAYS):
+        """Three sessions a day for `days` days; `now` counts wall-clock seconds."""
+        day = 24 * 3600
+        starts = [h * 3600 for h in SESSION_HOURS]
+        self.now = starts[0]
+        for d in range(days):
+            for i, start in enumerate(starts):
+                self.play(SESSION_MINUTES * 60)
+                following = starts[i + 1] if i + 1 < len(starts) else starts[0] + day
+                self.away(d * day + following - self.now)
+                if self.top >= self.until_level:
+                    return self
         return self
 
     def merge_all(self):
@@ -74,21 +135,28 @@ class Player:
         if level > self.top:
             self.top = level
             self.top_reached[level] = self.now
+            self.top_played[level] = self.played
+            self.xp_at_top[level] = self.xp_total
 
     def add_xp(self, amount):
         self.xp += amount
+        self.xp_total += amount
         while self.xp >= self.level_row()["xpNeededToNewLevel"]:
             self.xp -= self.level_row()["xpNeededToNewLevel"]
             self.player_level += 1
             self.level_reached[self.player_level] = self.now
-            self.coins += self.level_row()["reward_coin"]
+            reward = self.level_row()["reward_coin"]
+            self.coins += reward
+            per_minute = self.income_estimate() * 60
+            if per_minute > 0:
+                self.reward_minutes[self.player_level] = reward / per_minute
 
     def free_slots(self):
         return self.level_row()["parking_slots"] - len(self.board)
 
-    def buy(self):
+    def buy(self, most=None):
         level = self.orders[self.top - 1]["button"]
-        while self.free_slots() > 0:
+        while self.free_slots() > 0 and (most is None or sum(self.bought) < most):
             cost = price(self.car(level), self.bought[level])
             if cost > self.coins:
                 return
@@ -100,15 +168,23 @@ class Player:
         if self.free_slots() <= 0 and len(set(self.board)) == len(self.board):
             lowest = min(self.board)
             self.board.remove(lowest)
-            self.coins += self.car(lowest)["initialCost"] / 2
+            self.coins += self.car(lowest)["initialCost"] * TRASH_REFUND
+            self.trashed += 1
 
     def drop_box(self):
         if self.free_slots() > 0:
             self.board.append(self.orders[self.top - 1]["gift"])
 
+    def racing(self):
+        return sorted(self.board, reverse=True)[:self.level_row()["signs"]]
+
+    def income_estimate(self):
+        # The race path's estimate: each racer's lap coins over its lap time, floored.
+        return sum(math.floor(self.car(n)["coinEarning"] / (60 / self.car(n)["movementSpeed"]))
+                   for n in self.racing())
+
     def earn(self):
-        racing = sorted(self.board, reverse=True)[:self.level_row()["signs"]]
-        per_second = sum(self.car(n)["coinEarning"] * self.car(n)["movementSpeed"] / 60 for n in racing)
+        per_second = sum(self.car(n)["coinEarning"] * self.car(n)["movementSpeed"] / 60 for n in self.racing())
         self.coins += per_second * STEP_SECONDS
 
 
@@ -125,10 +201,49 @@ def report(title, reached, levels):
         print(f"  level {level:3d}: {shown}")
 
 
+def report_long(player, out=sys.stdout):
+    """The long schedule's curve: the day each tenth level comes, and how the time of play a
+    stretch of ten levels takes compares with the ten before it."""
+    print(f"{len(SESSION_HOURS)} sessions of {SESSION_MINUTES} min a day, offline earnings between them",
+          file=out)
+    print("top level    day   hours played   player level   play for these ten   against the ten before",
+          file=out)
+    marks = [5, 8, 10] + list(range(15, player.cat.levels + 1, 5))
+    if player.cat.levels not in marks:
+        marks.append(player.cat.levels)
+    levels_at = sorted(player.level_reached.items())
+    for level in marks:
+        if level not in player.top_reached:
+            print(f"{level:>9}   not reached in {LONG_DAYS} days", file=out)
+            break
+        day = player.top_reached[level] / 86400
+        played = player.top_played[level] / 3600
+        player_level = max(lv for lv, t in levels_at if t <= player.top_reached[level])
+        stretch = ratio = ""
+        if level >= 20 and level % 10 == 0 or level == player.cat.levels:
+            span = player.top_played[level] - player.top_played[level - 10]
+            stretch = f"{span / 3600:.1f} h"
+            if level - 20 >= 1 and level - 20 in player.top_played:
+                before = player.top_played[level - 10] - player.top_played[level - 20]
+                ratio = f"x{span / before:.2f}" if before > 0 else ""
+        print(f"{level:>9}  {day:>5.1f}  {played:>13.1f}  {player_level:>13}  {stretch:>19}  {ratio:>23}",
+              file=out)
+    print(f"vehicles thrown away on a full board of single levels: {player.trashed}", file=out)
+    rewards = player.reward_minutes
+    print("level rewards in minutes of the income when reached (least and most of each ten):", file=out)
+    for first in range(1, max(rewards, default=0) + 1, 10):
+        band = [v for k, v in rewards.items() if first <= k < first + 10]
+        if band:
+            print(f"  levels {first:>3}-{first + 9:<3} {min(band):6.1f} {max(band):7.1f}", file=out)
+
+
 def main():
     mode = sys.argv[1] if len(sys.argv) > 1 else "main"
+    if mode == "long":
+        report_long(Player(eco.MAIN, START_COINS, eco.MAIN.levels, 0).run_long())
+        return
     if mode == "event":
-        player = Player(eco.EVENT, 2000, eco.EVENT.levels, 14 * 24 * 3600).run()
+        player = Player(eco.EVENT, 2000, eco.EVENT.levels, 14 * 24 * 3600, tutorial_seconds=0).run()
         report("event race, top vehicle level reached after", player.top_reached, range(2, 21))
         return
     player = Player(eco.MAIN, START_COINS, 40, 7 * 24 * 3600).run()

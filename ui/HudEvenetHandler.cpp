@@ -31,7 +31,9 @@
 #include "playfield/CarProgressManager.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
+#include "progression/CareerHudManager.h"
 #include "progression/DailyRewardsManager.h"
+#include "progression/EmailHudManager.h"
 #include "progression/EventGameManager.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "services/AppLovinAds.h"
@@ -1159,6 +1161,7 @@ void HudEvenetHandler::OpenUserInfoWindow() {
     openWindow = true;
     GateClosed();
     Show(userInfoWindow, true);
+    if (CareerHudManager::ins) CareerHudManager::ins->UpdateStatsInfo();
     Click();
 }
 
@@ -1185,6 +1188,7 @@ void HudEvenetHandler::CloseChangeUsernameWindow() {
 
 void HudEvenetHandler::OpenRecoveryRequestWindow() {
     Show(RecoveryRequestwindow, true);
+    if (EmailHudManager::ins) EmailHudManager::ins->OnWindowShown();
     LogManager::Log("OpenRecoveryRequestWindow true");
     Click();
 }

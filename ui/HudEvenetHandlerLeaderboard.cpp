@@ -17,6 +17,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "progression/CareerHudManager.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "progression/RankManager.h"
 #include "services/AppLovinAds.h"
@@ -101,7 +102,8 @@ float& HudEvenetHandler::RankCountdown() {
 }
 
 float HudEvenetHandler::RankCountdownDefault() const {
-    return VideoVariablesContainer::ins ? VideoVariablesContainer::ins->timeInSecondsDefault : kRankCheckSeconds;
+    return VideoVariablesContainer::ins ? VideoVariablesContainer::ins->timeInSecondsDefault
+                                        : kRankCheckSeconds;
 }
 
 NakamaController* HudEvenetHandler::Server() const {
@@ -116,6 +118,8 @@ void HudEvenetHandler::UpdateRankTexts() {
     LeaderBoardHudManager* board = Board();
     if (board && board->HudRank)
         board->HudRank->text = LeaderBoardHudManager::RankText(WholeNumber(stored, 0));
+    if (CareerHudManager::ins && CareerHudManager::ins->rank)
+        CareerHudManager::ins->rank->text = CareerHudManager::RankShown(stored);
 }
 
 // Writes the player's record to the selected board and keeps the rank it got. A refused write

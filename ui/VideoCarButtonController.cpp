@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/ServerApi.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -167,6 +168,9 @@ void VideoCarButtonController::DeliverLevel(int level) {
     }
     if (CarCounter::ins)
         CarCounter::ins->SetCountCarByIndex(level, static_cast<int>(GameManager::enumRaceType));
+    ++delivered;
+    auto* animator = gameObject().GetComponent<engine::Animator>();
+    if (animator && animator->HasState(kDeliveredState)) animator->Play(kDeliveredState, 0, 0);
 }
 
 void VideoCarButtonController::Restart() {
@@ -176,6 +180,7 @@ void VideoCarButtonController::Restart() {
 nlohmann::json VideoCarButtonController::DumpState() const {
     return {{"carIndex", carIndex},
             {"rewarded", rewarded},
+            {"delivered", delivered},
             {"diamondMode", DiamondMode()},
             {"coolDownSeconds", CoolDownLeft()},
             {"fill", animationImage ? animationImage->fillAmount() : 0.0f}};

@@ -17,6 +17,8 @@ class VideoCarButtonController : public engine::Component, public engine::StateS
     static constexpr int videoRefreshTime = 60;
     static constexpr double kInitPollSeconds = 0.1;
     static constexpr double kRewardDelaySeconds = 0.5;
+    // The button's own animation after a delivery, when its scene gives it one.
+    static constexpr const char* kDeliveredState = "Delivered";
 
     static inline VideoCarButtonController* ins = nullptr;
 
@@ -31,6 +33,7 @@ class VideoCarButtonController : public engine::Component, public engine::StateS
     int carIndex = 0;
     bool isAnimating = false;
     bool rewarded = false;
+    int delivered = 0;
     STRUCT_car LastCar;
 
     // Re-reads the offered vehicle once the catalogue is loaded.

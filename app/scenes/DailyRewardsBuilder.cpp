@@ -3,13 +3,10 @@
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "progression/DailyRewardsManager.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -59,6 +56,23 @@ engine::Image* StatusMark(GameObject* cell, engine::Vector2 at) {
     return mark;
 }
 
+// The claim button at a cell's bottom, hidden and inert until the page arms it: its caption is the
+// countdown or "Claim", shown on the next day only (a later day keeps a plain cell).
+template <typename Model>
+void AddClaimButton(GameObject& cell, float width, Model& model) {
+    engine::Button* claim =
+        uikit::ButtonBox(&cell, "ClaimButton", uikit::kBottom, {0, 4}, {width, 112}, "", uikit::kButton, 40);
+    claim->SetInteractable(false);
+    model.claimButton = claim;
+    model.claimText = claim->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+    // The countdown shrinks to fit a narrow cell rather than lose its seconds.
+    model.claimText->resizeTextForBestFit = true;
+    model.claimText->resizeTextMinSize = 30;
+    model.claimText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    model.claimText->gameObject().SetActive(false);
+    claim->gameObject().SetActive(false);
+}
+
 // A small cell: the day at the top, the picture, the reward's text, and the claim button at the
 // bottom whose caption is the countdown or "Claim".
 void BuildSmallCell(GameObject& cell) {
@@ -70,18 +84,7 @@ void BuildSmallCell(GameObject& cell) {
     model->daysText = CellText(&cell, "DayText", uikit::kTop, {0, -8}, {280, 50}, 36);
     model->imagePrize = Picture(&cell, "Prize", {0, 52}, {90, 90});
     model->descriptionText = CellText(&cell, "Description", uikit::kCenter, {0, -8}, {290, 40}, 28);
-    engine::Button* claim =
-        uikit::ButtonBox(&cell, "ClaimButton", uikit::kBottom, {0, 4}, {270, 112}, "", uikit::kButton, 40);
-    claim->SetInteractable(false);
-    model->claimButton = claim;
-    model->claimText = claim->gameObject().FindChild("Text")->GetComponent<engine::Text>();
-    // The countdown shrinks to fit a narrow cell rather than lose its seconds.
-    model->claimText->resizeTextForBestFit = true;
-    model->claimText->resizeTextMinSize = 30;
-    model->claimText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    model->claimText->gameObject().SetActive(false);
-    // Shown on the next day only: a later day keeps a plain cell.
-    claim->gameObject().SetActive(false);
+    AddClaimButton(cell, 270, *model);
     model->dailyClaimedDarkImage = Overlay(&cell, "ClaimedDark", kDark);
     model->status = StatusMark(&cell, {0, 52});
     model->StarPart = Overlay(&cell, "StarPart", {1, 1, 0.6f, 0.15f});
@@ -102,17 +105,7 @@ DailyRewardSeventhDayItemModel* BuildLargeCell(GameObject* parent) {
         model->descriptionText.push_back(CellText(&cell, ("Description" + std::to_string(k)).c_str(),
                                                   uikit::kCenter, {x, -22}, {300, 44}, 30));
     }
-    engine::Button* claim =
-        uikit::ButtonBox(&cell, "ClaimButton", uikit::kBottom, {0, 4}, {420, 112}, "", uikit::kButton, 40);
-    claim->SetInteractable(false);
-    model->claimButton = claim;
-    model->claimText = claim->gameObject().FindChild("Text")->GetComponent<engine::Text>();
-    // The countdown shrinks to fit a narrow cell rather than lose its seconds.
-    model->claimText->resizeTextForBestFit = true;
-    model->claimText->resizeTextMinSize = 30;
-    model->claimText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    model->claimText->gameObject().SetActive(false);
-    claim->gameObject().SetActive(false);
+    AddClaimButton(cell, 420, *model);
     model->dailyClaimedDarkImage = Overlay(&cell, "ClaimedDark", kDark);
     model->status = StatusMark(&cell, {0, 40});
     model->boarder = Overlay(&cell, "Boarder", {1, 0.85f, 0.3f, 0.18f});
@@ -156,29 +149,8 @@ void BuildPage(GameObject& window, DailyRewardsManager& daily) {
             rect.SetSizeDelta({width, rect.sizeDelta().y});
         }
 
-    engine::Image* view = uikit::Box(box, "Scroll", uikit::kCenter, {0, 0}, {0, 0}, kListBack);
-    engine::RectTransform& rect = view->rectTransform();
-    rect.SetAnchors({0, 0}, {1, 1});
-    rect.SetOffsetMin({20, 20});
-    rect.SetOffsetMax({-20, -150});
-    view->gameObject().AddComponent<engine::RectMask2D>();
-    auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    engine::RectTransform* content =
-        uikit::Rect(&view->gameObject(), "Content", uikit::kTop, {0, 0}, {kRowWidth, 0});
-    auto* column = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
-    column->spacing = 30;
-    column->childControlWidth = false;
-    column->childControlHeight = false;
-    column->childForceExpandWidth = false;
-    column->childForceExpandHeight = false;
-    column->childAlignment = engine::TextAnchor::UpperCenter;
-    column->padding.top = 10;
-    column->padding.bottom = 10;
-    content->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
-        engine::FitMode::PreferredSize;
-    scroll->SetViewport(&rect);
-    scroll->SetContent(content);
+    GameObject* content =
+        uikit::ScrollColumn(box, "Scroll", {0, 0}, {1, 1}, {20, 20}, {-20, -150}, kRowWidth, 30, kListBack);
 
     engine::Image* problem =
         uikit::Box(box, "NetProblemPage", uikit::kCenter, {0, 0}, {900, 400}, uikit::kPanel);
@@ -190,8 +162,8 @@ void BuildPage(GameObject& window, DailyRewardsManager& daily) {
     failed->gameObject().SetActive(false);
 
     daily.rewardWeekItem = BuildWeekRow;
-    daily.rewardWeekParent = &content->gameObject();
-    daily.parentScroll = scroll;
+    daily.rewardWeekParent = content;
+    daily.parentScroll = content->transform().parent()->gameObject().GetComponent<engine::ScrollRect>();
     daily.netProblemPage = &problem->gameObject();
     daily.gameInfoFailedGo = &failed->gameObject();
     daily.spriteOfDailyRewardTypes = {"booster_label_earning",

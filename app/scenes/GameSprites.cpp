@@ -53,6 +53,9 @@ void GameSprites::RegisterAll() {
     Add("tab_boosters", {1, 1, 1, 0}, "");
     Add("tabSelected", {0.98f, 0.67f, 0.15f, 1}, "");
     Add("tabUnselected", {0.3f, 0.35f, 0.5f, 1}, "");
+    // The career page's tab titles: a bright blue that the unselected tint darkens to navy, so
+    // the white title reads on either.
+    Add("career_tab", {0.13f, 0.55f, 0.95f, 1}, "");
     // The splash's sky: its picture table rows are plain, so these colours are what shows.
     Add("splash_day", {0.42f, 0.7f, 0.95f, 1}, "", {1080, 1000});
     Add("splash_night", {0.07f, 0.1f, 0.26f, 1}, "", {1080, 1000});

@@ -1,5 +1,7 @@
 #include "app/scenes/GiftsAndHintsBuilder.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "app/scenes/SceneKit.h"
@@ -10,8 +12,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/world/BoxCollider2D.h"
+#include "engine/world/SpriteRenderer.h"
 #include "session/BoosterPopupController.h"
+#include "session/FreeDeliveryBoxController.h"
 #include "session/FreeDeliveryGuiController.h"
+#include "session/FreeDeliveryManager.h"
 #include "session/FreeUpgradeHudManager.h"
 #include "session/FreeUpgradeManager.h"
 #include "session/PopupItemController.h"
@@ -20,9 +26,11 @@
 #include "session/SpeedRewardRepository.h"
 #include "ui/AllPlanesSpeedHudController.h"
 #include "ui/HudEvenetHandler.h"
+#include "ui/ParentsRepository.h"
 #include "ui/ParticleManager.h"
 #include "ui/VideoCarButtonController.h"
 #include "ui/VideoVariablesContainer.h"
+#include "ui/animationEventScript.h"
 
 namespace {
 
@@ -36,6 +44,7 @@ constexpr engine::Color kVideo{0.3f, 0.75f, 0.45f, 1};
 constexpr engine::Color kPopup{0.08f, 0.1f, 0.18f, 0.95f};
 constexpr float kSpeedBarWidth = 700;
 constexpr float kSpeedBarY = 110;
+constexpr float kDeliveredSeconds = 0.6f;
 
 template <class T>
 void OnClick(engine::Button* button, T* target, void (T::*action)()) {
@@ -190,6 +199,20 @@ void BuildVideoCarButton(GameObject& canvas) {
     fill->SetFillAmount(0);
     video->animationImage = fill;
     OnClick(video->buyButton.get(), video, &VideoCarButtonController::BuyCar);
+    // A delivered vehicle leaves the button: its picture is gone for a moment and comes back
+    // with the next offer.
+    auto* events = object->AddComponent<animationEventScript>();
+    events->obj = {&video->carImg->gameObject()};
+    auto* animator = object->AddComponent<engine::Animator>();
+    animator->AddState("Idle", 0, false);
+    animator->AddState(VideoCarButtonController::kDeliveredState, kDeliveredSeconds, false);
+    engine::Ref<animationEventScript> script(events);
+    animator->AddEvent(VideoCarButtonController::kDeliveredState, 0, [script] {
+        if (script) script->CheckAtstart();
+    });
+    animator->AddEvent(VideoCarButtonController::kDeliveredState, 1, [script] {
+        if (script) script->ActiveObject();
+    });
     if (GameObject* pages = canvas.FindChild("FullPages")) object->SetSiblingIndex(pages->GetSiblingIndex());
 }
 
@@ -203,8 +226,41 @@ GameObject* WindowFrame(GameObject* parent, const std::string& name, const std::
     return &dim->gameObject();
 }
 
-// No feature opens it; it stands ready for the delivery box.
-void BuildFreeDeliveryWindow(GameObject& canvas) {
+// The delivery box: a parcel the size of a parked vehicle that bobs once it has landed, with a
+// glow under it.
+engine::Prefab FreeDeliveryBoxTemplate() {
+    constexpr engine::Vector2 kSize{0.8f, 0.56f};
+    constexpr float kPixelsPerUnit = 100;
+    constexpr float kBob = 0.06f;
+    return [=](GameObject& box) {
+        box.SetName("FreeDeliveryBox");
+        GameObject* art = GameObject::Create("Art", &box);
+        auto* sprite = art->AddComponent<engine::SpriteRenderer>();
+        sprite->sprite = engine::SpriteRef{
+            "box_delivery", kSize * kPixelsPerUnit, {0.45f, 0.75f, 0.95f, 1}, "$", kPixelsPerUnit};
+        sprite->sortingOrder = 6;
+        box.AddComponent<engine::BoxCollider2D>()->size = kSize;
+        auto* animator = box.AddComponent<engine::Animator>();
+        animator->AddState("Idle", 0, false);
+        engine::Ref<GameObject> bobbing(art);
+        animator->AddState("UpAndDown", 1, true, 0, [bobbing](float t) {
+            if (bobbing)
+                bobbing->transform().localPosition.y = kBob * std::sin(2 * std::numbers::pi_v<float> * t);
+        });
+        auto* controller = box.AddComponent<FreeDeliveryBoxController>();
+        controller->_animator = animator;
+        controller->boxParticle = [=](GameObject& glow) {
+            glow.SetName("DeliveryGlow");
+            auto* halo = glow.AddComponent<engine::SpriteRenderer>();
+            halo->sprite = engine::SpriteRef{
+                "star", kSize * kPixelsPerUnit * 1.3f, {1, 0.9f, 0.4f, 0.5f}, "", kPixelsPerUnit};
+            halo->sortingOrder = 5;
+        };
+    };
+}
+
+// Opened by a delivery box's tap; the manager drops the box on the board every cycle.
+void BuildFreeDelivery(GameObject& canvas) {
     GameObject* half = canvas.FindChild("HalfPages");
     if (!half) return;
     GameObject* window = WindowFrame(half, "FreeDeliveryWindow", "Free Delivery", {900, 800});
@@ -212,13 +268,23 @@ void BuildFreeDeliveryWindow(GameObject& canvas) {
     auto* gui = window->AddComponent<FreeDeliveryGuiController>();
     uikit::Label(box, "Body", uikit::kCenter, {0, 120}, {800, 120}, "Your planes' earnings came in a box!",
                  40);
-    uikit::Box(box, "Coin", uikit::kCenter, {-120, -20}, {100, 100}, engine::Color::White(), "coin")
+    uikit::Box(box, "Coin", uikit::kCenter, {-190, -20}, {100, 100}, engine::Color::White(), "coin")
         ->raycastTarget = false;
     gui->deliveryCoin = uikit::Label(box, "DeliveryCoin", uikit::kCenter, {60, -20}, {300, 100}, "0", 60,
                                      engine::TextAnchor::MiddleLeft);
     OnClick(uikit::ButtonBox(box, "AdsButton", uikit::kBottom, {0, 70}, {420, 120}, "Watch video", kVideo),
             gui, &FreeDeliveryGuiController::AdsButton);
     OnClick(uikit::CloseControl(box), gui, &FreeDeliveryGuiController::CloseFreeDeliveryPage);
+
+    auto* delivery = GameObject::FindObjectOfType<FreeDeliveryManager>(true);
+    if (!delivery) return;
+    delivery->deliveryWindow = gui;
+    delivery->boxTemplate = FreeDeliveryBoxTemplate();
+    // Beside the parked vehicles, so that the board's fitting moves them together.
+    auto* parents = GameObject::FindObjectOfType<ParentsRepository>(true);
+    if (parents && parents->instantiatedCarsInParking)
+        delivery->boxParent =
+            GameObject::Create("FreeDeliveryBoxes", parents->instantiatedCarsInParking->parent());
 }
 
 engine::Slider* Bar(GameObject* parent, const std::string& name, engine::Vector2 position,
@@ -235,7 +301,7 @@ engine::Slider* Bar(GameObject* parent, const std::string& name, engine::Vector2
     return slider;
 }
 
-// Opened by no purchase, only by its HUD button; it stands ready for the vehicle shop.
+// Opened by its HUD button, which asks for an offer on the quick-buy level first.
 void BuildFreeUpgradeWindow(GameObject& canvas) {
     GameObject* half = canvas.FindChild("HalfPages");
     if (!half) return;
@@ -245,30 +311,39 @@ void BuildFreeUpgradeWindow(GameObject& canvas) {
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseFreeUpgradeWindow();
     });
     auto* hud = window->AddComponent<FreeUpgradeHudManager>();
+    GameObject* offer = &uikit::Rect(box, "Offer", uikit::kCenter, {0, 0}, {900, 1100})->gameObject();
+    hud->offerParts = offer;
     hud->currentCar =
-        uikit::Box(box, "CurrentCar", uikit::kCenter, {-220, 230}, {260, 260}, engine::Color::White());
-    hud->newCar = uikit::Box(box, "NewCar", uikit::kCenter, {220, 230}, {260, 260}, engine::Color::White());
-    hud->currentCarName = uikit::Label(box, "CurrentCarName", uikit::kCenter, {-220, 60}, {400, 60}, "", 34);
-    hud->newCarName = uikit::Label(box, "NewCarName", uikit::kCenter, {220, 60}, {400, 60}, "", 34);
-    uikit::Label(box, "SpeedLabel", uikit::kCenter, {-250, -40}, {200, 50}, "Speed", 34,
+        uikit::Box(offer, "CurrentCar", uikit::kCenter, {-220, 250}, {240, 240}, engine::Color::White());
+    hud->newCar = uikit::Box(offer, "NewCar", uikit::kCenter, {220, 250}, {240, 240}, engine::Color::White());
+    uikit::Label(offer, "Arrow", uikit::kCenter, {0, 250}, {120, 100}, ">>", 60);
+    hud->currentCarName =
+        uikit::Label(offer, "CurrentCarName", uikit::kCenter, {-220, 90}, {400, 60}, "", 32);
+    hud->newCarName = uikit::Label(offer, "NewCarName", uikit::kCenter, {220, 90}, {400, 60}, "", 32);
+    uikit::Label(offer, "SpeedLabel", uikit::kCenter, {-250, -20}, {200, 50}, "Speed", 34,
                  engine::TextAnchor::MiddleLeft);
-    hud->speedSlider = Bar(box, "SpeedSlider", {120, -40}, {0.3f, 0.8f, 1, 1});
-    uikit::Label(box, "EarningsLabel", uikit::kCenter, {-250, -110}, {200, 50}, "Earnings", 34,
+    hud->speedSlider = Bar(offer, "SpeedSlider", {120, -20}, {0.3f, 0.8f, 1, 1});
+    uikit::Label(offer, "EarningsLabel", uikit::kCenter, {-250, -90}, {200, 50}, "Earnings", 34,
                  engine::TextAnchor::MiddleLeft);
-    hud->EarningsSlider = Bar(box, "EarningsSlider", {120, -110}, {1, 0.8f, 0.2f, 1});
+    hud->EarningsSlider = Bar(offer, "EarningsSlider", {120, -90}, {1, 0.8f, 0.2f, 1});
     hud->EarningsSlider->SetMaxValue(135);
+    hud->message = uikit::Label(box, "Message", uikit::kCenter, {0, -190}, {820, 110}, "", 36);
     auto* animator = window->AddComponent<engine::Animator>();
     animator->AddParameter("Changed", engine::AnimatorParameterType::Trigger);
     animator->AddParameter("NotPurchase", engine::AnimatorParameterType::Trigger);
     hud->animator = animator;
-    OnClick(uikit::ButtonBox(box, "PurchaseByDiamond", uikit::kBottom, {-220, 180}, {380, 120}, "3 diamonds"),
+    GameObject* purchase = &uikit::Rect(box, "Purchase", uikit::kCenter, {0, 0}, {900, 1100})->gameObject();
+    hud->purchaseButtons = purchase;
+    OnClick(uikit::ButtonBox(purchase, "PurchaseByDiamond", uikit::kBottom, {-220, 180}, {380, 120},
+                             "3 diamonds"),
             hud, &FreeUpgradeHudManager::PurchaseByDiamond);
-    OnClick(
-        uikit::ButtonBox(box, "PurchaseByAd", uikit::kBottom, {220, 180}, {380, 120}, "Watch video", kVideo),
-        hud, &FreeUpgradeHudManager::PurchaseByAd);
-    OnClick(uikit::ButtonBox(box, "NotPurchase", uikit::kBottom, {0, 50}, {500, 90}, "No, thanks",
-                             {0, 0, 0, 0}, 36),
-            hud, &FreeUpgradeHudManager::NotPurchase);
+    OnClick(uikit::ButtonBox(purchase, "PurchaseByAd", uikit::kBottom, {220, 180}, {380, 120}, "Watch video",
+                             kVideo),
+            hud, &FreeUpgradeHudManager::PurchaseByAd);
+    engine::Button* refuse = uikit::ButtonBox(box, "NotPurchase", uikit::kBottom, {0, 50}, {500, 90},
+                                              "No, thanks", {0, 0, 0, 0}, 36);
+    hud->notPurchaseLabel = refuse->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+    OnClick(refuse, hud, &FreeUpgradeHudManager::NotPurchase);
     if (HudEvenetHandler* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true))
         hub->freeUpgradeWindow = window;
 }
@@ -280,6 +355,6 @@ void BuildGiftsAndHints(GameObject& canvas) {
     BuildSpeedGifts(canvas);
     BuildBoosterPopup(canvas);
     BuildVideoCarButton(canvas);
-    BuildFreeDeliveryWindow(canvas);
+    BuildFreeDelivery(canvas);
     BuildFreeUpgradeWindow(canvas);
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "session/FreeUpgradeHudManager.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameNotificationGuiController.h"
 
@@ -24,6 +25,16 @@ constexpr engine::Vector2 kButtonSize{80, 92};
 constexpr float kStep = 102;
 constexpr float kColumnX = 44;
 constexpr float kFirstY = -300;
+
+// The window asks for an offer before it opens.
+void OpenFreeUpgradeOffer(HudEvenetHandler& hub) {
+    FreeUpgradeHudManager* offer =
+        hub.freeUpgradeWindow ? hub.freeUpgradeWindow->GetComponent<FreeUpgradeHudManager>() : nullptr;
+    if (offer)
+        offer->OpenOffer();
+    else
+        hub.OpenFreeUpgradeWindow();
+}
 
 struct HudButton {
     const char* name;
@@ -100,7 +111,7 @@ void BuildHudButtons(GameObject& canvas) {
                 {"ExhibitionButton", "Show", "hud_showroom", [](auto& h) { h.OpenCarExhibition(); }},
                 {"MiniPackButton", "Pack", "box_ultimate", [](auto& h) { h.OpenMiniPackWindow(); }},
                 {"CrossButton", "Games", "box_cross", [](auto& h) { h.OpenFirstCrossPage(); }},
-                {"FreeUpgradeButton", "Free", "tab_upgrades", [](auto& h) { h.OpenFreeUpgradeWindow(); }}});
+                {"FreeUpgradeButton", "Free", "tab_upgrades", OpenFreeUpgradeOffer}});
     // Under the window layers: a window covers the side buttons.
     if (GameObject* pages = canvas.FindChild("FullPages")) {
         top->SetSiblingIndex(pages->GetSiblingIndex());

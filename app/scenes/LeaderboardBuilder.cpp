@@ -83,7 +83,7 @@ void BuildRow(GameObject& row) {
         RowText(&row, "Place", {-420, 0}, {110, 90}, "", 44, engine::TextAnchor::MiddleCenter, kRowText);
     controller->medal = Picture(&row, "Medal", {-420, 0}, 90, "medal_1");
     controller->medal->gameObject().SetActive(false);
-    controller->pic = Picture(&row, "Picture", {-305, 0}, 90, "profile_1");
+    controller->pic = Picture(&row, "Picture", {-305, 0}, 90, "profile_285");
     controller->txtUserName =
         RowText(&row, "Name", {-60, 0}, {370, 90}, "", 40, engine::TextAnchor::MiddleLeft, kRowText);
     controller->country = Picture(&row, "Flag", {150, 0}, 60, "");
@@ -173,7 +173,7 @@ GameObject* SummaryRow(GameObject* box, LeaderBoardHudManager& board) {
                             SingleRankController::kYouText);
     board.medal = Picture(row, "Medal", {-420, 0}, 90, "medal_1");
     board.medal->gameObject().SetActive(false);
-    board.youPic = Picture(row, "Picture", {-305, 0}, 90, "profile_1");
+    board.youPic = Picture(row, "Picture", {-305, 0}, 90, "profile_285");
     RowText(row, "Name", {-60, 0}, {370, 90}, "You", 40, engine::TextAnchor::MiddleLeft,
             SingleRankController::kYouText);
     board.yourNationality = Picture(row, "Flag", {150, 0}, 60, "");
@@ -226,8 +226,6 @@ void BuildPage(GameObject& full, HudEvenetHandler& hub, LeaderBoardHudManager& b
 
     board.rowTemplate = BuildRow;
     board.medals = {"medal_1", "medal_2", "medal_3"};
-    board.profilePictures = {"profile_1", "profile_2", "profile_3", "profile_4",
-                             "profile_5", "profile_6", "profile_7", "profile_8"};
     board.yourItem = SummaryRow(box, board);
     GameObject* weekly = GameObject::Instantiate(BuildRow, box);
     weekly->SetName("YourItemWeekly");

@@ -1,5 +1,6 @@
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
+#include "app/scenes/CareerBuilder.h"
 #include "app/scenes/DailyRewardsBuilder.h"
 #include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
@@ -9,6 +10,7 @@
 #include "app/scenes/LeaderboardBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
+#include "app/scenes/ProfileBuilder.h"
 #include "app/scenes/QuestBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
@@ -134,9 +136,11 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildHudButtons(canvas->gameObject());
     BuildEvent(canvas->gameObject(), *managers);
     BuildWindows(canvas->gameObject());
+    BuildCareer(*managers);
     BuildQuests(canvas->gameObject());
     BuildDailyRewards(canvas->gameObject());
     BuildLeaderboards(canvas->gameObject(), *managers);
+    BuildProfile(*managers);
     if (engine::GameObject* pages = canvas->gameObject().FindChild("FullPages"))
         BuildOfflineEarningPage(*pages);
     BuildEconomy(canvas->gameObject());

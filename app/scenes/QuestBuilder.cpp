@@ -4,13 +4,9 @@
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "progression/AchievementChecker.h"
 #include "progression/AchievementsQuestManeger.h"
 #include "progression/DailyQuestManager.h"
@@ -100,35 +96,6 @@ void BuildItem(GameObject& item) {
     claim->gameObject().SetActive(false);
 }
 
-// A scrolling column of items whose content grows with them.
-GameObject* List(GameObject* box, const char* name, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
-                 engine::Vector2 offsetMin, engine::Vector2 offsetMax) {
-    engine::Image* view = uikit::Box(box, name, uikit::kCenter, {0, 0}, {0, 0}, kListBack);
-    engine::RectTransform& rect = view->rectTransform();
-    rect.SetAnchors(anchorMin, anchorMax);
-    rect.SetOffsetMin(offsetMin);
-    rect.SetOffsetMax(offsetMax);
-    view->gameObject().AddComponent<engine::RectMask2D>();
-    auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    engine::RectTransform* content =
-        uikit::Rect(&view->gameObject(), "Content", uikit::kTop, {0, 0}, {kItemSize.x, 0});
-    auto* column = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
-    column->spacing = 12;
-    column->childControlWidth = false;
-    column->childControlHeight = false;
-    column->childForceExpandWidth = false;
-    column->childForceExpandHeight = false;
-    column->childAlignment = engine::TextAnchor::UpperCenter;
-    column->padding.top = 10;
-    column->padding.bottom = 10;
-    content->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
-        engine::FitMode::PreferredSize;
-    scroll->SetViewport(&rect);
-    scroll->SetContent(content);
-    return &content->gameObject();
-}
-
 // The hub's quest window gets the two lists in place of its placeholder text.
 void BuildQuestWindow(GameObject& window) {
     GameObject* box = window.FindChild("Box");
@@ -153,11 +120,13 @@ void BuildQuestWindow(GameObject& window) {
     auto* gui = window.AddComponent<QuestGuiController>();
     uikit::Label(box, "AchievementsTitle", uikit::kTop, {0, -160}, {900, 70}, "Achievements", 44,
                  engine::TextAnchor::MiddleCenter, kHeading);
-    gui->achievementsQuestContent = List(box, "AchievementsList", {0, 0.42f}, {1, 1}, {30, 0}, {-30, -235});
+    gui->achievementsQuestContent = uikit::ScrollColumn(box, "AchievementsList", {0, 0.42f}, {1, 1}, {30, 0},
+                                                        {-30, -235}, kItemSize.x, 12, kListBack);
     gui->dailyTitle = &uikit::Label(box, "DailyTitle", {{0.5f, 0.42f}, {0.5f, 0.42f}, {0.5f, 1}}, {0, -10},
                                     {900, 70}, "Daily Quests", 44, engine::TextAnchor::MiddleCenter, kHeading)
                            ->gameObject();
-    gui->dailyQuestContent = List(box, "DailyList", {0, 0}, {1, 0.42f}, {30, 30}, {-30, -85});
+    gui->dailyQuestContent = uikit::ScrollColumn(box, "DailyList", {0, 0}, {1, 0.42f}, {30, 30}, {-30, -85},
+                                                 kItemSize.x, 12, kListBack);
     gui->questItemPrefab = BuildItem;
     gui->prizesSprite = {"diamond", "GloryMedal_1"};
 }

@@ -4,8 +4,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace uikit {
 
@@ -75,6 +79,35 @@ engine::Text* TitleBar(engine::GameObject* panel, float panelWidth, const std::s
 
 engine::Button* CloseControl(engine::GameObject* panel) {
     return ButtonBox(panel, "Close", kTopRight, {-25, -25}, {100, 100}, "X", kClose, 52);
+}
+
+engine::GameObject* ScrollColumn(engine::GameObject* parent, const std::string& name,
+                                 engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                                 engine::Vector2 offsetMin, engine::Vector2 offsetMax, float rowWidth,
+                                 float spacing, engine::Color background) {
+    engine::Image* view = Box(parent, name, kCenter, {0, 0}, {0, 0}, background);
+    engine::RectTransform& rect = view->rectTransform();
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetOffsetMin(offsetMin);
+    rect.SetOffsetMax(offsetMax);
+    view->gameObject().AddComponent<engine::RectMask2D>();
+    auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    engine::RectTransform* content = Rect(&view->gameObject(), "Content", kTop, {0, 0}, {rowWidth, 0});
+    auto* column = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+    column->spacing = spacing;
+    column->childControlWidth = false;
+    column->childControlHeight = false;
+    column->childForceExpandWidth = false;
+    column->childForceExpandHeight = false;
+    column->childAlignment = engine::TextAnchor::UpperCenter;
+    column->padding.top = 10;
+    column->padding.bottom = 10;
+    content->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::FitMode::PreferredSize;
+    scroll->SetViewport(&rect);
+    scroll->SetContent(content);
+    return &content->gameObject();
 }
 
 engine::Text* NotBuiltNote(engine::GameObject* panel, float panelWidth) {

@@ -57,6 +57,13 @@ engine::Text* TitleBar(engine::GameObject* panel, float panelWidth, const std::s
                        int fontSize = 60);
 // The close control at the panel's top right corner, named "Close".
 engine::Button* CloseControl(engine::GameObject* panel);
+// A vertically scrolling, masked list over `background`, stretched between the anchors with the
+// given offsets. Its "Content" child stacks rows of `rowWidth` top down and grows with them; that
+// content is returned.
+engine::GameObject* ScrollColumn(engine::GameObject* parent, const std::string& name,
+                                 engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                                 engine::Vector2 offsetMin, engine::Vector2 offsetMax, float rowWidth,
+                                 float spacing, engine::Color background);
 // A line that says a window's feature is not in the game yet, above its buttons.
 engine::Text* NotBuiltNote(engine::GameObject* panel, float panelWidth);
 

@@ -112,11 +112,6 @@ constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "InstallFirstCross",
                                             "InstallSecondCross",
                                             "EventRewardWindow",
-                                            "UserInfoWindow",
-                                            "ChangeUsername",
-                                            "RecoveryRequestWindow",
-                                            "FlagGallery",
-                                            "ProfileGallery",
                                             "PlayServiceWindow",
                                             "FreeGoldMemberShipPopUp",
                                             "DescriptionPageForVipMemberShip"};
@@ -308,7 +303,8 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
                                 {{"Close", [] { Hub()->CloseUserInfoWindow(); }},
                                  {"Name", [] { Hub()->OpenChangeUsernameWindow(); }},
                                  {"Flag", [] { Hub()->OpenFlagGallery(); }},
-                                 {"Picture", [] { Hub()->OpenProfileGallery(); }}});
+                                 {"Picture", [] { Hub()->OpenProfileGallery(); }}},
+                                {1000, 1400});
     // A second row of the profile's buttons, above the first.
     GameObject* profileBox = hub.userInfoWindow->FindChild("Box");
     const struct {

@@ -96,6 +96,10 @@ bool WorldGestures::Drag(std::string_view path, Vector3 worldTarget, int moveFra
     return true;
 }
 
+void WorldGestures::DragOnScreen(Vector2 from, Vector2 to, int moveFrames) {
+    Plan(from, to, std::max(1, moveFrames));
+}
+
 bool WorldGestures::DragTo(std::string_view path, std::string_view targetPath, int moveFrames) {
     GameObject* target = FindTarget(targetPath);
     return target && Drag(path, AimPoint(*target), moveFrames);

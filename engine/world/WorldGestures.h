@@ -20,6 +20,8 @@ class WorldGestures {
     // there.
     static bool Drag(std::string_view path, Vector3 worldTarget, int moveFrames = 10);
     static bool DragTo(std::string_view path, std::string_view targetPath, int moveFrames = 10);
+    // The same gesture between two screen points (interface objects are found on screen).
+    static void DragOnScreen(Vector2 from, Vector2 to, int moveFrames = 10);
     static bool busy();
 
     // Where a gesture on the object lands: the centre of its collider, else of its renderer, else

@@ -9,7 +9,8 @@
 namespace {
 
 std::string Summary(const ScriptCommand& c) {
-    static const char* kNames[] = {"tap", "drag-point", "drag-object", "back", "pause", "resume", "quit"};
+    static const char* kNames[] = {"tap",   "drag-point", "drag-object", "back",
+                                   "pause", "resume",     "quit",        "type"};
     std::ostringstream s;
     s << c.line << "@" << c.atSeconds << " " << kNames[static_cast<int>(c.action)];
     if (!c.objectPath.empty()) s << " [" << c.objectPath << "]";
@@ -17,6 +18,7 @@ std::string Summary(const ScriptCommand& c) {
     if (c.action == ScriptAction::DragToPoint)
         s << " -> (" << c.targetPoint.x << "," << c.targetPoint.y << ")";
     if (c.action == ScriptAction::Resume) s << " away " << c.secondsAway;
+    if (c.action == ScriptAction::Type) s << " \"" << c.text << "\"";
     return s.str();
 }
 
@@ -29,6 +31,7 @@ TEST(InputScript, ReadsEveryCommand) {
         "1.5 drag Board/Slot4 Board/Slot1\n"
         "2 drag Board/Slot4 1.5 -2\r\n"
         "2 back\n"
+        "2.5 type Canvas/Mail/Field \"a b@c.example\"\n"
         "3 pause\n"
         "3 resume 7200\n"
         "10 quit\n";
@@ -43,9 +46,10 @@ TEST(InputScript, ReadsEveryCommand) {
                         "5@1.5 drag-object [Board/Slot4] -> [Board/Slot1]",
                         "6@2 drag-point [Board/Slot4] -> (1.5,-2)",
                         "7@2 back",
-                        "8@3 pause",
-                        "9@3 resume away 7200",
-                        "10@10 quit",
+                        "8@2.5 type [Canvas/Mail/Field] \"a b@c.example\"",
+                        "9@3 pause",
+                        "10@3 resume away 7200",
+                        "11@10 quit",
                     }));
 }
 
@@ -67,6 +71,7 @@ TEST(InputScript, RefusesBadLinesNamingLineAndProblem) {
         {"1 drag A 1 2 3\n", "line 1: usage: <seconds> drag"},
         {"1 drag A x y\n", "line 1: drag target 'x y' is not two numbers"},
         {"1 back now\n", "line 1: usage: <seconds> back"},
+        {"1 type Field\n", "line 1: usage: <seconds> type <object path> <text>"},
         {"1 resume\n", "line 1: usage: <seconds> resume <seconds away>"},
         {"1 pause\n1 resume -5\n", "line 2: the time away must be"},
         {"1 pause\n1 resume 1e10\n", "line 2: the time away must be at most 1000000000 seconds"},

@@ -40,7 +40,7 @@ class IdentityTest : public apitest::ServerApiTest {
         hub->LoadingWindow = world->Object("Loading");
         restore = world->Object("Restore")->AddComponent<RestoreGameDataManager>();
         world->Object("Career")->AddComponent<CareerHudManager>();
-        world->Object("NameWindow")->AddComponent<UsernameHudManager>();
+        world->Object("NameWindow")->AddComponent<UsernameHudManager>()->loading = world->Object("Loading");
         WebRequest::ins->timerStatus = true;
         world->Frames(1);
         server.ClearRequests();
@@ -124,12 +124,12 @@ TEST_F(IdentityTest, ARestoredStartOnlineAnswersTrueThenFalseAndDoesNotSignOut) 
 
 TEST_F(IdentityTest, ANameChangeIsStoredAndShownOnlineAndRefusedOffline) {
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::userName), "Pilot");
-    UsernameHudManager::ins->loading = true;
+    UsernameHudManager::ins->loading->SetActive(true);
     platform::Reachability::Script(platform::NetworkReachability::NotReachable);
     ASSERT_TRUE(RunToEnd(api->ChangeUsername("Ace")));
     EXPECT_EQ(Stored(ENUM_prefsKeys::userName), "Pilot");
     EXPECT_EQ(Message(), "Check your connection!");
-    EXPECT_FALSE(UsernameHudManager::ins->loading);
+    EXPECT_FALSE(UsernameHudManager::ins->loading->activeSelf());
 
     platform::Reachability::Script(std::nullopt);
     ASSERT_TRUE(RunToEnd(api->ChangeUsername("Ace")));
@@ -164,7 +164,8 @@ TEST_F(IdentityTest, PictureAndFlagAreKeptWhetherOrNotTheyAreSent) {
 
 // The first-play sign-in picks one of the first 20 pictures and reports it, 1-based.
 TEST_F(IdentityTest, TheFirstPlaySignInReportsARandomPicture) {
-    auto* gallery = world->Object("Gallery")->AddComponent<ProfileGalleryManager>();
+    world->Object("Gallery")->AddComponent<ProfileGalleryManager>();
+    UserManager* gallery = world->Object("User")->AddComponent<UserManager>();
     server.AnswerAll(R"({"status":200,"result":{"token":"tok","user_name":"Skyhawk"}})");
     ASSERT_TRUE(
         RunToReply("SaveUsernameToDatabaseForFirstTimePlay", api->SaveUsernameToDatabaseForFirstTimePlay()));

@@ -232,10 +232,10 @@ class FreeDeliveryTest : public ::testing::Test {
     }
 };
 
+// The manager starts the cycle itself when the scene starts.
 TEST_F(FreeDeliveryTest, EveryCycleTurnsTheFundIntoTheBoxValue) {
     CoinManager::Add(100);
-    delivery->StartCoroutine(delivery->InitializeFreeDeliveryBox(5));
-    w.world.Advance(4.9);
+    w.world.Advance(FreeDeliveryManager::kCycleSeconds - 0.1);
     EXPECT_DOUBLE_EQ(delivery->getCoin, 0);
     w.world.Advance(0.2);
     EXPECT_DOUBLE_EQ(delivery->getCoin, 100);
@@ -290,6 +290,41 @@ TEST(FreeDeliveryBoxTest, TheBoxFliesOntoItsSlotAndATapOpensTheHookAndFreesTheSl
     EXPECT_TRUE(object->destroyed());
     EXPECT_FALSE(EventHandleManager::ins->activeMouse) << "the hook closes world input";
     EXPECT_FALSE(lot.IsDestinationFull(3)) << "the slot is free again";
+}
+
+// A due box drops on a free slot and holds it out of the free list, also when a new map
+// rebuilds the lot; a later cycle with the box still there drops no second one.
+TEST(FreeDeliveryBoxTest, ADueBoxDropsOnAFreeSlotAndHoldsItThroughANewMap) {
+    test::TestWorld world;
+    // No random boxes fill the board meanwhile.
+    test::SessionScene scene(world, {.leaveOut = {"BoxManager"}});
+    auto* delivery = world.Object("Delivery")->AddComponent<FreeDeliveryManager>();
+    delivery->boxTemplate = [](engine::GameObject& box) { box.AddComponent<FreeDeliveryBoxController>(); };
+    scene.WaitForBoard();
+    ParkingLotManager& lot = *ParkingLotManager::ins;
+    delivery->deliveryCoin = 500;
+    world.Advance(FreeDeliveryManager::kCycleSeconds - 1);
+    EXPECT_FALSE(delivery->box) << "not due yet";
+    world.Advance(2);
+    ASSERT_TRUE(delivery->box);
+    EXPECT_DOUBLE_EQ(delivery->getCoin, 500);
+    const int slot = delivery->box->slotParking;
+    EXPECT_TRUE(delivery->box->isClickable);
+    EXPECT_TRUE(lot.IsDestinationFull(slot));
+
+    lot.LevelUpMap(false);
+    world.Advance(0.1);
+    ASSERT_TRUE(delivery->box) << "the box stays on the new lot";
+    EXPECT_TRUE(lot.IsDestinationFull(slot)) << "and holds its slot there";
+    const engine::Vector3 at = delivery->box->transform().position();
+    const engine::Vector3 target = lot.GetSingleParkLotPosition(slot);
+    EXPECT_NEAR(at.x, target.x + GameManager::ins->xOffset, 1e-4);
+    EXPECT_NEAR(at.y, target.y + GameManager::ins->yOffset, 1e-4);
+
+    delivery->deliveryCoin = 80;
+    world.Advance(FreeDeliveryManager::kCycleSeconds);
+    EXPECT_EQ(delivery->boxesDropped, 1) << "one box at a time";
+    EXPECT_DOUBLE_EQ(delivery->getCoin, 80) << "the box on the board carries the new value";
 }
 
 }  // namespace

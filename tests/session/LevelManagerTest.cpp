@@ -108,9 +108,9 @@ TEST_F(LevelTest, TheShippedTableLoads) {
     engine::GameObject::Destroy(&repository->gameObject());
     world.Frames(1);
     auto* shipped = world.Object("Shipped")->AddComponent<LevelRepository>();
-    ASSERT_EQ(shipped->levels.size(), 60u);
-    EXPECT_EQ(shipped->GetLevelByIndex(60).index, 60);
-    EXPECT_DOUBLE_EQ(shipped->GetLevelByIndex(61).xpNeededToNewLevel,
+    ASSERT_EQ(shipped->levels.size(), 160u);
+    EXPECT_EQ(shipped->GetLevelByIndex(160).index, 160);
+    EXPECT_DOUBLE_EQ(shipped->GetLevelByIndex(161).xpNeededToNewLevel,
                      2 * shipped->levels.back().xpNeededToNewLevel);
 }
 

@@ -64,6 +64,26 @@ class PlannerTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(moves(b, *steps), expected)
 
+    def test_a_merge_the_game_refused_is_tried_another_way(self):
+        cases = [
+            ("two parked vehicles: the pair the other way round",
+             board({1: 3, 2: 3}), ["drag ParkingLot3/Slot1 ParkingLot3/Slot2"]),
+            ("onto a racer: the racer is called back first",
+             board({2: 3}, racing={1: 3}), ["tap ParkingLot3/Slot1"]),
+        ]
+        for name, b, expected in cases:
+            with self.subTest(name):
+                player, plan = bot.Player(), bot.Plan()
+                player.planned = [(2, 1, 3)]
+                player.note_refused_merges(b)
+                player.merge(b, plan)
+                self.assertEqual([line for _, line, _ in plan.moves], expected)
+        # A merge that happened is not remembered as refused.
+        player = bot.Player()
+        player.planned = [(2, 1, 3)]
+        player.note_refused_merges(board({1: 4}))
+        self.assertEqual(player.refused, set())
+
     def test_the_tutorials_words_become_its_moves(self):
         cases = [
             ("Drag the vehicle in slot 4 onto the one in slot 1 to merge them.", {1: 1, 4: 1},

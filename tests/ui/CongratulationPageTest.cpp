@@ -382,7 +382,7 @@ TEST_F(CongratulationPageTest, ViewsShowTheirTexts) {
         {[](auto& p) { p.SetQuestCongratuatonEvent(ENUM_questPrizeType::achiement, 9); },
          "You reached to top 1000", "GloryMedal_9"},
         {[](auto& p) { p.SetQuestCongratuatonEvent(ENUM_questPrizeType::achiement, 12); },
-         "You reached to top 5000", "GloryMedal_12"},
+         "You reached to top 5000", "GloryMedal_10"},
         {[](auto& p) { p.RankCongratulation(); }, "Huge Rank Increase", "Bonus10"},
         {[](auto& p) { p.SecondCrossCongratulation(); }, "X5", "Bonus9"},
     };

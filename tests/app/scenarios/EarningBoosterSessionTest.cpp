@@ -9,9 +9,10 @@ using scenario::Board;
 
 constexpr const char* kFiveMinutesLater = "2026-03-01T10:05:00Z";
 
-// The board without the level-1 vehicles the random boxes dropped meanwhile on free slots.
+// The board without the vehicles the random boxes dropped meanwhile on free slots: level 2, the
+// order table's gift at top level 4.
 Board WithoutDrops(Board board) {
-    std::erase_if(board, [](const auto& slot) { return slot.second == 1 && slot.first != 2; });
+    std::erase_if(board, [](const auto& slot) { return slot.second == 2; });
     return board;
 }
 

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/scenarios/ScenarioRun.h"
+#include "engine/core/Clock.h"
+#include "foundations/CommonFunctions.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SntpResponder.h"
 
 namespace {
 
@@ -69,6 +74,205 @@ TEST(GiftsScenarioTest, TheSpeedWindowPaysTheGiftTheBarHasPassedAndRestsIt) {
     EXPECT_EQ(items[2]["itemState"], 1);
     EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/SpeedXTwoWindow/Box/RewardItem1"));
     EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/SpeedXTwoWindow/Box/RewardItem0"));
+}
+
+// Online: the game's API and time server answer on loopback, so rewarded videos play.
+test::ProcessResult PlayOnline(const scenario::ScenarioRun& run, double seconds, const std::string& script) {
+    test::LoopbackHttpServer api{[](httplib::Server& server) {
+        server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content("ok", "text/plain");
+        });
+    }};
+    constexpr int64_t kNtpFromUnix = 2208988800;
+    const int64_t unix = engine::ToUnixSeconds(*engine::ParseIso8601(scenario::ScenarioRun::kStart));
+    test::SntpResponder time{static_cast<uint32_t>(unix + kNtpFromUnix), 0};
+    return run.PlayOnline(seconds, script, "http://127.0.0.1:" + std::to_string(api.port()) + "/api",
+                          "127.0.0.1:" + std::to_string(time.port()));
+}
+
+// A returning level-3 player whose level-3 vehicle races: its laps feed the delivery fund. The
+// random boxes fill the board before the cycle is due; the script frees two slots.
+scenario::ScenarioRun DeliveryPlayer() {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 3,
+              .lastFreeCar = 6,
+              .coins = "1000",
+              .cars = R"({"1":3,"2":2})",
+              .racing = R"({"1":true})"});
+    return run;
+}
+
+bool Contains(const nlohmann::json& list, int slot) {
+    for (const nlohmann::json& item : list)
+        if (item.get<int>() == slot) return true;
+    return false;
+}
+
+// The cycle turns the fund into the box value 780 s in and drops the box on a free slot, which
+// it holds; the tap opens the delivery window with the value and gives the slot back.
+TEST(GiftsScenarioTest, ADeliveryBoxDropsWhenTheCycleIsDueAndItsTapOpensTheWindow) {
+    scenario::ScenarioRun run = DeliveryPlayer();
+    std::string script = scenario::ScriptText("free_delivery.txt");
+    const std::string tap = script.substr(script.rfind("792"));
+    script.erase(script.rfind("792"));
+    auto played = run.Play(779, script);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    nlohmann::json dump = run.Dump();
+    EXPECT_TRUE(dump["state"]["FreeDeliveryManager"]["box"].is_null()) << "not due yet";
+    EXPECT_EQ(dump["state"]["FreeDeliveryManager"]["getCoin"], 0);
+
+    scenario::ScenarioRun landed = DeliveryPlayer();
+    played =
+        landed.Play(791, script, scenario::ScenarioRun::kStart, ShotArguments(landed, "delivery-box.png"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    Keep(landed, "delivery-box.png");
+    dump = landed.Dump();
+    const nlohmann::json& delivery = dump["state"]["FreeDeliveryManager"];
+    ASSERT_TRUE(delivery["box"].is_object()) << delivery;
+    EXPECT_EQ(delivery["boxesDropped"], 1);
+    EXPECT_TRUE(delivery["box"]["isClickable"].get<bool>()) << "landed";
+    EXPECT_GT(delivery["getCoin"].get<double>(), 0) << "the race's laps fed the fund";
+    const int slot = delivery["box"]["slotParking"];
+    const nlohmann::json& lot = dump["state"]["ParkingLotManager"];
+    EXPECT_FALSE(Contains(lot["freeParkingLotIndexes"], slot)) << "the box holds its slot";
+    EXPECT_FALSE(lot["usedParkingLot"].contains(std::to_string(slot)));
+
+    scenario::ScenarioRun opened = DeliveryPlayer();
+    played = opened.Play(795, script + tap, scenario::ScenarioRun::kStart,
+                         ShotArguments(opened, "delivery-window.png"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    Keep(opened, "delivery-window.png");
+    dump = opened.Dump();
+    const nlohmann::json& open = dump["state"]["FreeDeliveryManager"];
+    EXPECT_TRUE(open["box"].is_null()) << "the tapped box is gone";
+    EXPECT_EQ(open["boxesOpened"], 1);
+    ASSERT_TRUE(Shown(dump, "Canvas/HalfPages/FreeDeliveryWindow"));
+    EXPECT_EQ((*scenario::FindNode(dump, "Canvas/HalfPages/FreeDeliveryWindow/Box/DeliveryCoin"))["text"],
+              CommonFunctions::GetShowableCoinWithUnit(open["getCoin"].get<double>()));
+    EXPECT_TRUE(Contains(dump["state"]["ParkingLotManager"]["freeParkingLotIndexes"], slot) ||
+                dump["state"]["ParkingLotManager"]["usedParkingLot"].contains(std::to_string(slot)))
+        << "the slot is back in play";
+}
+
+// Online, the window's video pays the box value once through the congratulation page.
+TEST(GiftsScenarioTest, TheDeliveryWindowsVideoPaysTheBoxValueOnce) {
+    scenario::ScenarioRun run = DeliveryPlayer();
+    const std::string script = scenario::ScriptText("free_delivery.txt") +
+                               "793 tap Canvas/HalfPages/FreeDeliveryWindow/Box/AdsButton\n"
+                               "799 tap Canvas/CongratulationPage/ConfirmButton\n"
+                               // A resume after the paid video opens nothing more.
+                               "800 pause\n800.5 resume 10\n";
+    const auto played = PlayOnline(run, 803, script);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    const nlohmann::json& delivery = dump["state"]["FreeDeliveryManager"];
+    EXPECT_EQ(delivery["boxesOpened"], 1);
+    EXPECT_EQ(delivery["getCoin"], 0) << "paid";
+    EXPECT_FALSE(delivery["rewarded"].get<bool>());
+    EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/FreeDeliveryWindow"));
+    EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage"));
+    const double paid = dump["state"]["CongratulatonManeger"]["coinValue"];
+    EXPECT_GT(paid, 0);
+    // Every coin added feeds the fund, the payout too: since the cycle the fund took the payout
+    // once and a few laps, far less than a second payout.
+    const double since = delivery["deliveryCoin"];
+    EXPECT_GE(since, paid);
+    EXPECT_LT(since, 2 * paid);
+    // The balance: the start, the incomes up to the cycle (the paid value) and since.
+    EXPECT_DOUBLE_EQ(dump["state"]["CoinManager"]["quantity"].get<double>(), 1000 + paid + since);
+}
+
+// The HUD's Free button offers the quick-buy level's upgrade by the table; the player takes
+// the first offer for 3 diamonds and the higher level lands on the board, once.
+TEST(GiftsScenarioTest, TheFreeButtonsOfferIsTakenForDiamondsAndPlacesTheHigherLevel) {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 5, .lastFreeCar = 10, .diamonds = "10", .cars = R"({"1":8,"2":9})"});
+    auto played = run.Play(44, scenario::ScriptText("free_upgrade_offer.txt"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    const nlohmann::json& upgrade = dump["state"]["FreeUpgradeManager"];
+    EXPECT_EQ(upgrade["earnedTime"], 1) << upgrade;
+    EXPECT_EQ(upgrade["freeUpgradeInterval"], 300) << "the next offer waits the longer pause";
+    EXPECT_EQ(dump["state"]["DiamondManager"]["quantity"], 7);
+    // The quick-buy level of a level-10 player is 5; its row adds 2 levels.
+    const int offered = 5 + upgrade["addedLevel"].get<int>();
+    int placed = 0;
+    for (const auto& [slot, level] : scenario::SlotModel(dump))
+        if (level == offered) ++placed;
+    EXPECT_EQ(placed, 1) << "one vehicle of the offered level";
+    EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/FreeUpgradeWindow"));
+}
+
+// Below level 6 the window says when offers start and shows no vehicles or paid choices.
+TEST(GiftsScenarioTest, TheFreeButtonBelowLevelSixSaysWhenOffersStart) {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 2, .lastFreeCar = 4, .diamonds = "10", .cars = R"({"1":3})"});
+    auto played = run.Play(8, "7 tap Canvas/HudOfferButtons/FreeUpgradeButton\n",
+                           scenario::ScenarioRun::kStart, ShotArguments(run, "free-upgrade-none.png"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    Keep(run, "free-upgrade-none.png");
+    const nlohmann::json dump = run.Dump();
+    ASSERT_TRUE(Shown(dump, "Canvas/HalfPages/FreeUpgradeWindow"));
+    EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/FreeUpgradeWindow/Box/Offer"));
+    EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/FreeUpgradeWindow/Box/Purchase"));
+    EXPECT_EQ((*scenario::FindNode(dump, "Canvas/HalfPages/FreeUpgradeWindow/Box/Message"))["text"],
+              "Free upgrades start at plane level 6.");
+    EXPECT_EQ((*scenario::FindNode(dump, "Canvas/HalfPages/FreeUpgradeWindow/Box/NotPurchase/Text"))["text"],
+              "Close");
+}
+
+scenario::ScenarioRun VideoPlayer() {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 5, .lastFreeCar = 10, .cars = R"({"1":8,"2":9})"});
+    // The day's reward is taken: a resume opens no daily page over the button.
+    run.SeedValues({{"DailyRewardsFirst", "1"}, {"DailyRewardsItem", "1"}, {"DailyRewardsTime", kStartUnix}});
+    return run;
+}
+
+int CountLevel(const nlohmann::json& dump, int level) {
+    int count = 0;
+    for (const auto& [slot, placed] : scenario::SlotModel(dump))
+        if (placed == level) ++count;
+    return count;
+}
+
+// The video vehicle button grants its level once for a watched video; a resume adds nothing,
+// and a press 20 s after the reward tells the 40 s left of the cool-down and grants nothing.
+TEST(GiftsScenarioTest, TheVideoVehicleButtonGrantsOnceAndThenCountsDown) {
+    const std::string watch = "7 tap Canvas/VideoCarButton\n";
+    scenario::ScenarioRun first = VideoPlayer();
+    auto played = PlayOnline(first, 13, watch);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    nlohmann::json dump = first.Dump();
+    const nlohmann::json& button = dump["state"]["VideoCarButtonController"];
+    ASSERT_EQ(button["delivered"], 1) << button;
+    // The offer of a level-10 player is level 4.
+    EXPECT_EQ(button["carIndex"], 4);
+    EXPECT_EQ(CountLevel(dump, 4), 1);
+    EXPECT_TRUE(Shown(dump, "Canvas/VideoCarButton/Car")) << "the picture is back after the delivery";
+    const double left = button["coolDownSeconds"];
+    ASSERT_GT(left, 50);
+    ASSERT_LT(left, 60);
+    // Frames run in fixed steps: the reward came at the same moment in every run of this script.
+    const double rewardAt = 13 - (60 - left);
+
+    scenario::ScenarioRun sending = VideoPlayer();
+    played = PlayOnline(sending, rewardAt + 0.3, watch);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_FALSE(Shown(sending.Dump(), "Canvas/VideoCarButton/Car"))
+        << "the delivered picture leaves for a moment";
+
+    char at[32];
+    std::snprintf(at, sizeof at, "%.2f", rewardAt + 20);
+    scenario::ScenarioRun again = VideoPlayer();
+    played =
+        PlayOnline(again, rewardAt + 20.5,
+                   watch + "14 pause\n14.5 resume 30\n" + std::string(at) + " tap Canvas/VideoCarButton\n");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    dump = again.Dump();
+    EXPECT_EQ(dump["state"]["GameHudController"]["messageText"], "Next free plane available within 40s");
+    EXPECT_EQ(dump["state"]["VideoCarButtonController"]["delivered"], 1) << "granted once";
+    EXPECT_EQ(CountLevel(dump, 4), 1);
 }
 
 }  // namespace

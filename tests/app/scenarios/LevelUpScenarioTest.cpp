@@ -27,15 +27,15 @@ double Amount(const nlohmann::json& dump, const char* manager) {
     return dump["state"][manager].value("quantity", -1.0);
 }
 
-// Level 4 with 410 of its 422 points: merging two level-3 vehicles (15 points) unlocks level 4
-// and reaches level 5, which pays 20 diamonds and 6,000 coins. The new-plane page comes first;
+// Level 4 with 185 of its 197 points: merging two level-3 vehicles (15 points) unlocks level 4
+// and reaches level 5, which pays 20 diamonds and 64,600 coins. The new-plane page comes first;
 // the level-up page follows its close and pays on its own close, diamonds at once and coins 2.5 s
 // later.
 class LevelUpPagesTest : public testing::Test {
   protected:
     nlohmann::json PlayUntil(double seconds) {
         run.Seed({.levelIndex = 4,
-                  .xp = "410",
+                  .xp = "185",
                   .lastFreeCar = 3,
                   .coins = "100000",
                   .diamonds = "0",
@@ -74,7 +74,7 @@ TEST_F(LevelUpPagesTest, LevelUpPageShowsTheTablesRewardsBeforeTheyArePaid) {
     ASSERT_TRUE(Shown(dump, page + "/Box/Rewards/DiamondIcon"));
     EXPECT_EQ(Field(dump, page + "/Box/Rewards/DiamondIcon/Amount", "text"), "+20");
     ASSERT_TRUE(Shown(dump, page + "/Box/Rewards/CoinIcon"));
-    EXPECT_EQ(Field(dump, page + "/Box/Rewards/CoinIcon/Amount", "text"), "6,000");
+    EXPECT_EQ(Field(dump, page + "/Box/Rewards/CoinIcon/Amount", "text"), "64,600");
     // Level 5 has 8 slots and 6 racing signs.
     EXPECT_TRUE(Shown(dump, page + "/Box/Rewards/ParkingIcon"));
     EXPECT_TRUE(Shown(dump, page + "/Box/Rewards/RaceLineIcon"));
@@ -94,15 +94,15 @@ TEST_F(LevelUpPagesTest, ClosingTheLevelUpPagePaysAndKeepsTheRewards) {
     const nlohmann::json dump = PlayUntil(16);
     EXPECT_FALSE(Shown(dump, kLevelUpPage));
     EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 20);
-    EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 106000);
+    EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 164600);
     EXPECT_EQ(dump["state"]["EventHandleManager"]["activeMouse"], true);
     EXPECT_EQ(run.Saved(ENUM_prefsKeys::DiamondQuantity), "20");
-    EXPECT_EQ(run.Saved(ENUM_prefsKeys::coinQuantity), "106000");
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::coinQuantity), "164600");
     EXPECT_EQ(run.Saved(ENUM_prefsKeys::currentLevelIndex), "5");
 }
 
 // A quit before the level-up page has paid: the next start owes exactly what was not paid, and
-// the start after it owes nothing. Level 5 pays 20 diamonds at the close and 6,000 coins 2.5 s
+// the start after it owes nothing. Level 5 pays 20 diamonds at the close and 64,600 coins 2.5 s
 // later; the page is collected at 12 s.
 TEST_F(LevelUpPagesTest, AQuitBeforeThePagePaidIsSettledOnceAtTheNextStart) {
     struct Quit {
@@ -120,7 +120,7 @@ TEST_F(LevelUpPagesTest, AQuitBeforeThePagePaidIsSettledOnceAtTheNextStart) {
         SCOPED_TRACE(quit.when);
         scenario::ScenarioRun run;
         run.Seed({.levelIndex = 4,
-                  .xp = "410",
+                  .xp = "185",
                   .lastFreeCar = 3,
                   .coins = "100000",
                   .diamonds = "0",
@@ -137,7 +137,7 @@ TEST_F(LevelUpPagesTest, AQuitBeforeThePagePaidIsSettledOnceAtTheNextStart) {
             EXPECT_EQ(Field(dump, std::string(kLevelUpPage) + "/Box/LevelBadge/LevelText", "text"), "5");
         }
         EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 20);
-        EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 106000);
+        EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 164600);
         EXPECT_EQ(dump["state"]["LevelManager"]["currentLevel"], 5);
         now = dump.value("now", "");
 
@@ -146,7 +146,7 @@ TEST_F(LevelUpPagesTest, AQuitBeforeThePagePaidIsSettledOnceAtTheNextStart) {
         dump = run.Dump();
         EXPECT_FALSE(Shown(dump, kLevelUpPage));
         EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 20);
-        EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 106000);
+        EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 164600);
         EXPECT_EQ(run.Saved("levelUpPagesUnpaid"), "");
     }
 }
@@ -203,14 +203,14 @@ TEST(LevelUpWhileRacingTest, TheRacingVehicleKeepsItsSlotAcrossTheRebuild) {
         // The same where the new lot moves slots 3 and 4.
         {"recall on a moved slot",
          2,
-         "125",
+         "89",
          "level_up_while_racing_moved.txt",
          "11 tap ParkingLot3/Slot3\n14 drag ParkingLot3/Slot4 ParkingLot3/Slot3\n",
          {{2, 2}, {3, 4}},
          {}},
         {"merge onto the racer on a moved slot",
          2,
-         "125",
+         "89",
          "level_up_while_racing_moved.txt",
          "11 drag ParkingLot3/Slot4 ParkingLot3/Slot3\n",
          {{2, 2}, {3, 4}},

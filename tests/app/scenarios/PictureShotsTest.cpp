@@ -142,6 +142,39 @@ TEST_P(PictureShotsTest, ThreeWindowsOpenedFromTheHud) {
     }
 }
 
+// The career page's statistics and glory tabs, and the recovery request with an address typed.
+TEST_P(PictureShotsTest, TheCareerPageAndTheRecoveryRequest) {
+    constexpr const char* kProfile = "Canvas/FullPages/UserInfoWindow";
+    struct Page {
+        const char* name;
+        std::string script;
+        const char* shown;
+    };
+    const Page pages[] = {
+        {"career-stats", "7 tap Canvas/HudButtons/ProfileButton\n",
+         "Canvas/FullPages/UserInfoWindow/Box/Stats"},
+        {"career-glory",
+         std::string("7 tap Canvas/HudButtons/ProfileButton\n7.5 tap ") + kProfile + "/Box/TabBar/GloryTab\n",
+         "Canvas/FullPages/UserInfoWindow/Box/Glory"},
+        {"recovery-request",
+         std::string("7 tap Canvas/HudButtons/ProfileButton\n7.3 tap \"") + kProfile +
+             "/Box/Sign in\"\n7.6 tap \"Canvas/HalfPages/AskForRecoveryWindow/Box/Ask us\"\n"
+             "8 type Canvas/HalfPages/RecoveryRequestWindow/Box/EmailAddress "
+             "lost.pilot@hangar-fans.example\n",
+         "Canvas/HalfPages/RecoveryRequestWindow"},
+    };
+    run.Seed({.levelIndex = 7, .lastFreeCar = 8, .coins = "250000", .cars = R"({"1":7,"2":7})"});
+    run.SeedValues({{ToString(ENUM_prefsKeys::CurrentGloryQuest), "100"},
+                    {ToString(ENUM_prefsKeys::LeaderboardMyRank), "42"},
+                    {ToString(ENUM_prefsKeys::userName), "Captain_ace"}});
+    int minute = 0;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        const std::string now = "2026-03-01T10:0" + std::to_string(++minute) + ":00Z";
+        EXPECT_TRUE(Active(Shot(page.name, 8.5, page.script, now), page.shown));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, PictureShotsTest, ::testing::ValuesIn(kScreens), [](const auto& info) {
     return std::string("w") + std::to_string(info.param.width);
 });

@@ -29,7 +29,7 @@ bool Shown(const nlohmann::json& dump, const std::string& path) {
 }
 
 // Shop, speed booster window and level-up page opened and closed the way a player does; after
-// each close the balance stands beside the level bar, and the level's 6,000 coins count up there.
+// each close the balance stands beside the level bar, and the level's 10,000 coins count up there.
 TEST(TopBarScenarioTest, TheCoinBalanceStaysInSightAfterEveryWindowCloses) {
     const Checkpoint checkpoints[] = {
         {8, "shop open", Mode::Coins, "50"},
@@ -38,7 +38,7 @@ TEST(TopBarScenarioTest, TheCoinBalanceStaysInSightAfterEveryWindowCloses) {
         {12.5, "speed window closed", Mode::LevelBar, "50"},
         {15, "level-up page open", Mode::Hidden, ""},
         {17, "reward counting up", Mode::LevelBar, nullptr, true},
-        {19.5, "count finished", Mode::LevelBar, "6,050"},
+        {21, "count finished", Mode::LevelBar, "10,050"},
     };
     for (const Checkpoint& at : checkpoints) {
         SCOPED_TRACE(at.what);
@@ -64,7 +64,7 @@ TEST(TopBarScenarioTest, TheCoinBalanceStaysInSightAfterEveryWindowCloses) {
         } else {
             // Part-way between the balances before and after the reward.
             EXPECT_NE(shown, "50");
-            EXPECT_NE(shown, "6,050");
+            EXPECT_NE(shown, "10,050");
             EXPECT_EQ(shown, counter["coinText"]);
         }
     }

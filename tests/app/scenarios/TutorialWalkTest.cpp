@@ -201,7 +201,7 @@ TEST(TutorialWalkTest, LevelThreeWalksTheLuckySpinAndTheUfoTour) {
     for (const Checkpoint& at : walk) {
         SCOPED_TRACE(at.after);
         scenario::ScenarioRun run;
-        run.Seed({.levelIndex = 2, .xp = "120", .cars = R"({"1":2,"2":2,"3":1,"4":1})", .tutorialStep = 19});
+        run.Seed({.levelIndex = 2, .xp = "84", .cars = R"({"1":2,"2":2,"3":1,"4":1})", .tutorialStep = 19});
         auto played = run.Play(at.seconds, script);
         ASSERT_EQ(played.exitCode, 0) << played.err;
         const nlohmann::json dump = run.Dump();

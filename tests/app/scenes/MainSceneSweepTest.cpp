@@ -57,11 +57,15 @@
 #include "playfield/TrashController.h"
 #include "progression/AchievementsQuestManeger.h"
 #include "progression/CareerHudManager.h"
+#include "progression/CountryRepository.h"
 #include "progression/DailyQuestManager.h"
 #include "progression/DailyRewardsManager.h"
+#include "progression/EmailHudManager.h"
 #include "progression/EventGameManager.h"
+#include "progression/GloryCollectedRepositories.h"
 #include "progression/GloryQuestManager.h"
 #include "progression/LeaderBoardHudManager.h"
+#include "progression/ProfileFlagManager.h"
 #include "progression/ProfileGalleryManager.h"
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
@@ -208,6 +212,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ClickSoundFxController, ins),
         SINGLE(CoinCounterHandler, ins),
         SINGLE(CoinManager, ins),
+        SINGLE(CountryRepository, ins),
         SINGLE(CommonFunctions, ins),
         SINGLE(CongratulatonGuiManager, ins),
         SINGLE(CongratulatonManeger, ins),
@@ -220,6 +225,7 @@ const std::vector<Single>& Singles() {
         SINGLE(DiamondShopManager, ins),
         SINGLE(DropToRaceFxController, ins),
         SINGLE(EarningBoosterManager, ins),
+        SINGLE(EmailHudManager, ins),
         SINGLE(EndpointController, ins),
         SINGLE(EventGameManager, ins),
         SINGLE(EventHandleManager, ins),
@@ -235,6 +241,7 @@ const std::vector<Single>& Singles() {
         SINGLE(GameManager, ins),
         SINGLE(GameNotificationsManager, ins),
         SINGLE(GoldHudManager, ins),
+        SINGLE(GloryCollectedRepositories, ins),
         SINGLE(GloryQuestManager, ins),
         SINGLE(GoldManager, ins),
         SINGLE(GooglePlayServiceManager, ins),
@@ -261,6 +268,7 @@ const std::vector<Single>& Singles() {
         SINGLE(OfflineEarningManager, ins),
         SINGLE(OneTimeNotificationManager, ins),
         SINGLE(ParentsRepository, ins),
+        SINGLE(ProfileFlagManager, ins),
         SINGLE(ProfileGalleryManager, ins),
         SINGLE(ParkingLotManager, ins),
         SINGLE(ParkingLotRepository, ins),
@@ -318,9 +326,6 @@ const std::vector<Single>& Singles() {
 const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
-        {"ProfileGalleryManager", "the picture gallery is not built yet"},
-        {"CareerHudManager", "the career page is not built yet"},
-        {"UsernameHudManager", "the name window is not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},

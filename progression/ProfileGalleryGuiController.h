@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Scrollbar.h"
+
+// A gallery window (pictures or flags): each showing loads the next page and puts the list at
+// its top, and scrolling near the bottom loads the next; hiding drops every item.
+class GalleryWindowController : public engine::Component {
+  public:
+    static constexpr float kNearBottom = 0.1f;
+
+    // The list's vertical scrollbar; 1 is the top.
+    engine::Ref<engine::Scrollbar> _scrollbar;
+
+  protected:
+    virtual void LoadPage() = 0;
+    virtual void ClearPages() = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    engine::Routine ToTopNextFrame();
+    engine::ListenerId listener_ = 0;
+};
+
+class ProfileGalleryGuiController : public GalleryWindowController {
+  protected:
+    void LoadPage() override;
+    void ClearPages() override;
+};
+
+class FlagGalleryGuiController : public GalleryWindowController {
+  protected:
+    void LoadPage() override;
+    void ClearPages() override;
+};

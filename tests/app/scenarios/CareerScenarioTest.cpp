@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/scenarios/ScenarioRun.h"
+
+namespace {
+
+constexpr const char* kProfile = "Canvas/FullPages/UserInfoWindow";
+constexpr const char* kRecovery = "Canvas/HalfPages/RecoveryRequestWindow";
+
+bool Shows(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
+
+void SeedCareer(const scenario::ScenarioRun& run) {
+    run.Seed({.levelIndex = 7, .lastFreeCar = 8, .coins = "250000", .cars = R"({"1":7,"2":7})"});
+    run.SeedValues({{ToString(ENUM_prefsKeys::CurrentGloryQuest), "1000"},
+                    {ToString(ENUM_prefsKeys::LeaderboardMyRank), "42"},
+                    {ToString(ENUM_prefsKeys::userName), "Captain_ace"}});
+}
+
+// A returning player opens the profile from the HUD: the statistics show the level, the stored
+// rank and the name; the glory tab counts the one medal the glory ladder has paid (top 5000
+// reached, top 1000 next); the settings switch turns sound off, and a restart keeps it off.
+TEST(CareerScenarioTest, TheCareerPageShowsStatisticsGloryAndKeepsTheSoundSwitch) {
+    scenario::ScenarioRun run;
+    SeedCareer(run);
+    const std::string script = std::string("7 tap Canvas/HudButtons/ProfileButton\n") + "8 tap " + kProfile +
+                               "/Box/TabBar/GloryTab\n" + "9 tap " + kProfile + "/Box/TabBar/SettingTab\n" +
+                               "10 tap " + kProfile + "/Box/Setting/Sound/SoundSlider\n";
+    {
+        auto played = run.Play(7.5, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        ASSERT_TRUE(Shows(dump, kProfile)) << played.err;
+        const nlohmann::json& page = dump["state"]["CareerHudManager"];
+        EXPECT_EQ(page.value("tab", ""), "stats");
+        EXPECT_EQ(page.value("level", ""), "7");
+        EXPECT_EQ(page.value("rank", ""), "42");
+        EXPECT_EQ(page.value("userName", ""), "Captain_ace");
+        EXPECT_EQ(page.value("userId", ""), "UserID: Captain_ace");
+        EXPECT_FALSE(page.value("totalEarning", "").empty());
+        EXPECT_EQ(page.value("googleButtonText", ""), "Save Progress");
+        EXPECT_FALSE(Shows(dump, std::string(kProfile) + "/Box/Body")) << "the page replaces the placeholder";
+    }
+    {
+        auto played = run.Play(8.5, script, "2026-03-01T10:05:00Z");
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        EXPECT_EQ(dump["state"]["CareerHudManager"].value("tab", ""), "glory");
+        const nlohmann::json& glory = dump["state"]["GloryHudManager"];
+        EXPECT_EQ(glory.value("collectedText", ""), "Collected: 1/10");
+        std::vector<bool> colour(10, false);
+        colour[0] = true;
+        EXPECT_EQ(glory["medalsInColour"].get<std::vector<bool>>(), colour) << "only the top-5000 medal";
+        EXPECT_TRUE(Shows(dump, std::string(kProfile) + "/Box/Glory"));
+        EXPECT_FALSE(Shows(dump, std::string(kProfile) + "/Box/Stats"));
+    }
+    {
+        auto played = run.Play(11, script, "2026-03-01T10:10:00Z");
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        EXPECT_EQ(dump["state"]["CareerHudManager"].value("tab", ""), "setting");
+        EXPECT_FALSE(dump["state"]["CareerHudManager"].value("soundOn", true));
+        EXPECT_TRUE(dump["state"]["CareerHudManager"].value("musicOn", false));
+    }
+    auto played = run.Play(7.5, "", "2026-03-01T10:15:00Z");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_FALSE(run.Dump()["state"]["CareerHudManager"].value("soundOn", true)) << "the switch was saved";
+}
+
+std::vector<std::string> OpenedLinks(const scenario::ScenarioRun& run) {
+    std::ifstream in(run.dataDir() / "links.json");
+    if (!in) return {};
+    return nlohmann::json::parse(in).get<std::vector<std::string>>();
+}
+
+// From the profile's sign-in prompt to the recovery request: a half-typed address keeps the
+// buttons from mailing; the whole address is mailed as one link whose spaces are "%20", whose
+// body carries the address and no device id, and the request is remembered.
+TEST(CareerScenarioTest, TheRecoveryRequestMailsAValidAddressOnce) {
+    scenario::ScenarioRun run;
+    SeedCareer(run);
+    const std::string field = std::string(kRecovery) + "/Box/EmailAddress";
+    const std::string opening = std::string("7 tap Canvas/HudButtons/ProfileButton\n") + "7.5 tap \"" +
+                                kProfile + "/Box/Sign in\"\n" +
+                                "8 tap \"Canvas/HalfPages/AskForRecoveryWindow/Box/Ask us\"\n";
+    {
+        auto played = run.Play(10, opening + "8.5 type " + field + " lost.pilot@\n" + "9 tap " + kRecovery +
+                                       "/Box/SendButton\n");
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        ASSERT_TRUE(Shows(dump, kRecovery));
+        const nlohmann::json& mail = dump["state"]["EmailHudManager"];
+        EXPECT_EQ(mail.value("email", ""), "lost.pilot@");
+        EXPECT_FALSE(mail.value("isvalid", true));
+        EXPECT_FALSE(mail.value("continueInteractable", true));
+        EXPECT_EQ(mail.value("mailsPrepared", -1), 0);
+        EXPECT_TRUE(OpenedLinks(run).empty());
+    }
+    auto played = run.Play(11,
+                           opening + "8.5 type " + field + " lost.pilot@hangar-fans.example\n" + "9 tap " +
+                               kRecovery + "/Box/SendButton\n",
+                           "2026-03-01T10:05:00Z");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    EXPECT_FALSE(Shows(dump, kRecovery)) << "sending closes the window";
+    EXPECT_EQ(dump["state"]["EmailHudManager"].value("mailsPrepared", 0), 1);
+    const std::vector<std::string> links = OpenedLinks(run);
+    ASSERT_EQ(links.size(), 1u);
+    const std::string& link = links[0];
+    EXPECT_EQ(link.rfind("mailto:recovery@hangar-game.example?subject=Do%20Not%20Edit%20this%20email.", 0),
+              0u)
+        << link;
+    EXPECT_NE(link.find("%22email%22%3A%20%22lost.pilot%40hangar-fans.example%22"), std::string::npos)
+        << link;
+    EXPECT_EQ(link.find('+'), std::string::npos) << link;
+    const std::string deviceId = run.Saved(ENUM_prefsKeys::uuidnakama);
+    ASSERT_NE(deviceId, "<absent>");
+    EXPECT_EQ(link.find(deviceId), std::string::npos) << "the game-server device id stays on the device";
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::hasSentDataRecoveryRequest), "1");
+}
+
+}  // namespace
