@@ -20,7 +20,8 @@ void BuildEvent(engine::GameObject& canvas, engine::GameObject& managers) {
     scenekit::Own<EventBundleManager>(managers, "EventBundleManager");
     auto* events = scenekit::Own<EventGameManager>(managers, "EventGameManager");
     auto* loader = scenekit::Own<AssetBundleNewLoader>(managers, "AssetBundleNewLoader");
-    engine::Image* icon = uikit::Box(&canvas, "EventIcon", kRightEdge, {-60, -930}, {112, 112}, kIcon);
+    // Wide enough for the countdown "01 : 59 : 30" at a readable size.
+    engine::Image* icon = uikit::Box(&canvas, "EventIcon", kRightEdge, {-100, -930}, {200, 112}, kIcon);
     events->eventIcon = &icon->gameObject();
     loader->eventIcon = &icon->gameObject();
     auto* button = icon->gameObject().AddComponent<engine::Button>();
@@ -29,9 +30,9 @@ void BuildEvent(engine::GameObject& canvas, engine::GameObject& managers) {
         if (entry) entry->LoadEventScene();
     });
     events->remainingTimeText =
-        uikit::Label(&icon->gameObject(), "RemainingTimeText", uikit::kCenter, {0, 8}, {220, 60}, "", 66);
+        uikit::Label(&icon->gameObject(), "RemainingTimeText", uikit::kCenter, {0, 14}, {188, 60}, "", 66);
     events->loadingText =
-        uikit::Label(&icon->gameObject(), "LoadingText", uikit::kCenter, {0, -34}, {220, 40}, "", 66);
+        uikit::Label(&icon->gameObject(), "LoadingText", uikit::kCenter, {0, -30}, {188, 40}, "", 66);
     // The manager sets the sizes it wants; best fit keeps them inside the icon.
     for (engine::Text* text : {events->remainingTimeText.get(), events->loadingText.get()}) {
         text->resizeTextForBestFit = true;

@@ -18,6 +18,14 @@ std::string ReadAll(const std::filesystem::path& file) {
     return bytes.str();
 }
 
+// Every table the game ships goes into the "jsons" bundle.
+size_t ShippedTables() {
+    size_t tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(HANGAR_SOURCE_DIR "/resources/Jsons"))
+        if (entry.path().extension() == ".json") ++tables;
+    return tables;
+}
+
 TEST(ContentBundleTest, HashIsTheMd5OfTheBytesAsTheToolWritesIt) {
     EXPECT_EQ(ContentBundle::HashOf(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(ContentBundle::HashOf("abc"), "900150983cd24fb0d6963f7d28e17f72");
@@ -85,7 +93,8 @@ TEST(ContentBundleTest, TheBundleToolWritesBundlesTheGameReads) {
     const std::string command = "python3 '" HANGAR_SOURCE_DIR "/tools/build_event_bundles.py' --out '" +
                                 out.path().string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::map<std::string, size_t> expectedAssets = {{"jsons", 11}, {"motors", 40}, {"event", 1}};
+    const std::map<std::string, size_t> expectedAssets = {
+        {"jsons", ShippedTables()}, {"motors", 40}, {"event", 1}};
     for (const auto& [name, assets] : expectedAssets) {
         SCOPED_TRACE(name);
         const std::string bytes = ReadAll(out.path() / name);

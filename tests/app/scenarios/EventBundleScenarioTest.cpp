@@ -24,6 +24,13 @@ std::string ReadAll(const std::filesystem::path& file) {
     return bytes.str();
 }
 
+size_t ShippedTables() {
+    size_t tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(HANGAR_SOURCE_DIR "/resources/Jsons"))
+        if (entry.path().extension() == ".json") ++tables;
+    return tables;
+}
+
 // A player one merge away from a level-up, online against loopback: the API (which answers the
 // connectivity probe), the time server and the bundle host serving what the bundle tool built.
 // The level-up runs the event check; the description in the data folder's remote configuration
@@ -93,7 +100,7 @@ TEST_F(EventBundleScenarioTest, ALevelUpToSevenDownloadsTheBundlesThenTheCacheSe
     }
     EXPECT_EQ(loader["canLoadEvent"], true);
     EXPECT_EQ(loader["eventSceneLoadable"], true);
-    EXPECT_EQ(loader["repositories"], 11);
+    EXPECT_EQ(loader["repositories"], ShippedTables());
     EXPECT_EQ(loader["topDown"], 20);
     const nlohmann::json events = dump["state"]["EventGameManager"];
     EXPECT_EQ(events["iconShown"], true);
