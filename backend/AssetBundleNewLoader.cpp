@@ -360,7 +360,10 @@ void AssetBundleNewLoader::LoadEventScene() {
     }
     if (eventClicked) return;
     eventClicked = true;
-    if (UnlockedIemGuiController::ins) UnlockedIemGuiController::ins->CloseWindow(true);
+    // Closing the popup when it is not up would close what the window hub has open instead.
+    if (UnlockedIemGuiController* popup = UnlockedIemGuiController::ins;
+        popup && popup->gameObject().activeSelf())
+        popup->CloseWindow(true);
     if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
     if (TutorialManager::ins) TutorialManager::ins->lockObject = true;
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenLoadingPage(false);

@@ -1,22 +1,33 @@
 #include "progression/EventGameManager.h"
 
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/AssetBundleNewLoader.h"
+#include "backend/NakamaController.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "engine/storage/Preferences.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "foundations/WebRequest.h"
+#include "progression/EventRewardedGuiController.h"
+#include "session/DiamondManager.h"
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
+#include "ui/HudEvenetHandler.h"
+#include "ui/ParticleManager.h"
+#include "ui/TutorialManager.h"
+#include "ui/UnlockedIemGuiController.h"
 
 namespace {
 engine::StaticReset reset([] {
@@ -75,6 +86,8 @@ void EventGameManager::Start() {
     if (!MainRace()) {
         isTimeRunning = true;
         StartCoroutine(EventTimer(false));
+        // Nothing else asks in the event scene, and the answer starts the event-data uploads.
+        CheckExistEvent();
     }
 }
 
@@ -135,6 +148,8 @@ void EventGameManager::HandleEventState(const EventModel& model) {
         return;
     }
     expiredTime = *end;
+    eventEndTime = engine::SystemTime(
+        std::chrono::duration_cast<engine::SystemTime::duration>(std::chrono::duration<double>(expiredTime)));
     remainingTime = TimeManager::TimeStampToTimeElement(expiredTime);
     const bool live =
         remainingTime.hours > 0 || remainingTime.minutes > 0 || remainingTime.seconds > kLiveSeconds;
@@ -193,7 +208,12 @@ engine::Routine EventGameManager::ShowEventIconAndTimer() {
     while (!(ins && ins->canStartDownloadEventAssets)) co_await engine::WaitForSeconds(kGateStepSeconds);
     Show(loadingText, false);
     if (remainingTimeText) remainingTimeText->fontSize = kCountdownFontSize;
-    if (newEventId) newEventId = false;
+    if (newEventId) {
+        newEventId = false;
+        if (TutorialManager::ins) TutorialManager::ins->ResetEventTutorialPlayerPrefs();
+        StartCoroutine(ShowEventIconAfterTutorial());
+        co_return;
+    }
     if (ServerApi::ins && ServerApi::ins->eventIsActive) {
         ShowEventIcon();
         if (!isTimeRunning) {
@@ -201,6 +221,26 @@ engine::Routine EventGameManager::ShowEventIconAndTimer() {
             StartCoroutine(EventTimer(true));
         }
     }
+}
+
+engine::Routine EventGameManager::ShowEventIconAfterTutorial() {
+    TutorialManager* tutorial = TutorialManager::ins;
+    const std::array<int, 2> steps =
+        tutorial ? tutorial->GetStartEndTutorialId() : std::array<int, 2>{-1, -1};
+    auto tutorialRuns = [&steps] {
+        const TutorialManager* now = TutorialManager::ins;
+        if (!now) return false;
+        const int step = now->GetCurrentTutorialId();
+        return step >= steps[0] && step <= steps[1];
+    };
+    while (tutorialRuns()) co_await engine::WaitForSeconds(kNewEventPollSeconds);
+    if (HudEvenetHandler* hub = HudEvenetHandler::ins) {
+        hub->OpenUnlockTourItemPage();
+        if (hub->unlockTourItemWindow)
+            if (auto* popup = hub->unlockTourItemWindow->GetComponent<UnlockedIemGuiController>())
+                popup->SetEventGui();
+    }
+    StartCoroutine(ShowEventIconAndTimer());
 }
 
 bool EventGameManager::Expiry(double& unixSeconds) const {
@@ -264,12 +304,135 @@ void EventGameManager::TimeRunningOutEvent(ENUM_raceType raceType) {
         return;
     }
     HideEventIcon();
-    GetResultOfEvent();
+    StartCoroutine(GetPlayerRewards());
 }
 
 void EventGameManager::DeleteEventPres() {
     for (int k = 0; k < kEventPrefsKeysCount; ++k)
         UplayerPrefs::SetString(ToString(static_cast<ENUM_eventPrefsKeys>(k)), "-1");
+}
+
+// ---- result and prize
+
+namespace {
+int StoredEventId(ENUM_eventPrefsKeys key) {
+    return UplayerPrefs::GetInt(ToString(key), -1);
+}
+
+// A balance that was never loaded in this scene must not be saved over the stored one.
+bool DiamondsLoaded() {
+    return DiamondManager::ins && GameManager::ins &&
+           GameManager::ins->loadedManagers().count("DiamondManager");
+}
+}  // namespace
+
+bool EventGameManager::EventRewarded() {
+    return StoredEventId(ENUM_eventPrefsKeys::LastEventId) ==
+           StoredEventId(ENUM_eventPrefsKeys::CurrentEventId);
+}
+
+NakamaOnline::NakamaController* EventGameManager::Server() const {
+    if (NakamaOnline::NakamaController* server = nakamaServer.get()) return server;
+    return NakamaOnline::NakamaController::ins;
+}
+
+void EventGameManager::GetResultOfEvent() {
+    StartCoroutine(GetPlayerRewards());
+}
+
+engine::Routine EventGameManager::GetPlayerRewards() {
+    if (EventRewarded()) co_return;
+    while (!eventInfoReceived) co_await engine::WaitForSeconds(kDescriptionPollSeconds);
+    if (eventEndTime > engine::DeviceClock::UtcNow()) {
+        LogManager::Error("event not finished yet");
+        co_return;
+    }
+    if (!gotResult && !rankLookupRunning_) StartCoroutine(ShowRanks());
+    // The lookup ends after its attempts; waiting on after that would wait forever.
+    auto lookingUp = [this] { return !gotResult && rankLookupRunning_; };
+    while (lookingUp()) co_await engine::NextFrame();
+    if (!gotResult) {
+        resultNote_ = "the event board could not be read";
+        co_return;
+    }
+    co_await engine::WaitForSeconds(kResultWaitSeconds);
+    // Another result routine may have settled the event meanwhile.
+    if (EventRewarded()) co_return;
+    const int eventId = StoredEventId(ENUM_eventPrefsKeys::CurrentEventId);
+    std::string ownerId = UplayerPrefs::GetString("ownerid", "-1");
+    // The leaderboard screens store the owner id; a player who never opened them is still known
+    // to the connected game server.
+    if (ownerId == "-1")
+        if (NakamaOnline::NakamaController* server = Server(); server && server->_connection->Account())
+            ownerId = server->_connection->Account()->userId;
+    const std::vector<int32_t> prizes = ServerApi::ins ? ServerApi::ins->PrizeList : std::vector<int32_t>{};
+    for (const platform::GameServerRecord& record : result.records) {
+        if (record.ownerId != ownerId) continue;
+        const std::optional<double> rank = Decimal(record.rank);
+        const int place = rank ? static_cast<int>(*rank) : 0;
+        if (place < 1 || place > static_cast<int>(prizes.size())) break;
+        reward = prizes[static_cast<size_t>(place - 1)];
+        rewardEventId_ = eventId;
+        HudEvenetHandler* hub = HudEvenetHandler::ins;
+        engine::GameObject* window = hub ? hub->eventRewardWindow.get() : nullptr;
+        if (auto* gui = window ? window->GetComponent<EventRewardedGuiController>() : nullptr)
+            gui->SetPlayerRewardInfo(place, reward);
+        resultNote_ = "place " + std::to_string(place);
+        if (hub) hub->OpenEventRewardWindow();
+        co_return;
+    }
+    // No place with a prize: nothing to pay, and nothing to look up again for this event.
+    resultNote_ = "no prize";
+    SettleEvent(eventId);
+}
+
+engine::Routine EventGameManager::ShowRanks() {
+    rankLookupRunning_ = true;
+    for (;;) {
+        if (tryShowRanks > kMostFailedLookups) {
+            tryShowRanks = 0;
+            break;
+        }
+        NakamaOnline::NakamaController* server = Server();
+        if (server) co_await server->ConnectDevice();
+        server = Server();
+        if (!server || !NakamaOnline::NakamaController::nakaConnected) {
+            ++tryShowRanks;
+            continue;
+        }
+        std::optional<platform::GameServerRecordList> list;
+        co_await server->ListLeaderboardRecordsAsync(kResultListLimit, true, &list);
+        if (!list) {
+            ++tryShowRanks;
+            continue;
+        }
+        result = *list;
+        gotResult = true;
+        tryShowRanks = 0;
+        break;
+    }
+    rankLookupRunning_ = false;
+}
+
+void EventGameManager::SettleEvent(int eventId) {
+    if (eventId != -1) UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::LastEventId), eventId);
+}
+
+void EventGameManager::ConfirmButton() {
+    if (ParticleManager::ins) ParticleManager::ins->CollectDiamonds();
+    // Paid once: the prize and the mark of the paid event go into the store in one commit, and
+    // a second tap or a second result routine finds the event marked.
+    const bool due = reward > 0 && rewardEventId_ != -1 &&
+                     rewardEventId_ == StoredEventId(ENUM_eventPrefsKeys::CurrentEventId) && !EventRewarded();
+    if (due && DiamondsLoaded()) {
+        engine::PrefsBatch batch;
+        DiamondManager::Add(reward);
+        DiamondManager::ins->SaveDiamondQuantity();
+        SettleEvent(rewardEventId_);
+        resultNote_ = "paid " + std::to_string(reward);
+    }
+    rewardEventId_ = -1;
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseEventRewardWindow();
 }
 
 nlohmann::json EventGameManager::DumpState() const {
@@ -294,5 +457,12 @@ nlohmann::json EventGameManager::DumpState() const {
             {"loadingText", loadingText && loadingText->gameObject().activeSelf() ? loadingText->text : ""},
             {"countdownTicks", ticks_},
             {"uploadsStarted", uploadsStarted_},
-            {"uploadLoopRunning", uploadLoopRunning_}};
+            {"uploadLoopRunning", uploadLoopRunning_},
+            {"LastEventId", StoredEventId(ENUM_eventPrefsKeys::LastEventId)},
+            {"CurrentEventId", StoredEventId(ENUM_eventPrefsKeys::CurrentEventId)},
+            {"gotResult", gotResult},
+            {"resultRecords", result.records.size()},
+            {"tryShowRanks", tryShowRanks},
+            {"reward", reward},
+            {"result", resultNote_}};
 }

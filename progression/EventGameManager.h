@@ -1,19 +1,27 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "backend/EventModel.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
 #include "engine/ui/Text.h"
 #include "foundations/TimeManager.h"
+#include "platform/GameServer.h"
 #include "session/ENUM_raceType.h"
+
+namespace NakamaOnline {
+class NakamaController;
+}
 
 // The event race in both scenes: turns the event description into the stored event, gates the
 // unlock at level 7, starts the bundle chain, shows the icon with its countdown or its lock and
-// ends the event when its time is up.
+// ends the event when its time is up. After the end it looks the player up among the top ten of
+// the event board and pays the prize of that place once.
 class EventGameManager : public engine::Component, public engine::StateSource {
   public:
     static constexpr int kUnlockLevel = 7;
@@ -21,6 +29,11 @@ class EventGameManager : public engine::Component, public engine::StateSource {
     static constexpr int kLiveSeconds = 15;
     static constexpr int kCountdownFontSize = 66;
     static constexpr int kLockFontSize = 75;
+    static constexpr double kNewEventPollSeconds = 1;
+    static constexpr double kDescriptionPollSeconds = 2;
+    static constexpr double kResultWaitSeconds = 7;
+    static constexpr int kResultListLimit = 10;
+    static constexpr int kMostFailedLookups = 5;
     static inline EventGameManager* ins = nullptr;
     // Time left until the end, shared by every instance.
     static inline TimeManager::TimeElement remainingTime;
@@ -31,6 +44,7 @@ class EventGameManager : public engine::Component, public engine::StateSource {
     std::string id;
     std::string eventName;
     EventModel eventData;
+    engine::SystemTime eventEndTime{};
     double expiredTime = 0;
     bool eventInfoReceived = false;
     bool newEventId = false;
@@ -38,6 +52,12 @@ class EventGameManager : public engine::Component, public engine::StateSource {
     bool state = false;
     bool isTimeRunning = false;
     int updateEventDataTime = 30;
+
+    engine::Ref<NakamaOnline::NakamaController> nakamaServer;
+    platform::GameServerRecordList result;
+    bool gotResult = false;
+    int tryShowRanks = 0;
+    int reward = 0;
 
     // The current event's id, "-1" when there is none.
     static std::string GetEventId();
@@ -57,11 +77,20 @@ class EventGameManager : public engine::Component, public engine::StateSource {
     void TimeRunningOutEvent(ENUM_raceType raceType);
     static void DeleteEventPres();
     engine::Routine ShowEventIconAndTimer();
+    // Opens the "NEW EVENT" popup once no tutorial step of the player's level runs.
+    engine::Routine ShowEventIconAfterTutorial();
     engine::Routine EventTimer(bool firstTime);
     engine::Routine UpdateDataEveryFewMinutes(int period);
     void SetState(bool on) { state = on; }
-    // The result of the last event race; not built yet.
-    void GetResultOfEvent() {}
+    void GetResultOfEvent();
+    // Reads the ended event's board and fills the reward window with the player's place and prize.
+    engine::Routine GetPlayerRewards();
+    // Reads the top of the event board into `result`; gives up after six failed attempts.
+    engine::Routine ShowRanks();
+    // The reward window's button: pays the prize once and closes the window.
+    void ConfirmButton();
+    // The ended event's prize has been paid or settled as none.
+    static bool EventRewarded();
 
     std::string StateName() const override { return "EventGameManager"; }
     nlohmann::json DumpState() const override;
@@ -80,4 +109,11 @@ class EventGameManager : public engine::Component, public engine::StateSource {
     int uploadsStarted_ = 0;
     std::string uploadLoopEventId_;
     bool uploadLoopRunning_ = false;
+    bool rankLookupRunning_ = false;
+    // The event whose prize the reward window shows; -1: none.
+    int rewardEventId_ = -1;
+    std::string resultNote_;
+
+    NakamaOnline::NakamaController* Server() const;
+    void SettleEvent(int eventId);
 };

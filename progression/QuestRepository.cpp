@@ -154,8 +154,8 @@ std::string QuestRepository::TableText(const std::string& path, bool& found) con
     if (eventScene) {
         const auto entry = AssetBundleNewLoader::Repositories.find(Lower(path));
         if (entry != AssetBundleNewLoader::Repositories.end()) return entry->second;
-        found = false;
-        return {};
+        // Without the content bundle the shipped table stands in, as for the vehicle tables.
+        engine::Debug::LogWarning("The content bundle has no " + path + "; using the shipped table");
     }
     std::optional<std::string> text = engine::Resources::LoadText(path);
     found = text.has_value();

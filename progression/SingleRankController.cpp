@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "backend/ServerApi.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "foundations/CommonFunctions.h"
+#include "progression/AchievementManager.h"
 #include "progression/CountryRepository.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "progression/ProfileGalleryManager.h"
@@ -57,6 +59,7 @@ void SingleRankController::SetInfo(int _id, const std::string& _userName, const 
                                    const std::string& picture, bool you, bool /*isEvent*/,
                                    const std::string& location) {
     isYou = you;
+    if (isYou) AchievementManager::CheckLeaderboardRankingAchievement(_id);
     if (id) id->text = std::to_string(_id);
     const bool central = GameManager::enumRaceType == ENUM_raceType::central;
     if (txtUserName) txtUserName->text = central ? ShownName(_userName) : _userName;
@@ -76,9 +79,7 @@ void SingleRankController::SetInfo(int _id, const std::string& _userName, const 
         medal->gameObject().SetActive(medalled);
         if (medalled) medal->SetSprite(board->medals[static_cast<size_t>(_id - 1)]);
     }
-    // Event prizes come with the event race; until then no row shows one.
-    if (prizeText) prizeText->text = "";
-    if (Diamond_prize) Diamond_prize->gameObject().SetActive(false);
+    ShowPrize(_id);
     Colour(_id);
     if (isYou) {
         for (auto [image, colour] :
@@ -98,6 +99,15 @@ void SingleRankController::SetInfo(int _id, const std::string& _userName, const 
     const long n = std::strtol(picture.c_str(), nullptr, 10);
     const long last = static_cast<long>(gallery->profiles.size()) - 1;
     pic->SetSprite(gallery->profiles[static_cast<size_t>(std::clamp(n - 1, 0L, last))]);
+}
+
+// Only the thunder race pays prizes by place, from the event's list.
+void SingleRankController::ShowPrize(int place) {
+    if (GameManager::enumRaceType != ENUM_raceType::thunder) return;
+    const std::vector<int>* prizes = ServerApi::ins ? &ServerApi::ins->PrizeList : nullptr;
+    const bool paid = prizes && place >= 1 && static_cast<size_t>(place) <= prizes->size();
+    if (prizeText) prizeText->text = paid ? std::to_string((*prizes)[static_cast<size_t>(place - 1)]) : "";
+    if (Diamond_prize) Diamond_prize->gameObject().SetActive(paid);
 }
 
 void SingleRankController::Colour(int place) {

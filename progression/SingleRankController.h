@@ -51,5 +51,6 @@ class SingleRankController : public engine::Component {
 
   private:
     void Colour(int place);
+    void ShowPrize(int place);
     void Pin();
 };

@@ -354,12 +354,25 @@ bool GameManager::VersionSpecificUpdate(const std::string& appVersion, const std
 
 // ---- scene changes ----
 
+namespace {
+// Asks the main scene's event manager once the scene has come.
+engine::Routine CheckEventAfterLoad(double waitSeconds) {
+    co_await engine::WaitForSecondsRealtime(waitSeconds);
+    if (EventGameManager::ins) EventGameManager::ins->CheckExistEvent();
+}
+}  // namespace
+
 engine::Routine GameManager::LoadToMain() {
     SaveToPrefab();
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenLoadingPage(false);
     engine::SceneManager::Get().LoadSceneAsync(kMainSceneBuildIndex);
-    co_await engine::WaitForSecondsRealtime(kReturnToMainWaitSeconds);
-    if (EventGameManager::ins) EventGameManager::ins->CheckExistEvent();
+    // This scene, and every routine of its objects, ends with the load: the wait runs on the API
+    // client, which outlives it.
+    if (ServerApi::ins) {
+        ServerApi::ins->StartCoroutine(CheckEventAfterLoad(kReturnToMainWaitSeconds));
+        co_return;
+    }
+    co_await CheckEventAfterLoad(kReturnToMainWaitSeconds);
 }
 
 void GameManager::ReturnToMain() {

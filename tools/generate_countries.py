@@ -26,6 +26,7 @@ The other places follow in alphabetical order, then the regions.
 
 import json
 import pathlib
+import unicodedata
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLE = ROOT / "resources" / "Jsons" / "REPO_countries.json"
@@ -113,6 +114,12 @@ def tag_sequence(tag):
     return " ".join(["1F3F4"] + [f"{0xE0000 + ord(c):X}" for c in tag] + ["E007F"])
 
 
+def sort_key(name):
+    """Alphabetical as a reader expects: "Åland Islands" among the A's."""
+    plain = unicodedata.normalize("NFKD", name)
+    return "".join(c for c in plain if not unicodedata.combining(c)).casefold()
+
+
 def places():
     """(name, emoji) of the 260 flagged places other than the United Nations, by name."""
     iso = json.loads(ISO.read_text(encoding="utf-8"))["3166-1"]
@@ -120,7 +127,7 @@ def places():
             for c in iso]
     rows += [(name, regional_indicators(code)) for code, name in REGIONS.items()]
     rows += [(name, tag_sequence(tag)) for name, tag in HOME_NATIONS.items()]
-    return sorted(rows, key=lambda r: r[0].casefold())
+    return sorted(rows, key=lambda r: sort_key(r[0]))
 
 
 def countries():

@@ -42,6 +42,7 @@
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
 #include "session/FreeDeliveryManager.h"
+#include "session/GameManager.h"
 #include "session/GoldManager.h"
 #include "session/LevelManager.h"
 #include "session/LevelRepository.h"
@@ -70,15 +71,22 @@ void BuildCamera() {
     camera->AddComponent<engine::Camera>()->orthographicSize = 5;
 }
 
-engine::GameObject* BuildManagers() {
+engine::GameObject* BuildManagers(ENUM_raceType race) {
     engine::GameObject* managers = engine::GameObject::Create("Managers");
     scenekit::Own<DevelopmentManager>(*managers, "DevelopmentManager");
     scenekit::Own<GameConfig>(*managers, "GameConfig");
     scenekit::Own<TimeManager>(*managers, "TimeManager");
     scenekit::Own<CommonFunctions>(*managers, "CommonFunctions");
     auto* cars = scenekit::Own<CarRepository>(*managers, "CarRepository");
-    cars->carAssetsUrl = "Jsons/REPO_cars";
-    cars->carOrderAssetsUrl = "Jsons/REPO_carOrder";
+    if (race == ENUM_raceType::central) {
+        cars->carAssetsUrl = "Jsons/REPO_cars";
+        cars->carOrderAssetsUrl = "Jsons/REPO_carOrder";
+    } else {
+        // The content bundle serves these paths in lower case; without it the shipped tables do.
+        cars->carAssetsUrl = "Jsons/REPO_eventCars";
+        cars->carOrderAssetsUrl = "Jsons/REPO_eventCarOrder";
+        cars->gameType = race;
+    }
     scenekit::Own<LevelRepository>(*managers, "LevelRepository");
     scenekit::Own<LevelManager>(*managers, "LevelManager");
     scenekit::Own<UIPagePriorityManager>(*managers, "UIPagePriorityManager");
@@ -118,12 +126,13 @@ void ConnectTrash(engine::GameObject& playfield, engine::GameObject& session) {
     if (auto* trash = holder->GetComponent<TrashController>()) trash->trash = bin;
 }
 
-}  // namespace
-
-void SceneCatalog::BuildMainScene(engine::Scene&) {
+// The main scene and the event scene hold the same managers and pages; the race type, set first,
+// makes every one of them take the event keys and tables in the event scene.
+void BuildPlayingScene(ENUM_raceType race) {
+    GameManager::enumRaceType = race;
     BuildCamera();
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    engine::GameObject* managers = BuildManagers();
+    engine::GameObject* managers = BuildManagers(race);
     engine::GameObject* playfield = engine::GameObject::Create("Playfield");
     BuildPlayfield(*playfield);
     engine::RectTransform* canvas = uikit::Canvas("Canvas", 0);
@@ -134,7 +143,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
         BuildCarProgressBar(canvas->gameObject(), *progress);
     // Under the windows, which cover them while they are up.
     BuildHudButtons(canvas->gameObject());
-    BuildEvent(canvas->gameObject(), *managers);
+    BuildEvent(canvas->gameObject(), *managers, race);
     BuildWindows(canvas->gameObject());
     BuildCareer(*managers);
     BuildQuests(canvas->gameObject());
@@ -150,6 +159,7 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildScreenFitting(*playfield, canvas->gameObject());
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();
+    BuildEventResult(canvas->gameObject(), *managers, race);
     // Messages answer taps on windows and pages, so they are drawn over all of them.
     if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)
         hud->warningMsg->SetAsLastSibling();
@@ -157,4 +167,14 @@ void SceneCatalog::BuildMainScene(engine::Scene&) {
     BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), true);
     SessionBuilder::AddGameManager(*session);
     ConnectTrash(*playfield, *session);
+}
+
+}  // namespace
+
+void SceneCatalog::BuildMainScene(engine::Scene&) {
+    BuildPlayingScene(ENUM_raceType::central);
+}
+
+void SceneCatalog::BuildEventScene(engine::Scene&) {
+    BuildPlayingScene(ENUM_raceType::thunder);
 }

@@ -111,7 +111,6 @@ constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "LimitedTimeOffer",
                                             "InstallFirstCross",
                                             "InstallSecondCross",
-                                            "EventRewardWindow",
                                             "PlayServiceWindow",
                                             "FreeGoldMemberShipPopUp",
                                             "DescriptionPageForVipMemberShip"};
@@ -287,8 +286,10 @@ void BuildProgressWindows(HudEvenetHandler& hub, GameObject* full, GameObject* h
                                {"No thanks", [] { RateUsManager::ins->DontShowRateUs(); }}});
     hub.unlockTourItemWindow = Window(half, "UnlockTourItemWindow", "New Feature", "Something new is ready.",
                                       {{"OK", [] { Hub()->CloseUnlockTourItemPage(); }}});
-    hub.eventRewardWindow = Window(full, "EventRewardWindow", "Event Reward", "Your prize from the event.",
-                                   {{"OK", [] { Hub()->CloseEventRewardWindow(); }}});
+    // The event builder puts the place and the prize on it and binds its button.
+    hub.eventRewardWindow = Window(full, "EventRewardWindow", "Event Reward",
+                                   "The event is over! Diamonds for your place on its board:",
+                                   {{"Collect", [] { Hub()->CloseEventRewardWindow(); }}}, {900, 1000});
     constexpr engine::Vector2 kProgressPage{900, 1300};
     hub.levelUpPage = Window(full, "LevelUpPage", "Level Up!", "",
                              {{"Collect", [] { Hub()->CloseLevelUpPage(); }}}, kProgressPage);

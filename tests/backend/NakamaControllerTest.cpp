@@ -261,6 +261,43 @@ TEST_F(NakamaControllerTest, ListsReadTheTopOrTheRecordsAroundThePlayer) {
     EXPECT_EQ(event->records[0].ownerId, "eventer");
 }
 
+// The thunder race keeps its event record fresh by itself: a write every 60 s while connected,
+// and a connect within 10 s once the connection is gone; the other races leave it to the screens.
+TEST_F(NakamaControllerTest, TheThunderRaceWritesItsEventRecordEverySixtySeconds) {
+    CoinManager::totalCoinEarnednew = 1000;
+    GameManager::enumRaceType = ENUM_raceType::thunder;
+    // Its start connects and starts the event loop, which first waits for the connection.
+    controller->gameObject().SetActive(true);
+    auto writes = [this] { return server->Calls(GameServerOp::WriteRecord); };
+    world.Advance(1);
+    ASSERT_TRUE(NakamaController::nakaConnected);
+    world.Advance(64);
+    EXPECT_EQ(writes(), 0);
+    world.Advance(10);
+    EXPECT_EQ(writes(), 1);
+    ASSERT_TRUE(controller->cachedOurResult);
+    EXPECT_EQ(controller->cachedOurResult->leaderboardId, NakamaController::kEventBoard);
+    // The connection drops while the loop waits: the write then due is sent, and the loop, seeing
+    // no connection, connects within 10 s and waits its 60 s again.
+    world.Advance(50);
+    NakamaController::nakaConnected = false;
+    const int sockets = server->Calls(GameServerOp::ConnectSocket);
+    world.Advance(10);
+    EXPECT_EQ(writes(), 2);
+    EXPECT_TRUE(NakamaController::nakaConnected) << "the loop connected again";
+    EXPECT_EQ(server->Calls(GameServerOp::ConnectSocket), sockets + 1) << "on the stored session";
+    world.Advance(60);
+    EXPECT_EQ(writes(), 2) << "60 s from the connection, not from the last write";
+    world.Advance(10);
+    EXPECT_EQ(writes(), 3);
+    // Back in the central race the loop only waits: after the cycle already waiting, no writes.
+    GameManager::enumRaceType = ENUM_raceType::central;
+    world.Advance(60);
+    const int afterSwitch = writes();
+    world.Advance(130);
+    EXPECT_EQ(writes(), afterSwitch);
+}
+
 TEST_F(NakamaControllerTest, ARequestSlowerThanTheTimeOutGivesNothing) {
     ASSERT_TRUE(Connect());
     server->script().latencySeconds = 11;

@@ -103,6 +103,8 @@ TEST_F(EventGameManagerTest, EventSceneCountdownIsTakenFromTheStoredEndNotFromAS
                             std::to_string(static_cast<long long>(Now() + 65)));
     // What an earlier countdown left behind, many minutes ago.
     EventGameManager::remainingTime = {5, 0, 0};
+    // The scene's own check at its start finds no network, so the stored end stands.
+    platform::Reachability::Script(platform::NetworkReachability::NotReachable);
     AddManager();
     world.Advance(1.0);
     EXPECT_EQ(EventGameManager::CountdownText(EventGameManager::remainingTime), "00 : 01 : 03");

@@ -2,7 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
 #include "backend/ContentBundle.h"
+#include "support/TestWorld.h"
 
 namespace test {
 
@@ -76,6 +82,12 @@ void BundleHost::Fail(bool on) {
     failing_ = on;
 }
 
+std::string BundleHost::Bytes(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    const auto found = files_.find(name);
+    return found == files_.end() ? "" : found->second;
+}
+
 int BundleHost::Count(const std::string& file) const {
     std::lock_guard lock(mutex_);
     const auto found = counts_.find(file);
@@ -85,6 +97,21 @@ int BundleHost::Count(const std::string& file) const {
 std::vector<std::string> BundleHost::Seen() const {
     std::lock_guard lock(mutex_);
     return seen_;
+}
+
+void ServeToolBundles(BundleHost& host) {
+    TempDir out;
+    const std::string tool = "python3 '" HANGAR_SOURCE_DIR "/tools/build_event_bundles.py' --out '" +
+                             out.path().string() + "' > /dev/null";
+    if (std::system(tool.c_str()) != 0) throw std::runtime_error("the bundle tool failed");
+    auto read = [&](const std::string& file) {
+        std::ifstream in(out.path() / file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    for (const char* name : {"jsons", "motors", "event"})
+        host.Put(name, {read(name), read(std::string(name) + ".manifest")});
 }
 
 }  // namespace test

@@ -34,6 +34,8 @@ class BundleHost {
     // Serves these bytes for the bundle while its manifest stays as it is.
     void ReplaceBytes(const std::string& name, std::string bytes);
     void Fail(bool on);
+    // What the host serves for the bundle now.
+    std::string Bytes(const std::string& name) const;
     // Requests for "<name>" or "<name>.manifest" so far.
     int Count(const std::string& file) const;
     // Every request's path and query, in order.
@@ -47,5 +49,9 @@ class BundleHost {
     bool failing_ = false;
     LoopbackHttpServer server_;
 };
+
+// Builds the three bundles with tools/build_event_bundles.py from the shipped resources and
+// serves them; throws when the tool fails.
+void ServeToolBundles(BundleHost& host);
 
 }  // namespace test

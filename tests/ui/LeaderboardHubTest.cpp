@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backend/NakamaController.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundations/ENUM_prefsKeys.h"
@@ -302,6 +303,57 @@ TEST(LeaderboardScrollTest, TheStoredListPositionFollowsTheOwnRank) {
                      << c.rank << " of a list from " << c.firstRank << (c.tall ? ", tall" : ""));
         EXPECT_NEAR(HudEvenetHandler::ScrollPlace(c.rank, c.firstRank, c.tall), c.place, 1e-6);
     }
+}
+
+// The tab buttons by race: the central race swaps the two tabs' pictures and text colours, the
+// space race dims and brightens its one tab, the thunder race leaves them as they are.
+TEST_F(LeaderboardHubTest, TabButtonsFollowTheRaceInForce) {
+    w.hub->topButtonTour = {"tab_selected", "tab_plain"};
+    auto tab = [this](const char* name) {
+        engine::GameObject* object = w.world.Object(name);
+        object->AddComponent<engine::Image>();
+        w.world.Object("Shadow", object);
+        w.world.Object("Text", object)->AddComponent<engine::Text>();
+        return object->AddComponent<engine::Button>();
+    };
+    w.hub->nakamaButton = tab("TopTab");
+    w.hub->MyRankButtonChild = tab("MyRankTab");
+    auto picture = [](engine::Button* button) {
+        return button->gameObject().GetComponent<engine::Image>()->sprite->name;
+    };
+    auto alpha = [](engine::Button* button) {
+        return button->gameObject().GetComponent<engine::Image>()->alpha();
+    };
+    auto textColour = [](engine::Button* button) {
+        return button->gameObject().GetChild(1)->GetComponent<engine::Text>()->color;
+    };
+    const engine::Color brown{156 / 255.f, 77 / 255.f, 8 / 255.f, 1};
+    engine::Button* top = w.hub->nakamaButton.get();
+    engine::Button* mine = w.hub->MyRankButtonChild.get();
+
+    w.hub->ActivateButtons("nakama");
+    EXPECT_EQ(picture(top), "tab_selected");
+    EXPECT_EQ(textColour(top), brown);
+    EXPECT_EQ(picture(mine), "tab_plain");
+    EXPECT_EQ(textColour(mine), engine::Color::White());
+    w.hub->ActivateButtons("myrank");
+    EXPECT_EQ(picture(top), "tab_plain");
+    EXPECT_EQ(picture(mine), "tab_selected");
+    EXPECT_EQ(textColour(mine), brown);
+
+    GameManager::enumRaceType = ENUM_raceType::space;
+    w.hub->ActivateButtons("nakama");
+    EXPECT_EQ(picture(top), "tab_selected");
+    EXPECT_FLOAT_EQ(alpha(top), 1);
+    EXPECT_EQ(picture(mine), "tab_selected") << "the space race has no my-rank tab to unselect";
+    w.hub->ActivateButtons("myrank");
+    EXPECT_EQ(picture(top), "tab_plain");
+    EXPECT_EQ(picture(mine), "tab_selected");
+
+    GameManager::enumRaceType = ENUM_raceType::thunder;
+    w.hub->ActivateButtons("nakama");
+    EXPECT_EQ(picture(top), "tab_plain") << "the thunder race leaves the tabs";
+    GameManager::enumRaceType = ENUM_raceType::central;
 }
 
 }  // namespace

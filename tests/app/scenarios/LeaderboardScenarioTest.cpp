@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -51,9 +52,21 @@ void SeedGameServer(const std::filesystem::path& dataDir) {
     server.SeedRecord(NakamaController::kAllTimeBoard, "broken", 3, 1000, "not json");
 }
 
+// 120 rivals above the player's 45 million coins on the all-time board, and one below.
+void SeedCrowdedBoard(const std::filesystem::path& dataDir) {
+    test::TestWorld clock(scenario::ScenarioRun::kStart);
+    platform::LocalGameServer server(dataDir / platform::LocalGameServer::kFileName);
+    for (int i = 0; i < 120; ++i)
+        server.SeedRecord(NakamaController::kAllTimeBoard, "rival-" + std::to_string(i), 3, 90000 - 300 * i,
+                          Meta("Rival" + std::to_string(i), i % 8 + 1));
+    server.SeedRecord(NakamaController::kAllTimeBoard, "rookie", 3, 100, Meta("Rookie", 1));
+}
+
 class LeaderboardScenarioTest : public ::testing::Test {
   protected:
     std::unique_ptr<scenario::ScenarioRun> run;
+    std::function<void(const std::filesystem::path&)> seedServer = SeedGameServer;
+    std::vector<std::pair<std::string, std::string>> moreValues;
     test::LoopbackHttpServer api{[](httplib::Server& server) {
         server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_content("ok", "text/plain");
@@ -72,7 +85,8 @@ class LeaderboardScenarioTest : public ::testing::Test {
                          {"totalCoinQuantitynew", "45000000"},
                          {"totalCoinQuantityWeekly", "450000"},
                          {"totalCoinQuantityMonthly", "5500000"}});
-        SeedGameServer(run->dataDir());
+        if (!moreValues.empty()) run->SeedValues(moreValues);
+        seedServer(run->dataDir());
     }
 
     // Plays the script on a freshly seeded folder, online: the API and the time server on loopback,
@@ -176,6 +190,43 @@ TEST_F(LeaderboardScenarioTest, EachTabListsTheServersRecordsWithThePlayersOwnRo
     EXPECT_EQ(run->Saved(ENUM_prefsKeys::LeaderboardMyRank), "10");
     EXPECT_EQ(run->Saved(ENUM_prefsKeys::LeaderboardWeeklyRank), "11");
     EXPECT_EQ(run->Saved(ENUM_prefsKeys::LeaderboardMonthlyRank), "5");
+}
+
+// A player below the top 100, signed in to the platform: the my-rank list holds the own row at
+// 121, whose place unlocks the rank achievements it lies within (top 500 and wider, not top 100);
+// the top list holds the first 100 without it, and the pinned copy of the own row shows 121.
+TEST_F(LeaderboardScenarioTest, BelowTheTopHundredThePinnedRowCarriesTheRankAndTheAchievementsFollowIt) {
+    seedServer = SeedCrowdedBoard;
+    moreValues = {{ToString(ENUM_prefsKeys::PlayServiceSignIn), "2"}};
+    const std::string script =
+        std::string("12 tap Canvas/HudButtons/RankButton\n") + "16 tap " + kTop + "TopTab\n";
+    {
+        const nlohmann::json dump = Play(14, script);
+        const nlohmann::json& rows = dump["state"]["LeaderBoardHudManager"]["listRows"];
+        std::vector<std::string> yours;
+        for (const auto& row : rows)
+            if (row["isYou"].get<bool>()) yours.push_back(row.value("place", ""));
+        EXPECT_EQ(yours, std::vector<std::string>{"121"});
+        const nlohmann::json& unlocked = dump["state"]["GPGAchievementsManager"]["unlocked"];
+        auto has = [&unlocked](const std::string& id) {
+            return std::find(unlocked.begin(), unlocked.end(), id) != unlocked.end();
+        };
+        EXPECT_TRUE(has("achievement_rank_top_500"));
+        EXPECT_TRUE(has("achievement_rank_top_100000"));
+        EXPECT_FALSE(has("achievement_rank_top_100"));
+        EXPECT_FALSE(has("achievement_rank_top_1"));
+    }
+    const nlohmann::json dump = Play(18, script);
+    const nlohmann::json& board = dump["state"]["LeaderBoardHudManager"];
+    ASSERT_EQ(board["listRows"].size(), 100u);
+    for (const auto& row : board["listRows"]) EXPECT_FALSE(row["isYou"].get<bool>()) << row;
+    EXPECT_TRUE(board.value("yourItemShown", false));
+    EXPECT_TRUE(Shows(dump, std::string(kTop) + "YourItem"));
+    const nlohmann::json* place = scenario::FindNode(dump, std::string(kTop) + "YourItem/Place");
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->value("text", ""), "121");
+    EXPECT_EQ(board.value("hudRank", ""), "121");
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::LeaderboardMyRank), "121");
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
+#include "backend/NakamaController.h"
+#include "platform/GameServer.h"
+#include "support/ScriptedApiServer.h"
+#include "support/SntpResponder.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -77,6 +85,115 @@ TEST(ProfileScenarioTest, APictureAndTheLastFlagPickedInTheGalleriesAreKeptOverA
     EXPECT_EQ(back["profileId"], 7);
     EXPECT_EQ(back["profileImage"], "profile_292");
     EXPECT_EQ(back["flagId"], 284);
+}
+
+}  // namespace
+
+namespace {
+
+using NakamaOnline::NakamaController;
+
+std::string Meta(const std::string& name, const std::string& flag) {
+    return R"({"n":")" + name + R"(","p":"3","f":")" + flag + R"("})";
+}
+
+// Online against the game's API on loopback, whose rank answer places the player in Chile, and
+// the local game server with three rivals' records whose flag numbers are a table's first, one
+// in the middle and one past its end.
+class OnlineProfileTest : public ::testing::Test {
+  protected:
+    test::ScriptedApiServer api;
+    test::SntpResponder timeServer{3981348000u, 0};
+    std::unique_ptr<scenario::ScenarioRun> run;
+
+    void SetUp() override {
+        api.Answer([](const test::ScriptedApiServer::Seen& seen) -> test::ScriptedApiServer::Reply {
+            if (seen.path == "/api/game/update_rank")
+                return {200, R"({"status":200,"result":{"rank":12,"location":"Chile"}})"};
+            if (seen.path == "/api/user/avatar" || seen.path == "/api/user/location")
+                return {200, R"({"status":200})"};
+            return {404, ""};
+        });
+    }
+
+    // A fresh data folder: the returning player and the game server's records.
+    void Seed() {
+        run = std::make_unique<scenario::ScenarioRun>();
+        api.ClearRequests();
+        // A plane races, so the coins earned grow and the board takes the player's new record.
+        run->Seed({.levelIndex = 7, .lastFreeCar = 20, .cars = R"({"1":20})", .racing = R"({"1":true})"});
+        run->SeedValues({{"ZeroTotalCoin", "1"}, {"totalCoinQuantitynew", "45000"}});
+        test::TestWorld clock(scenario::ScenarioRun::kStart);
+        platform::LocalGameServer server(run->dataDir() / platform::LocalGameServer::kFileName);
+        server.SeedRecord(NakamaController::kAllTimeBoard, "rival-0", 3, 90000, Meta("SkyQueen", "1"));
+        server.SeedRecord(NakamaController::kAllTimeBoard, "rival-1", 3, 80000, Meta("Jetstream", "45"));
+        server.SeedRecord(NakamaController::kAllTimeBoard, "rival-2", 3, 70000, Meta("Propwash", "9999"));
+    }
+
+    nlohmann::json Play(double seconds, const std::string& script) {
+        Seed();
+        const test::ProcessResult played =
+            run->PlayOnline(seconds, script, api.BaseUrl(), "127.0.0.1:" + std::to_string(timeServer.port()));
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_EQ(ScriptWarnings(played.err), std::vector<std::string>{});
+        return run->Dump();
+    }
+
+    std::vector<std::pair<std::string, std::string>> Sent(const std::string& path) const {
+        std::vector<std::pair<std::string, std::string>> fields;
+        for (const auto& seen : api.Requests())
+            if (seen.path == path) fields.insert(fields.end(), seen.fields.begin(), seen.fields.end());
+        return fields;
+    }
+};
+
+// The first start takes the server's location for the flag; the player renames in the name
+// window, picks the sixth flag and opens the leaderboard: the rivals' rows show the flags of their
+// records, a number past the table the first flag, and the player's own row and summary row the
+// picked flag. (The list loaded in the background at start is kept for its two minutes'
+// cool-down, so the top list is opened after it; the board keeps a player's best record, and
+// the racing plane's earnings make the new one better.)
+TEST_F(OnlineProfileTest, TheLocationNameAndPickedFlagReachTheApiAndTheLeaderboardRows) {
+    const std::string script = std::string("7 tap Canvas/HudButtons/ProfileButton\n") + "8 tap " + kProfile +
+                               "Name\n" + "9 type Canvas/HalfPages/ChangeUsername/Box/Field Ace42\n" +
+                               "10 tap Canvas/HalfPages/ChangeUsername/Box/Continue\n" + "12 tap " +
+                               kProfile + "Flag\n" + "13 tap " + kFlags + "/Box/Scroll/Content/Flag5\n" +
+                               "14 tap " + kProfile + "Close\n" + "140 tap Canvas/HudButtons/RankButton\n" +
+                               "142 tap Canvas/FullPages/LeaderboardCombine/Box/TopTab\n";
+    nlohmann::json dump = Play(6, script);
+    const int chile = [&] {
+        for (const auto& country : nlohmann::json::parse(
+                 std::ifstream(std::filesystem::path(HANGAR_RESOURCE_DIR) / "Jsons/REPO_countries.json")))
+            if (country["countryName"] == "Chile") return country["countryIndex"].get<int>() + 1;
+        return -1;
+    }();
+    ASSERT_GT(chile, 0);
+    EXPECT_EQ(dump["state"]["UserManager"]["flagId"], chile) << "the rank answer's location";
+
+    dump = Play(146, script);
+    const nlohmann::json& user = dump["state"]["UserManager"];
+    EXPECT_EQ(user["userName"], "Ace42");
+    EXPECT_EQ(dump["state"]["GameHudController"]["userNameText"], "Ace42");
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::userName), "Ace42");
+    EXPECT_EQ(user["flagId"], 6);
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::IsUserSetFlag), "TRUE");
+    const std::vector<std::pair<std::string, std::string>> sixth = {{"location", "Andorra"}};
+    EXPECT_EQ(Sent("/api/user/location"), sixth);
+
+    const nlohmann::json& board = dump["state"]["LeaderBoardHudManager"];
+    const nlohmann::json& rows = board["listRows"];
+    ASSERT_EQ(rows.size(), 4u);
+    // The racing plane has taken the player past the rivals.
+    EXPECT_TRUE(rows[0]["isYou"].get<bool>());
+    EXPECT_EQ(rows[0]["flag"], "flag_5");
+    EXPECT_EQ(rows[0]["picture"], user["profileImage"]);
+    EXPECT_EQ(rows[1]["name"], "SkyQueen");
+    EXPECT_EQ(rows[1]["flag"], "flag_0");
+    EXPECT_EQ(rows[2]["flag"], "flag_44");
+    EXPECT_EQ(rows[3]["flag"], "flag_0") << "a flag number past the table: its first country";
+    EXPECT_EQ(board["yourNationality"], "flag_5");
+    // The own record carried no picture the API had heard of: the row sends the current one.
+    EXPECT_FALSE(Sent("/api/user/avatar").empty());
 }
 
 }  // namespace

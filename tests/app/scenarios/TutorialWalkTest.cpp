@@ -254,6 +254,50 @@ TEST(TutorialWalkTest, TheQuestStepRevealsTheQuestButtonThatOpensTheQuestWindow)
     }
 }
 
+// Level 6 (step 23): the guide's word on daily rewards; its tap brings the pointer onto the HUD's
+// daily button (step 24), and the tap there opens the daily page, offline with its net page; the
+// walk then waits for level 7.
+TEST(TutorialWalkTest, LevelSixSpeaksOfDailyRewardsAndPointsAtTheDailyButton) {
+    const std::string script = scenario::ScriptText("daily_tour.txt");
+    const std::vector<Checkpoint> walk = {
+        {9, "the guide's word on daily rewards (step 23)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 23);
+             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/DailyRewardsWindow"));
+         }},
+        {12, "the pointer on the daily button (step 24)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 24);
+             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             const nlohmann::json& tour = dump["state"]["TourElementHandler"];
+             EXPECT_TRUE(tour.value("pointing", false));
+             EXPECT_EQ(tour.value("overControl", ""), "DailyButton");
+             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/DailyRewardsWindow"));
+         }},
+        {16, "the tap opened the daily page (step 24 done)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 25) << "the rank step waits for level 7";
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/DailyRewardsWindow"));
+             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/DailyRewardsWindow/Box/NetProblemPage"));
+             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_EQ(dump["state"]["DailyRewardsManager"].value("claimsGranted", -1), 0);
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 6, .lastFreeCar = 7, .cars = R"({"1":6,"2":6})", .tutorialStep = 23});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        at.expect(dump);
+        EXPECT_EQ(run.Saved(ENUM_prefsKeys::CurrentTutorialState), std::to_string(Step(dump)));
+    }
+}
+
 // Level 7 (step 25): the pointer stands on the HUD's rank control, and its tap opens the leaderboard
 // page, here offline with its error page; the guide's word on ranks (step 26) follows, and its
 // tap hands the board back with the walk waiting for level 8.

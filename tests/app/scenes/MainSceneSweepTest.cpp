@@ -32,6 +32,8 @@
 #include "foundations/CommonFunctions.h"
 #include "foundations/DebugLogWindow.h"
 #include "foundations/DevelopmentManager.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/ENUM_prefsKeys.h"
 #include "foundations/GameConfig.h"
 #include "foundations/LogManager.h"
 #include "foundations/RequestQueue.h"
@@ -472,6 +474,12 @@ const std::vector<Lookup>& Lookups() {
         {"DiamondShopButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
         {"LuckySpinButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
         {"QuestButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"Collect", [] { return Hub(&HudEvenetHandler::eventRewardWindow)->FindChild("Box"); }},
+        {"NakamaController", [] { return engine::GameObject::Find("/Managers"); }},
+        // The event scene's exit window leads back to the main scene; the main scene's is the same.
+        {"ExitWindow/Box/Quit", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"ExitWindow/Box/Title", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"ExitWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
     };
     return all;
 }
@@ -501,6 +509,46 @@ TEST_F(MainSceneSweepTest, EveryPathAndTagTheCodeLooksUpIsThere) {
     for (const char* tag : {"MainCamera", "StartPoint", "StartPointDistanceHandler", "trashDistanceHandler",
                             "EndPoint", "parkingLot"})
         EXPECT_FALSE(engine::GameObject::FindGameObjectsWithTag(tag).empty()) << tag;
+}
+
+// The event scene is the main scene's build in the thunder race: every manager once, the event
+// tables, no event icon, and its exit button leads back to the main scene in the main race.
+TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLeadsBack) {
+    engine::SceneManager& scenes = world.runtime().scenes();
+    // A live event: without one the event scene's countdown leads straight back.
+    UplayerPrefs::SetString(ToString(ENUM_prefsKeys::EventExpiredTime),
+                            std::to_string(TimeManager::GetCurrentUnixTimestamp() + 3600));
+    // Past the event's tutorial talk, which covers the screen.
+    UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), 44);
+    scenes.LoadSceneNow(SceneCatalog::kEventScene);
+    world.Advance(8);
+    ASSERT_EQ(scenes.GetActiveScene().name(), SceneCatalog::kEventSceneName);
+    EXPECT_EQ(GameManager::enumRaceType, ENUM_raceType::thunder);
+    for (const Single& single : Singles()) {
+        const std::string name = Name(single.name);
+        if (ExpectedAbsent().count(name)) continue;
+        // The bundle loader is the main scene's: a new one unloads the bundles it took in, which
+        // the event scene reads.
+        if (name == "AssetBundleNewLoader") {
+            EXPECT_EQ(single.count(), 0u) << name;
+            continue;
+        }
+        EXPECT_EQ(single.count(), 1u) << name;
+        EXPECT_TRUE(single.registered()) << name;
+    }
+    EXPECT_EQ(CarRepository::carsLength, 20) << "the event's vehicle table";
+    ASSERT_NE(EventGameManager::ins, nullptr);
+    EXPECT_FALSE(EventGameManager::ins->eventIcon);
+    EXPECT_EQ(EventGameManager::ins->nakamaServer.get(), NakamaOnline::NakamaController::ins);
+    engine::GameObject* exit = At("/Canvas/EventExit");
+    ASSERT_NE(exit, nullptr);
+    ASSERT_EQ(engine::EventSystem::SimulateClick(exit), engine::ClickResult::Clicked);
+    world.Advance(1);
+    EXPECT_EQ(scenes.GetActiveScene().name(), "mainScene");
+    EXPECT_EQ(GameManager::enumRaceType, ENUM_raceType::central);
+    EXPECT_EQ(CarRepository::carsLength, 135);
+    ASSERT_NE(EventGameManager::ins, nullptr);
+    EXPECT_TRUE(EventGameManager::ins->eventIcon);
 }
 
 // The tutorial's layer is the one the page tests and the back key look at, with its hand.

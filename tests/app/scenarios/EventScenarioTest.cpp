@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HangarProcess.h"
+#include "app/scenarios/ScenarioRun.h"
+#include "backend/NakamaController.h"
+#include "engine/core/Clock.h"
+#include "platform/GameServer.h"
+#include "support/BundleHost.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SntpResponder.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using NakamaOnline::NakamaController;
+
+// 2026-03-01T10:00:00Z, the runs' start, in Unix and in NTP seconds.
+constexpr long long kStartUnix = 1772359200;
+constexpr uint32_t kStartNtp = 3981348000u;
+
+std::string Meta(const std::string& name) {
+    return R"({"n":")" + name + R"(","p":"1","f":"1"})";
+}
+
+class EventScenarioTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<scenario::ScenarioRun> run = std::make_unique<scenario::ScenarioRun>();
+    std::mutex mutex;
+    std::vector<std::string> posts;
+    test::LoopbackHttpServer api{[this](httplib::Server& server) {
+        server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content("ok", "text/plain");
+        });
+        server.Post(R"(/.*)", [this](const httplib::Request& request, httplib::Response& reply) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                posts.push_back(request.path);
+            }
+            reply.set_content(R"({"status":"success","result":{}})", "application/json");
+        });
+    }};
+    // Network time is the run's start, as the device clock is.
+    std::unique_ptr<test::SntpResponder> timeServer;
+    // The event's content bundles, as the bundle tool builds them from the shipped resources.
+    test::BundleHost bundles;
+
+    void SetUp() override { test::ServeToolBundles(bundles); }
+
+    // A level-7 player whose two best planes merge into a new level (the new-plane page runs the
+    // event check), an event that ends `endsAfter` seconds after the start, and two rivals far
+    // ahead on the event board.
+    // A new data folder, seeded.
+    void Fresh(long long endsAfter) {
+        run = std::make_unique<scenario::ScenarioRun>();
+        Seed(endsAfter);
+    }
+
+    void Seed(long long endsAfter) {
+        scenario::ReturningPlayer player;
+        player.levelIndex = 7;
+        player.lastFreeCar = 7;
+        player.coins = "100000";
+        player.diamonds = "40";
+        player.cars = R"({"1":7,"2":7,"3":5})";
+        run->Seed(player);
+        run->SeedValues({{"userName", "Pilot"}});
+        std::ofstream(run->dataDir() / "remote_config.json")
+            << R"({"event_details":{"event_id":12,"name":"Storm Cup","type":"thunder","level":7,"start_time":)"
+            << kStartUnix - 3600 << R"(,"end_time":)" << kStartUnix + endsAfter
+            << R"(,"prize":[500,300,100],"version_from_android":0}})";
+        test::TestWorld clock(scenario::ScenarioRun::kStart);
+        platform::LocalGameServer server(run->dataDir() / platform::LocalGameServer::kFileName);
+        server.SeedRecord(NakamaController::kEventBoard, "rival-1", 9, 90000, Meta("SkyQueen"));
+        server.SeedRecord(NakamaController::kEventBoard, "rival-2", 9, 50000, Meta("Jetstream"));
+    }
+
+    nlohmann::json Play(double seconds, const std::string& script, const std::string& now) {
+        const std::optional<engine::SystemTime> start = engine::ParseIso8601(now);
+        EXPECT_TRUE(start) << now;
+        const auto unix = std::chrono::duration_cast<std::chrono::seconds>(
+                              start.value_or(engine::SystemTime{}).time_since_epoch())
+                              .count();
+        timeServer =
+            std::make_unique<test::SntpResponder>(kStartNtp + static_cast<uint32_t>(unix - kStartUnix), 0);
+        std::ofstream(run->folder() / "script.txt") << script;
+        std::ostringstream time;
+        time << seconds;
+        std::filesystem::remove(run->dumpFile());
+        const std::vector<std::string> arguments = {"--headless",
+                                                    "--seconds",
+                                                    time.str(),
+                                                    "--now",
+                                                    now,
+                                                    "--data-dir",
+                                                    run->dataDir().string(),
+                                                    "--dump-state",
+                                                    run->dumpFile().string(),
+                                                    "--script",
+                                                    "script.txt",
+                                                    "--api-url",
+                                                    "http://127.0.0.1:" + std::to_string(api.port()) + "/",
+                                                    "--ntp",
+                                                    "127.0.0.1:" + std::to_string(timeServer->port()),
+                                                    "--bundle-url",
+                                                    bundles.BaseUrl()};
+        const test::ProcessResult played = test::RunHangar(arguments, run->folder(), 60);
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        // A copy of the folder, to look at a run by hand.
+        if (const char* keep = std::getenv("HANGAR_KEEP_EVENT_RUN"))
+            std::filesystem::copy(
+                run->folder(), keep,
+                std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        return run->Dump();
+    }
+};
+
+bool Shows(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
+
+std::string Text(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node ? node->value("text", "") : "<missing>";
+}
+
+// The main game's merge opens the new-plane page, whose check announces the new event; its popup
+// enters the event. There the event tutorial takes the first purchase and the player races it.
+const char* kEnterAndRace =
+    "7 drag ParkingLot7/Slot1 ParkingLot7/Slot2\n"
+    "12 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n"
+    "14 tap Canvas/HalfPages/UnlockTourItemWindow/Box/EventButton\n"
+    "21 tap Canvas/Tutorial/DriverPack\n"
+    "23 tap Canvas/Tutorial/DriverPack\n"
+    "25 tap Canvas/Tutorial/ButtonHandler\n"
+    "28 drag Playfield/ParentsRepository/InstantiatedCarsInParking/Car1 "
+    "Playfield/StartPoint/StartPointProbe\n"
+    "100 tap Canvas/EventExit\n";
+
+TEST_F(EventScenarioTest, ANewEventIsAnnouncedPlayedOnItsOwnKeysAndLeftForAnUntouchedMainGame) {
+    struct Checkpoint {
+        double seconds;
+        const char* after;
+        std::function<void(const nlohmann::json&)> expect;
+    };
+    const std::vector<Checkpoint> walk = {
+        {13.5, "the announcement",
+         [this](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["scene"], "mainScene");
+             EXPECT_TRUE(Shows(dump, "Canvas/EventIcon"));
+             EXPECT_EQ(Text(dump, "Canvas/EventIcon/RemainingTimeText").substr(0, 7), "00 : 59");
+             EXPECT_TRUE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow/Box/EventButton"));
+             EXPECT_EQ(Text(dump, "Canvas/HalfPages/UnlockTourItemWindow/Box/Title"), "NEW EVENT");
+             // The new id wiped every event key; the event economy starts from its defaults.
+             EXPECT_EQ(run->Saved("EventId"), "12");
+             EXPECT_EQ(run->Saved("currentLevelIndex_e"), "-1");
+             EXPECT_EQ(run->Saved("CurrentTutorialState_e"), "-1");
+         }},
+        {90, "racing in the event",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["scene"], "Event");
+             const nlohmann::json& state = dump["state"];
+             EXPECT_EQ(state["GameManager"]["enumRaceType"], 2);
+             EXPECT_EQ(state["CarRepository"]["carsLength"], 20) << "the event's vehicle table";
+             EXPECT_EQ(state["LevelManager"]["currentLevel"], 1);
+             EXPECT_EQ(state["ParkingLotManager"]["undraggableCarsByLotIndex"].size(), 1u);
+             // 2000 to start, 500 for the scooter, then its laps.
+             EXPECT_GT(state["CoinManager"]["quantity"].get<double>(), 1500);
+             EXPECT_DOUBLE_EQ(state["DiamondManager"]["quantity"].get<double>(), 40) << "one diamond balance";
+             EXPECT_FALSE(state["QuestRepository"]["Quests"].empty()) << "the shipped quest table stands in";
+             EXPECT_TRUE(Shows(dump, "Canvas/EventExit"));
+             EXPECT_FALSE(state["EventGameManager"]["iconShown"].get<bool>());
+             EXPECT_TRUE(state["EventGameManager"]["eventInfoReceived"].get<bool>());
+         }},
+        {110, "back in the main game",
+         [this](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["scene"], "mainScene");
+             const nlohmann::json& state = dump["state"];
+             EXPECT_EQ(state["GameManager"]["enumRaceType"], 0);
+             EXPECT_EQ(state["LevelManager"]["currentLevel"], 7);
+             EXPECT_EQ(state["CarRepository"]["lastFreeCar"], 8);
+             EXPECT_EQ(scenario::SlotModel(dump), (scenario::Board{{2, 8}, {3, 5}}));
+             EXPECT_DOUBLE_EQ(state["CoinManager"]["quantity"].get<double>(), 100000);
+             // The check 2 s after the return found the live event: the icon and its countdown.
+             EXPECT_TRUE(state["EventGameManager"]["eventInfoReceived"].get<bool>());
+             EXPECT_TRUE(Shows(dump, "Canvas/EventIcon"));
+             EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow")) << "the same event: no popup";
+             // The event's own keys hold the event's progress, the main keys the main game's.
+             EXPECT_EQ(run->Saved("currentLevelIndex_e"), "1");
+             EXPECT_GT(std::stod(run->Saved("coinQuantity_e")), 1500);
+             EXPECT_EQ(run->Saved(ENUM_prefsKeys::currentLevelIndex), "7");
+             EXPECT_EQ(run->Saved(ENUM_prefsKeys::coinQuantity), "100000");
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        Fresh(3600);
+        at.expect(Play(at.seconds, kEnterAndRace, scenario::ScenarioRun::kStart));
+    }
+}
+
+// A player already in event 12 at its level 7: the icon enters at once, the event data goes up
+// every 30 s, the end of the time returns to the main game, whose result step pays the third
+// place's prize on the reward window's button, once.
+TEST_F(EventScenarioTest, TheEndReturnsToTheMainGameWhoseResultPaysThePrizeOnce) {
+    auto seed = [this] {
+        Fresh(130);
+        run->SeedValues({{"EventId", "12"},
+                         {"currentLevelIndex_e", "7"},
+                         {"lastXpBar_e", "0"},
+                         {"coinQuantity_e", "50000"},
+                         {"LastFreeCar_e", "6"},
+                         {"CarsInTheParkingLot_e", R"({"1":6,"2":6})"},
+                         {"CurrentTutorialState_e", "44"}});
+    };
+    seed();
+    const std::string script =
+        "7 drag ParkingLot7/Slot1 ParkingLot7/Slot2\n"
+        "12 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n"
+        "14 tap Canvas/EventIcon\n"
+        "156 tap Canvas/FullPages/EventRewardWindow/Box/Collect\n";
+    nlohmann::json dump = Play(155, script, scenario::ScenarioRun::kStart);
+    ASSERT_EQ(dump["scene"], "mainScene");
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(std::count(posts.begin(), posts.end(), "/event/12/update_data"), 4)
+            << "one upload 3 s after the event scene's check, then every 30 s until the end at 130 s";
+    }
+    const nlohmann::json& events = dump["state"]["EventGameManager"];
+    EXPECT_EQ(run->Saved("currentLevelIndex_e"), "7") << "the event kept its own level";
+    EXPECT_EQ(events["result"], "place 3");
+    EXPECT_TRUE(Shows(dump, "Canvas/FullPages/EventRewardWindow"));
+    EXPECT_EQ(Text(dump, "Canvas/FullPages/EventRewardWindow/Box/Rank"), "Your Rank : 3");
+    EXPECT_EQ(Text(dump, "Canvas/FullPages/EventRewardWindow/Box/Diamond"), "Your Reward : 100");
+    EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 40);
+    EXPECT_NE(run->Saved("LastEventId"), "12") << "not paid before the tap";
+
+    seed();
+    dump = Play(160, script, scenario::ScenarioRun::kStart);
+    EXPECT_FALSE(Shows(dump, "Canvas/FullPages/EventRewardWindow"));
+    EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 140);
+    EXPECT_EQ(run->Saved("LastEventId"), "12");
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::currentLevelIndex), "7");
+
+    // A later start whose new plane runs the check again: the event is settled, nothing is shown
+    // or paid.
+    run->SeedValues({{"CarsInTheParkingLot", R"({"2":8,"3":5,"4":8})"}});
+    // The daily rewards open first on this start.
+    dump = Play(40,
+                "6 tap Canvas/FullPages/DailyRewardsWindow/Box/Close\n"
+                "8 drag ParkingLot7/Slot4 ParkingLot7/Slot2\n"
+                "13 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n",
+                dump.value("now", ""));
+    EXPECT_TRUE(dump["state"]["EventGameManager"]["eventInfoReceived"].get<bool>());
+    EXPECT_FALSE(Shows(dump, "Canvas/FullPages/EventRewardWindow"));
+    EXPECT_FALSE(Shows(dump, "Canvas/EventIcon"));
+    EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 140);
+}
+
+}  // namespace
