@@ -215,14 +215,6 @@ engine::Routine ServerApi::RefreshToken() {
     });
 }
 
-engine::Routine ServerApi::GetPlayerInfoAndroid() {
-    co_return;
-}
-
-engine::Routine ServerApi::UpadteUserDeviceInfoAsync() {
-    co_return;
-}
-
 // ---- state ----
 
 nlohmann::json ServerApi::DumpState() const {
@@ -247,10 +239,14 @@ nlohmann::json ServerApi::DumpState() const {
             {"eventChecks", eventChecks_},
             {"lastEventAnswer", lastEventAnswer_ ? lastEventAnswer_->ToJson() : nlohmann::json()},
             {"isRestoring", isRestoring},
+            {"isFromFireStore", isFromFireStore},
+            {"isrecoveryclicked", isrecoveryclicked},
+            {"accountStep", accountStep_},
             {"saveDone", saveDone},
             {"traffic", traffic},
             {"cloud",
-             {{"sent", cloud_.sent},
+             {{"startRestore", startRestore},
+              {"sent", cloud_.sent},
               {"succeeded", cloud_.succeeded},
               {"failed", cloud_.failed},
               {"lastWriter", cloud_.lastWriter},

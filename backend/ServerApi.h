@@ -52,7 +52,15 @@ class ServerApi : public engine::Component, public engine::StateSource {
     // Set while restored or switched account data is being written.
     bool isRestoring = false;
     bool isrecoveryclicked = false;
-    std::map<std::string, std::any> MainData;
+    // The cloud copy read for the choice page.
+    nlohmann::json MainData = nlohmann::json::object();
+    // The id of the cloud document last addressed.
+    std::string path;
+    // How the start's automatic restore ended: "" before one, "restored", "keptDevice",
+    // "noCloudCopy" or "failed".
+    std::string startRestore;
+    // The address typed into the recovery window, handed over with `isrecoveryclicked`.
+    std::string recoveryEmailAddress;
     bool saveDone = false;
     DiamondShopResult GemShop;
     bool isFromFireStore = false;
@@ -132,6 +140,22 @@ class ServerApi : public engine::Component, public engine::StateSource {
     static std::string PlayerId();
     virtual engine::Routine UpadteUserDeviceInfoAsync();
     virtual engine::Routine GetPlayerInfoAndroid();
+    // The device's lifetime purchase or remaining booster time that a cloud value would lower.
+    static bool KeepsDeviceValue(const std::string& name, int cloudValue);
+
+    // ---- account restore and switch ----
+    static constexpr int kSwitchTimeout = 60;
+    engine::Routine PlayServiceSignIn(std::string tokenId, std::string email,
+                                      std::function<void(bool)> result);
+    void IsEmailExist(const std::string& email, std::function<void(int)> callback_email);
+    engine::Routine SwitchToUserAccount(std::string tokenId);
+    void SwitchToDeviceAccountNew();
+    // An address that can stand for an old cloud document's id.
+    static bool PlausibleEmail(const std::string& text);
+
+    // ---- restore-data page ----
+    engine::Routine CheckExistData(std::function<void(bool)> _callback);
+    engine::Routine GetGameInfo();
 
     std::string StateName() const override { return "ServerApi"; }
     nlohmann::json DumpState() const override;
@@ -175,6 +199,13 @@ class ServerApi : public engine::Component, public engine::StateSource {
     void CloudWrite(const std::string& writer, const nlohmann::json& fields, std::function<void(bool)> done);
     engine::Routine WaitImportant(std::shared_ptr<struct ImportantWrite> write);
     CloudTraffic cloud_;
+    void ReadForChoice();
+    void MigrateEmailDocument(const std::string& email, const nlohmann::json& fields);
+    void RestoreUIGoogle(const std::string& email, std::function<void(int)> _callback);
+    void SwitchToUserAccountData();
+    void EndInvalidRecovery();
+    // How the last account sign-in ended, for the dump.
+    std::string accountStep_;
     std::map<std::string, int> cloudGateStops_;
 
   public:

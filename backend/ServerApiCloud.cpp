@@ -4,6 +4,7 @@
 
 #include "backend/GooglePlayServiceManager.h"
 #include "backend/ServerApi.h"
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Time.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
@@ -11,9 +12,14 @@
 #include "foundations/LogManager.h"
 #include "foundations/PrefsKeyExtensions.h"
 #include "foundations/UplayerPrefs.h"
+#include "foundations/WebRequest.h"
 #include "platform/Achievements.h"
 #include "platform/CloudDocuments.h"
+#include "platform/DeviceInfo.h"
+#include "session/EarningBoosterManager.h"
 #include "session/GameManager.h"
+#include "session/SpeedBoosterManager.h"
+#include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 
 namespace {
@@ -254,6 +260,122 @@ engine::Routine ServerApi::WaitImportant(std::shared_ptr<ImportantWrite> write) 
     }
     saveDone = true;
     if (write->callback) write->callback(write->succeeded);
+}
+
+bool ServerApi::KeepsDeviceValue(const std::string& name, int cloudValue) {
+    const bool lifetime = name == Key(ENUM_prefsKeys::HasPurchasedUnlimitedSpeedBoost) ||
+                          name == Key(ENUM_prefsKeys::HasPurchasedUnlimitedEarnings);
+    const bool boosterTime = name == ToString(ENUM_eventPrefsKeys::SpeedBoosterRemainingTime_e) ||
+                             name == ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e);
+    if ((!lifetime && !boosterTime) || !UplayerPrefs::HasKey(name)) return false;
+    const int device = UplayerPrefs::GetInt(name, -1);
+    if (lifetime) return device == 1 && cloudValue != 1;
+    // -10 is a booster bought for good; any other positive count is seconds left.
+    if (device == -10) return cloudValue != -10;
+    return device > 0 && cloudValue != -10 && cloudValue < device;
+}
+
+engine::Routine ServerApi::UpadteUserDeviceInfoAsync() {
+    auto stop = [this](const char* why) {
+        ++cloudGateStops_[std::string("UpadteUserDeviceInfoAsync.") + why];
+    };
+    if (isRestoring) {
+        stop("restoring");
+        co_return;
+    }
+    // The answer is not needed: the probe only refreshes the connection state.
+    if (WebRequest::ins) WebRequest::ins->StartCoroutine(WebRequest::ins->CheckInternet(nullptr, false));
+    const platform::DeviceInfo::Description device = platform::DeviceInfo::Describe();
+    Fields fields = Fields::object();
+    fields["device_model"] = device.model;
+    fields["device_name"] = device.name;
+    fields["device_type"] = device.type;
+    fields["graphics_device_name"] = device.graphicsName;
+    fields["graphics_device_type"] = device.graphicsType;
+    fields["graphics_device_version"] = device.graphicsVersion;
+    fields["graphics_memory_size"] = std::to_string(device.graphicsMemoryMb);
+    fields["operating_sytem"] = device.operatingSystem;
+    fields["operating_system_family"] = device.operatingSystemFamily;
+    fields["processor_count"] = std::to_string(device.processorCount);
+    fields["support_gyroscope"] = device.supportsGyroscope ? "True" : "False";
+    fields["app_version"] = engine::Application::version;
+    fields["notification_token"] = notificationToken ? Fields(*notificationToken) : Fields();
+    const std::string id = PlayerId();
+    if (NoPlayer(id)) {
+        SignOutAfterFailedSignIn();
+        stop("noPlayer");
+        co_return;
+    }
+    if (!CloudReady()) {
+        stop("notReady");
+        co_return;
+    }
+    if (SignInPending()) {
+        CloseLoadingPage();
+        stop("signInPending");
+        co_return;
+    }
+    LogManager::Log("ITs get over the SignIn Checker 2");
+    auto ended = std::make_shared<bool>(false);
+    CloudWrite("UpadteUserDeviceInfoAsync", fields, [ended](bool) { *ended = true; });
+    std::function<bool()> written = [ended] { return *ended; };
+    if (!*ended) {
+        const auto wait = engine::WaitUntil(written);
+        co_await wait;
+    }
+}
+
+engine::Routine ServerApi::GetPlayerInfoAndroid() {
+    const std::string id = PlayerId();
+    if (NoPlayer(id)) {
+        SignOutAfterFailedSignIn();
+        co_return;
+    }
+    if (!CloudReady()) co_return;
+    struct Answer {
+        bool ended = false;
+        std::optional<Fields> fields;
+    };
+    auto answer = std::make_shared<Answer>();
+    platform::CloudDocuments::Current().Read(kUsersCollection, id,
+                                             [answer](bool ok, std::optional<Fields> fields) {
+                                                 answer->ended = true;
+                                                 if (ok) answer->fields = std::move(fields);
+                                             });
+    std::function<bool()> ended = [answer] { return answer->ended; };
+    if (!answer->ended) {
+        const auto wait = engine::WaitUntil(ended);
+        co_await wait;
+    }
+    LogManager::Log("get firestore  GetPlayerInfoAndroid: Task completed successfully");
+    if (!answer->fields || !answer->fields->is_object()) co_return;
+    const Fields& document = *answer->fields;
+    const std::string speedTime = ToString(ENUM_eventPrefsKeys::SpeedBoosterRemainingTime_e);
+    const std::string earningTime = ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e);
+    const std::string speedSaved = ToString(ENUM_eventPrefsKeys::SpeedBoosterSaveTime_e);
+    // The save time belongs to the remaining time it was saved with: both stay or both come.
+    bool keepSpeed = false;
+    if (auto it = document.find(speedTime); it != document.end() && it->is_number())
+        keepSpeed = KeepsDeviceValue(speedTime, static_cast<int>(it->get<int64_t>()));
+    for (const std::string& name :
+         {Key(ENUM_prefsKeys::HasPurchasedUnlimitedSpeedBoost),
+          Key(ENUM_prefsKeys::HasPurchasedUnlimitedEarnings), speedSaved, speedTime, earningTime}) {
+        auto it = document.find(name);
+        if (it == document.end() || !it->is_number()) continue;
+        const int value = static_cast<int>(it->get<int64_t>());
+        if ((name == speedSaved && keepSpeed) || KeepsDeviceValue(name, value)) {
+            LogManager::Warning("Keeping the device's " + name + " over the cloud's " +
+                                std::to_string(value));
+            continue;
+        }
+        UplayerPrefs::SetInt(name, value);
+        if (name == speedTime && value > 0 && SpeedBoosterManager::ins)
+            SpeedBoosterManager::ins->LoadRemainingTime(false);
+        if (name == earningTime && value > 0 && EarningBoosterManager::ins)
+            EarningBoosterManager::ins->LoadRemainingTime();
+    }
+    LogManager::Log("get firestore Setting user name text");
+    if (GameHudController::ins) GameHudController::ins->SetUserNameText();
 }
 
 void ServerApi::Update() {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <random>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -54,6 +55,50 @@ CloudDocuments::CloudDocuments(const std::filesystem::path& file) {
         "NULL,"
         " PRIMARY KEY (collection, id))");
     Exec("CREATE TABLE IF NOT EXISTS account (player_id TEXT NOT NULL)");
+    Exec("CREATE TABLE IF NOT EXISTS account_email (email TEXT NOT NULL)");
+    Exec("CREATE TABLE IF NOT EXISTS sign_in (service TEXT PRIMARY KEY, outcome TEXT NOT NULL)");
+    Statement read(db_, "SELECT service, outcome FROM sign_in");
+    while (read.Row()) {
+        if (read.Text(0) == "play") signInOutcome = read.Text(1);
+        if (read.Text(0) == "gamecenter") gameCenterOutcome = read.Text(1);
+    }
+}
+
+void CloudDocuments::ScriptSignIn(const std::string& playGames, const std::string& gameCenter) {
+    signInOutcome = playGames;
+    gameCenterOutcome = gameCenter;
+    for (const auto& [service, outcome] :
+         {std::pair<const char*, std::string>{"play", playGames}, {"gamecenter", gameCenter}}) {
+        Statement write(db_, "INSERT OR REPLACE INTO sign_in (service, outcome) VALUES (?1, ?2)");
+        write.Bind(1, service);
+        write.Bind(2, outcome);
+        write.Done();
+    }
+}
+
+std::string CloudDocuments::BeginSignIn() {
+    const size_t comma = signInOutcome.find(',');
+    attempt_ = signInOutcome.substr(0, comma);
+    if (comma != std::string::npos) signInOutcome.erase(0, comma + 1);
+    return attempt_;
+}
+
+void CloudDocuments::SignIn(std::function<void(bool user)> done) {
+    const std::string outcome = attempt_;
+    if (outcome == "TimeOut") return;
+    const bool user = available && outcome != "NoUser" && outcome != "Canceled";
+    Queue([user, done = std::move(done)] {
+        if (done) done(user);
+    });
+}
+
+void CloudDocuments::SignInGameCenter(std::function<void(bool user)> done) {
+    const std::string outcome = gameCenterOutcome;
+    if (outcome == "TimeOut") return;
+    const bool user = available && outcome != "NoUser" && outcome != "Canceled";
+    Queue([user, done = std::move(done)] {
+        if (done) done(user);
+    });
 }
 
 CloudDocuments::~CloudDocuments() {
@@ -138,6 +183,24 @@ void CloudDocuments::Merge(const std::string& collection, const std::string& id,
     });
 }
 
+void CloudDocuments::Set(const std::string& collection, const std::string& id, const Fields& fields,
+                         WriteDone done) {
+    const bool fails = TakeFailure() || !ValidPath(collection) || !ValidPath(id) || !fields.is_object();
+    if (!fails) writes.push_back(collection + "/" + id);
+    Queue([this, collection, id, fields, fails, done = std::move(done)] {
+        bool ok = false;
+        if (!fails) {
+            Statement write(db_,
+                            "INSERT OR REPLACE INTO documents (collection, id, body) VALUES (?1, ?2, ?3)");
+            write.Bind(1, collection);
+            write.Bind(2, id);
+            write.Bind(3, fields.dump());
+            ok = write.Done();
+        }
+        if (done) done(ok);
+    });
+}
+
 void CloudDocuments::Read(const std::string& collection, const std::string& id, ReadDone done) {
     const bool fails = TakeFailure() || !ValidPath(collection) || !ValidPath(id);
     Queue([this, collection, id, fails, done = std::move(done)] {
@@ -183,6 +246,18 @@ void CloudDocuments::SetLocalPlayerId(const std::string& id) {
     Exec("DELETE FROM account");
     Statement write(db_, "INSERT INTO account (player_id) VALUES (?1)");
     write.Bind(1, id);
+    write.Done();
+}
+
+std::string CloudDocuments::LocalPlayerEmail() const {
+    Statement read(db_, "SELECT email FROM account_email LIMIT 1");
+    return read.Row() ? read.Text(0) : std::string();
+}
+
+void CloudDocuments::SetLocalPlayerEmail(const std::string& email) {
+    Exec("DELETE FROM account_email");
+    Statement write(db_, "INSERT INTO account_email (email) VALUES (?1)");
+    write.Bind(1, email);
     write.Done();
 }
 

@@ -34,9 +34,14 @@ class CloudDocuments {
     // Every write sent, as "collection/id", in order.
     std::vector<std::string> writes;
     // How the platform account's next sign-ins end: "Success", "Canceled" (the platform's
-    // failure), "NoAuthCode" (signed in without server access) or "NoUser" (the database's
-    // sign-in returns no user).
+    // failure), "NoAuthCode" (signed in without server access), "NoUser" (the database's
+    // sign-in returns no user) or "TimeOut" (the database's sign-in never answers). A list
+    // ("Canceled,Success") gives one outcome to each attempt and the last to every later one.
+    // Kept in the file, so that a run of the game can be scripted from outside.
     std::string signInOutcome = "Success";
+    // The same for the other platform's game service, and whether its player is signed in.
+    std::string gameCenterOutcome = "Success";
+    bool gameCenterSignedIn = false;
 
     // A file path: the database lives in that SQLite file; empty: in memory for this run.
     explicit CloudDocuments(const std::filesystem::path& file = {});
@@ -45,15 +50,30 @@ class CloudDocuments {
     CloudDocuments& operator=(const CloudDocuments&) = delete;
 
     void Merge(const std::string& collection, const std::string& id, const Fields& fields, WriteDone done);
+    // Writes the whole document: fields it does not carry are gone afterwards.
+    void Set(const std::string& collection, const std::string& id, const Fields& fields, WriteDone done);
     void Read(const std::string& collection, const std::string& id, ReadDone done);
     void Delete(const std::string& collection, const std::string& id, WriteDone done);
     void Update(double realSeconds);
     int Pending() const { return static_cast<int>(pending_.size()); }
 
+    // A platform sign-in attempt begins: its outcome, which the attempt's later steps read too.
+    std::string BeginSignIn();
+    const std::string& AttemptOutcome() const { return attempt_; }
+    // The database's sign-in with a platform credential: `done` learns whether a user came back;
+    // it answers after the latency, never for "TimeOut".
+    void SignIn(std::function<void(bool user)> done);
+    void SignInGameCenter(std::function<void(bool user)> done);
+    // Stores the outcomes in the file for the runs that open it later.
+    void ScriptSignIn(const std::string& playGames, const std::string& gameCenter = "Success");
+
     // The platform account's player id on this machine, made on first use and kept in the same file.
     std::string LocalPlayerId();
     // Replaces the account's id (a test's or a script's player).
     void SetLocalPlayerId(const std::string& id);
+    // The e-mail address the platform account was made with; empty when it has none.
+    std::string LocalPlayerEmail() const;
+    void SetLocalPlayerEmail(const std::string& email);
 
     // Reads at once, for the dump and tests; no latency, no scripted failure.
     std::optional<Fields> Peek(const std::string& collection, const std::string& id) const;
@@ -76,6 +96,7 @@ class CloudDocuments {
     bool Exec(const std::string& sql);
 
     sqlite3* db_ = nullptr;
+    std::string attempt_ = "Success";
     double now_ = 0;
     std::vector<Call> pending_;
 };

@@ -2,6 +2,10 @@
 
 #include <fstream>
 #include <random>
+#include <thread>
+
+#include <sys/utsname.h>
+#include <unistd.h>
 #include <utility>
 
 #include "engine/core/Statics.h"
@@ -33,7 +37,33 @@ std::string ReadMachineId() {
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     return id.empty() ? RandomHex(32) : id;
 }
+
+std::string FirstLine(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
+    return line;
+}
 }  // namespace
+
+DeviceInfo::Description DeviceInfo::Describe() {
+    Description device;
+    device.model = FirstLine("/sys/devices/virtual/dmi/id/product_name");
+    if (device.model.empty()) device.model = "Desktop";
+    char host[256] = {};
+    device.name = gethostname(host, sizeof host - 1) == 0 ? host : "";
+    device.type = "Desktop";
+    device.graphicsName = "Software Renderer";
+    device.graphicsType = "Null";
+    device.graphicsVersion = "NULL 1.0";
+    struct utsname system {};
+    device.operatingSystem =
+        uname(&system) == 0 ? std::string(system.sysname) + " " + system.release : "Linux";
+    device.operatingSystemFamily = "Linux";
+    device.processorCount = static_cast<int>(std::thread::hardware_concurrency());
+    return device;
+}
 
 std::string DeviceInfo::UniqueIdentifier() {
     if (scripted) return *scripted;

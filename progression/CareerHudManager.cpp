@@ -8,6 +8,8 @@
 #include "foundations/CommonFunctions.h"
 #include "foundations/DebugLogWindow.h"
 #include "playfield/RacePathManager.h"
+#include "progression/CountryRepository.h"
+#include "progression/ProfileChoice.h"
 #include "progression/RankManager.h"
 #include "progression/UserManager.h"
 #include "session/CoinManager.h"
@@ -50,6 +52,12 @@ void CareerHudManager::Awake() {
     engine::ClaimFirstInstance(ins, this);
 }
 
+void CareerHudManager::Start() {
+    SetProfileImage();
+    SetProfileFlag();
+    SetCountryName();
+}
+
 void CareerHudManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
@@ -57,6 +65,34 @@ void CareerHudManager::OnDestroy() {
 void CareerHudManager::ChangeUsername(const std::string& name) {
     shownName = name;
     Write(userName.get(), name);
+}
+
+void CareerHudManager::SetProfileImage() {
+    if (profile && UserManager::ins && !UserManager::ins->profileImage.empty())
+        profile->SetSprite(UserManager::ins->profileImage);
+}
+
+void CareerHudManager::SetProfileFlag() {
+    if (!flag || !UserManager::ins || !CountryRepository::ins) return;
+    const STRUCT_Counrty country = CountryRepository::GetCountryByIndex(UserManager::ins->flagId);
+    flag->SetSprite(CountryRepository::ins->GetCountrySprite(country.countryName));
+}
+
+void CareerHudManager::SetCountryName() {
+    if (!UserManager::ins) return;
+    Write(countryName.get(),
+          CountryRepository::DisplayName(CountryRepository::GetCountryByIndex(UserManager::ins->flagId)));
+}
+
+void CareerHudManager::ChangeProfilePicture(const std::string& picture, int id) {
+    if (profile) profile->SetSprite(picture);
+    ProfileChoice::ChangeProfilePicture(picture, id);
+}
+
+void CareerHudManager::ChangeProfileFlag(const std::string& picture, int id) {
+    if (flag) flag->SetSprite(picture);
+    ProfileChoice::ChangeProfileFlag(picture, id);
+    Write(countryName.get(), CountryRepository::DisplayName(CountryRepository::GetCountryByIndex(id + 1)));
 }
 
 std::string CareerHudManager::RankShown(const std::string& stored) {
@@ -78,6 +114,9 @@ void CareerHudManager::UpdateStatsInfo() {
               CommonFunctions::GetShowableCoinWithUnit(RacePathManager::ins->incomePerSec));
     Write(totalEarning.get(), CommonFunctions::GetShowableCoinWithUnit(CoinManager::GetTotalQuantity()));
     Write(rank.get(), RankShown(RankManager::StoredRank()));
+    SetProfileImage();
+    SetProfileFlag();
+    SetCountryName();
     ShowUpgrades();
     if (!Central()) return;
     ShowSignIn();
@@ -189,7 +228,13 @@ nlohmann::json CareerHudManager::DumpState() const {
     if (shown(stats.get())) tab = "stats";
     if (shown(glory.get())) tab = "glory";
     if (shown(setting.get())) tab = "setting";
+    auto sprite = [](const engine::Ref<engine::Image>& image) {
+        return image && image->sprite ? image->sprite->name : std::string();
+    };
     return {{"userName", text(userName)},
+            {"profile", sprite(profile)},
+            {"flag", sprite(flag)},
+            {"countryName", text(countryName)},
             {"userId", text(userId)},
             {"level", text(level)},
             {"earningPerSec", text(earningPerSec)},

@@ -22,6 +22,10 @@ class CareerHudManager : public engine::Component, public engine::StateSource {
 
     std::string shownName;
 
+    // The profile block.
+    engine::Ref<engine::Image> profile;
+    engine::Ref<engine::Image> flag;
+    engine::Ref<engine::Text> countryName;
     engine::Ref<engine::Text> userName;
     engine::Ref<engine::Text> userId;
     engine::Ref<engine::Text> level;
@@ -58,6 +62,13 @@ class CareerHudManager : public engine::Component, public engine::StateSource {
     std::vector<std::string> earningSprite;
 
     void ChangeUsername(const std::string& name);
+    // The profile block from the player's picture and flag.
+    void SetProfileImage();
+    void SetProfileFlag();
+    void SetCountryName();
+    // A gallery choice: the block shows it, and the profile and the API take it.
+    void ChangeProfilePicture(const std::string& picture, int id);
+    void ChangeProfileFlag(const std::string& picture, int id);
     void UpdateStatsInfo();
     void OpenStats();
     void OpenGlory();
@@ -74,6 +85,7 @@ class CareerHudManager : public engine::Component, public engine::StateSource {
 
   protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:

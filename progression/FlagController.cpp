@@ -2,6 +2,7 @@
 
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
+#include "progression/CareerHudManager.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "progression/ProfileChoice.h"
 #include "ui/HudEvenetHandler.h"
@@ -18,7 +19,10 @@ void FlagController::SetFlag(const std::string& picture, int _id, const std::str
 
 void FlagController::ChangeFlagPicture() {
     UplayerPrefs::SetString(ToString(ENUM_prefsKeys::IsUserSetFlag), "TRUE");
-    ProfileChoice::ChangeProfileFlag(picture_, id);
+    if (CareerHudManager::ins)
+        CareerHudManager::ins->ChangeProfileFlag(picture_, id);
+    else
+        ProfileChoice::ChangeProfileFlag(picture_, id);
     if (LeaderBoardHudManager::ins) LeaderBoardHudManager::ins->ShowNationality(picture_);
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseFlagGallery();
 }

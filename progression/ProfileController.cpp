@@ -1,5 +1,6 @@
 #include "progression/ProfileController.h"
 
+#include "progression/CareerHudManager.h"
 #include "progression/ProfileChoice.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -10,6 +11,9 @@ void ProfileController::SetPictureAndId(const std::string& picture, int _id) {
 }
 
 void ProfileController::ChangeProfilePicture() {
-    ProfileChoice::ChangeProfilePicture(picture_, id);
+    if (CareerHudManager::ins)
+        CareerHudManager::ins->ChangeProfilePicture(picture_, id);
+    else
+        ProfileChoice::ChangeProfilePicture(picture_, id);
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseProfileGallery();
 }

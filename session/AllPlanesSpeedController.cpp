@@ -6,7 +6,9 @@
 #include "playfield/CarRepository.h"
 #include "playfield/RacePathManager.h"
 #include "session/TycoonBoosterManager.h"
+#include "ui/AllPlanesSpeedHudController.h"
 #include "ui/ShopGuiController.h"
+
 namespace {
 engine::StaticReset reset([] { AllPlanesSpeedController::ins = nullptr; });
 }  // namespace
@@ -27,6 +29,7 @@ void AllPlanesSpeedController::ApplyUpgrade(int newLevel) {
         for (const auto& [slot, car] : RacePathManager::ins->carsInRace)
             if (car) car->MakeCarsSpeedFaster(percentage);
     if (CarRepository::ins) CarRepository::ins->UpdateCarsSpeed();
+    if (auto* hud = AllPlanesSpeedHudController::ins) hud->StartCoroutine(hud->SetAllPlanesSpeedHud());
     if (newLevel > kLastBuyableLevel) return;
     if (ShopGuiController::ins) {
         ShopGuiController::ins->ClearShopList();

@@ -98,6 +98,7 @@ class SplashManager : public engine::Component, public engine::StateSource {
 
   private:
     void Trace(const std::string& step) const;
+    void Settle(const std::string& outcome);
     void AskNotificationPermissionOnce() const;
     void CallStartupPlugin() const;
     void StartSceneSwitch();

@@ -110,24 +110,22 @@ std::string ToText(const Json& value) {
 // What the device has bought for life, or the booster time it still holds, stays when the
 // cloud copy has less of it.
 bool WouldDowngrade(const std::string& name, const Json& value) {
-    const bool lifetime = name == Key(ENUM_prefsKeys::HasPurchasedUnlimitedSpeedBoost) ||
-                          name == Key(ENUM_prefsKeys::HasPurchasedUnlimitedEarnings);
-    const bool boosterTime = name == ToString(ENUM_eventPrefsKeys::SpeedBoosterRemainingTime_e) ||
-                             name == ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e);
-    if (!lifetime && !boosterTime) return false;
-    if (!UplayerPrefs::HasKey(name)) return false;
     int cloud = 0;
     try {
         cloud = ToInt(value);
     } catch (const std::invalid_argument&) {
-        return true;
+        return UplayerPrefs::HasKey(name) && ServerApi::KeepsDeviceValue(name, -1);
     }
-    const int device = UplayerPrefs::GetInt(name, -1);
-    if (lifetime) return device == 1 && cloud != 1;
-    return device > 0 && cloud < device;
+    return ServerApi::KeepsDeviceValue(name, cloud);
 }
 
 }  // namespace
+
+// The start scene goes with the scene load: the outcome is kept with the API client for the dump.
+void SplashManager::Settle(const std::string& outcome) {
+    autoLoginResult = outcome;
+    if (ServerApi::ins) ServerApi::ins->startRestore = outcome;
+}
 
 engine::Routine SplashManager::AutoLogin(bool& result) {
     result = false;
@@ -163,6 +161,7 @@ engine::Routine SplashManager::AutoLogin(bool& result) {
     co_await RestoreGoogleAccountAsync(found);
     if (!found) {
         LogManager::Log("No Google account found. Keeping device account.");
+        Settle("noCloudCopy");
         // Nothing will replace the local data: the cloud saves go on.
         if (ServerApi::ins) ServerApi::ins->isRestoring = false;
         result = true;
@@ -179,14 +178,14 @@ engine::Routine SplashManager::AutoLogin(bool& result) {
 }
 
 std::string SplashManager::AuthenticateGooglePlay() {
-    const std::string outcome = platform::CloudDocuments::Current().signInOutcome;
+    const std::string outcome = platform::CloudDocuments::Current().BeginSignIn();
     if (outcome == "Canceled") return "Canceled";
     platform::Achievements::Current().SignIn();
     return "Success";
 }
 
 std::string SplashManager::GetGoogleServerAuthCode() {
-    if (platform::CloudDocuments::Current().signInOutcome == "NoAuthCode") return {};
+    if (platform::CloudDocuments::Current().AttemptOutcome() == "NoAuthCode") return {};
     return "code-" + ServerApi::PlayerId();
 }
 
@@ -197,7 +196,12 @@ bool SplashManager::FirebaseGoogleLogin(const std::string& authCode) {
         return false;
     }
     LogManager::Log("Firebase Google login starting...");
-    if (authCode.empty() || cloud.signInOutcome == "NoUser") {
+    // The chain sets no bound of its own; a sign-in that never answers counts as failed.
+    if (cloud.AttemptOutcome() == "TimeOut") {
+        LogManager::Error("Firebase login failed: no answer");
+        return false;
+    }
+    if (authCode.empty() || cloud.AttemptOutcome() == "NoUser") {
         LogManager::Error("Firebase returned null user.");
         return false;
     }
@@ -301,10 +305,10 @@ bool SplashManager::SwitchToUserAccountDataAsync() {
         if (line) {
             SaveDataToPrefs(MainData);
             LogManager::Log(line);
-            autoLoginResult = "restored";
+            Settle("restored");
         } else {
             LogManager::Log("Local data is better than server data. Keeping local data.");
-            autoLoginResult = "keptDevice";
+            Settle("keptDevice");
         }
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), 2);
         LogManager::Log("Google account data saved successfully.");
@@ -380,7 +384,7 @@ void SplashManager::SaveDataToPrefs(const Json& dataObject) {
 // A failed chain leaves the cloud saves working: nothing is restoring and no sign-in waits.
 void SplashManager::FailAutoLogin() {
     LogManager::Error("Automatic Google login/restore failed.");
-    autoLoginResult = "failed";
+    Settle("failed");
     SignOutForLoadFailed();
     if (ServerApi::ins) ServerApi::ins->isRestoring = false;
     UplayerPrefs::DeleteByKey(Key(ENUM_prefsKeys::SignInChecker));

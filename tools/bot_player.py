@@ -50,8 +50,9 @@ START = "2027-01-04T09:00:00Z"
 
 NEW_VEHICLE_PAGE = "Canvas/FullPages/UnlockedCarPage/Box/Great"
 NEW_VEHICLE_PAGE_DELAY = 1.5
+OFFLINE_PAGE = "Canvas/FullPages/OfflineEarningPage/Panel/CloseButton"
 PAGE_BUTTONS = [
-    "Canvas/FullPages/OfflineEarningPage/Panel/CloseButton",
+    OFFLINE_PAGE,
     "Canvas/FullPages/LevelUpPage/Box/Collect",
     NEW_VEHICLE_PAGE,
     "Canvas/CongratulationPage/ConfirmButton",
@@ -62,6 +63,17 @@ PAGE_PARENTS = ["Canvas/FullPages", "Canvas/HalfPages"]
 CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "CloseButton", "Close", "ExitButton"]
 BUY_BUTTON = "Canvas/CurrentCarButton"
 UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
+SPIN_BUTTON = "Canvas/HudButtons/LuckySpinButton"
+SPIN_BY_DIAMOND = "Canvas/FullPages/LuckySpinWindow/Box/SpinByDiamond"
+SPIN_DIAMONDS = 5
+# The wheel turns about 4.5 s before its prize's page comes up.
+SPIN_SECONDS = 7.0
+SPEED_BUTTON = "Canvas/SpeedBoosterButton"
+SPEED_WINDOW = "Canvas/HalfPages/SpeedXTwoWindow"
+SPEED_BY_DIAMOND = SPEED_WINDOW + "/Box/3 diamonds"
+SPEED_DIAMONDS = 3
+# A window takes input this long after the tap that opens it.
+WINDOW_SECONDS = 0.5
 GUIDE = "Canvas/Tutorial/DriverPack"
 POINTER = "Canvas/Tutorial/ButtonHandler"
 TOUR_TAPS = 4
@@ -156,6 +168,8 @@ class Board:
     ufo: bool = False  # a UFO flies over the board
     xp_left: float = float("inf")  # experience the level bar still lacks
     recalled: set = field(default_factory=set)  # racers called back this session to be merged
+    diamonds: float = 0
+    speed_boost: bool = False  # the speed booster runs
 
     @property
     def occupied(self):
@@ -199,6 +213,8 @@ def read_board(dump):
         locked=bool(tutorial.get("lockObject", False)),
         ufo=tree.shows(UFO),
         xp_left=xp_left(state["LevelManager"]),
+        diamonds=state["DiamondManager"]["quantity"],
+        speed_boost=bool(state["SpeedBoosterManager"].get("isTimerRunning")),
     )
 
 
@@ -276,7 +292,7 @@ class Player:
         prompt.look(PROMPT_DELAY)
         pages = [button for button in PAGE_BUTTONS if tree.shows(button)] or tree.closing_buttons()
         for button in pages:
-            prompt.add(f"tap {button}", "closes a page")
+            prompt.add(f"tap {button}", "takes the offline earnings" if button == OFFLINE_PAGE else "closes a page")
         if tree.shows(GUIDE) or tree.shows(POINTER) or self.follow_prompt(board, prompt):
             self.follow_tour(prompt)
         if prompt.moves:
@@ -285,6 +301,9 @@ class Player:
         if board.locked:
             # The tutorial holds the board while its next prompt comes up.
             prompt.seconds = PROMPT_SESSION_SECONDS
+            return board, prompt
+        if self.spend_diamonds(board, tree, prompt):
+            prompt.count()
             return board, prompt
         plan.look(0)
         if board.ufo:
@@ -304,6 +323,26 @@ class Player:
                 step(board, plan)
         plan.count()
         return board, plan
+
+    @staticmethod
+    def spend_diamonds(board, tree, plan):
+        """Diamonds go to the lucky spin while it is open and they pay for one (its prizes include
+        hours of income), else to the speed booster when it is idle. The prize's page and the
+        windows are closed by the next sessions."""
+        if board.diamonds >= SPIN_DIAMONDS and tree.shows(SPIN_BUTTON):
+            plan.add(f"tap {SPIN_BUTTON}", "opens the lucky spin")
+            plan.at += WINDOW_SECONDS
+            plan.add(f"tap {SPIN_BY_DIAMOND}", f"spins the wheel for {SPIN_DIAMONDS} diamonds")
+            plan.seconds = plan.at - LOAD_SECONDS + SPIN_SECONDS
+            return True
+        if board.diamonds >= SPEED_DIAMONDS and not tree.shows(SPIN_BUTTON) and not board.speed_boost \
+                and tree.shows(SPEED_BUTTON):
+            plan.add(f"tap {SPEED_BUTTON}", "opens the speed booster")
+            plan.at += WINDOW_SECONDS
+            plan.add(f'tap "{SPEED_BY_DIAMOND}"', f"doubles the race's speed for {SPEED_DIAMONDS} diamonds")
+            plan.add(f"tap {SPEED_WINDOW}/Box/Close", "closes the speed booster")
+            return True
+        return False
 
     @staticmethod
     def follow_tour(plan):
@@ -522,6 +561,55 @@ def play(exe, minutes, marks, data_dir, start=START):
     return rows, sessions
 
 
+def play_days(exe, days, data_dir, out=sys.stdout):
+    """Plays the long schedule: the model's three 15-minute sessions a day, the game closed in
+    between, so each return pays the offline earnings and boxes. Returns the wall-clock day at
+    which each top vehicle level was first seen, and the sessions."""
+    import simulate_economy as model
+
+    day0 = parse_time(START).replace(hour=0, minute=0, second=0, microsecond=0)
+    starts = [day0 + timedelta(days=d, hours=h) for d in range(days) for h in model.SESSION_HOURS]
+    game, player = Game(exe, data_dir, iso(starts[0])), Player()
+    reached, sessions, played = {}, [], 0.0
+    for start in starts:
+        game.now = max(game.now, start)
+        dump, _ = game.session("", LOAD_SECONDS)
+        session_end = played + model.SESSION_MINUTES
+        while played < session_end:
+            board, plan = player.plan(dump)
+            dump, refused = game.session(plan.script(), LOAD_SECONDS + plan.seconds)
+            top = read_board(dump).top()
+            sessions.append(Session(played, board, plan, refused, earned(dump), top))
+            played += plan.seconds / 60
+            day = (game.now - day0).total_seconds() / 86400
+            for level in range(2, top + 1):
+                reached.setdefault(level, (day, played))
+        state = dump["state"]
+        if start.hour == model.SESSION_HOURS[-1]:
+            print(f"day {(start - day0).days + 1:>3}: top level {read_board(dump).top():>3}, player level "
+                  f"{state['LevelManager']['currentLevel']:>3}, coins {state['CoinManager']['quantity']:,.0f}, "
+                  f"{played / 60:.1f} h played", file=out, flush=True)
+    return reached, sessions
+
+
+def compare_long(reached, days, out=sys.stdout):
+    """The model's long schedule beside the bot's, by the day each top level came."""
+    import hangar_economy as eco
+    import simulate_economy as model
+
+    player = model.Player(eco.MAIN, model.START_COINS, eco.MAIN.levels, 0).run_long(days)
+    print("\ntop level   bot (day)   model (day)   bot hours played   model hours played", file=out)
+    for level in sorted(reached):
+        if level % 5 and level != max(reached):
+            continue
+        bot_day, bot_played = reached[level]
+        model_day = player.top_reached.get(level)
+        model_text = f"{model_day / 86400:>12.2f}" if model_day is not None else "   not reached"
+        model_played = player.top_played.get(level)
+        played_text = f"{model_played / 3600:>19.1f}" if model_played is not None else ""
+        print(f"{level:>9}  {bot_day:>10.2f}  {model_text}  {bot_played / 60:>17.1f}{played_text}", file=out)
+
+
 def idle_stretches(sessions, until_minute):
     """Stretches in which the player looked at the board and found nothing to do, as (start
     minute, seconds): a look that decided no move leaves the player idle until the next look."""
@@ -575,6 +663,25 @@ def compare_with_model(bot_reached, minutes, out=sys.stdout):
         print(f"{level:>9}  {bot_minute:>10.1f}  {model_minute:>12.1f}  {change:>18}", file=out)
 
 
+USES = [
+    ("lucky spins for diamonds", "spins the wheel"),
+    ("speed boosts for diamonds", "doubles the race's speed"),
+    ("UFOs caught", "catches the UFO"),
+    ("boxes opened", "opens a box"),
+    ("vehicles thrown away on a full board of single levels", "throws away"),
+    ("offline earnings taken", "takes the offline earnings"),
+]
+
+
+def print_uses(sessions, out=sys.stdout):
+    """How often the player used each feature: moves the game took (a refused tap is not a use)."""
+    print("\nwhat the player used:", file=out)
+    for label, starts in USES:
+        count = sum(1 for s in sessions for _, line, why in s.plan.moves
+                    if why.startswith(starts) and not any(line.split(" ", 1)[1].strip('"') in r for r in s.refused))
+        print(f"  {label}: {count}", file=out)
+
+
 def report(rows, sessions, out=sys.stdout):
     print("minute  top level  player level          coins   earned/min  tutorial step", file=out)
     for row in rows:
@@ -595,6 +702,7 @@ def report(rows, sessions, out=sys.stdout):
     if not refused:
         print("  none", file=out)
     print(f"\npages open at a quit and not shown again at the next start: {len(gone)}", file=out)
+    print_uses(sessions, out)
 
 
 def main():
@@ -606,7 +714,15 @@ def main():
     parser.add_argument("--json")
     parser.add_argument("--compare-model", action="store_true",
                         help="print the economy model's pace beside the bot's")
+    parser.add_argument("--days", type=int,
+                        help="play the long schedule (three 15-minute sessions a day) for this many days")
     args = parser.parse_args()
+    if args.days:
+        data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
+        reached, sessions = play_days(args.exe, args.days, data_dir)
+        print_uses(sessions)
+        compare_long(reached, args.days)
+        return
     marks = [float(m) for m in args.at.split(",") if float(m) <= args.minutes]
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
     rows, sessions = play(args.exe, args.minutes, marks, data_dir)

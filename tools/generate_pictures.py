@@ -158,7 +158,7 @@ INTERFACE = {
     "box_reward": row("1F9E7"),
     "box_offer": row("1F3F7"),
     "box_vip": row("1F451"),
-    "box_delivery": row("1F4E6", tint="#9FE0FF"),
+    "box_delivery": row("1F4E6", tint="#FFD54A"),
     # Buttons.
     "nitro": row("26A1"),
     "locked": row("1F512"),

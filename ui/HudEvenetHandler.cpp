@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "backend/GameCenterServiceManager.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "backend/RestoreGameDataManager.h"
 #include "backend/ServerApi.h"
@@ -1412,11 +1413,10 @@ void HudEvenetHandler::LoginFromWarning() {
     if (GooglePlayServiceManager::ins) GooglePlayServiceManager::ins->OnConnectClick(true);
 }
 
-// No Game Center runs on this machine: the player is never signed in to it here.
 engine::Routine HudEvenetHandler::SignInGameCenterInLoginWarning() {
     Show(LoadingWindow, true);
-    const bool signedIn = false;
-    if (signedIn) {
+    GameCenterServiceManager* gameCenter = GameCenterServiceManager::ins;
+    if (gameCenter && gameCenter->GetConnectionState()) {
         Show(LoadingWindow, false);
         if (GameHudController::ins) GameHudController::ins->ShowMsg("Already Signed in!");
         co_return;
@@ -1428,6 +1428,7 @@ engine::Routine HudEvenetHandler::SignInGameCenterInLoginWarning() {
         co_await WebRequest::ins->CheckInternet(onAnswer, false);
     }
     if (!online && GameHudController::ins) GameHudController::ins->ShowMsg("Please check your connection!");
+    if (online && GameCenterServiceManager::ins) GameCenterServiceManager::ins->OnConnectClick();
     Show(LoadingWindow, false);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/TutorialManager.h"
 
+#include "backend/RestoreGameDataManager.h"
+
 #include <nlohmann/json.hpp>
 
 #include "backend/GooglePlayServiceManager.h"
@@ -464,6 +466,7 @@ void TutorialManager::SkipRecall() {
 
 void TutorialManager::CheckBottomPanelActivity() {
     if (CurrentLevelIndex() != 1 || IsEventRace() || currentTutorialId >= 3) return;
+    if (RestoreGameDataManager::isRestoredGame) return;
     SetBottomPanelActive(true);
     StartCoroutine(TutorialLevelCheck());
 }

@@ -73,7 +73,7 @@ Tab TabButton(GameObject* bar, const char* name, const char* caption, float x,
 }
 
 GameObject* Panel(GameObject* box, const char* name) {
-    return &uikit::Rect(box, name, uikit::kTop, {0, -345}, {kPanelWidth, 655})->gameObject();
+    return &uikit::Rect(box, name, uikit::kTop, {0, -378}, {kPanelWidth, 622})->gameObject();
 }
 
 void BuildStats(CareerHudManager& page, GameObject* panel) {
@@ -85,13 +85,13 @@ void BuildStats(CareerHudManager& page, GameObject* panel) {
     page.discountBack = uikit::Box(panel, "DiscountBack", uikit::kTop, {-400, -4 * kRowHeight - 16},
                                    {110, 110}, engine::Color::White(), "shopCart");
     page.discountInfoText = uikit::Label(panel, "DiscountInfo", uikit::kTop, {-180, -4 * kRowHeight - 16},
-                                         {300, 130}, "", 32, TextAnchor::MiddleLeft);
+                                         {300, 110}, "", 32, TextAnchor::MiddleLeft);
     page.lastDiscountText = uikit::Label(&page.discountBack->gameObject(), "LastDiscount", uikit::kBottom,
                                          {0, -40}, {200, 40}, "", 28);
     page.earningsBack = uikit::Box(panel, "EarningsBack", uikit::kTop, {70, -4 * kRowHeight - 16}, {110, 110},
                                    engine::Color::White(), "booster_label_earning");
     page.earningInfoText = uikit::Label(panel, "EarningInfo", uikit::kTop, {290, -4 * kRowHeight - 16},
-                                        {320, 130}, "", 32, TextAnchor::MiddleLeft);
+                                        {320, 110}, "", 32, TextAnchor::MiddleLeft);
     for (GameObject* hidden : {&page.discountBack->gameObject(), &page.discountInfoText->gameObject(),
                                &page.earningsBack->gameObject(), &page.earningInfoText->gameObject()})
         hidden->SetActive(false);
@@ -171,13 +171,21 @@ void BuildCareerPage(GameObject& managers, GameObject& window) {
     auto* page = scenekit::Own<CareerHudManager>(managers, "CareerHudManager");
     GameObject* box = window.FindChild("Box");
     if (GameObject* body = box->FindChild("Body")) body->SetActive(false);
+    // The profile block: picture, name, and the flag with the country's name under it.
     GameObject* nameBlock =
-        &uikit::Rect(box, "NameBlock", uikit::kTop, {0, -155}, {kPanelWidth, 70})->gameObject();
-    page->userName = uikit::Label(nameBlock, "UserName", uikit::kCenter, {-200, 0}, {520, 70}, "", 48,
+        &uikit::Rect(box, "NameBlock", uikit::kTop, {0, -160}, {kPanelWidth, 100})->gameObject();
+    page->profile =
+        uikit::Box(nameBlock, "Profile", uikit::kCenter, {-410, 0}, {96, 96}, engine::Color::White());
+    page->profile->preserveAspect = true;
+    page->userName = uikit::Label(nameBlock, "UserName", uikit::kCenter, {-160, 20}, {380, 56}, "", 44,
                                   TextAnchor::MiddleLeft, kValue);
+    page->flag = uikit::Box(nameBlock, "Flag", uikit::kCenter, {-320, -28}, {54, 40}, engine::Color::White());
+    page->flag->preserveAspect = true;
+    page->countryName = uikit::Label(nameBlock, "CountryName", uikit::kCenter, {-130, -28}, {320, 40}, "", 30,
+                                     TextAnchor::MiddleLeft);
     page->userId = uikit::Label(nameBlock, "UserId", uikit::kCenter, {260, 0}, {400, 60}, "", 30,
                                 TextAnchor::MiddleRight);
-    GameObject* bar = &uikit::Rect(box, "TabBar", uikit::kTop, {0, -235}, {kPanelWidth, 100})->gameObject();
+    GameObject* bar = &uikit::Rect(box, "TabBar", uikit::kTop, {0, -268}, {kPanelWidth, 100})->gameObject();
     const Tab stats = TabButton(bar, "StatsTab", "Stats", -310, &CareerHudManager::OpenStats);
     const Tab glory = TabButton(bar, "GloryTab", "Glory", 0, &CareerHudManager::OpenGlory);
     const Tab setting = TabButton(bar, "SettingTab", "Settings", 310, &CareerHudManager::OpenSetting);
@@ -229,12 +237,6 @@ void BuildRecoveryRequest(GameObject& managers, GameObject& window) {
     field->SetPlaceholder(placeholder);
     field->contentType = engine::ContentType::EmailAddress;
     field->characterLimit = email->characterLimit;
-    field->onValueChanged.AddListener([](const std::string&) {
-        EmailHudManager* manager = EmailHudManager::ins;
-        if (!manager) return;
-        manager->CheckedInputText();
-        if (manager->isvalid) manager->InteractableButton();
-    });
     email->emailAddress = field;
     engine::Button* signIn =
         uikit::ButtonBox(box, "ContinueButton", uikit::kBottom, {-200, 60}, {360, 120}, "Sign in");
@@ -247,6 +249,16 @@ void BuildRecoveryRequest(GameObject& managers, GameObject& window) {
         uikit::ButtonBox(box, "SendButton", uikit::kBottom, {200, 60}, {360, 120}, "Send mail");
     OnClick(send, [] {
         if (EmailHudManager::ins) EmailHudManager::ins->SetEmailDetailsAndSend();
+    });
+    send->SetInteractable(false);
+    // Both buttons wait for a whole address; the window opens with the field empty.
+    engine::Ref<engine::Button> sendRef = send;
+    field->onValueChanged.AddListener([sendRef](const std::string&) {
+        EmailHudManager* manager = EmailHudManager::ins;
+        if (!manager) return;
+        manager->CheckedInputText();
+        if (manager->isvalid) manager->InteractableButton();
+        if (sendRef) sendRef->SetInteractable(manager->isvalid);
     });
     engine::Text* busy =
         uikit::Label(box, "Loading", uikit::kCenter, {0, -90}, {600, 70}, "Please wait...", 38);

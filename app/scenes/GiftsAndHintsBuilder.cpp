@@ -26,6 +26,7 @@
 #include "session/SpeedRewardRepository.h"
 #include "ui/AllPlanesSpeedHudController.h"
 #include "ui/HudEvenetHandler.h"
+#include "ui/InGameNotificationGuiController.h"
 #include "ui/ParentsRepository.h"
 #include "ui/ParticleManager.h"
 #include "ui/VideoCarButtonController.h"
@@ -199,6 +200,15 @@ void BuildVideoCarButton(GameObject& canvas) {
     fill->SetFillAmount(0);
     video->animationImage = fill;
     OnClick(video->buyButton.get(), video, &VideoCarButtonController::BuyCar);
+    // The badge the button hides while it counts down.
+    constexpr uikit::Anchor kCorner{{1, 1}, {1, 1}, {0.5f, 0.5f}};
+    engine::Image* tag =
+        uikit::Box(object, "VideoCarTag", kCorner, {-14, -14}, {46, 46}, {0.9f, 0.2f, 0.25f, 1});
+    tag->raycastTarget = false;
+    uikit::Label(&tag->gameObject(), "Text", uikit::kCenter, {0, 0}, {46, 46}, "!", 34);
+    tag->gameObject().SetActive(false);
+    if (auto* badges = GameObject::FindObjectOfType<InGameNotificationGuiController>(true))
+        badges->videoButtonTag = &tag->gameObject();
     // A delivered vehicle leaves the button: its picture is gone for a moment and comes back
     // with the next offer.
     auto* events = object->AddComponent<animationEventScript>();

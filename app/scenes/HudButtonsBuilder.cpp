@@ -124,7 +124,7 @@ void BuildHudButtons(GameObject& canvas) {
     badges->questNewTag = Badge(top->FindChild("QuestButton"), "QuestNewTag");
     badges->freeGemTag = Badge(top->FindChild("DiamondShopButton"), "FreeGemTag");
     if (GameObject* shop = canvas.FindChild("ShopButton")) badges->shopFreeTag = Badge(shop, "ShopFreeTag");
-    // The video vehicle button sets its badge into the controller when it is built.
+    // The video vehicle button, built later, sets its own badge into the controller.
     if (auto* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true))
         hub->luckySpinTag = Badge(top->FindChild("LuckySpinButton"), "LuckySpinTag");
 }

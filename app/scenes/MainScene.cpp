@@ -22,6 +22,7 @@
 #include "app/scenes/UiKit.h"
 #include "app/scenes/UnlockedPopupBuilder.h"
 #include "app/scenes/WindowsBuilder.h"
+#include "backend/GameCenterServiceManager.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
@@ -112,7 +113,10 @@ engine::GameObject* BuildManagers(ENUM_raceType race) {
     // Reached by the window hub's start; the leaderboard builder fills in its page.
     scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
     scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
-    scenekit::Own<GooglePlayServiceManager>(*managers, "GooglePlayServiceManager");
+    scenekit::Own<GooglePlayServiceManager>(*managers, "GooglePlayServiceManager")->levelAchievementIds = {
+        "achievement_level_5",  "achievement_level_10", "achievement_level_20", "achievement_level_30",
+        "achievement_level_40", "achievement_level_50", "achievement_level_60"};
+    scenekit::Own<GameCenterServiceManager>(*managers, "GameCenterServiceManager");
     // Asks the API for the diamond catalogue when it starts; its page comes later.
     scenekit::Own<DiamondShopManager>(*managers, "DiamondShopManager");
     return managers;

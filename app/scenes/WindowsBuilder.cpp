@@ -6,6 +6,11 @@
 
 #include "app/scenes/ProgressPagesBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "backend/AskForRecovery.h"
+#include "backend/GameCenterGuiController.h"
+#include "backend/GooglePlayGuiController.h"
+#include "backend/RestoreGameDataManager.h"
+#include "backend/RestoreWithAccountGuiController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
@@ -98,10 +103,6 @@ constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "MiniPackWindow",
                                             "BigSaleWindow",
                                             "RewardBoxPage",
-                                            "GameCenter",
-                                            "RestoreDataPage",
-                                            "RestoreAccount",
-                                            "AskForRecoveryWindow",
                                             "CurrencyExchangeWindow",
                                             "DiamondShopWindow",
                                             "LuckySpinWindow",
@@ -111,7 +112,6 @@ constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "LimitedTimeOffer",
                                             "InstallFirstCross",
                                             "InstallSecondCross",
-                                            "PlayServiceWindow",
                                             "FreeGoldMemberShipPopUp",
                                             "DescriptionPageForVipMemberShip"};
 
@@ -299,6 +299,100 @@ void BuildProgressWindows(HudEvenetHandler& hub, GameObject* full, GameObject* h
     BuildUnlockedCarPage(*hub.unlockedCarPage);
 }
 
+GameObject* Caption(GameObject* window, const std::string& button) {
+    return window->FindChild("Box/" + button + "/Text");
+}
+
+engine::Text* TextAt(GameObject* window, const std::string& path) {
+    GameObject* object = window->FindChild(path);
+    return object ? object->GetComponent<engine::Text>() : nullptr;
+}
+
+// The Play Games sign-in page, its prompt, the account choice page, the restore-data page and
+// the Game Center page.
+void BuildSignInPages(HudEvenetHandler& hub, GameObject* full, GameObject* half) {
+    hub.playServiceWindow =
+        Window(half, "PlayServiceWindow", "Login Google", GooglePlayGuiController::loginNote,
+               {{"Close", [] { Hub()->ClosePlayService(); }},
+                {"SignButton",
+                 [] { Hub()->playServiceWindow->GetComponent<GooglePlayGuiController>()->SignButton(); }},
+                {"Game Center", [] { Hub()->OpenGameCenter(); }}});
+    auto* signIn = hub.playServiceWindow->AddComponent<GooglePlayGuiController>();
+    signIn->titleText = TextAt(hub.playServiceWindow.get(), "Box/Title");
+    signIn->noteText = TextAt(hub.playServiceWindow.get(), "Box/Body");
+    signIn->buttontext = Caption(hub.playServiceWindow.get(), "SignButton")->GetComponent<engine::Text>();
+    signIn->buttontext->text = "Login";
+    signIn->signButton = hub.playServiceWindow->FindChild("Box/SignButton")->GetComponent<engine::Button>();
+
+    hub.GameCenterObject =
+        Window(half, "GameCenter", "Login Game Center", "",
+               {{"Close", [] { Hub()->CloseGameCenterService(); }},
+                {"SignButton",
+                 [] { Hub()->GameCenterObject->GetComponent<GameCenterGuiController>()->SignButton(); }}});
+    auto* gameCenter = hub.GameCenterObject->AddComponent<GameCenterGuiController>();
+    gameCenter->titleText = TextAt(hub.GameCenterObject.get(), "Box/Title");
+    gameCenter->noteText = TextAt(hub.GameCenterObject.get(), "Box/Body");
+    gameCenter->buttontext = Caption(hub.GameCenterObject.get(), "SignButton")->GetComponent<engine::Text>();
+    gameCenter->buttontext->text = "Login";
+
+    // Over the sign-in page that opens it, below the recovery request that opens over it.
+    hub.AskForRecoveryWindow = Window(
+        half, "AskForRecoveryWindow", "Sign In",
+        "Sign in with Google Play to keep your hangar safe, or recover a hangar saved under your e-mail "
+        "address.",
+        {{"Close", [] { Hub()->CloseRecoveryAccount(); }},
+         {"Continue",
+          [] { Hub()->AskForRecoveryWindow->GetComponent<AskForRecovery>()->OnContinueButtonClicked(); }},
+         {"Recover",
+          [] { Hub()->AskForRecoveryWindow->GetComponent<AskForRecovery>()->OnRecoverButtonClicked(); }}});
+    hub.AskForRecoveryWindow->AddComponent<AskForRecovery>();
+
+    hub.RestoreDataPage = Window(
+        full, "RestoreDataPage", "Saved Hangar Found",
+        "The game server holds a saved hangar for you. Restore it, keep playing as you are for now, or keep "
+        "this device's hangar for good.",
+        {{"Restore", [] { RestoreGameDataManager::ins->RestoreDataButton(); }},
+         {"Continue", [] { RestoreGameDataManager::ins->OnContinueButtonClick(); }},
+         {"Override", [] { RestoreGameDataManager::ins->OverrideDataButton(); }}});
+
+    // No close control: leaving the choice open would keep the cloud saves held back.
+    hub.restoreAccount =
+        Window(half, "RestoreAccount", "Choose Your Hangar", "",
+               {{"This device", [] { RestoreWithAccountGuiController::ins->RestoreDeviceButton(); }},
+                {"Account", [] { RestoreWithAccountGuiController::ins->RestoreAccountButton(); }}});
+    GameObject* box = hub.restoreAccount->FindChild("Box");
+    uikit::Label(box, "Question", uikit::kTop, {0, -180}, {800, 110}, "Which progress do you want to keep?",
+                 42);
+    auto* choice = hub.restoreAccount->AddComponent<RestoreWithAccountGuiController>();
+    struct Column {
+        const char* name;
+        const char* heading;
+        float x;
+        engine::Ref<engine::Text>* fields[4];
+    };
+    const Column columns[] = {{"DeviceColumn",
+                               "This device",
+                               -215,
+                               {&choice->levelDevice, &choice->diamondDevice, &choice->totalCoinDevice,
+                                &choice->quantityCoinDevice}},
+                              {"AccountColumn",
+                               "Account",
+                               215,
+                               {&choice->levelAccount, &choice->diamondAccount, &choice->totalCoinAccount,
+                                &choice->quantityCoinAccount}}};
+    for (const Column& column : columns) {
+        GameObject* side =
+            &uikit::Box(box, column.name, uikit::kCenter, {column.x, 10}, {400, 520}, {0.2f, 0.26f, 0.4f, 1})
+                 ->gameObject();
+        uikit::Label(side, "Heading", uikit::kTop, {0, -20}, {380, 90}, column.heading, 46,
+                     engine::TextAnchor::MiddleCenter, {1, 0.85f, 0.45f, 1});
+        const char* lines[] = {"Level", "Diamonds", "TotalCoins", "Coins"};
+        for (int i = 0; i < 4; ++i)
+            *column.fields[i] =
+                uikit::Label(side, lines[i], uikit::kTop, {0, -130.0f - 95.0f * i}, {380, 85}, "-", 36);
+    }
+}
+
 void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* half, GameObject& canvas) {
     hub.userInfoWindow = Window(full, "UserInfoWindow", "Profile", "Your name, picture and records.",
                                 {{"Close", [] { Hub()->CloseUserInfoWindow(); }},
@@ -314,19 +408,19 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
         void (HudEvenetHandler::*open)();
     } more[] = {{"Sign in", -300, &HudEvenetHandler::OpenRecoveryAccount},
                 {"Games", -100, &HudEvenetHandler::OpenPlayService},
-                {"Restore", 100, &HudEvenetHandler::OpenRestoreDataPage},
+                {"Restore", 100, nullptr},
                 {"Upgrades", 300, &HudEvenetHandler::OpenOtherShop}};
     for (const auto& entry : more)
         OnClick(uikit::ButtonBox(profileBox, entry.name, uikit::kBottom, {entry.x, 340}, {180, 110},
                                  entry.name, uikit::kButton, 34),
-                [open = entry.open] { (Hub()->*open)(); });
+                [open = entry.open] {
+                    if (open) return (Hub()->*open)();
+                    // The saved copy is offered only when the server holds one.
+                    if (RestoreGameDataManager::ins) RestoreGameDataManager::ins->OnRestoreButtonClick();
+                });
     hub.changeUsername = Window(half, "ChangeUsername", "Change Name", "Pick a new name.",
                                 {{"Close", [] { Hub()->CloseChangeUsernameWindow(); }}});
-    // Below the recovery request, which opens over it.
-    hub.AskForRecoveryWindow =
-        Window(half, "AskForRecoveryWindow", "Sign In", "Sign in to recover your hangar.",
-               {{"Close", [] { Hub()->CloseRecoveryAccount(); }},
-                {"Ask us", [] { Hub()->OpenRecoveryRequestWindow(); }}});
+    BuildSignInPages(hub, full, half);
     hub.RecoveryRequestwindow =
         Window(half, "RecoveryRequestWindow", "Recover Account", "Write to us to recover it.",
                {{"Close", [] { Hub()->CloseRecoveryRequestWindow(); }}});
@@ -334,17 +428,6 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
                              {{"Close", [] { Hub()->CloseFlagGallery(); }}});
     hub.profileGallery = Window(half, "ProfileGallery", "Pictures", "Choose your picture.",
                                 {{"Close", [] { Hub()->CloseProfileGallery(); }}});
-    hub.playServiceWindow = Window(
-        half, "PlayServiceWindow", "Sign In", "Sign in to keep your progress safe.",
-        {{"Close", [] { Hub()->ClosePlayService(); }}, {"Game Center", [] { Hub()->OpenGameCenter(); }}});
-    hub.GameCenterObject = Window(half, "GameCenter", "Game Center", "Sign in with Game Center.",
-                                  {{"Close", [] { Hub()->CloseGameCenterService(); }}});
-    hub.RestoreDataPage = Window(full, "RestoreDataPage", "Restore", "Bring back a saved hangar.",
-                                 {{"Close", [] { Hub()->CloseRestoreDataPage(); }},
-                                  {"From account", [] { Hub()->OpenRestoreAccount(); }}});
-    hub.restoreAccount =
-        Window(half, "RestoreAccount", "Restore Account", "Load the hangar saved with your account.",
-               {{"Close", [] { Hub()->CloseRestoreAccount(); }}});
     hub.TimeWarningWindow = Window(
         full, "TimeWarningWindow", "Clock Changed",
         "Your device clock was set back. Set it right and start again: quitting now keeps your progress this "

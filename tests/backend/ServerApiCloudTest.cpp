@@ -126,7 +126,8 @@ TEST_F(CloudUploadTest, EachWriterStopsClosesOrSignsOutAtItsGates) {
         }
         world->Frames(2);
         EXPECT_EQ(cloud->writes.size(), c.outcome == kWrite ? 1u : 0u);
-        EXPECT_EQ(hub->checkerForLoadingStarted, c.outcome == kClose);
+        // The sign-out after a failed sign-in closes the loading page too.
+        EXPECT_EQ(hub->checkerForLoadingStarted, c.outcome == kClose || c.outcome == kSignOut);
         EXPECT_EQ(play->signOutsForLoadFailed.size(), c.outcome == kSignOut ? 1u : 0u);
         if (c.writer == Writer::ImportantCallback) {
             EXPECT_EQ(answer, c.answer);

@@ -73,6 +73,39 @@ TEST(CareerScenarioTest, TheCareerPageShowsStatisticsGloryAndKeepsTheSoundSwitch
     EXPECT_FALSE(run.Dump()["state"]["CareerHudManager"].value("soundOn", true)) << "the switch was saved";
 }
 
+// Choices in the picture and flag galleries, opened from the career page, show on its profile
+// block at once and are the player's after a restart.
+TEST(CareerScenarioTest, GalleryChoicesShowOnTheProfileBlockAndStay) {
+    scenario::ScenarioRun run;
+    SeedCareer(run);
+    const std::string script =
+        std::string("7 tap Canvas/HudButtons/ProfileButton\n") + "7.5 tap " + kProfile + "/Box/Flag\n" +
+        "8.5 tap Canvas/HalfPages/FlagGallery/Box/Scroll/Content/Flag3\n" + "9 tap " + kProfile +
+        "/Box/Picture\n" + "10 tap Canvas/HalfPages/ProfileGallery/Box/Scroll/Content/Picture2\n";
+    auto played = run.Play(11, script);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    nlohmann::json dump = run.Dump();
+    EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/FlagGallery"));
+    EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/ProfileGallery"));
+    const nlohmann::json user = dump["state"]["UserManager"];
+    EXPECT_EQ(user.value("flagId", 0), 4) << "flag position 3 is flag number 4";
+    EXPECT_EQ(user.value("profileId", -1), 2);
+    std::ifstream table(std::string(HANGAR_SOURCE_DIR) + "/resources/Jsons/REPO_countries.json");
+    const nlohmann::json countries = nlohmann::json::parse(table);
+    const std::string fourth = countries.at(3).at("countryName");
+    const nlohmann::json page = dump["state"]["CareerHudManager"];
+    EXPECT_EQ(page.value("countryName", ""), fourth);
+    EXPECT_EQ(page.value("profile", ""), user.value("profileImage", "?"));
+    EXPECT_FALSE(page.value("flag", "").empty());
+    const std::string flag = page.value("flag", "");
+    played = run.Play(7.5, "7 tap Canvas/HudButtons/ProfileButton\n", "2026-03-01T10:05:00Z");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    dump = run.Dump();
+    EXPECT_EQ(dump["state"]["CareerHudManager"].value("countryName", ""), fourth);
+    EXPECT_EQ(dump["state"]["CareerHudManager"].value("flag", ""), flag);
+    EXPECT_EQ(dump["state"]["CareerHudManager"].value("profile", ""), page.value("profile", "?"));
+}
+
 std::vector<std::string> OpenedLinks(const scenario::ScenarioRun& run) {
     std::ifstream in(run.dataDir() / "links.json");
     if (!in) return {};
@@ -88,7 +121,7 @@ TEST(CareerScenarioTest, TheRecoveryRequestMailsAValidAddressOnce) {
     const std::string field = std::string(kRecovery) + "/Box/EmailAddress";
     const std::string opening = std::string("7 tap Canvas/HudButtons/ProfileButton\n") + "7.5 tap \"" +
                                 kProfile + "/Box/Sign in\"\n" +
-                                "8 tap \"Canvas/HalfPages/AskForRecoveryWindow/Box/Ask us\"\n";
+                                "8 tap \"Canvas/HalfPages/AskForRecoveryWindow/Box/Recover\"\n";
     {
         auto played = run.Play(10, opening + "8.5 type " + field + " lost.pilot@\n" + "9 tap " + kRecovery +
                                        "/Box/SendButton\n");

@@ -158,7 +158,7 @@ TEST_P(PictureShotsTest, TheCareerPageAndTheRecoveryRequest) {
          "Canvas/FullPages/UserInfoWindow/Box/Glory"},
         {"recovery-request",
          std::string("7 tap Canvas/HudButtons/ProfileButton\n7.3 tap \"") + kProfile +
-             "/Box/Sign in\"\n7.6 tap \"Canvas/HalfPages/AskForRecoveryWindow/Box/Ask us\"\n"
+             "/Box/Sign in\"\n7.6 tap \"Canvas/HalfPages/AskForRecoveryWindow/Box/Recover\"\n"
              "8 type Canvas/HalfPages/RecoveryRequestWindow/Box/EmailAddress "
              "lost.pilot@hangar-fans.example\n",
          "Canvas/HalfPages/RecoveryRequestWindow"},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,9 +19,11 @@
 #include "backend/AssetBundleNewLoader.h"
 #include "backend/DeepLinkHandler.h"
 #include "backend/EventBundleManager.h"
+#include "backend/GameCenterServiceManager.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "backend/NakamaController.h"
 #include "backend/RestoreGameDataManager.h"
+#include "backend/RestoreWithAccountGuiController.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -88,7 +92,9 @@
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
 #include "session/ExchangeRateController.h"
+#include "session/FreeDeliveryGuiController.h"
 #include "session/FreeDeliveryManager.h"
+#include "session/FreeUpgradeHudManager.h"
 #include "session/FreeUpgradeManager.h"
 #include "session/GameManager.h"
 #include "session/GoldHudManager.h"
@@ -156,6 +162,7 @@
 #include "ui/UnlockedIemGuiController.h"
 #include "ui/VideoCarButtonController.h"
 #include "ui/VideoVariablesContainer.h"
+#include "ui/animationEventScript.h"
 
 // The main scene as a player gets it: the start scene built, the main scene loaded from it, the
 // loading sequence over. Every single instance the game reaches through its static field is there
@@ -246,6 +253,7 @@ const std::vector<Single>& Singles() {
         SINGLE(GloryCollectedRepositories, ins),
         SINGLE(GloryQuestManager, ins),
         SINGLE(GoldManager, ins),
+        SINGLE(GameCenterServiceManager, ins),
         SINGLE(GooglePlayServiceManager, ins),
         SINGLE(HelicopterSound, ins),
         SINGLE(HudEvenetHandler, ins),
@@ -283,6 +291,7 @@ const std::vector<Single>& Singles() {
         SINGLE(RacePathManager, ins),
         SINGLE(RateUsManager, ins),
         SINGLE(RestoreGameDataManager, ins),
+        SINGLE(RestoreWithAccountGuiController, ins),
         SINGLE(RewardBoxManager, ins),
         SINGLE(ServerApi, ins),
         SINGLE(ShopGuiController, ins),
@@ -452,6 +461,7 @@ const std::vector<Lookup>& Lookups() {
         {"ShopWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"Box", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
         {"Box/Title", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
+        {"Box/SignButton", [] { return Hub(&HudEvenetHandler::playServiceWindow); }},
         {"Box/Close", [] { return Hub(&HudEvenetHandler::MemberWindow); }},
         {"Box/Details/Text", [] { return Hub(&HudEvenetHandler::FreeGoldMemberShipPopUp); }},
         {"Body", [] { return Hub(&HudEvenetHandler::speedXTwoWindow)->FindChild("Box"); }},
@@ -771,6 +781,36 @@ TEST_F(MainSceneSweepTest, TheMergeGlowAndTheLevelBarSparkleShowOverTheTopBar) {
     }
     EXPECT_TRUE(seen.count("AfterMergeFX")) << "the glow arriving at the bar";
     EXPECT_TRUE(seen.count("LevelBarFx")) << "the bar's sparkle";
+}
+
+// The gift features' scene parts: the delivery box template with its parent and window, the
+// free-upgrade window's offer parts, the video vehicle button's delivery animation.
+TEST_F(MainSceneSweepTest, TheGiftFeaturesReachTheirSceneParts) {
+    ASSERT_NE(FreeDeliveryManager::ins, nullptr);
+    const FreeDeliveryManager& delivery = *FreeDeliveryManager::ins;
+    EXPECT_TRUE(delivery.boxTemplate);
+    ASSERT_TRUE(delivery.boxParent);
+    EXPECT_EQ(delivery.boxParent->parent(), ParentsRepository::ins->instantiatedCarsInParking->parent());
+    ASSERT_TRUE(delivery.deliveryWindow);
+    EXPECT_EQ(delivery.deliveryWindow->gameObject().parent(), HudEvenetHandler::ins->halfParent.get());
+
+    ASSERT_TRUE(HudEvenetHandler::ins->freeUpgradeWindow);
+    const auto* offer = HudEvenetHandler::ins->freeUpgradeWindow->GetComponent<FreeUpgradeHudManager>();
+    ASSERT_NE(offer, nullptr);
+    for (const bool wired : {bool(offer->offerParts), bool(offer->purchaseButtons), bool(offer->message),
+                             bool(offer->notPurchaseLabel), bool(offer->currentCar), bool(offer->newCar),
+                             bool(offer->speedSlider), bool(offer->EarningsSlider), bool(offer->animator)})
+        EXPECT_TRUE(wired);
+
+    ASSERT_NE(VideoCarButtonController::ins, nullptr);
+    engine::GameObject& button = VideoCarButtonController::ins->gameObject();
+    const auto* animator = button.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_TRUE(animator->HasState(VideoCarButtonController::kDeliveredState));
+    const auto* events = button.GetComponent<animationEventScript>();
+    ASSERT_NE(events, nullptr);
+    ASSERT_EQ(events->obj.size(), 1u);
+    EXPECT_EQ(events->obj[0].get(), &VideoCarButtonController::ins->carImg->gameObject());
 }
 
 }  // namespace

@@ -66,8 +66,12 @@ TEST_F(RealScenesTest, AnAccountSnapshotReachesTheMainScenesManagers) {
     ASSERT_NE(GooglePlayServiceManager::ins, nullptr);
 
     hub->OpenLoadingPage(false);
+    // The start's uploads have signed out silently already: no platform player is signed in.
+    const std::vector<bool> signOutsBefore = GooglePlayServiceManager::ins->signOutsForLoadFailed;
     GameDataJsonHandler::SaveDataToPrefs(nlohmann::ordered_json::object());
-    EXPECT_EQ(GooglePlayServiceManager::ins->signOutsForLoadFailed, std::vector<bool>{false});
+    std::vector<bool> expected = signOutsBefore;
+    expected.push_back(false);
+    EXPECT_EQ(GooglePlayServiceManager::ins->signOutsForLoadFailed, expected);
     EXPECT_FALSE(hub->LoadingWindow->activeSelf()) << "an empty snapshot closes the loading page";
 
     const GameManager* before = GameManager::ins;

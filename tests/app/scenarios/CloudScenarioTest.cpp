@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+#include "app/scenarios/ScenarioRun.h"
+#include "platform/CloudDocuments.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SntpResponder.h"
+
+namespace {
+
+// 2026-03-01 10:00:00 UTC in NTP seconds.
+constexpr uint32_t kStartNtp = 3981348000u;
+constexpr const char* kPlayer = "g40417730012345678901";
+
+std::string Field(const nlohmann::json& dump, const std::string& path, const char* field) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    if (!node || !node->contains(field)) return "<no " + std::string(field) + " at " + path + ">";
+    return (*node)[field].get<std::string>();
+}
+
+bool Shown(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
+
+// A player online against a loopback API, with the cloud database in a file of its own beside
+// the data folder, as another machine would hold it.
+class CloudScenarioTest : public ::testing::Test {
+  protected:
+    scenario::ScenarioRun run;
+    std::mutex savedGameMutex;
+    // What "/game/get_info" answers; empty: 404.
+    std::string savedGame;
+    test::LoopbackHttpServer api{[this](httplib::Server& server) {
+        server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content("ok", "text/plain");
+        });
+        server.Get("/api/game/get_info", [this](const httplib::Request&, httplib::Response& reply) {
+            std::lock_guard lock(savedGameMutex);
+            if (savedGame.empty()) {
+                reply.status = 404;
+                return;
+            }
+            reply.set_content(savedGame, "application/json");
+        });
+        server.Post("/api/sign_out", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content(R"({"status":200,"result":{}})", "application/json");
+        });
+        server.Get("/api/sign_out", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content(R"({"status":200,"result":{}})", "application/json");
+        });
+    }};
+    test::SntpResponder timeServer{kStartNtp, 0};
+
+    std::filesystem::path CloudFile() const { return run.folder() / "cloud.sqlite3"; }
+    platform::CloudDocuments Cloud() const { return platform::CloudDocuments(CloudFile()); }
+
+    void SetUp() override {
+        platform::CloudDocuments cloud(CloudFile());
+        cloud.SetLocalPlayerId(kPlayer);
+    }
+
+    nlohmann::json Play(double seconds, const std::string& script,
+                        const std::string& now = scenario::ScenarioRun::kStart) {
+        const test::ProcessResult played = run.PlayOnline(
+            seconds, script, "http://127.0.0.1:" + std::to_string(api.port()) + "/api",
+            "127.0.0.1:" + std::to_string(timeServer.port()), now, {"--cloud", CloudFile().string()});
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        return run.Dump();
+    }
+    std::optional<nlohmann::json> Document(const std::string& id = kPlayer) const {
+        return Cloud().Peek("users", id);
+    }
+
+    // A new device and an empty cloud.
+    void Fresh() {
+        std::filesystem::remove_all(run.dataDir());
+        std::filesystem::remove(CloudFile());
+        SetUp();
+    }
+
+    // A copy of another device's hangar at level index 12 in the cloud; the start's own sign-in
+    // fails, so only the player's sign-in from the page finds it.
+    void CloudCopyAndAFailedStart(const std::string& laterSignIns = "Success") {
+        platform::CloudDocuments cloud(CloudFile());
+        cloud.ScriptSignIn("Canceled," + laterSignIns);
+        bool written = false;
+        cloud.Merge("users", kPlayer,
+                    {{"currentLevelIndex", 12},
+                     {"LastFreeCar", 12},
+                     {"DiamondQuantity", "50"},
+                     {"totalCoinQuantitynew", "900000"},
+                     {"coinQuantity", "500000"},
+                     {"xp", "0"}},
+                    [&written](bool ok) { written = ok; });
+        ASSERT_TRUE(written);
+        run.Seed({.levelIndex = 4, .lastFreeCar = 3, .coins = "100000", .diamonds = "7"});
+    }
+};
+
+// The profile's sign-in button, the sign-in page's button and the prompt's continue, as a
+// player taps them once the main scene takes input.
+constexpr const char* kSignInFromThePage =
+    "6 tap Canvas/HudButtons/ProfileButton\n"
+    "6.5 tap Canvas/FullPages/UserInfoWindow/Box/Games\n"
+    "7 tap Canvas/HalfPages/PlayServiceWindow/Box/SignButton\n"
+    "7.5 tap Canvas/HalfPages/AskForRecoveryWindow/Box/Continue\n";
+constexpr const char* kChoicePage = "Canvas/HalfPages/RestoreAccount";
+
+// Level 4 with 410 of its 422 points: the merge reaches level 5, whose page pays 20 diamonds and
+// 6,000 coins on its close, and the level goes up to the cloud 3 s later. The next start sends
+// everything the quit saved. The data folder is then wiped and the game started again signed
+// in: the start's restore brings the same progress back.
+TEST_F(CloudScenarioTest, PlayUploadWipeAndStartSignedInBringsTheSameProgressBack) {
+    run.Seed({.levelIndex = 4,
+              .xp = "410",
+              .lastFreeCar = 3,
+              .coins = "100000",
+              .diamonds = "0",
+              .cars = R"({"1":3,"2":3})"});
+    const nlohmann::json played = Play(20, scenario::ScriptText("level_up_pages.txt"));
+    ASSERT_EQ(played["state"]["LevelManager"]["currentLevel"], 5);
+    const nlohmann::json& first = played["state"]["ServerApi"];
+    EXPECT_EQ(first["cloud"]["startRestore"], "noCloudCopy");
+    EXPECT_FALSE(first["isRestoring"].get<bool>());
+    EXPECT_EQ(first["cloud"]["lastWriter"], "UpdateGameInfoMiddle") << first["cloud"].dump();
+    EXPECT_FALSE(first["cloud"]["lastSyncedAt"].is_null());
+    const auto afterLevelUp = Document();
+    ASSERT_TRUE(afterLevelUp);
+    EXPECT_EQ((*afterLevelUp)["currentLevelIndex"], 5) << "the level-up page's upload";
+    EXPECT_EQ((*afterLevelUp)["device_type"], "Desktop") << "the device information goes up at the start";
+    EXPECT_FALSE((*afterLevelUp)["app_version"].get<std::string>().empty());
+
+    const nlohmann::json again = Play(8, "", played.value("now", ""));
+    EXPECT_EQ(again["state"]["ServerApi"]["cloud"]["startRestore"], "keptDevice") << "the device is ahead";
+    const auto uploaded = Document();
+    ASSERT_TRUE(uploaded);
+    EXPECT_EQ((*uploaded)["LastFreeCar"], 4);
+    EXPECT_EQ((*uploaded)["DiamondQuantity"], "20");
+    EXPECT_FALSE(uploaded->contains("Token")) << "the token never leaves the device";
+    EXPECT_FALSE(uploaded->contains("NakamaAuthToken"));
+    const double coins = std::stod((*uploaded)["coinQuantity"].get<std::string>());
+    const scenario::Board board = scenario::SlotModel(again);
+    ASSERT_FALSE(board.empty());
+
+    std::filesystem::remove_all(run.dataDir());
+    const nlohmann::json restored = Play(8, "", again.value("now", ""));
+    const nlohmann::json& state = restored["state"];
+    EXPECT_EQ(state["ServerApi"]["cloud"]["startRestore"], "restored");
+    EXPECT_EQ(state["LevelManager"]["currentLevel"], 5);
+    EXPECT_EQ(state["DiamondManager"]["quantity"], 20);
+    EXPECT_GE(state["CoinManager"]["quantity"].get<double>(), coins);
+    EXPECT_EQ(scenario::SlotModel(restored), board);
+    EXPECT_EQ(state["GooglePlayServiceManager"]["PlayServiceSignIn"], 2) << "the device is linked now";
+    EXPECT_EQ(run.Saved("Token"), "<absent>") << "no token came with the copy";
+}
+
+// The sign-in page reached from the profile finds the account's copy and shows it beside the
+// device's; each button keeps its copy and restarts the game on it.
+TEST_F(CloudScenarioTest, TheChoicePageShowsBothCopiesAndEachButtonKeepsItsOwn) {
+    CloudCopyAndAFailedStart();
+    const nlohmann::json choosing = Play(9, kSignInFromThePage);
+    EXPECT_EQ(choosing["state"]["ServerApi"]["cloud"]["startRestore"], "failed");
+    ASSERT_TRUE(Shown(choosing, kChoicePage));
+    EXPECT_FALSE(Shown(choosing, "Canvas/HalfPages/PlayServiceWindow")) << "the sign-in page closes";
+    EXPECT_FALSE(Shown(choosing, "Canvas/LoadingWindow"));
+    const std::string page = std::string(kChoicePage) + "/Box/";
+    EXPECT_EQ(Field(choosing, page + "AccountColumn/Level", "text"), "Game lvl=12");
+    EXPECT_EQ(Field(choosing, page + "AccountColumn/Diamonds", "text"), "Diamond=50");
+    EXPECT_EQ(Field(choosing, page + "DeviceColumn/Level", "text"), "Game lvl=4");
+    EXPECT_EQ(Field(choosing, page + "DeviceColumn/Diamonds", "text"), "Diamond=7");
+    EXPECT_EQ(choosing["state"]["GooglePlayServiceManager"]["SignInChecker"], 2)
+        << "no upload while choosing";
+    EXPECT_EQ(choosing["state"]["ServerApi"]["cloud"]["sent"], 0);
+
+    struct Choice {
+        const char* button;
+        int level;
+        int cloudLevel;
+    };
+    for (const Choice choice : {Choice{"Account", 12, 12}, Choice{"This device", 4, 4}}) {
+        SCOPED_TRACE(choice.button);
+        Fresh();
+        CloudCopyAndAFailedStart();
+        const nlohmann::json chosen =
+            Play(16, std::string(kSignInFromThePage) + "9.5 tap \"" + page + choice.button + "\"\n");
+        const nlohmann::json& state = chosen["state"];
+        EXPECT_FALSE(Shown(chosen, kChoicePage));
+        EXPECT_FALSE(Shown(chosen, "Canvas/LoadingWindow"));
+        EXPECT_EQ(state["LevelManager"]["currentLevel"], choice.level)
+            << "the game restarted on the kept copy";
+        EXPECT_EQ(state["GooglePlayServiceManager"]["PlayServiceSignIn"], 2);
+        EXPECT_NE(state["GooglePlayServiceManager"]["SignInChecker"], 2);
+        EXPECT_FALSE(state["ServerApi"]["isRestoring"].get<bool>()) << "the cloud saves go on";
+        EXPECT_EQ(state["RestoreGameDataManager"]["RestoredData"], 1);
+        EXPECT_EQ((*Document())["currentLevelIndex"], choice.cloudLevel);
+    }
+}
+
+// Every way the page's sign-in can fail ends with the loading page closed, the warning or
+// message shown, and the cloud saves free to go on.
+TEST_F(CloudScenarioTest, EveryFailedSignInFromThePageEndsWithTheSavesWorking) {
+    struct Case {
+        const char* outcome;
+        bool warning;
+        const char* message;
+    };
+    for (const Case c : {Case{"Canceled", true, ""}, Case{"NoAuthCode", true, ""}, Case{"NoUser", true, ""},
+                         Case{"TimeOut", false, "Conection Timeout!"}}) {
+        SCOPED_TRACE(c.outcome);
+        Fresh();
+        CloudCopyAndAFailedStart(c.outcome);
+        const nlohmann::json failed = Play(16, kSignInFromThePage);
+        const nlohmann::json& state = failed["state"];
+        EXPECT_FALSE(Shown(failed, "Canvas/LoadingWindow"));
+        EXPECT_FALSE(Shown(failed, kChoicePage));
+        EXPECT_EQ(Shown(failed, "Canvas/HalfPages/PlayServicePopup"), c.warning);
+        if (*c.message) {
+            EXPECT_EQ(state["GameHudController"]["messageText"], c.message);
+        }
+        EXPECT_NE(state["GooglePlayServiceManager"]["SignInChecker"], 2);
+        EXPECT_FALSE(state["ServerApi"]["isRestoring"].get<bool>());
+        EXPECT_EQ(state["LevelManager"]["currentLevel"], 4) << "the device's data stays";
+        EXPECT_EQ((*Document())["currentLevelIndex"], 12) << "the account's copy stays";
+    }
+}
+
+}  // namespace
