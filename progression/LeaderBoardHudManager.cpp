@@ -213,7 +213,10 @@ void LeaderBoardHudManager::SetVisibleRankitem(bool isVisble, bool isUp) {
         MoveTo(yourItemWeekly.get(), isUp ? upPlayerRankPosWeekly : downPlayerRankPosWeekly);
     }
     if (!Shows(tempBackGround.get())) SetShown(yourItem.get(), isVisble);
-    if (!Shows(WeeklytempBackGround.get())) SetShown(yourItemWeekly.get(), isVisble);
+    // The period list's copy belongs to that list: over the top list it would cover the player's
+    // own summary with a row of no one.
+    const bool periodListShown = WeeklyRewardContent && WeeklyRewardContent->activeInHierarchy();
+    if (!Shows(WeeklytempBackGround.get())) SetShown(yourItemWeekly.get(), isVisble && periodListShown);
 }
 
 void LeaderBoardHudManager::ShowErrorMessageInsteadOfLeaderBoard(const std::string& errorMessage) {

@@ -141,7 +141,7 @@ void BuildBoosterPopup(GameObject& canvas) {
     popup->popup = root;
     // From the icon's left edge to the right, growing upwards from just above it: the icons stand
     // at the screen's left edge.
-    engine::Image* list = uikit::Box(root, "OneLinePopup", uikit::kCenter, {-50, 70}, {440, 40}, kPopup);
+    engine::Image* list = uikit::Box(root, "OneLinePopup", uikit::kCenter, {-20, 80}, {440, 40}, kPopup);
     list->raycastTarget = false;
     list->rectTransform().SetPivot({0, 0});
     popup->oneLinePopup = &list->gameObject();

@@ -10,6 +10,7 @@
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "platform/Reachability.h"
+#include "playfield/BoxManager.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
 #include "session/CoinManager.h"
@@ -19,6 +20,7 @@
 #include "session/FreeUpgradeHudManager.h"
 #include "session/FreeUpgradeManager.h"
 #include "session/GameManager.h"
+#include "session/currentCarButtonController.h"
 #include "support/HubWorld.h"
 #include "support/SessionScene.h"
 #include "support/TopBarView.h"
@@ -325,6 +327,53 @@ TEST(FreeDeliveryBoxTest, ADueBoxDropsOnAFreeSlotAndHoldsItThroughANewMap) {
     world.Advance(FreeDeliveryManager::kCycleSeconds);
     EXPECT_EQ(delivery->boxesDropped, 1) << "one box at a time";
     EXPECT_DOUBLE_EQ(delivery->getCoin, 80) << "the box on the board carries the new value";
+}
+
+// The HUD's offer on a full board: the taken upgrade waits in the box queue, is given once, and
+// a board below level 6 gets no offer and a close button.
+TEST(FreeUpgradeOfferTest, ATakenOfferOnAFullBoardWaitsInTheQueueOnce) {
+    test::TestWorld world;
+    test::SessionScene scene(world, {.slots = 2});
+    auto* quickBuy = world.Object("QuickBuy")->AddComponent<currentCarButtonController>();
+    auto* upgrade = world.Object("Upgrade")->AddComponent<FreeUpgradeManager>();
+    engine::GameObject* window = world.Object("FreeUpgradeWindow");
+    window->SetActive(false);
+    auto* hud = window->AddComponent<FreeUpgradeHudManager>();
+    hud->offerParts = world.Object("Offer", window);
+    hud->purchaseButtons = world.Object("Purchase", window);
+    hud->message = test::TextUnder(window, "Message");
+    hud->notPurchaseLabel = test::TextUnder(window, "NotPurchaseLabel");
+    scene.WaitForBoard();
+    ParkingLotManager& lot = *ParkingLotManager::ins;
+    while (!lot.IsParkingFull()) lot.GenerateRandomCar(8);
+    world.Advance(1.5);
+    // A level-10 player's quick-buy level.
+    CarRepository::lastFreeCar = 10;
+    quickBuy->carIndex = 5;
+    BoxManager::ins->bonusBoxQueue.clear();
+    // The quick-buy level is the highest buyable (10 - 4) less one; rate 100 always passes.
+    upgrade->freeUpgradeModels = {{1, 2, 100}};
+
+    hud->OpenOffer();
+    ASSERT_TRUE(hud->offerParts->activeSelf());
+    EXPECT_EQ(hud->message->text, "Take Lvl7 instead of Lvl5!");
+    hud->GiveReward();
+    hud->GiveReward();
+    const std::vector<BoxManager::boxQueue> queued{{ENUM_boxMode::_shopBox, 7}};
+    EXPECT_EQ(BoxManager::ins->bonusBoxQueue, queued) << "one box of the offered level";
+    EXPECT_EQ(upgrade->earnedTime, 1);
+    EXPECT_FALSE(hud->purchaseButtons->activeSelf());
+    EXPECT_EQ(hud->notPurchaseLabel->text, "Close");
+
+    hud->OpenOffer();
+    EXPECT_FALSE(hud->offerParts->activeSelf()) << "the next offer waits its 300 s";
+    EXPECT_EQ(hud->message->text, "No free upgrade right now. Check back soon!");
+    hud->NotPurchase();
+    EXPECT_FALSE(window->activeSelf()) << "without an offer the button closes the window";
+
+    CarRepository::lastFreeCar = 5;
+    hud->OpenOffer();
+    EXPECT_EQ(hud->message->text, "Free upgrades start at plane level 6.");
 }
 
 }  // namespace

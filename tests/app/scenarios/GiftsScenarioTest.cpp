@@ -90,6 +90,26 @@ test::ProcessResult PlayOnline(const scenario::ScenarioRun& run, double seconds,
                           "127.0.0.1:" + std::to_string(time.port()));
 }
 
+// A tap on the speed icon while the booster runs shows the video row for 3 s at one row's height.
+TEST(GiftsScenarioTest, TheSpeedIconShowsTheRunningBoosterForThreeSeconds) {
+    const std::string tap = "7 tap Canvas/SpeedBoostIcon\n";
+    scenario::ScenarioRun shown = BoostedPlayer(1000);
+    auto played =
+        shown.Play(9.5, tap, scenario::ScenarioRun::kStart, ShotArguments(shown, "booster-popup.png"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    Keep(shown, "booster-popup.png");
+    const nlohmann::json dump = shown.Dump();
+    const nlohmann::json& popup = dump["state"]["BoosterPopupController"];
+    ASSERT_TRUE(popup["shown"].get<bool>()) << popup;
+    EXPECT_EQ(popup["height"], 40);
+    EXPECT_TRUE(Shown(dump, "Canvas/BoosterPopup/OneLinePopup/WatchVideoItem")) << "the speed booster's row";
+
+    scenario::ScenarioRun hidden = BoostedPlayer(1000);
+    played = hidden.Play(10.5, tap);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_FALSE(hidden.Dump()["state"]["BoosterPopupController"]["shown"].get<bool>()) << "gone after 3 s";
+}
+
 // A returning level-3 player whose level-3 vehicle races: its laps feed the delivery fund. The
 // random boxes fill the board before the cycle is due; the script frees two slots.
 scenario::ScenarioRun DeliveryPlayer() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -91,19 +92,30 @@ class LeaderboardScenarioTest : public ::testing::Test {
 
     // Plays the script on a freshly seeded folder, online: the API and the time server on loopback,
     // the game server the local one of the folder.
-    nlohmann::json Play(double seconds, const std::string& script) {
+    nlohmann::json Play(double seconds, const std::string& script, std::vector<std::string> extra = {}) {
         run = std::make_unique<scenario::ScenarioRun>();
         Seed();
         std::ofstream(run->folder() / "script.txt") << script;
         std::ostringstream time;
         time << seconds;
         std::filesystem::remove(run->dumpFile());
-        const test::ProcessResult played = test::RunHangar(
-            {"--headless", "--seconds", time.str(), "--now", scenario::ScenarioRun::kStart, "--data-dir",
-             run->dataDir().string(), "--dump-state", run->dumpFile().string(), "--script", "script.txt",
-             "--api-url", "http://127.0.0.1:" + std::to_string(api.port()) + "/", "--ntp",
-             "127.0.0.1:" + std::to_string(timeServer.port())},
-            run->folder(), 60);
+        std::vector<std::string> arguments = {"--headless",
+                                              "--seconds",
+                                              time.str(),
+                                              "--now",
+                                              scenario::ScenarioRun::kStart,
+                                              "--data-dir",
+                                              run->dataDir().string(),
+                                              "--dump-state",
+                                              run->dumpFile().string(),
+                                              "--script",
+                                              "script.txt",
+                                              "--api-url",
+                                              "http://127.0.0.1:" + std::to_string(api.port()) + "/",
+                                              "--ntp",
+                                              "127.0.0.1:" + std::to_string(timeServer.port())};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        const test::ProcessResult played = test::RunHangar(arguments, run->folder(), 60);
         EXPECT_EQ(played.exitCode, 0) << played.err;
         return run->Dump();
     }
@@ -216,12 +228,17 @@ TEST_F(LeaderboardScenarioTest, BelowTheTopHundredThePinnedRowCarriesTheRankAndT
         EXPECT_FALSE(has("achievement_rank_top_100"));
         EXPECT_FALSE(has("achievement_rank_top_1"));
     }
-    const nlohmann::json dump = Play(18, script);
+    // HANGAR_KEEP_SCREENSHOTS names a folder for the frame, to be looked at.
+    std::vector<std::string> shot;
+    if (const char* folder = std::getenv("HANGAR_KEEP_SCREENSHOTS"))
+        shot = {"--screenshot", (std::filesystem::path(folder) / "leaderboard-below-top-100.png").string()};
+    const nlohmann::json dump = Play(18, script, shot);
     const nlohmann::json& board = dump["state"]["LeaderBoardHudManager"];
     ASSERT_EQ(board["listRows"].size(), 100u);
     for (const auto& row : board["listRows"]) EXPECT_FALSE(row["isYou"].get<bool>()) << row;
     EXPECT_TRUE(board.value("yourItemShown", false));
     EXPECT_TRUE(Shows(dump, std::string(kTop) + "YourItem"));
+    EXPECT_FALSE(Shows(dump, std::string(kTop) + "YourItemWeekly")) << "the period list's copy stays with it";
     const nlohmann::json* place = scenario::FindNode(dump, std::string(kTop) + "YourItem/Place");
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(place->value("text", ""), "121");
