@@ -67,6 +67,14 @@ std::optional<double> Decimal(const std::string& text) {
     }
 }
 
+// Measured from network time; before it is known the network clock stands at the zero date,
+// from which every event would last for ages, so the device clock decides until then.
+TimeManager::TimeElement TimeLeft(double endUnixSeconds) {
+    if (WebRequest::ins && !WebRequest::ins->gotTime)
+        return TimeManager::TimeStampToTimeElementOffline(endUnixSeconds);
+    return TimeManager::TimeStampToTimeElement(endUnixSeconds);
+}
+
 void Write(const engine::Ref<engine::Text>& text, const std::string& value, int fontSize) {
     if (!text) return;
     text->text = value;
@@ -150,7 +158,7 @@ void EventGameManager::HandleEventState(const EventModel& model) {
     expiredTime = *end;
     eventEndTime = engine::SystemTime(
         std::chrono::duration_cast<engine::SystemTime::duration>(std::chrono::duration<double>(expiredTime)));
-    remainingTime = TimeManager::TimeStampToTimeElement(expiredTime);
+    remainingTime = TimeLeft(expiredTime);
     const bool live =
         remainingTime.hours > 0 || remainingTime.minutes > 0 || remainingTime.seconds > kLiveSeconds;
     if (live && ServerApi::ins) ServerApi::ins->eventIsActive = true;
@@ -171,7 +179,7 @@ void EventGameManager::CheckOfflineExistEvent() {
     if (stored == "-1") return;
     const std::optional<double> end = Decimal(stored);
     if (!end) return;
-    remainingTime = TimeManager::TimeStampToTimeElement(*end);
+    remainingTime = TimeLeft(*end);
     if (AnyTime(remainingTime)) CheckLevelAndStartLoadingEvent(false);
 }
 
@@ -264,7 +272,7 @@ engine::Routine EventGameManager::EventTimer(bool firstTime) {
         // Taken from the end time at every tick, so time spent without a countdown (a download,
         // a scene change, a pause) counts too.
         double end = 0;
-        remainingTime = Expiry(end) ? TimeManager::TimeStampToTimeElement(end) : TimeManager::TimeElement{};
+        remainingTime = Expiry(end) ? TimeLeft(end) : TimeManager::TimeElement{};
         if (!AnyTime(remainingTime)) {
             isTimeRunning = false;
             TimeRunningOutEvent(GameManager::enumRaceType);
@@ -343,7 +351,9 @@ void EventGameManager::GetResultOfEvent() {
 engine::Routine EventGameManager::GetPlayerRewards() {
     if (EventRewarded()) co_return;
     while (!eventInfoReceived) co_await engine::WaitForSeconds(kDescriptionPollSeconds);
-    if (eventEndTime > engine::DeviceClock::UtcNow()) {
+    // On the countdown's clock: a device clock behind network time would otherwise find the
+    // event running on after the countdown has ended it.
+    if (AnyTime(TimeLeft(expiredTime))) {
         LogManager::Error("event not finished yet");
         co_return;
     }

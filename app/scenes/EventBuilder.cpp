@@ -41,15 +41,17 @@ void SetText(engine::GameObject* object, const char* text) {
 }
 
 void BuildIcon(engine::GameObject& canvas, EventGameManager& events, AssetBundleNewLoader& loader) {
-    // Wide enough for the countdown "01 : 59 : 30" at a readable size.
-    engine::Image* icon = uikit::Box(&canvas, "EventIcon", kRightEdge, {-100, -930}, {200, 112}, kIcon);
+    engine::Image* icon = uikit::Box(&canvas, "EventIcon", kRightEdge, {-62, -930}, {120, 120}, kIcon);
     events.eventIcon = &icon->gameObject();
     loader.eventIcon = &icon->gameObject();
+    uikit::Label(&icon->gameObject(), "Title", uikit::kCenter, {0, 34}, {112, 40}, "EVENT", 30)
+        ->raycastTarget = false;
     events.remainingTimeText =
-        uikit::Label(&icon->gameObject(), "RemainingTimeText", uikit::kCenter, {0, 14}, {188, 60}, "", 66);
+        uikit::Label(&icon->gameObject(), "RemainingTimeText", uikit::kCenter, {0, -6}, {114, 44}, "", 66);
     events.loadingText =
-        uikit::Label(&icon->gameObject(), "LoadingText", uikit::kCenter, {0, -30}, {188, 40}, "", 66);
-    // The manager sets the sizes it wants; best fit keeps them inside the icon.
+        uikit::Label(&icon->gameObject(), "LoadingText", uikit::kCenter, {0, -40}, {114, 32}, "", 66);
+    // The manager sets the sizes it wants; best fit keeps them inside the icon, the countdown's
+    // twelve characters included.
     for (engine::Text* text : {events.remainingTimeText.get(), events.loadingText.get()}) {
         text->resizeTextForBestFit = true;
         text->resizeTextMaxSize = EventGameManager::kLockFontSize;

@@ -11,6 +11,7 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "foundations/WebRequest.h"
 #include "platform/Reachability.h"
 #include "progression/EventGameManager.h"
 #include "session/GameManager.h"
@@ -196,6 +197,24 @@ TEST_F(EventGameManagerTest, ARefusalWhileOnlineEndsTheEventAndOfflineKeepsIt) {
     events->HandleEventState(refused);
     EXPECT_EQ(UplayerPrefs::GetString(Key(ENUM_prefsKeys::EventExpiredTime), "?"), "-1");
     EXPECT_FALSE(icon->activeSelf());
+}
+
+// Until network time is known its clock stands at the zero date; the device clock measures the
+// time left meanwhile, and network time once it has come.
+TEST_F(EventGameManagerTest, TheTimeLeftFollowsTheDeviceClockUntilNetworkTimeIsKnown) {
+    auto* web = world.Object("Web")->AddComponent<WebRequest>();
+    AddManager();
+    web->gotTime = false;
+    web->Date = WebRequest::kZeroDate;
+    events->HandleEventState(Accepted("12", 3610));
+    world.Frames(1);
+    EXPECT_EQ(Shown(), "01 : 00 : 09");
+    // Network time a minute ahead of the device.
+    web->gotTime = true;
+    web->Date = std::chrono::time_point_cast<std::chrono::microseconds>(engine::FromUnixSeconds(Now() + 60));
+    web->updateTime = WebRequest::GetSystemUptime();
+    world.Advance(1.0);
+    EXPECT_EQ(Shown().substr(0, 7), "00 : 59");
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "backend/NakamaController.h"
 #include "backend/ServerApi.h"
+#include "engine/core/Clock.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "foundations/WebRequest.h"
 #include "platform/GameServer.h"
 #include "progression/EventGameManager.h"
 #include "progression/EventRewardedGuiController.h"
@@ -86,7 +90,7 @@ class EventResultTest : public ::testing::Test {
     // The handled answer of an event that ended a minute ago.
     void Ended() {
         events->eventInfoReceived = true;
-        events->eventEndTime = engine::DeviceClock::UtcNow() - std::chrono::seconds(60);
+        events->expiredTime = TimeManager::GetCurrentUnixTimestamp() - 60;
     }
 
     bool WindowShown() const { return window->activeSelf(); }
@@ -98,6 +102,10 @@ struct PlaceCase {
     std::string rank, diamond;
     int reward;
 };
+
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EventPlaceTest : public EventResultTest, public ::testing::WithParamInterface<PlaceCase> {};
 
@@ -127,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EventResultTest, NothingHappensBeforeTheEndOrForAnEventAlreadySettled) {
     Board(2, 0);
     events->eventInfoReceived = true;
-    events->eventEndTime = engine::DeviceClock::UtcNow() + std::chrono::seconds(60);
+    events->expiredTime = TimeManager::GetCurrentUnixTimestamp() + 60;
     events->GetResultOfEvent();
     world.Advance(10);
     EXPECT_FALSE(events->gotResult) << "the board is not read before the end";
@@ -143,6 +151,24 @@ TEST_F(EventResultTest, NothingHappensBeforeTheEndOrForAnEventAlreadySettled) {
     world.Advance(10);
     EXPECT_FALSE(events->gotResult);
     EXPECT_FALSE(WindowShown());
+}
+
+// The end is tested on the countdown's clock: network time, once known, ahead of the device.
+TEST_F(EventResultTest, AnEventEndedOnNetworkTimeIsReadWhileTheDeviceClockLagsBehind) {
+    auto* web = world.Object("Web")->AddComponent<WebRequest>();
+    world.Frames(1);
+    Board(2, 0);
+    const int64_t device = TimeManager::GetCurrentUnixTimestamp();
+    web->gotTime = true;
+    web->Date =
+        std::chrono::time_point_cast<std::chrono::microseconds>(engine::FromUnixSeconds(device + 120));
+    web->updateTime = WebRequest::GetSystemUptime();
+    events->eventInfoReceived = true;
+    events->expiredTime = static_cast<double>(device + 60);
+    events->eventEndTime = engine::DeviceClock::UtcNow() + std::chrono::seconds(60);
+    events->GetResultOfEvent();
+    world.Advance(EventGameManager::kResultWaitSeconds + 1);
+    EXPECT_EQ(gui->rank->text, "Your Rank : 3");
 }
 
 TEST_F(EventResultTest, TheRoutineWaitsForAHandledDescription) {
