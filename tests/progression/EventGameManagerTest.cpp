@@ -16,6 +16,7 @@
 #include "progression/EventGameManager.h"
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -206,7 +207,10 @@ TEST_F(EventGameManagerTest, TheTimeLeftFollowsTheDeviceClockUntilNetworkTimeIsK
     AddManager();
     web->gotTime = false;
     web->Date = WebRequest::kZeroDate;
+    // No bundle host: the chain's requests stay on this machine and fail.
+    WebRequest::assetBundleBaseUrl = "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/";
     events->HandleEventState(Accepted("12", 3610));
+    BundlesCameIn();
     world.Frames(1);
     EXPECT_EQ(Shown(), "01 : 00 : 09");
     // Network time a minute ahead of the device.
