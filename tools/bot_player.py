@@ -41,6 +41,8 @@ SESSION_SECONDS = 20.0
 SECOND_LOOK = 10.0
 # Spacing of the moves within a session: a merge's flight is over by then.
 MOVE_GAP = 1.0
+# Rounds of buying and merging in one look, at most.
+BUY_ROUNDS = 6
 # A tutorial prompt or a page is answered a moment after it shows, and the next session reads
 # what it led to: the tutorial's pointers and pages come up a little after the main scene.
 PROMPT_DELAY = 2.0
@@ -64,10 +66,14 @@ CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "CloseButto
 BUY_BUTTON = "Canvas/CurrentCarButton"
 UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
 SPIN_BUTTON = "Canvas/HudButtons/LuckySpinButton"
-SPIN_BY_DIAMOND = "Canvas/FullPages/LuckySpinWindow/Box/SpinByDiamond"
+SPIN_WINDOW = "Canvas/FullPages/LuckySpinWindow"
+SPIN_BY_DIAMOND = SPIN_WINDOW + "/Box/SpinByDiamond"
 SPIN_DIAMONDS = 5
 # The wheel turns about 4.5 s before its prize's page comes up.
-SPIN_SECONDS = 7.0
+SPIN_SECONDS = 5.5
+PRIZE_CONFIRM = "Canvas/CongratulationPage/ConfirmButton"
+# The tutorial step after the lucky spin's announcement and the UFO's tour.
+TOURS_DONE_STEP = 23
 SPEED_BUTTON = "Canvas/SpeedBoosterButton"
 SPEED_WINDOW = "Canvas/HalfPages/SpeedXTwoWindow"
 SPEED_BY_DIAMOND = SPEED_WINDOW + "/Box/3 diamonds"
@@ -99,11 +105,17 @@ def iso(moment):
 
 def number(text):
     """A shown amount ("3,212", "1.5M") as a number; None when it is not one."""
-    match = re.fullmatch(r"\s*([0-9][0-9,]*(?:\.[0-9]+)?)\s*([KMBTkmbt]?)\s*", text or "")
+    match = re.fullmatch(r"\s*([0-9][0-9,]*(?:\.[0-9]+)?)\s*([KMBT]|[a-z]{2})?\s*", text or "")
     if not match:
         return None
-    scale = {"": 1, "k": 1e3, "m": 1e6, "b": 1e9, "t": 1e12}[match.group(2).lower()]
-    return float(match.group(1).replace(",", "")) * scale
+    return float(match.group(1).replace(",", "")) * unit_scale(match.group(2) or "")
+
+
+def unit_scale(unit):
+    """The game's amount units: K, M, B, T, then aa, ab, ... each a thousand times the last."""
+    if unit in ("", "K", "M", "B", "T"):
+        return 1000.0 ** ("", "K", "M", "B", "T").index(unit)
+    return 1000.0 ** (5 + (ord(unit[0]) - ord("a")) * 26 + ord(unit[1]) - ord("a"))
 
 
 class Tree:
@@ -308,32 +320,59 @@ class Player:
         plan.look(0)
         if board.ufo:
             plan.add(f"tap {UFO}", "catches the UFO")
-        for step in (self.open_boxes, self.merge, self.buy, self.merge, self.fill_race, self.clear_dead_board):
+        for step in (self.open_boxes, self.merge, self.buy_and_merge, self.fill_race, self.clear_dead_board):
             if not plan.done:
                 step(board, plan)
         plan.count()
         if plan.done:
-            return board, plan
+            return board, self.cover(plan)
         # The second look sees the coins the race paid meanwhile (at the rate it paid at the
         # start: a new racer's lap has not paid yet).
         plan.look(SECOND_LOOK)
         board.coins += board.income * (SECOND_LOOK - (plan.at - LOAD_SECONDS))
-        for step in (self.buy, self.merge, self.fill_race):
+        for step in (self.buy_and_merge, self.fill_race):
             if not plan.done:
                 step(board, plan)
         plan.count()
-        return board, plan
+        return board, self.cover(plan)
+
+    @staticmethod
+    def cover(plan):
+        """A long look's moves run past the usual session end: the session lasts until they are
+        done."""
+        plan.seconds = max(plan.seconds, plan.at - LOAD_SECONDS + MOVE_GAP)
+        return plan
+
+    def buy_and_merge(self, board, plan):
+        """Buys into the free slots and merges what pairs up, again while that frees slots and the
+        coins last: a player with a windfall (offline earnings, a warp) spends it in one go."""
+        for _ in range(BUY_ROUNDS):
+            before = len(plan.moves)
+            self.buy(board, plan)
+            self.merge(board, plan)
+            if plan.done or len(plan.moves) == before:
+                return
 
     @staticmethod
     def spend_diamonds(board, tree, plan):
         """Diamonds go to the lucky spin while it is open and they pay for one (its prizes include
         hours of income), else to the speed booster when it is idle. The prize's page and the
         windows are closed by the next sessions."""
+        if 0 < board.tutorial_step < TOURS_DONE_STEP:
+            return False  # the lucky spin's and the UFO's tours come first
         if board.diamonds >= SPIN_DIAMONDS and tree.shows(SPIN_BUTTON):
             plan.add(f"tap {SPIN_BUTTON}", "opens the lucky spin")
+            diamonds = board.diamonds
+            # One spin after the other while the diamonds last, each prize taken as it shows.
+            while diamonds >= SPIN_DIAMONDS:
+                plan.at += WINDOW_SECONDS
+                plan.add(f"tap {SPIN_BY_DIAMOND}", f"spins the wheel for {SPIN_DIAMONDS} diamonds")
+                plan.at += SPIN_SECONDS
+                plan.add(f"tap {PRIZE_CONFIRM}", "takes the spin's prize")
+                diamonds -= SPIN_DIAMONDS
             plan.at += WINDOW_SECONDS
-            plan.add(f"tap {SPIN_BY_DIAMOND}", f"spins the wheel for {SPIN_DIAMONDS} diamonds")
-            plan.seconds = plan.at - LOAD_SECONDS + SPIN_SECONDS
+            plan.add(f"tap {SPIN_WINDOW}/Box/Close", "closes the lucky spin")
+            plan.seconds = plan.at - LOAD_SECONDS + PROMPT_SESSION_SECONDS
             return True
         if board.diamonds >= SPEED_DIAMONDS and not tree.shows(SPIN_BUTTON) and not board.speed_boost \
                 and tree.shows(SPEED_BUTTON):
@@ -573,7 +612,14 @@ def play_days(exe, days, data_dir, out=sys.stdout):
     reached, sessions, played = {}, [], 0.0
     for start in starts:
         game.now = max(game.now, start)
-        dump, _ = game.session("", LOAD_SECONDS)
+        # The offline-earnings page comes up as the game starts; a quit with it open would lose
+        # the prize, so the return's first session takes it.
+        welcome = Plan(seconds=PROMPT_SESSION_SECONDS)
+        welcome.look(PROMPT_DELAY)
+        welcome.add(f"tap {OFFLINE_PAGE}", "takes the offline earnings")
+        dump, refused = game.session(welcome.script(), LOAD_SECONDS + welcome.seconds)
+        sessions.append(Session(played, read_board(dump), welcome, refused, earned(dump), read_board(dump).top()))
+        played += welcome.seconds / 60
         session_end = played + model.SESSION_MINUTES
         while played < session_end:
             board, plan = player.plan(dump)

@@ -61,16 +61,19 @@ class Catalogue:
 # Measured by the bot player over the real game and by the long schedule of
 # simulate_economy.py: a 5 % lead of prices over earnings (2.1) made each ten
 # levels take about 1.6 times the ten before and put level 135 thousands of
-# hours away; 6.5 % per level less keeps the ten-level stretches at about 1.3
-# to 1.5 times the ones before and brings level 135 within about a hundred
-# days of three short sessions. Purchases still pay back ever more slowly
-# (x 4.8 over the table).
+# hours away; a 3 % lead keeps the ten-level stretches at about 1.3 to 1.8
+# times the ones before and brings level 135 within about 80 days of three
+# short sessions in the model (the bot player, which spends more of each
+# session on pages and recalls, came out about a third slower over its
+# first three days, so the model's curve keeps that margin to 120 days).
+# Purchases still pay back ever more slowly: the price of a level is worth
+# about 50 times more laps at the end of the table than at its start.
 MAIN = Catalogue(
     levels=135,
     first_earning=60,
     earning_growth=2.0,
     first_cost=2000,
-    cost_growth=2.065,
+    cost_growth=2.06,
     first_speed=1.0,
     last_speed=3.0,
     # Boxes two below the top up to top 5 and three below it up to top 8:

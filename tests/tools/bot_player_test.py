@@ -107,6 +107,15 @@ def node(name, *children, active=True, **fields):
     return {"name": name, "activeInHierarchy": active, "children": list(children), **fields}
 
 
+class AmountsTest(unittest.TestCase):
+    def test_shown_amounts_read_with_the_games_units(self):
+        cases = [("68,106", 68106), ("1,234K", 1.234e6), ("150M", 1.5e8), ("24T", 2.4e13),
+                 ("3aa", 3e15), ("12ab", 1.2e19), ("7ba", 7e15 * 1000.0 ** 26), ("Buy", None)]
+        for text, amount in cases:
+            with self.subTest(text):
+                self.assertEqual(bot.number(text), amount)
+
+
 class PagesTest(unittest.TestCase):
     def test_an_open_window_is_closed_by_the_control_a_player_prefers(self):
         window = node("UnlockTourItemWindow", node("Box",

@@ -52,7 +52,7 @@ nlohmann::json PlayWithShopOpen(double seconds, int lastFreeCar) {
     return dump;
 }
 
-// 4,000 coins and level 2 costs 4,130; the racing level 3 pays 240 a lap while the shop is open.
+// 4,000 coins and level 2 costs 4,120; the racing level 3 pays 240 a lap while the shop is open.
 TEST(ShopScenarioTest, LapIncomeEnablesTheBuyButtonsItPaysFor) {
     for (double seconds : {9.0, 32.0}) {
         SCOPED_TRACE(seconds);
@@ -62,10 +62,10 @@ TEST(ShopScenarioTest, LapIncomeEnablesTheBuyButtonsItPaysFor) {
         const nlohmann::json* buy = Part(*cells.at("2.Paper Dart II"), "BuyButton");
         ASSERT_NE(buy, nullptr);
         const double coins = dump["state"]["CoinManager"]["quantity"];
-        const bool affordable = coins >= 4130;
+        const bool affordable = coins >= 4120;
         EXPECT_EQ(affordable, seconds > 9) << "a lap ends in the first half minute: " << coins;
         EXPECT_EQ((*buy)["interactable"].get<bool>(), affordable) << coins;
-        EXPECT_EQ((*Part(*cells.at("3.Paper Dart III"), "BuyButton"))["interactable"], false) << "8,530";
+        EXPECT_EQ((*Part(*cells.at("3.Paper Dart III"), "BuyButton"))["interactable"], false) << "8,490";
     }
 }
 
@@ -75,9 +75,9 @@ TEST(ShopScenarioTest, WithoutNetworkTheVideoLevelIsSoldForCoins) {
     const auto cells = ShopCells(dump);
     ASSERT_TRUE(cells.count("5.Paper Dart V"));
     const nlohmann::json& cell = *cells.at("5.Paper Dart V");
-    EXPECT_EQ((*Part(cell, "BuyButton/Price"))["text"], "36,400");
+    EXPECT_EQ((*Part(cell, "BuyButton/Price"))["text"], "36,000");
     EXPECT_EQ((*Part(cell, "BuyButton/Icon"))["sprite"], "coin");
-    EXPECT_EQ((*Part(cell, "BuyButton"))["interactable"], false) << "36,400 is more than the 4,000 coins";
+    EXPECT_EQ((*Part(cell, "BuyButton"))["interactable"], false) << "36,000 is more than the 4,000 coins";
 }
 
 }  // namespace
