@@ -177,13 +177,15 @@ TEST_F(EventGameManagerTest, ANewEventWaitsForTheLevelsTutorialStepsBeforeItShow
     tutorial->currentTutorialId = 25;
     UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), 3);
     events->HandleEventState(Accepted("12", 600));
+    BundlesCameIn();
     world.Advance(10);
     EXPECT_FALSE(events->newEventId);
     EXPECT_EQ(UplayerPrefs::GetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), 0), -1);
-    EXPECT_FALSE(icon->activeSelf()) << "a tutorial step of the level runs";
+    // The loader showed the icon when the download began; the countdown waits for the popup.
+    EXPECT_FALSE(events->isTimeRunning) << "a tutorial step of the level runs";
     tutorial->currentTutorialId = 26;
     world.Advance(3);
-    EXPECT_FALSE(icon->activeSelf());
+    EXPECT_FALSE(events->isTimeRunning);
     tutorial->currentTutorialId = 44;
     world.Advance(EventGameManager::kNewEventPollSeconds + EventGameManager::kGateStepSeconds + 0.1);
     EXPECT_TRUE(icon->activeSelf());
