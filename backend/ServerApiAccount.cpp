@@ -13,6 +13,7 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/GameDataJsonHandler.h"
 #include "foundations/LogManager.h"
+#include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "platform/CloudDocuments.h"
 #include "progression/EmailHudManager.h"
@@ -77,9 +78,12 @@ nlohmann::ordered_json WithoutDowngrades(const nlohmann::ordered_json& fields) {
     return kept;
 }
 
-// One commit for the whole copy, then the game restarts on it.
+// One commit for the whole copy, then the game restarts on it. The device's absence ends now:
+// the restarted game must not pay this device's time away again, at the copy's rate; a copy that
+// brings its own quit time brings its own absence.
 void WriteCopy(const nlohmann::ordered_json& copy) {
     engine::PrefsBatch together;
+    if (TimeManager::ins) TimeManager::ins->SaveTimeInSecondWhenQuittingAndLatestCoinEstimation();
     GameDataJsonHandler::SaveDataToPrefs(copy);
 }
 

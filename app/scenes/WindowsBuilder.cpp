@@ -334,6 +334,8 @@ void BuildSignInPages(HudEvenetHandler& hub, GameObject* full, GameObject* half)
     gameCenter->noteText = TextAt(hub.GameCenterObject.get(), "Box/Body");
     gameCenter->buttontext = Caption(hub.GameCenterObject.get(), "SignButton")->GetComponent<engine::Text>();
     gameCenter->buttontext->text = "Login";
+    // The longer title keeps clear of the close control.
+    gameCenter->titleText->fontSize = 50;
 
     // Over the sign-in page that opens it, below the recovery request that opens over it.
     hub.AskForRecoveryWindow = Window(
@@ -347,13 +349,15 @@ void BuildSignInPages(HudEvenetHandler& hub, GameObject* full, GameObject* half)
           [] { Hub()->AskForRecoveryWindow->GetComponent<AskForRecovery>()->OnRecoverButtonClicked(); }}});
     hub.AskForRecoveryWindow->AddComponent<AskForRecovery>();
 
-    hub.RestoreDataPage = Window(
-        full, "RestoreDataPage", "Saved Hangar Found",
-        "The game server holds a saved hangar for you. Restore it, keep playing as you are for now, or keep "
-        "this device's hangar for good.",
-        {{"Restore", [] { RestoreGameDataManager::ins->RestoreDataButton(); }},
-         {"Continue", [] { RestoreGameDataManager::ins->OnContinueButtonClick(); }},
-         {"Override", [] { RestoreGameDataManager::ins->OverrideDataButton(); }}});
+    hub.RestoreDataPage = Window(full, "RestoreDataPage", "Saved Hangar Found",
+                                 "The game server holds a saved hangar for you. Restore it, decide later, or "
+                                 "keep this device's hangar "
+                                 "for good.",
+                                 {{"Restore", [] { RestoreGameDataManager::ins->RestoreDataButton(); }},
+                                  {"Continue", [] { RestoreGameDataManager::ins->OnContinueButtonClick(); }},
+                                  {"Override", [] { RestoreGameDataManager::ins->OverrideDataButton(); }}});
+    Caption(hub.RestoreDataPage.get(), "Continue")->GetComponent<engine::Text>()->text = "Later";
+    Caption(hub.RestoreDataPage.get(), "Override")->GetComponent<engine::Text>()->text = "Keep mine";
 
     // No close control: leaving the choice open would keep the cloud saves held back.
     hub.restoreAccount =

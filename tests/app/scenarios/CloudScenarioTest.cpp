@@ -229,4 +229,141 @@ TEST_F(CloudScenarioTest, EveryFailedSignInFromThePageEndsWithTheSavesWorking) {
     }
 }
 
+// The profile's restore button asks the game server whether it holds a saved hangar: with one,
+// the restore-data page offers it and each of its buttons does its part; without one the player
+// is told so and no page opens.
+TEST_F(CloudScenarioTest, TheRestoreDataPageOffersTheServersSavedHangar) {
+    const std::string openPage =
+        "6 tap Canvas/HudButtons/ProfileButton\n6.5 tap Canvas/FullPages/UserInfoWindow/Box/Restore\n";
+    const std::string page = "Canvas/FullPages/RestoreDataPage";
+    {
+        run.Seed({.levelIndex = 4, .lastFreeCar = 3, .diamonds = "7"});
+        const nlohmann::json none = Play(8, openPage);
+        EXPECT_FALSE(Shown(none, page));
+        EXPECT_FALSE(Shown(none, "Canvas/LoadingWindow"));
+        EXPECT_EQ(none["state"]["GameHudController"]["messageText"], "You Do not have saved data.");
+    }
+    {
+        std::lock_guard lock(savedGameMutex);
+        savedGame = R"({"status":200,"result":{"json":"{\"currentLevelIndex\":9,\"DiamondQuantity\":\"33\",)"
+                    R"(\"lastXpBar\":\"0\",\"coinQuantity\":\"54321\"}"}})";
+    }
+    Fresh();
+    run.Seed({.levelIndex = 4, .lastFreeCar = 3, .diamonds = "7"});
+    const nlohmann::json offered = Play(8, openPage);
+    ASSERT_TRUE(Shown(offered, page));
+    EXPECT_FALSE(Shown(offered, "Canvas/LoadingWindow"));
+    // The online start has set the restored-data flag already; the restore marks the game as
+    // restored.
+    struct Button {
+        const char* name;
+        int level;
+        bool restoredGame;
+    };
+    for (const Button button :
+         {Button{"Restore", 9, true}, Button{"Continue", 4, false}, Button{"Override", 4, false}}) {
+        SCOPED_TRACE(button.name);
+        // Each button from a new device, started as the first run was.
+        Fresh();
+        run.Seed({.levelIndex = 4, .lastFreeCar = 3, .diamonds = "7"});
+        const nlohmann::json pressed = Play(14, openPage + "8.5 tap " + page + "/Box/" + button.name + "\n");
+        EXPECT_FALSE(Shown(pressed, page));
+        EXPECT_FALSE(Shown(pressed, "Canvas/LoadingWindow"));
+        EXPECT_EQ(pressed["state"]["LevelManager"]["currentLevel"], button.level);
+        EXPECT_EQ(pressed["state"]["RestoreGameDataManager"]["RestoredData"], 1);
+        EXPECT_EQ(pressed["state"]["RestoreGameDataManager"]["isRestoredGame"], button.restoredGame);
+        EXPECT_EQ(pressed["state"]["DiamondManager"]["quantity"], button.restoredGame ? 33 : 7);
+    }
+}
+
+// The Game Center page signs in with its own platform and hands over to the account restore,
+// which offers the choice; keeping the device's copy links the device and restarts the game.
+TEST_F(CloudScenarioTest, TheGameCenterPageSignsInAndHandsOverToTheAccountChoice) {
+    run.Seed({.levelIndex = 4, .lastFreeCar = 3, .diamonds = "7"});
+    const std::string signIn =
+        "6 tap Canvas/HudButtons/ProfileButton\n6.5 tap Canvas/FullPages/UserInfoWindow/Box/Games\n"
+        "7 tap \"Canvas/HalfPages/PlayServiceWindow/Box/Game Center\"\n"
+        "7.5 tap Canvas/HalfPages/GameCenter/Box/SignButton\n";
+    const nlohmann::json choosing = Play(10, signIn);
+    ASSERT_TRUE(Shown(choosing, kChoicePage));
+    EXPECT_FALSE(Shown(choosing, "Canvas/HalfPages/GameCenter")) << "the page closes once signed in";
+    EXPECT_EQ(choosing["state"]["GameCenterServiceManager"]["step"], "handedOver");
+    EXPECT_TRUE(choosing["state"]["GameCenterServiceManager"]["signedIn"].get<bool>());
+    EXPECT_EQ(run.Saved("GameCenterTokenId"), kPlayer);
+    EXPECT_EQ(run.Saved("signIn"), "true");
+
+    const nlohmann::json kept =
+        Play(16, signIn + "10.5 tap \"" + std::string(kChoicePage) + "/Box/This device\"\n");
+    EXPECT_FALSE(Shown(kept, kChoicePage));
+    EXPECT_EQ(kept["state"]["GooglePlayServiceManager"]["PlayServiceSignIn"], 2);
+    EXPECT_EQ((*Document())["currentLevelIndex"], 4) << "the device's copy went up";
+}
+
+// A copy kept under the e-mail address of the signed-in account moves to the account's own
+// document and the old one goes; an address that is not the account's reads nothing.
+TEST_F(CloudScenarioTest, TheRecoveryMovesTheOldEmailCopyOnlyForTheAccountsOwnAddress) {
+    const std::string mine = "lost.pilot@hangar-fans.example";
+    const std::string theirs = "someone.else@hangar-fans.example";
+    struct Case {
+        std::string typed;
+        bool moved;
+    };
+    for (const Case& c : {Case{mine, true}, Case{theirs, false}}) {
+        SCOPED_TRACE(c.typed);
+        Fresh();
+        {
+            platform::CloudDocuments cloud(CloudFile());
+            cloud.SetLocalPlayerEmail(mine);
+            cloud.ScriptSignIn("Canceled,Success");
+            for (const std::string& owner : {mine, theirs})
+                cloud.Merge("users", owner, {{"currentLevelIndex", 12}, {"DiamondQuantity", "50"}}, nullptr);
+        }
+        run.Seed({.levelIndex = 4, .lastFreeCar = 3, .diamonds = "7"});
+        const std::string field = "Canvas/HalfPages/RecoveryRequestWindow/Box/EmailAddress";
+        const nlohmann::json after = Play(
+            10,
+            "6 tap Canvas/HudButtons/ProfileButton\n6.5 tap \"Canvas/FullPages/UserInfoWindow/Box/Sign in\"\n"
+            "7 tap Canvas/HalfPages/AskForRecoveryWindow/Box/Recover\n7.5 type " +
+                field + " " + c.typed +
+                "\n8 tap Canvas/HalfPages/RecoveryRequestWindow/Box/ContinueButton\n");
+        EXPECT_EQ(Shown(after, kChoicePage), c.moved);
+        EXPECT_FALSE(Shown(after, "Canvas/LoadingWindow"));
+        EXPECT_FALSE(Shown(after, "Canvas/HalfPages/RecoveryRequestWindow"));
+        EXPECT_EQ(Document(mine).has_value(), !c.moved);
+        EXPECT_TRUE(Document(theirs).has_value()) << "another player's copy is never touched";
+        const auto own = Document();
+        EXPECT_EQ(own && own->value("currentLevelIndex", 0) == 12, c.moved);
+        if (!c.moved) {
+            EXPECT_EQ(after["state"]["GameHudController"]["messageText"], "Email is invalid!");
+            EXPECT_EQ(run.Saved("uuid"), "-1");
+            EXPECT_NE(after["state"]["GooglePlayServiceManager"]["SignInChecker"], 2);
+        }
+    }
+}
+
+// A returning player takes the offline earnings, then keeps the account's copy: the restarted
+// game does not pay the same absence again, at the copy's rate.
+TEST_F(CloudScenarioTest, KeepingTheAccountsCopyDoesNotPayTheAbsenceAgain) {
+    CloudCopyAndAFailedStart();
+    // A racer earns while the player is away.
+    run.Seed({.levelIndex = 4,
+              .lastFreeCar = 3,
+              .coins = "100000",
+              .diamonds = "7",
+              .cars = R"({"1":1,"3":3})",
+              .racing = R"({"3":true})"});
+    ASSERT_EQ(run.Play(10).exitCode, 0);
+    const std::string page = "Canvas/FullPages/OfflineEarningPage";
+    const std::string script = "6 tap " + page + "/Panel/CloseButton\n" +
+                               "7 tap Canvas/HudButtons/ProfileButton\n"
+                               "7.5 tap Canvas/FullPages/UserInfoWindow/Box/Games\n"
+                               "8 tap Canvas/HalfPages/PlayServiceWindow/Box/SignButton\n"
+                               "8.5 tap Canvas/HalfPages/AskForRecoveryWindow/Box/Continue\n"
+                               "10.5 tap " +
+                               std::string(kChoicePage) + "/Box/Account\n";
+    const nlohmann::json after = Play(18, script, "2026-03-01T12:00:00Z");
+    EXPECT_EQ(after["state"]["LevelManager"]["currentLevel"], 12) << "the account's copy was kept";
+    EXPECT_FALSE(Shown(after, page)) << "the absence was paid before the restart";
+}
+
 }  // namespace
