@@ -44,11 +44,14 @@ void FreeDeliveryManager::AddToCoin(double coin) {
 
 engine::Routine FreeDeliveryManager::InitializeFreeDeliveryBox(int delay) {
     co_await engine::WaitForSeconds(delay);
-    getCoin = deliveryCoin;
-    deliveryCoin = 0;
-    // A box still on the board carries the new value.
-    if (!box && !waitingForRoom_ && getCoin > 0) StartCoroutine(DropBoxWhenRoom());
-    StartCoroutine(InitializeFreeDeliveryBox(kCycleSeconds));
+    // One chain: each cycle runs again after 780 s.
+    for (;;) {
+        getCoin = deliveryCoin;
+        deliveryCoin = 0;
+        // A box still on the board carries the new value.
+        if (!box && !waitingForRoom_ && getCoin > 0) StartCoroutine(DropBoxWhenRoom());
+        co_await engine::WaitForSeconds(kCycleSeconds);
+    }
 }
 
 engine::Routine FreeDeliveryManager::DropBoxWhenRoom() {
