@@ -16,6 +16,7 @@
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
 #include "support/TestWorld.h"
+#include "ui/TutorialManager.h"
 
 namespace {
 
@@ -155,6 +156,28 @@ TEST_F(EventGameManagerTest, ANewEventIdWipesEveryEventKeyAndTheSameIdKeepsThem)
         EXPECT_EQ(UplayerPrefs::GetString(name, "?"), "-1") << name;
     }
     EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::EventUnlock), 0), 7);
+}
+
+// A new event resets the event tutorial and waits for the level's tutorial steps (25 and 26 at
+// level 7) before it presents the event; then the icon and its countdown come.
+TEST_F(EventGameManagerTest, ANewEventWaitsForTheLevelsTutorialStepsBeforeItShows) {
+    auto* tutorial = world.Object("Tutorial")->AddComponent<TutorialManager>();
+    AddManager();
+    tutorial->currentTutorialId = 25;
+    UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), 3);
+    events->HandleEventState(Accepted("12", 600));
+    world.Advance(10);
+    EXPECT_FALSE(events->newEventId);
+    EXPECT_EQ(UplayerPrefs::GetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), 0), -1);
+    EXPECT_FALSE(icon->activeSelf()) << "a tutorial step of the level runs";
+    tutorial->currentTutorialId = 26;
+    world.Advance(3);
+    EXPECT_FALSE(icon->activeSelf());
+    tutorial->currentTutorialId = 44;
+    world.Advance(EventGameManager::kNewEventPollSeconds + EventGameManager::kGateStepSeconds + 0.1);
+    EXPECT_TRUE(icon->activeSelf());
+    EXPECT_TRUE(events->isTimeRunning);
+    EXPECT_EQ(Shown().substr(0, 7), "00 : 09");
 }
 
 TEST_F(EventGameManagerTest, EventSceneKeepsOneUploadLoopPerEventEveryThirtySeconds) {

@@ -25,13 +25,15 @@ void SeedCareer(const scenario::ScenarioRun& run) {
 
 // A returning player opens the profile from the HUD: the statistics show the level, the stored
 // rank and the name; the glory tab counts the one medal the glory ladder has paid (top 5000
-// reached, top 1000 next); the settings switch turns sound off, and a restart keeps it off.
+// reached, top 1000 next); the settings switches turn sound and music off, and a restart keeps
+// them off.
 TEST(CareerScenarioTest, TheCareerPageShowsStatisticsGloryAndKeepsTheSoundSwitch) {
     scenario::ScenarioRun run;
     SeedCareer(run);
     const std::string script = std::string("7 tap Canvas/HudButtons/ProfileButton\n") + "8 tap " + kProfile +
                                "/Box/TabBar/GloryTab\n" + "9 tap " + kProfile + "/Box/TabBar/SettingTab\n" +
-                               "10 tap " + kProfile + "/Box/Setting/Sound/SoundSlider\n";
+                               "10 tap " + kProfile + "/Box/Setting/Sound/SoundSlider\n" + "10.5 tap " +
+                               kProfile + "/Box/Setting/Music/MusicSlider\n";
     {
         auto played = run.Play(7.5, script);
         ASSERT_EQ(played.exitCode, 0) << played.err;
@@ -66,11 +68,12 @@ TEST(CareerScenarioTest, TheCareerPageShowsStatisticsGloryAndKeepsTheSoundSwitch
         const nlohmann::json dump = run.Dump();
         EXPECT_EQ(dump["state"]["CareerHudManager"].value("tab", ""), "setting");
         EXPECT_FALSE(dump["state"]["CareerHudManager"].value("soundOn", true));
-        EXPECT_TRUE(dump["state"]["CareerHudManager"].value("musicOn", false));
+        EXPECT_FALSE(dump["state"]["CareerHudManager"].value("musicOn", true));
     }
     auto played = run.Play(7.5, "", "2026-03-01T10:15:00Z");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_FALSE(run.Dump()["state"]["CareerHudManager"].value("soundOn", true)) << "the switch was saved";
+    EXPECT_FALSE(run.Dump()["state"]["CareerHudManager"].value("musicOn", true));
 }
 
 // Choices in the picture and flag galleries, opened from the career page, show on its profile
