@@ -12,16 +12,29 @@ engine::Routine GalleryWindowController::ToTopNextFrame() {
     co_await engine::NextFrame();
     if (!_scrollbar) co_return;
     _scrollbar->SetValue(1);
-    if (listener_ == 0)
-        listener_ = _scrollbar->onValueChanged.AddListener([this](float value) {
-            if (value < kNearBottom) LoadPage();
-        });
+    Listen(true);
+}
+
+void GalleryWindowController::NearBottomLoads(float value) {
+    if (value < kNearBottom) LoadPage();
+}
+
+void GalleryWindowController::Listen(bool on) {
+    if (on && _scrollbar && barListener_ == 0)
+        barListener_ =
+            _scrollbar->onValueChanged.AddListener([this](float value) { NearBottomLoads(value); });
+    if (on && scrollView && _scrollbar && viewListener_ == 0)
+        viewListener_ = scrollView->onValueChanged.AddListener(
+            [this](engine::Vector2) { NearBottomLoads(_scrollbar ? _scrollbar->value() : 1); });
+    if (on) return;
+    if (_scrollbar && barListener_ != 0) _scrollbar->onValueChanged.RemoveListener(barListener_);
+    if (scrollView && viewListener_ != 0) scrollView->onValueChanged.RemoveListener(viewListener_);
+    barListener_ = viewListener_ = 0;
 }
 
 void GalleryWindowController::OnDisable() {
     ClearPages();
-    if (_scrollbar && listener_ != 0) _scrollbar->onValueChanged.RemoveListener(listener_);
-    listener_ = 0;
+    Listen(false);
 }
 
 void ProfileGalleryGuiController::LoadPage() {

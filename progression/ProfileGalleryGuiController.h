@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 
 // A gallery window (pictures or flags): each showing loads the next page and puts the list at
@@ -14,6 +15,9 @@ class GalleryWindowController : public engine::Component {
 
     // The list's vertical scrollbar; 1 is the top.
     engine::Ref<engine::Scrollbar> _scrollbar;
+    // The list's scroll view: dragging the list moves the scrollbar without its own event, so
+    // the view's movement is listened to as well.
+    engine::Ref<engine::ScrollRect> scrollView;
 
   protected:
     virtual void LoadPage() = 0;
@@ -24,7 +28,10 @@ class GalleryWindowController : public engine::Component {
 
   private:
     engine::Routine ToTopNextFrame();
-    engine::ListenerId listener_ = 0;
+    void Listen(bool on);
+    void NearBottomLoads(float value);
+    engine::ListenerId barListener_ = 0;
+    engine::ListenerId viewListener_ = 0;
 };
 
 class ProfileGalleryGuiController : public GalleryWindowController {

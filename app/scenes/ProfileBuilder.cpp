@@ -119,6 +119,7 @@ GameObject* GalleryList(GameObject& window, engine::Vector2 cell, int columns, G
     bar->SetHandleRect(&handle->rectTransform());
     scroll->SetVerticalScrollbar(bar);
     gui._scrollbar = bar;
+    gui.scrollView = scroll;
     return &content->gameObject();
 }
 

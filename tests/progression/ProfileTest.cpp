@@ -168,6 +168,23 @@ TEST_F(ProfileTest, TheGalleriesPageAsTheyScrollAndStartAgainWhenShownAgain) {
     EXPECT_EQ(Pages("Flags", *flags.content), (std::vector<size_t>{32, 32, 32, 32, 32, 32, 32, 32, 28}));
 }
 
+// Dragging the list moves its scrollbar without the bar's own event: the view's movement near the
+// bottom loads the next page as well.
+TEST_F(ProfileTest, DraggingTheListNearItsBottomLoadsTheNextPage) {
+    ProfileFlagManager& flags = Flags();
+    auto* view = world.Object("FlagsView")->AddComponent<engine::ScrollRect>();
+    windows.at("Flags")->GetComponent<FlagGalleryGuiController>()->scrollView = view;
+    windows.at("Flags")->SetActive(true);
+    world.Frames(2);
+    ASSERT_EQ(flags.content->childCount(), 64u);
+    bars.at("Flags")->SetValueWithoutNotify(0.5f);
+    view->onValueChanged.Invoke({0, 0.5f});
+    EXPECT_EQ(flags.content->childCount(), 64u);
+    bars.at("Flags")->SetValueWithoutNotify(0.05f);
+    view->onValueChanged.Invoke({0, 0.05f});
+    EXPECT_EQ(flags.content->childCount(), 96u);
+}
+
 // The loads at game start hold the stored numbers to the lists: ProfileId 200 gives 109.
 TEST_F(ProfileTest, TheLoadsHoldStoredNumbersToTheLists) {
     struct Case {
