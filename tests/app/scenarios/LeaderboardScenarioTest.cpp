@@ -243,6 +243,8 @@ TEST_F(LeaderboardScenarioTest, BelowTheTopHundredThePinnedRowCarriesTheRankAndT
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(place->value("text", ""), "121");
     EXPECT_EQ(board.value("hudRank", ""), "121");
+    EXPECT_EQ(dump["state"]["CareerHudManager"].value("rank", ""), "121")
+        << "the career page hears the rank too";
     EXPECT_EQ(run->Saved(ENUM_prefsKeys::LeaderboardMyRank), "121");
 }
 
