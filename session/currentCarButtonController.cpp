@@ -33,10 +33,10 @@ bool IsMainRace() {
     return GameManager::enumRaceType == ENUM_raceType::central;
 }
 
+// The player's main tutorial, also in an event race: the event's own tutorial stops at its third
+// step and would keep the button shut for the whole event.
 int TutorialState() {
-    const std::string key = IsMainRace() ? ToString(ENUM_prefsKeys::CurrentTutorialState)
-                                         : ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e);
-    return UplayerPrefs::GetInt(key, 0);
+    return UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::CurrentTutorialState), 0);
 }
 
 std::string FreeUpgradeEarnedTime() {

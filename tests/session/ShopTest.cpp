@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundations/CommonFunctions.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
@@ -22,6 +23,7 @@
 #include "playfield/ParkingLotManager.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
+#include "session/GameManager.h"
 #include "session/ShopItemController.h"
 #include "session/ShopManager.h"
 #include "session/currentCarButtonController.h"
@@ -298,9 +300,13 @@ TEST_F(ShopTest, QuickBuyAndItsRefusals) {
         bool bought;
         const char* message;
         bool hint;
+        ENUM_raceType race = ENUM_raceType::central;
     };
     const Case cases[] = {
         {"buys", -1, 5, 5, 1e12, false, true, "", false},
+        // The event's own tutorial stops at its third step; the gate is the player's main tutorial.
+        {"an event race gates on the main tutorial", -1, 5, 5, 1e12, false, true, "", false,
+         ENUM_raceType::thunder},
         {"parking full", -1, 5, 5, 1e12, true, false, "No More Empty Parking", false},
         {"tutorial not far enough", -1, 4, 5, 1e12, false, false, "", false},
         {"too few levels unlocked", -1, 5, 2, 1e12, false, false, "", false},
@@ -313,6 +319,8 @@ TEST_F(ShopTest, QuickBuyAndItsRefusals) {
         Build(fresh, c.parkingFull ? 1 : 4);
         if (c.parkingFull) ParkingLotManager::ins->AddUsedParkingLotIndex(1, 1);
         UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::CurrentTutorialState), c.tutorialState);
+        UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), 3);
+        GameManager::enumRaceType = c.race;
         CarRepository::lastFreeCar = c.lastFree;
         CoinManager::quantity = c.coins;
         quickBuy->SetButton(3, "", 500);
@@ -330,6 +338,7 @@ TEST_F(ShopTest, QuickBuyAndItsRefusals) {
             EXPECT_FALSE(quickBuy->buyButton->interactable())
                 << "once seen, a short purse disables the button";
         }
+        GameManager::enumRaceType = ENUM_raceType::central;
     }
 }
 
