@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kUsageExitCode = 2;
+// As long as the game's link handler reads.
+constexpr size_t kMaxDeepLinkLength = 2048;
 
 struct RawOptions {
     std::string seconds;
@@ -19,6 +21,8 @@ struct RawOptions {
     std::string dumpStateFile;
     std::string screenshotFile;
     std::string apiUrl;
+    std::string bundleUrl;
+    std::string deepLink;
     std::string ntp;
     std::string resourcesDir;
     std::string screen;
@@ -38,6 +42,10 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, LaunchOptions& options) {
     app.add_option("--screenshot", raw.screenshotFile, "Write the last frame as PNG at exit")
         ->type_name("FILE");
     app.add_option("--api-url", raw.apiUrl, "Base address of the game's web API")->type_name("URL");
+    app.add_option("--bundle-url", raw.bundleUrl, "Base address of the event race's content bundles")
+        ->type_name("URL");
+    app.add_option("--deep-link", raw.deepLink, "Open the game with this link, as a launch intent would")
+        ->type_name("URL");
     app.add_option("--ntp", raw.ntp, "Network-time server")->type_name("HOST[:PORT]");
     app.add_flag("--offline", options.offline, "Make no network requests");
     app.add_option("--resources", raw.resourcesDir, "Resource root folder")->type_name("DIR");
@@ -197,7 +205,17 @@ void Convert(const CLI::App& app, const RawOptions& raw, LaunchOptions& options)
     if (given("--screen") && !ParseScreen(raw.screen, options.screenWidth, options.screenHeight))
         throw std::invalid_argument("--screen needs WIDTHxHEIGHT in pixels, each from 100 to 8192, not '" +
                                     raw.screen + "'");
+    if (given("--bundle-url") && !IsHttpUrl(raw.bundleUrl))
+        throw std::invalid_argument("--bundle-url needs an http:// or https:// address, not '" +
+                                    raw.bundleUrl + "'");
+    if (given("--deep-link") && (raw.deepLink.empty() || raw.deepLink.size() > kMaxDeepLinkLength))
+        throw std::invalid_argument("--deep-link needs a link of 1 to " + std::to_string(kMaxDeepLinkLength) +
+                                    " characters");
     options.apiUrl = raw.apiUrl;
+    options.bundleUrl = raw.bundleUrl;
+    // The address is the base followed by the bundle's name.
+    if (!options.bundleUrl.empty() && options.bundleUrl.back() != '/') options.bundleUrl += '/';
+    options.deepLink = raw.deepLink;
     SetPath(app, "--data-dir", raw.dataDir, options.dataDir);
     SetPath(app, "--script", raw.scriptFile, options.scriptFile);
     SetPath(app, "--dump-state", raw.dumpStateFile, options.dumpStateFile);

@@ -18,6 +18,10 @@ struct LaunchOptions {
     std::filesystem::path dumpStateFile;
     std::filesystem::path screenshotFile;
     std::string apiUrl;
+    // Where the event race's content bundles are fetched from; empty: the game's own host.
+    std::string bundleUrl;
+    // The link the app is opened with, as a launch intent carries it.
+    std::string deepLink;
     std::string ntpHost;
     int ntpPort = 123;
     bool offline = false;

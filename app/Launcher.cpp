@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/SpriteRenderer.h"
+#include "platform/AndroidBridge.h"
 #include "platform/CloudDocuments.h"
 #include "platform/LaunchSettings.h"
 #if HANGAR_WINDOW
@@ -151,6 +152,8 @@ void Launcher::ApplySettings() const {
     if (!options_.resourcesDir.empty()) engine::Resources::SetRoot(options_.resourcesDir);
     platform::LaunchSettings settings;
     settings.apiUrl = options_.apiUrl;
+    settings.bundleUrl = options_.bundleUrl;
+    platform::AndroidBridge::SetIntentData(options_.deepLink);
     settings.ntpHost = options_.ntpHost;
     settings.ntpPort = options_.ntpPort;
     settings.offline = options_.offline;

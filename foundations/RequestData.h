@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,4 +27,8 @@ struct RequestData {
     ReplyCallback callBack;
     // Seconds.
     int timeout = 0;
+    // Longest body taken in; 0: the request layer's own limit.
+    size_t maxBodyBytes = 0;
+    // When set, the share of the body received so far, written every frame.
+    std::shared_ptr<float> progress;
 };

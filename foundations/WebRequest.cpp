@@ -57,6 +57,8 @@ std::string ChooseServerAddresses() {
         WebRequest::baseUrl = WebRequest::kDevelopmentApiUrl;
         WebRequest::assetBundleBaseUrl = WebRequest::kDevelopmentAssetBundleUrl;
     }
+    if (const std::string& bundles = platform::LaunchSettings::Current().bundleUrl; !bundles.empty())
+        WebRequest::assetBundleBaseUrl = bundles;
     std::string launchUrl = platform::LaunchSettings::Current().apiUrl;
     while (!launchUrl.empty() && launchUrl.back() == '/') launchUrl.pop_back();
     if (!launchUrl.empty()) WebRequest::baseUrl = launchUrl;
@@ -126,6 +128,18 @@ void WebRequest::Get(const std::string& url, const RequestHeaders& customHeaders
     Enqueue(RequestData{url, RequestData::kGet, {}, customHeaders, std::move(callback), timeout});
 }
 
+void WebRequest::Download(const std::string& url, size_t maxBodyBytes, std::shared_ptr<float> progress,
+                          ReplyCallback callback, int timeout) {
+    if (!CheckInternetConnectivity()) {
+        if (callback) callback({{-1, kNoInternetText}});
+        return;
+    }
+    RequestData request{url, RequestData::kGet, {}, {}, std::move(callback), timeout};
+    request.maxBodyBytes = maxBodyBytes;
+    request.progress = std::move(progress);
+    Enqueue(std::move(request));
+}
+
 void WebRequest::Enqueue(RequestData request) {
     RequestQueue::Instance.EnqueueRequest(std::move(request));
     StartCoroutine(Checkqueue());
@@ -148,7 +162,8 @@ void WebRequest::HandleQueueLastItem() {
     }
     for (const auto& [name, value] : data.customHeaders) request.headers.emplace_back(name, value);
     request.timeout = std::chrono::seconds(std::max(0, data.timeout));
-    request.maxBodyBytes = maxReplyBytes;
+    request.maxBodyBytes = data.maxBodyBytes > 0 ? data.maxBodyBytes : maxReplyBytes;
+    request.progress = std::move(data.progress);
     http_->Send(std::move(request),
                 [callBack = std::move(data.callBack)](const engine::net::HttpResponse& r) {
                     if (callBack) callBack(ToReply(r));

@@ -75,6 +75,9 @@ class WebRequest : public engine::Component, public engine::StateSource {
               ReplyCallback callBack, int timeout);
     void Get(const std::string& url, const RequestHeaders& customHeaders, ReplyCallback callback,
              int timeout);
+    // A GET for a file: its body may be up to maxBodyBytes, and `progress` follows the transfer.
+    void Download(const std::string& url, size_t maxBodyBytes, std::shared_ptr<float> progress,
+                  ReplyCallback callback, int timeout);
 
     engine::Routine CheckInternet(StatusCallback connectionStatus, bool checkAndGetToken);
     static bool CheckInternetConnectivity();

@@ -7,7 +7,11 @@ namespace {
 std::vector<std::string> permissions;
 std::vector<AndroidBridge::StaticCall> calls;
 std::vector<std::string> launched;
+std::string intentData;
+std::vector<AndroidBridge::DeepLinkListener> deepLinkListeners;
 engine::StaticReset reset([] {
+    intentData.clear();
+    deepLinkListeners.clear();
     permissions.clear();
     calls.clear();
     launched.clear();
@@ -29,6 +33,24 @@ bool AndroidBridge::HasLaunchIntent(const std::string& /*package*/) {
 
 void AndroidBridge::StartLaunchIntent(const std::string& package) {
     launched.push_back(package);
+}
+
+std::string AndroidBridge::IntentDataString() {
+    return intentData;
+}
+
+void AndroidBridge::SetIntentData(std::string data) {
+    intentData = std::move(data);
+}
+
+void AndroidBridge::AddDeepLinkListener(DeepLinkListener listener) {
+    deepLinkListeners.push_back(std::move(listener));
+}
+
+void AndroidBridge::DeliverDeepLink(const std::string& link) {
+    // A listener may add another; it hears the next link.
+    const std::vector<DeepLinkListener> listeners = deepLinkListeners;
+    for (const DeepLinkListener& listener : listeners) listener(link);
 }
 
 const std::vector<std::string>& AndroidBridge::launchedPackages() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,15 @@ class AndroidBridge {
     // of its activity, recorded.
     static bool HasLaunchIntent(const std::string& package);
     static void StartLaunchIntent(const std::string& package);
+
+    // The data of the intent that launched the app (its deep link; empty when there is none).
+    // Here it is the link given on the command line.
+    static std::string IntentDataString();
+    static void SetIntentData(std::string data);
+    // Links that arrive while the app runs go to every listener, in the order they were added.
+    using DeepLinkListener = std::function<void(const std::string&)>;
+    static void AddDeepLinkListener(DeepLinkListener listener);
+    static void DeliverDeepLink(const std::string& link);
 
     static const std::vector<std::string>& permissionRequests();
     static const std::vector<std::string>& launchedPackages();

@@ -9,6 +9,8 @@ namespace platform {
 struct LaunchSettings {
     // Empty: the game's own address.
     std::string apiUrl;
+    // Empty: the game's own content-bundle host. Ends with "/".
+    std::string bundleUrl;
     // Empty: the game's own network-time host.
     std::string ntpHost;
     int ntpPort = 123;

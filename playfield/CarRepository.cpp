@@ -137,7 +137,8 @@ std::string CarRepository::TableText(const std::string& resourcePath) const {
 }
 
 void CarRepository::FillTemplates() {
-    const bool fromBundle = !IsMainRace() && !EventGameTest() && AssetBundleNewLoader::ins;
+    // The pictures the main scene's loader took from the "motors" bundle outlive that scene.
+    const bool fromBundle = !IsMainRace() && !EventGameTest() && !AssetBundleNewLoader::TopDown.empty();
     const bool motors = !IsMainRace() && EventGameTest();
     const std::string folder = motors ? "Motors" : "Cars";
     const std::string file = motors ? "motor" : "car";
@@ -145,10 +146,10 @@ void CarRepository::FillTemplates() {
         STRUCT_car& car = cars[r];
         car.index = r;
         const size_t at = static_cast<size_t>(r);
-        if (fromBundle && at < AssetBundleNewLoader::ins->TopDown.size() &&
-            at < AssetBundleNewLoader::ins->Isometric.size()) {
-            car.topDownView = AssetBundleNewLoader::ins->TopDown[at];
-            car.isometricView = AssetBundleNewLoader::ins->Isometric[at];
+        if (fromBundle && at < AssetBundleNewLoader::TopDown.size() &&
+            at < AssetBundleNewLoader::Isometric.size()) {
+            car.topDownView = AssetBundleNewLoader::TopDown[at];
+            car.isometricView = AssetBundleNewLoader::Isometric[at];
             continue;
         }
         const std::string base = "Prefabs/" + folder + "/" + file + std::to_string(r + 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/AssetBundleNewLoader.h"
 #include "backend/NakamaController.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
@@ -188,9 +189,8 @@ void EventGameManager::CheckLevelAndStartLoadingEvent(bool /*fromOffline*/) {
         if (ins) ins->canStartDownloadEventAssets = true;
         state = true;
         if (loadingText) loadingText->text = "Loading";
-        // The bundle chain ends in ShowEventIconAndTimer; until it is built the icon routine
-        // starts here.
-        StartCoroutine(ShowEventIconAndTimer());
+        // The bundle chain ends in ShowEventIconAndTimer.
+        if (AssetBundleNewLoader::ins) AssetBundleNewLoader::ins->StartLoading();
         return;
     }
     ActivateDisabledEventIcon();

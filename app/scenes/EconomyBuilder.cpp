@@ -379,20 +379,14 @@ void BuildTycoonCard(GameObject& page, const TycoonCard& card, float y) {
 void BuildTycoonPage(GameObject& canvas) {
     GameObject* page = canvas.FindChild("FullPages/ShopWindow/Box/BoostShop");
     if (!page) return;
-    uikit::Label(page, "Info", uikit::kTop, {0, -5}, {920, 70},
-                 "Three planes buy an upgrade that stays.", 36, engine::TextAnchor::MiddleCenter,
-                 kMuted);
+    uikit::Label(page, "Info", uikit::kTop, {0, -5}, {920, 70}, "Three planes buy an upgrade that stays.", 36,
+                 engine::TextAnchor::MiddleCenter, kMuted);
     BuildTycoonCard<AllPlanesSpeedController>(
-        *page,
-        {"AllPlanesSpeed", "All planes speed", "tycoon_speed", "Lvl.? planes: laps +?"},
-        -80);
+        *page, {"AllPlanesSpeed", "All planes speed", "tycoon_speed", "Lvl.? planes: laps +?"}, -80);
     BuildTycoonCard<ExchangeRateController>(
-        *page, {"ExchangeRate", "Exchange rate", "tycoon_exchange", "Lvl.? planes: gold -?"},
-        -490);
+        *page, {"ExchangeRate", "Exchange rate", "tycoon_exchange", "Lvl.? planes: gold -?"}, -490);
     BuildTycoonCard<OfflineEarningGuiController>(
-        *page,
-        {"OfflineEarning", "Offline earning", "tycoon_offline", "Lvl.? planes: offline +?"},
-        -900);
+        *page, {"OfflineEarning", "Offline earning", "tycoon_offline", "Lvl.? planes: offline +?"}, -900);
 }
 
 // ---------------------------------------------------------------- reward box

@@ -5,6 +5,8 @@
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
+#include "backend/AssetBundleNewLoader.h"
+#include "backend/EventBundleManager.h"
 #include "backend/NakamaController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -28,39 +30,6 @@ constexpr engine::Color kIcon{0.55f, 0.18f, 0.62f, 0.95f};
 constexpr engine::Color kLeave{0.3f, 0.62f, 0.85f, 1};
 constexpr uikit::Anchor kRightEdge{{1, 1}, {1, 1}, {0.5f, 0.5f}};
 
-void Message(const char* text) {
-    if (GameHudController::ins) GameHudController::ins->ShowMsg(text);
-}
-
-UnlockedIemGuiController* UnlockedPopup() {
-    HudEvenetHandler* hub = HudEvenetHandler::ins;
-    engine::GameObject* window = hub ? hub->unlockTourItemWindow.get() : nullptr;
-    return window ? window->GetComponent<UnlockedIemGuiController>() : nullptr;
-}
-
-// The player's request to enter the event, from the icon or the "NEW EVENT" popup; it runs once
-// per main scene. The content-bundle loader takes the request over once it is in the game; until
-// then the scene "Event" is built from the shipped tables.
-void EnterEventScene(bool& clicked) {
-    const bool eventTest = DevelopmentManager::ins && DevelopmentManager::ins->EventGameTest;
-    const int level = LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
-    if (level < EventGameManager::kUnlockLevel && !eventTest)
-        return Message("Event will be unlocked at level 7");
-    const EventGameManager* events = EventGameManager::ins;
-    if (!events || !events->isTimeRunning) return Message("Please wait until Event is being downloaded!");
-    if (clicked) return;
-    clicked = true;
-    HudEvenetHandler* hub = HudEvenetHandler::ins;
-    if (UnlockedIemGuiController* popup = UnlockedPopup(); popup && popup->gameObject().activeSelf())
-        popup->CloseWindow(true);
-    if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
-    if (TutorialManager::ins) TutorialManager::ins->SetLockObject(true);
-    if (hub) hub->OpenLoadingPage(false);
-    if (GameManager::ins) GameManager::ins->SaveToPrefab();
-    if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, true);
-    engine::SceneManager::Get().LoadSceneAsync(SceneCatalog::kEventSceneName);
-}
-
 void OnClick(engine::Button* button, std::function<void()> action) {
     if (!button) return;
     button->onClick.RemoveAllListeners();
@@ -71,9 +40,10 @@ void SetText(engine::GameObject* object, const char* text) {
     if (auto* label = object ? object->GetComponent<engine::Text>() : nullptr) label->text = text;
 }
 
-void BuildIcon(engine::GameObject& canvas, EventGameManager& events) {
+void BuildIcon(engine::GameObject& canvas, EventGameManager& events, AssetBundleNewLoader& loader) {
     engine::Image* icon = uikit::Box(&canvas, "EventIcon", kRightEdge, {-62, -930}, {120, 120}, kIcon);
     events.eventIcon = &icon->gameObject();
+    loader.eventIcon = &icon->gameObject();
     uikit::Label(&icon->gameObject(), "Title", uikit::kCenter, {0, 34}, {112, 40}, "EVENT", 30)
         ->raycastTarget = false;
     events.remainingTimeText =
@@ -110,9 +80,12 @@ void BuildRewardWindow(engine::GameObject& window) {
 }  // namespace
 
 void BuildEvent(engine::GameObject& canvas, engine::GameObject& managers, ENUM_raceType race) {
+    // First of the event's managers: in the event scene it makes the race a thunder race.
+    scenekit::Own<EventBundleManager>(managers, "EventBundleManager")->IsInEvent =
+        race != ENUM_raceType::central;
     auto* events = scenekit::Own<EventGameManager>(managers, "EventGameManager");
     if (race == ENUM_raceType::central) {
-        BuildIcon(canvas, *events);
+        BuildIcon(canvas, *events, *scenekit::Own<AssetBundleNewLoader>(managers, "AssetBundleNewLoader"));
         return;
     }
     // The exit button of the event race: back to the main scene.
@@ -131,8 +104,12 @@ void BuildEventResult(engine::GameObject& canvas, engine::GameObject& managers, 
     HudEvenetHandler* hub = engine::GameObject::FindObjectOfType<HudEvenetHandler>(true);
     if (hub && hub->eventRewardWindow) BuildRewardWindow(*hub->eventRewardWindow);
     if (race == ENUM_raceType::central) {
-        auto clicked = std::make_shared<bool>(false);
-        auto enter = [clicked] { EnterEventScene(*clicked); };
+        // The loader enters the event once its bundles are in, and only once per main scene.
+        engine::Ref<AssetBundleNewLoader> loader(
+            engine::GameObject::FindObjectOfType<AssetBundleNewLoader>(true));
+        auto enter = [loader] {
+            if (loader) loader->LoadEventScene();
+        };
         if (events->eventIcon) OnClick(events->eventIcon->GetComponent<engine::Button>(), enter);
         if (hub && hub->unlockTourItemWindow)
             if (auto* popup = hub->unlockTourItemWindow->GetComponent<UnlockedIemGuiController>())

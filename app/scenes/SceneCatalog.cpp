@@ -8,5 +8,5 @@ void SceneCatalog::RegisterAll(engine::SceneManager& scenes) {
     GameSprites::RegisterAll();
     scenes.Register(kStartScene, "startScene", BuildStartScene);
     scenes.Register(kMainScene, "mainScene", BuildMainScene);
-    scenes.Register(kEventScene, kEventSceneName, BuildEventScene);
+    scenes.RegisterFromBundle(kEventScene, kEventSceneName, BuildEventScene);
 }

@@ -6,6 +6,11 @@ class SceneManager;
 }  // namespace engine
 
 // The scenes of the build, by build index: 0 "startScene", 1 "mainScene", 2 "Event".
+//
+// "Event" is registered with SceneManager::RegisterFromBundle: it comes in the "event" content
+// bundle, so it becomes loadable by name only once AssetBundleNewLoader has taken that bundle in
+// and checked it against its manifest's hash. The event race's tables come from the "jsons"
+// bundle: AssetBundleNewLoader::TextAsset(resource path).
 class SceneCatalog {
   public:
     static constexpr int kStartScene = 0;

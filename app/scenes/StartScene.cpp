@@ -3,6 +3,7 @@
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SplashBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "backend/DeepLinkHandler.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "engine/core/GameObject.h"
 #include "foundations/DevelopmentManager.h"
@@ -29,6 +30,8 @@ void BuildServices() {
     // Kept with the services: the cache the splash loads here stays in force in the main scene,
     // whose own copy then gives way.
     engine::GameObject::Create("GameConfig", services)->AddComponent<GameConfig>();
+    // Reads the launch link once the API client above exists; keeps itself across scene loads.
+    engine::GameObject::Create("DeepLinkHandler")->AddComponent<DeepLinkHandler>();
 }
 
 // An account switch's snapshot calls into managers of the main scene, whichever is loaded then.

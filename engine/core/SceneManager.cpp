@@ -23,6 +23,38 @@ void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
     builders_[buildIndex] = Entry{std::move(name), std::move(builder)};
 }
 
+void SceneManager::RegisterFromBundle(int buildIndex, std::string name, Builder builder) {
+    builders_[buildIndex] = Entry{std::move(name), std::move(builder), false};
+}
+
+bool SceneManager::MakeLoadable(std::string_view name) {
+    for (auto& [index, entry] : builders_) {
+        if (entry.name != name) continue;
+        entry.loadable = true;
+        return true;
+    }
+    return false;
+}
+
+bool SceneManager::IsLoadable(std::string_view name) const {
+    const std::optional<int> index = BuildIndexOf(name);
+    return index && builders_.at(*index).loadable;
+}
+
+// Logs why a load of the scene cannot start.
+bool SceneManager::Refuses(int buildIndex) const {
+    const auto it = builders_.find(buildIndex);
+    if (it == builders_.end()) {
+        Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
+        return true;
+    }
+    if (!it->second.loadable) {
+        Debug::LogError("Scene '" + it->second.name + "' comes in a content bundle that is not loaded");
+        return true;
+    }
+    return false;
+}
+
 std::optional<int> SceneManager::BuildIndexOf(std::string_view name) const {
     for (auto& [index, entry] : builders_)
         if (entry.name == name) return index;
@@ -30,10 +62,7 @@ std::optional<int> SceneManager::BuildIndexOf(std::string_view name) const {
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-    if (!IsRegistered(buildIndex)) {
-        Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
-        return;
-    }
+    if (Refuses(buildIndex)) return;
     auto op = std::make_shared<AsyncOperation>();
     op->progress = 0.9f;
     pending_.push_back({buildIndex, op, 0, 0});
@@ -50,10 +79,7 @@ void SceneManager::LoadScene(std::string_view name) {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!IsRegistered(buildIndex)) {
-        Debug::LogError("Scene with build index " + std::to_string(buildIndex) + " is not registered");
-        return op;
-    }
+    if (Refuses(buildIndex)) return op;
     pending_.push_back({buildIndex, op, std::max(1, asyncLoadFrames), 0});
     return op;
 }

@@ -28,6 +28,13 @@ class SceneManager {
     static SceneManager& Get();
 
     void Register(int buildIndex, std::string name, Builder builder);
+    // A scene whose content comes in a content bundle: known by name from the start, but
+    // LoadScene and LoadSceneAsync refuse it until the bundle carrying it has been taken in
+    // (MakeLoadable). LoadSceneNow does not ask (the start of the program, tests).
+    void RegisterFromBundle(int buildIndex, std::string name, Builder builder);
+    // False when no scene of that name is registered.
+    bool MakeLoadable(std::string_view name);
+    bool IsLoadable(std::string_view name) const;
     bool IsRegistered(int buildIndex) const { return builders_.count(buildIndex) != 0; }
     std::optional<int> BuildIndexOf(std::string_view name) const;
     int sceneCountInBuildSettings() const { return static_cast<int>(builders_.size()); }
@@ -61,7 +68,9 @@ class SceneManager {
     struct Entry {
         std::string name;
         Builder builder;
+        bool loadable = true;
     };
+    bool Refuses(int buildIndex) const;
     struct Pending {
         int buildIndex;
         std::shared_ptr<AsyncOperation> operation;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
@@ -18,6 +19,7 @@ struct HttpClient::Transfer {
     curl_mime* mime = nullptr;
     Completion completion;
     size_t maxBodyBytes = 0;
+    std::shared_ptr<float> progress;
     bool tooLarge = false;
     std::string body;
     std::string statusLine;
@@ -113,6 +115,7 @@ std::unique_ptr<HttpClient::Transfer> HttpClient::Prepare(TransferId id, HttpReq
     t->id = id;
     t->completion = std::move(completion);
     t->maxBodyBytes = request.maxBodyBytes;
+    t->progress = std::move(request.progress);
     t->easy = curl_easy_init();
     if (!t->easy) {
         problem = "the transfer could not be made";
@@ -201,8 +204,21 @@ void HttpClient::Poll() {
         HttpResponse response = Finish(*transfer, code);
         ended.emplace_back(std::move(transfer), std::move(response));
     }
+    for (auto& [id, transfer] : transfers_) ReportProgress(*transfer);
     // Called back only after curl is done with its list, so a callback may send or abort freely.
     for (auto& [transfer, response] : ended) Deliver(*transfer, response);
+}
+
+void HttpClient::ReportProgress(Transfer& transfer) {
+    if (!transfer.progress) return;
+    curl_off_t length = -1;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length <= 0) {
+        *transfer.progress = 0;
+        return;
+    }
+    const double share = static_cast<double>(transfer.body.size()) / static_cast<double>(length);
+    *transfer.progress = static_cast<float>(std::min(share, 1.0));
 }
 
 HttpResponse HttpClient::Finish(Transfer& transfer, int curlCode) {

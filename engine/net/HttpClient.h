@@ -46,6 +46,7 @@ class HttpClient final : public System {
                                       std::string& problem);
     static HttpResponse Finish(Transfer& transfer, int curlCode);
     static void Deliver(Transfer& transfer, const HttpResponse& response);
+    static void ReportProgress(Transfer& transfer);
     static size_t OnBody(char* data, size_t size, size_t count, void* transfer);
     static size_t OnHeader(char* data, size_t size, size_t count, void* transfer);
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +32,9 @@ struct HttpRequest {
     std::chrono::milliseconds timeout{0};
     // A longer reply is cut off and fails, so a broken or hostile server cannot fill memory.
     size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    // When set, every poll writes the share of the body received so far (0 to 1; 0 while the
+    // length is unknown). The transfer's end leaves the last value.
+    std::shared_ptr<float> progress;
 };
 
 }  // namespace engine::net

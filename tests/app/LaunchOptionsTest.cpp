@@ -136,9 +136,30 @@ TEST(LaunchOptions, HelpListsTheOptionsAndLeavesWithZero) {
     auto result = LaunchOptions::Parse({"--help"});
     EXPECT_FALSE(result.run);
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* option : {"--headless", "--seconds", "--data-dir", "--now", "--script", "--dump-state",
-                               "--screenshot", "--api-url", "--ntp", "--offline", "--resources", "--screen"})
+    for (const char* option :
+         {"--headless", "--seconds", "--data-dir", "--now", "--script", "--dump-state", "--screenshot",
+          "--api-url", "--ntp", "--offline", "--resources", "--screen", "--bundle-url", "--deep-link"})
         EXPECT_NE(result.message.find(option), std::string::npos) << option;
+}
+
+TEST(LaunchOptions, TheBundleHostGetsItsSlashAndTheDeepLinkIsTakenAsItStands) {
+    auto plain = LaunchOptions::Parse({"--bundle-url", "http://127.0.0.1:8765/event", "--deep-link",
+                                       "hangar://open?method=StartGame&x=a b"});
+    ASSERT_TRUE(plain.run) << plain.message;
+    EXPECT_EQ(plain.options.bundleUrl, "http://127.0.0.1:8765/event/");
+    EXPECT_EQ(plain.options.deepLink, "hangar://open?method=StartGame&x=a b");
+    EXPECT_EQ(LaunchOptions::Parse({"--bundle-url", "http://h/b/"}).options.bundleUrl, "http://h/b/");
+    const BadCase bad[] = {
+        {{"--bundle-url", "file:///tmp/b"}, "--bundle-url needs an http:// or https:// address"},
+        {{"--deep-link", ""}, "--deep-link needs a link of 1 to 2048 characters"},
+        {{"--deep-link", std::string(2049, 'x')}, "--deep-link needs a link of 1 to 2048 characters"},
+    };
+    for (const BadCase& c : bad) {
+        auto result = LaunchOptions::Parse(c.args);
+        EXPECT_FALSE(result.run);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.message.find(c.problem), std::string::npos) << result.message;
+    }
 }
 
 TEST(LaunchOptions, TheScreenIsAPhoneUnlessGivenAsWidthByHeight) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/AssetBundleNewLoader.h"
 #include "backend/ServerApi.h"
 #include "engine/core/Clock.h"
 #include "foundations/DevelopmentManager.h"
@@ -15,6 +16,7 @@
 #include "progression/EventGameManager.h"
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestWorld.h"
 #include "ui/TutorialManager.h"
 
@@ -24,8 +26,8 @@ std::string Key(ENUM_prefsKeys key) {
     return ToString(key);
 }
 
-// The event manager with its icon in a world without a request client, so that the time left is
-// measured on the world's clock.
+// The event manager with its icon and the bundle loader in a world without a request client, so
+// that the time left is measured on the world's clock (and no bundle comes in).
 class EventGameManagerTest : public ::testing::Test {
   protected:
     test::TestWorld world{"2026-03-01T10:00:00Z"};
@@ -51,7 +53,14 @@ class EventGameManagerTest : public ::testing::Test {
         events->eventIcon = icon;
         events->remainingTimeText = world.Object("Time", icon)->AddComponent<engine::Text>();
         events->loadingText = world.Object("Loading", icon)->AddComponent<engine::Text>();
+        if (!AssetBundleNewLoader::ins) world.Object("Loader")->AddComponent<AssetBundleNewLoader>();
+        AssetBundleNewLoader::ins->eventIcon = icon;
         world.Frames(1);
+    }
+    // What the end of the bundle chain does, with the scene already in for this run.
+    void BundlesCameIn() {
+        AssetBundleNewLoader::isSceneDownloaded = true;
+        events->StartCoroutine(events->ShowEventIconAndTimer());
     }
     static double Now() { return TimeManager::GetCurrentUnixTimestamp(); }
     static EventModel Accepted(const std::string& id, double secondsLeft, const std::string& level = "7") {
@@ -72,6 +81,8 @@ class EventGameManagerTest : public ::testing::Test {
 TEST_F(EventGameManagerTest, CountdownFollowsTheEndTimeAndEndsTheEventInTheMainScene) {
     AddManager();
     events->HandleEventState(Accepted("12", 3610));
+    EXPECT_TRUE(AssetBundleNewLoader::ins->isDownloading);
+    BundlesCameIn();
     world.Frames(1);
     EXPECT_TRUE(ServerApi::ins->eventIsActive);
     EXPECT_TRUE(icon->activeSelf());
@@ -166,13 +177,15 @@ TEST_F(EventGameManagerTest, ANewEventWaitsForTheLevelsTutorialStepsBeforeItShow
     tutorial->currentTutorialId = 25;
     UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), 3);
     events->HandleEventState(Accepted("12", 600));
+    BundlesCameIn();
     world.Advance(10);
     EXPECT_FALSE(events->newEventId);
     EXPECT_EQ(UplayerPrefs::GetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), 0), -1);
-    EXPECT_FALSE(icon->activeSelf()) << "a tutorial step of the level runs";
+    // The loader showed the icon when the download began; the countdown waits for the popup.
+    EXPECT_FALSE(events->isTimeRunning) << "a tutorial step of the level runs";
     tutorial->currentTutorialId = 26;
     world.Advance(3);
-    EXPECT_FALSE(icon->activeSelf());
+    EXPECT_FALSE(events->isTimeRunning);
     tutorial->currentTutorialId = 44;
     world.Advance(EventGameManager::kNewEventPollSeconds + EventGameManager::kGateStepSeconds + 0.1);
     EXPECT_TRUE(icon->activeSelf());
@@ -219,7 +232,10 @@ TEST_F(EventGameManagerTest, TheTimeLeftFollowsTheDeviceClockUntilNetworkTimeIsK
     AddManager();
     web->gotTime = false;
     web->Date = WebRequest::kZeroDate;
+    // No bundle host: the chain's requests stay on this machine and fail.
+    WebRequest::assetBundleBaseUrl = "http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()) + "/";
     events->HandleEventState(Accepted("12", 3610));
+    BundlesCameIn();
     world.Frames(1);
     EXPECT_EQ(Shown(), "01 : 00 : 09");
     // Network time a minute ahead of the device.

@@ -18,6 +18,7 @@
 #include "backend/NakamaController.h"
 #include "engine/core/Clock.h"
 #include "platform/GameServer.h"
+#include "support/BundleHost.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SntpResponder.h"
 #include "support/TestWorld.h"
@@ -53,6 +54,10 @@ class EventScenarioTest : public ::testing::Test {
     }};
     // Network time is the run's start, as the device clock is.
     std::unique_ptr<test::SntpResponder> timeServer;
+    // The event's content bundles, as the bundle tool builds them from the shipped resources.
+    test::BundleHost bundles;
+
+    void SetUp() override { test::ServeToolBundles(bundles); }
 
     // A level-7 player whose two best planes merge into a new level (the new-plane page runs the
     // event check), an event that ends `endsAfter` seconds after the start, and two rivals far
@@ -108,7 +113,9 @@ class EventScenarioTest : public ::testing::Test {
                                                     "--api-url",
                                                     "http://127.0.0.1:" + std::to_string(api.port()) + "/",
                                                     "--ntp",
-                                                    "127.0.0.1:" + std::to_string(timeServer->port())};
+                                                    "127.0.0.1:" + std::to_string(timeServer->port()),
+                                                    "--bundle-url",
+                                                    bundles.BaseUrl()};
         const test::ProcessResult played = test::RunHangar(arguments, run->folder(), 60);
         EXPECT_EQ(played.exitCode, 0) << played.err;
         // A copy of the folder, to look at a run by hand.

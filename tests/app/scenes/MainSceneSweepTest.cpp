@@ -17,6 +17,8 @@
 #include "app/frontend/SceneDrawer.h"
 #include "app/scenes/SceneCatalog.h"
 #include "backend/AssetBundleNewLoader.h"
+#include "backend/DeepLinkHandler.h"
+#include "backend/EventBundleManager.h"
 #include "backend/GameCenterServiceManager.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "backend/NakamaController.h"
@@ -204,6 +206,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ForceUpdateController, ins),
         SINGLE(AssetBundleNewLoader, ins),
         SINGLE(IAP::BannerManager, ins),
+        SINGLE(EventBundleManager, ins),
         SINGLE(BigSaleManager, ins),
         SINGLE(BoxManager, ins),
         SINGLE(ButtonsRelocator, ins),
@@ -211,6 +214,7 @@ const std::vector<Single>& Singles() {
         SINGLE(CareerHudManager, ins),
         SINGLE(CarDiscountRepository, ins),
         SINGLE(CarProgressManager, ins),
+        SINGLE(DeepLinkHandler, instance),
         SINGLE(CarRepository, ins),
         SINGLE(ChangingMechanism, ins),
         SINGLE(ChargeLuckyChanceManeger, ins),
@@ -333,7 +337,6 @@ const std::vector<Single>& Singles() {
 const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
-        {"AssetBundleNewLoader", "content bundles (online back end) are not built yet"},
         {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
@@ -534,6 +537,12 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
     for (const Single& single : Singles()) {
         const std::string name = Name(single.name);
         if (ExpectedAbsent().count(name)) continue;
+        // The bundle loader is the main scene's: a new one unloads the bundles it took in, which
+        // the event scene reads.
+        if (name == "AssetBundleNewLoader") {
+            EXPECT_EQ(single.count(), 0u) << name;
+            continue;
+        }
         EXPECT_EQ(single.count(), 1u) << name;
         EXPECT_TRUE(single.registered()) << name;
     }
