@@ -59,7 +59,7 @@ class CloudUploadTest : public ::testing::Test {
     }
 };
 
-enum class Writer { This, Middle, ImportantCallback, Important };
+enum class Writer { This, Middle, ImportantCallback, Important, DeviceInfo };
 enum class Gate { Open, Restoring, NotSignedIn, ShortId, NotReady, SignInPending };
 enum Outcome { kWrite, kStop, kClose, kSignOut };
 
@@ -98,6 +98,12 @@ TEST_F(CloudUploadTest, EachWriterStopsClosesOrSignsOutAtItsGates) {
         {Writer::Important, Gate::ShortId, kClose},
         {Writer::Important, Gate::NotReady, kClose},
         {Writer::Important, Gate::SignInPending, kClose},
+        {Writer::DeviceInfo, Gate::Open, kWrite},
+        {Writer::DeviceInfo, Gate::Restoring, kStop},
+        {Writer::DeviceInfo, Gate::NotSignedIn, kSignOut},
+        {Writer::DeviceInfo, Gate::ShortId, kSignOut},
+        {Writer::DeviceInfo, Gate::NotReady, kStop},
+        {Writer::DeviceInfo, Gate::SignInPending, kClose},
     };
     int row = 0;
     for (const GateCase& c : cases) {
@@ -123,6 +129,9 @@ TEST_F(CloudUploadTest, EachWriterStopsClosesOrSignsOutAtItsGates) {
             case Writer::Important:
                 api->UpdateGameInfoImportant();
                 break;
+            case Writer::DeviceInfo:
+                api->StartCoroutine(api->UpadteUserDeviceInfoAsync());
+                break;
         }
         world->Frames(2);
         EXPECT_EQ(cloud->writes.size(), c.outcome == kWrite ? 1u : 0u);
@@ -137,6 +146,8 @@ TEST_F(CloudUploadTest, EachWriterStopsClosesOrSignsOutAtItsGates) {
             ASSERT_TRUE(doc);
             if (c.writer == Writer::This)
                 EXPECT_EQ((*doc)["uuid"], "device-1");
+            else if (c.writer == Writer::DeviceInfo)
+                EXPECT_EQ((*doc)["support_gyroscope"], "False");
             else
                 EXPECT_EQ((*doc)["DiamondQuantity"], "40");
         }
@@ -227,6 +238,30 @@ TEST_F(CloudUploadTest, AWriteSlowerThanTheBoundClosesTheLoadingPageAndNeverAnsw
     world->Advance(10);
     EXPECT_FALSE(answered);
     EXPECT_FALSE(api->saveDone);
+}
+
+// The booster read-back at the main scene's start takes the cloud's booster fields, except where
+// the device holds a lifetime purchase or more booster time than the cloud.
+TEST_F(CloudUploadTest, TheBoosterReadBackNeverLowersWhatTheDeviceHolds) {
+    const std::string lifetime = Key(ENUM_prefsKeys::HasPurchasedUnlimitedEarnings);
+    const std::string speedLifetime = Key(ENUM_prefsKeys::HasPurchasedUnlimitedSpeedBoost);
+    const std::string speedTime = ToString(ENUM_eventPrefsKeys::SpeedBoosterRemainingTime_e);
+    const std::string speedSaved = ToString(ENUM_eventPrefsKeys::SpeedBoosterSaveTime_e);
+    const std::string earningTime = ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e);
+    cloud->Merge(
+        "users", "player-12345",
+        {{lifetime, -1}, {speedLifetime, 1}, {speedTime, 100}, {speedSaved, 5000}, {earningTime, 30}},
+        nullptr);
+    UplayerPrefs::SetInt(lifetime, 1);
+    UplayerPrefs::SetInt(speedTime, 600);
+    UplayerPrefs::SetInt(speedSaved, 7000);
+    api->StartCoroutine(api->GetPlayerInfoAndroid());
+    world->Frames(2);
+    EXPECT_EQ(UplayerPrefs::GetInt(lifetime, 0), 1) << "a purchase the cloud lacks stays";
+    EXPECT_EQ(UplayerPrefs::GetInt(speedLifetime, 0), 1) << "a purchase from the cloud comes";
+    EXPECT_EQ(UplayerPrefs::GetInt(speedTime, 0), 600) << "more time on the device stays";
+    EXPECT_EQ(UplayerPrefs::GetInt(speedSaved, 0), 7000) << "with the save time it was saved with";
+    EXPECT_EQ(UplayerPrefs::GetInt(earningTime, 0), 30) << "time the device lacks comes from the cloud";
 }
 
 TEST(CloudDocumentPaths, UnsafeSegmentsAreRefused) {
