@@ -209,6 +209,27 @@ TEST(ShippedLevelTable, SlotsAndSignsGrowWithTheLevel) {
     EXPECT_GT(next->xpNeededToNewLevel, last->xpNeededToNewLevel);
 }
 
+TEST(ShippedLevelTable, TheTutorialCompletesLevelOneAndRewardsKeepUpWithTheVehicles) {
+    const auto levels = LoadTable<STRUCT_level>(kLevels);
+    const auto cars = LoadTable<STRUCT_car>(kCars);
+    ASSERT_FALSE(levels.empty());
+    ASSERT_EQ(cars.size(), 135u);
+    // The tutorial's merges earn 40 points and its level-2 step waits for the level they complete.
+    EXPECT_LE(levels[0].xpNeededToNewLevel, 40);
+    // Rows run past the top vehicle level, so no player reaches the derived rows, whose coins grow
+    // by a step a level while incomes double.
+    EXPECT_GT(levels.size(), cars.size());
+    for (size_t r = 0; r < levels.size(); ++r) {
+        SCOPED_TRACE(r + 1);
+        const auto& car = cars[std::min(r, cars.size() - 1)];
+        // At least a few laps of a vehicle of the level: a reward stays worth minutes of income.
+        EXPECT_GE(levels[r].reward_coin, 4.9 * car.coinEarning);
+        if (r > 0) {
+            EXPECT_GT(levels[r].reward_coin, levels[r - 1].reward_coin);
+        }
+    }
+}
+
 TEST(ShippedLevelTable, EveryLotSlotIsUsableAtItsLevel) {
     // Saved vehicles in slots above the usable count are moved or dropped at start-up, so no slot
     // of the lot a player gets may lie above it.
