@@ -139,7 +139,8 @@ std::string CarRepository::TableText(const std::string& resourcePath) const {
 void CarRepository::FillTemplates() {
     // The pictures the main scene's loader took from the "motors" bundle outlive that scene.
     const bool fromBundle = !IsMainRace() && !EventGameTest() && !AssetBundleNewLoader::TopDown.empty();
-    const bool motors = !IsMainRace() && EventGameTest();
+    // Without the bundle an event race still shows its own vehicles, from the shipped pictures.
+    const bool motors = EventVehicles();
     const std::string folder = motors ? "Motors" : "Cars";
     const std::string file = motors ? "motor" : "car";
     for (int r = 0; r < carsLength; ++r) {
@@ -157,6 +158,10 @@ void CarRepository::FillTemplates() {
         car.isometricView = base + "/isometric";
         if (!fromBundle) car.initialSpeed = car.movementSpeed;
     }
+}
+
+bool CarRepository::EventVehicles() {
+    return !IsMainRace();
 }
 
 // ---- Lookups

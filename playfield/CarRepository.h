@@ -35,6 +35,8 @@ class CarRepository : public engine::Component, public engine::StateSource {
     static const std::vector<STRUCT_car>& GetAllCars() { return cars; }
     static int GetCarsLength() { return carsLength; }
     static int GetLastFreeCar() { return lastFreeCar; }
+    // An event race fields its own vehicles (the event tables and pictures), not the hangar's.
+    static bool EventVehicles();
     static STRUCT_order GetGift();
     static STRUCT_car GetButtonCar();
     static STRUCT_car GetVideoButtonCar();

@@ -39,6 +39,16 @@ constexpr float kRotorTurnDegrees = 45;
 constexpr engine::Color kRotorColor{0.85f, 0.87f, 0.9f, 0.85f};
 constexpr std::string_view kQuadCopterFamily = "Quad ";
 
+// The picture names of a level: "car3" parked and "raceCar3" racing, "motor3" and "raceMotor3" in
+// an event race.
+std::string ParkedName(int carIndex) {
+    return (CarRepository::EventVehicles() ? "motor" : "car") + std::to_string(carIndex);
+}
+
+std::string RacingName(int carIndex) {
+    return (CarRepository::EventVehicles() ? "raceMotor" : "raceCar") + std::to_string(carIndex);
+}
+
 }  // namespace
 
 bool CarTemplates::IsQuadCopter(int carIndex) {
@@ -75,7 +85,7 @@ engine::Color CarTemplates::LevelColor(int carIndex) {
 
 engine::SpriteRef CarTemplates::ParkedArt(int carIndex) {
     const std::string level = std::to_string(carIndex);
-    return {"car" + level, kParkedSize * kPixelsPerUnit, LevelColor(carIndex), level, kPixelsPerUnit};
+    return {ParkedName(carIndex), kParkedSize * kPixelsPerUnit, LevelColor(carIndex), level, kPixelsPerUnit};
 }
 
 engine::Prefab CarTemplates::ParkedCar(int carIndex) {
@@ -84,7 +94,7 @@ engine::Prefab CarTemplates::ParkedCar(int carIndex) {
         car.SetName("Car" + level);
         car.SetTag("parkedCar");
         car.SetLayer(kParkedCarLayer);
-        AddArt(car, "car" + level, kParkedSize, LevelColor(carIndex), level, 5);
+        AddArt(car, ParkedName(carIndex), kParkedSize, LevelColor(carIndex), level, 5);
         if (IsQuadCopter(carIndex)) AddRotor(car, kParkedSize, 6);
         engine::GameObject* box = engine::GameObject::Create("GiftBox", &car);
         BoxController::Build(AddArt(*box, "giftBox", kParkedSize, kBoxColor, "?", 6)->gameObject());
@@ -111,7 +121,7 @@ engine::Prefab CarTemplates::RacingCar(int carIndex) {
     return [carIndex](engine::GameObject& car) {
         const std::string level = std::to_string(carIndex);
         car.SetName("RaceCar" + level);
-        AddArt(car, "raceCar" + level, kRacingSize, LevelColor(carIndex), level, 8);
+        AddArt(car, RacingName(carIndex), kRacingSize, LevelColor(carIndex), level, 8);
         if (IsQuadCopter(carIndex)) AddRotor(car, kRacingSize, 9);
         engine::GameObject* exhaust = engine::GameObject::Create("exhaustPosition", &car);
         exhaust->transform().SetLocalPosition({-kRacingSize.x / 2, 0, 0});

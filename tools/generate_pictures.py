@@ -16,7 +16,8 @@ to twenty levels. Every vehicle carries its level as a badge in a tier colour; w
 serves several levels the colour steps through a ten-colour ring, so two neighbouring levels
 never share both picture and colour. Each level has three names: the parked vehicle ("carN"),
 the racing vehicle ("raceCarN", which faces along the race path), and the catalogue's template
-picture the interface shows ("Prefabs/Cars/carN/isometric").
+picture the interface shows ("Prefabs/Cars/carN/isometric"); the event race's are "motorN",
+"raceMotorN" and "Prefabs/Motors/motorN/isometric".
 
 "facing" is the way the picture points in degrees (0 right, 90 up); "upright" pictures are side
 views that are mirrored instead of turned upside down; "still" ones never turn; "scale" draws
@@ -264,7 +265,7 @@ def main():
     for k in range(1, 11):
         rows[f"GloryMedal_{k}"] = row("1F3C5", tint=TIERS[k - 1] if k > 1 else "#FFFFFF")
     rows.update(vehicle_rows(expand(MAIN_SEQUENCE), "car{}", "raceCar{}", "Prefabs/Cars/car{}/isometric"))
-    rows.update(vehicle_rows(expand(EVENT_SEQUENCE), None, None, "Prefabs/Motors/motor{}/isometric"))
+    rows.update(vehicle_rows(expand(EVENT_SEQUENCE), "motor{}", "raceMotor{}", "Prefabs/Motors/motor{}/isometric"))
     assert len(expand(MAIN_SEQUENCE)) == MAIN_LEVELS, len(expand(MAIN_SEQUENCE))
     assert len(expand(EVENT_SEQUENCE)) == EVENT_LEVELS
     text = "{\n" + ",\n".join(f"{json.dumps(k)}:{json.dumps(v, separators=(',', ':'))}"

@@ -14,6 +14,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "platform/Reachability.h"
 #include "playfield/CarRepository.h"
+#include "playfield/CarTemplates.h"
 #include "session/GameManager.h"
 #include "session/ShopManager.h"
 #include "session/TycoonBoosterManager.h"
@@ -206,6 +207,19 @@ TEST_F(CarRepositoryTest, EventRaceTablesComeFromTheBundleOrTheTestSwitch) {
     ASSERT_EQ(CarRepository::carsLength, 20);
     EXPECT_EQ(CarRepository::cars[0].topDownView, "Prefabs/Motors/motor1/topDown");
     EXPECT_EQ(CarRepository::cars[19].isometricView, "Prefabs/Motors/motor20/isometric");
+
+    // Neither a bundle nor the switch: the shipped event tables, still with the event's pictures,
+    // on the interface and on the board alike.
+    engine::GameObject::DestroyImmediate(world.Object("Dev"));
+    AssetBundleNewLoader::TopDown.clear();
+    AssetBundleNewLoader::Isometric.clear();
+    AssetBundleNewLoader::Repositories.clear();
+    Catalogue("Jsons/REPO_eventCars", "Jsons/REPO_eventCarOrder");
+    ASSERT_EQ(CarRepository::carsLength, 20);
+    EXPECT_EQ(CarRepository::cars[4].isometricView, "Prefabs/Motors/motor5/isometric");
+    EXPECT_EQ(CarTemplates::ParkedArt(5).name, "motor5");
+    GameManager::enumRaceType = ENUM_raceType::central;
+    EXPECT_EQ(CarTemplates::ParkedArt(5).name, "car5");
 }
 
 TEST_F(CarRepositoryTest, FreshStartIsLevelOneWithTheTableCounts) {

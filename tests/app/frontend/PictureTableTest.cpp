@@ -182,7 +182,9 @@ TEST(PictureTableShipped, NeighbouringVehicleLevelsNeverLookTheSame) {
     } families[] = {{"car", "", 135},
                     {"raceCar", "", 135},
                     {"Prefabs/Cars/car", "/isometric", 135},
-                    {"Prefabs/Motors/motor", "/isometric", 20}};
+                    {"Prefabs/Motors/motor", "/isometric", 20},
+                    {"motor", "", 20},
+                    {"raceMotor", "", 20}};
     for (const Family& family : families) {
         auto row = [&](int level) {
             return table.Find(family.prefix + std::to_string(level) + family.suffix);
