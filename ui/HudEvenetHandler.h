@@ -384,6 +384,8 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void OnDestroy() override;
 
   private:
+    void OpenPeriodLeaderboard(const engine::Ref<engine::GameObject>& badge, engine::Button* selected,
+                               engine::Button* other, const std::string& season);
     // Runs steps; a failure skips the rest of them and is not reported.
     static void Guarded(const std::function<void()>& steps);
 

@@ -390,26 +390,20 @@ engine::Routine HudEvenetHandler::ShowMyRankRoutine(bool forceShow) {
 // ------------------------------------------------------------------ period lists
 
 void HudEvenetHandler::OpenWeeklyLeaderboard() {
-    LeaderBoardHudManager* board = Board();
-    Show(WeeklyNewBadge, false);
-    if (board) {
-        SetShown(board->content.get(), false);
-        SetShown(board->WeeklyRewardContent.get(), true);
-        if (board->WeeklyleaderboardScrollView && board->WeeklyRewardContent)
-            if (auto* scroll = board->WeeklyleaderboardScrollView->GetComponent<engine::ScrollRect>())
-                scroll->SetContent(board->WeeklyRewardContent->GetComponent<engine::RectTransform>());
-    }
-    if (nakamaButton) nakamaButton->gameObject().SetActive(false);
-    if (MyRankButtonChild) MyRankButtonChild->gameObject().SetActive(false);
-    SelectButton(WeeklyRankButton.get(), 3, false);
-    UnselectButton(MonthRankButton.get(), 2, false);
-    UnselectButton(TotalRankButton.get(), 2, false);
-    LeaderBoardSeason("week");
+    OpenPeriodLeaderboard(WeeklyNewBadge, WeeklyRankButton.get(), MonthRankButton.get(), "week");
 }
 
 void HudEvenetHandler::OpenMonthlyLeaderboard() {
+    OpenPeriodLeaderboard(MonthlyNewBadge, MonthRankButton.get(), WeeklyRankButton.get(), "month");
+}
+
+// The week and month tabs share the period list: its content goes into the period scroll view and
+// the tab's own button is the selected one.
+void HudEvenetHandler::OpenPeriodLeaderboard(const engine::Ref<engine::GameObject>& badge,
+                                             engine::Button* selected, engine::Button* other,
+                                             const std::string& season) {
     LeaderBoardHudManager* board = Board();
-    Show(MonthlyNewBadge, false);
+    Show(badge, false);
     if (board) {
         SetShown(board->content.get(), false);
         SetShown(board->WeeklyRewardContent.get(), true);
@@ -419,10 +413,10 @@ void HudEvenetHandler::OpenMonthlyLeaderboard() {
     }
     if (nakamaButton) nakamaButton->gameObject().SetActive(false);
     if (MyRankButtonChild) MyRankButtonChild->gameObject().SetActive(false);
-    SelectButton(MonthRankButton.get(), 3, false);
-    UnselectButton(WeeklyRankButton.get(), 2, false);
+    SelectButton(selected, 3, false);
+    UnselectButton(other, 2, false);
     UnselectButton(TotalRankButton.get(), 2, false);
-    LeaderBoardSeason("month");
+    LeaderBoardSeason(season);
 }
 
 void HudEvenetHandler::LeaderBoardSeason(const std::string& time) {
