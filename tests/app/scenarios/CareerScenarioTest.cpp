@@ -82,13 +82,13 @@ TEST(CareerScenarioTest, ALinkedDeviceShowsThePlatformNameOnTheSignInButton) {
     auto played = run.Play(8, "7 tap Canvas/HudButtons/ProfileButton\n");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
-    ASSERT_TRUE(Shows(dump, kProfile));
+    ASSERT_TRUE(Shown(dump, kProfile));
     EXPECT_TRUE(dump["state"]["GooglePlayServiceManager"].value("signedIn", false));
     const nlohmann::json& page = dump["state"]["CareerHudManager"];
     EXPECT_EQ(page.value("googleButtonText", ""), "Local Pilot");
     EXPECT_TRUE(page.value("googleSignInShown", false));
     EXPECT_FALSE(page.value("gameCenterSignInShown", true));
-    EXPECT_TRUE(Shows(dump, std::string(kProfile) + "/Box/Stats/GooglePlaySignIn"));
+    EXPECT_TRUE(Shown(dump, std::string(kProfile) + "/Box/Stats/GooglePlaySignIn"));
 }
 
 // Choices in the picture and flag galleries, opened from the career page, show on its profile

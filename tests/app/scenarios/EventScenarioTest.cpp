@@ -269,7 +269,7 @@ TEST_F(EventScenarioTest, TheCareerPageInTheEventRaceShowsTheEventsLevelAndRank)
         "24 tap Canvas/HudButtons/ProfileButton\n";
     const nlohmann::json dump = Play(26, script, scenario::ScenarioRun::kStart);
     ASSERT_EQ(dump["scene"], "Event");
-    ASSERT_TRUE(Shows(dump, "Canvas/FullPages/UserInfoWindow"));
+    ASSERT_TRUE(Shown(dump, "Canvas/FullPages/UserInfoWindow"));
     const nlohmann::json& page = dump["state"]["CareerHudManager"];
     EXPECT_EQ(page.value("tab", ""), "stats");
     EXPECT_EQ(page.value("level", ""), "5");
