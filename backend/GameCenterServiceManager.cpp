@@ -220,8 +220,7 @@ void GameCenterServiceManager::SignOut() {
                 }
                 CloseLoadingPage();
                 if (Hub()) Hub()->CloseGameCenterService();
-                if (GameManager::enumRaceType == ENUM_raceType::central && GameManager::ins)
-                    GameManager::ins->LoadMainScene();
+                if (GameManager::IsMainRace() && GameManager::ins) GameManager::ins->LoadMainScene();
             }));
         },
         false);

@@ -273,7 +273,7 @@ void GooglePlayServiceManager::SignOutForLoadFailed(bool silence) {
     SetRestoring(false);
     CloseChoicePage();
     const bool dailyShown = Hub() && Hub()->dailyRewardsWindow && Hub()->dailyRewardsWindow->activeSelf();
-    if (GameManager::enumRaceType == ENUM_raceType::central && !dailyShown) CloseLoadingPage();
+    if (GameManager::IsMainRace() && !dailyShown) CloseLoadingPage();
     if (!silence) ShowMessage(kLoginFailed);
     _islog = false;
 }

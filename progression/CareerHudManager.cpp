@@ -38,10 +38,6 @@ void Write(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
 }
 
-bool Central() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 std::string SpriteAt(const std::vector<std::string>& sprites, int index) {
     if (index < 0 || static_cast<size_t>(index) >= sprites.size()) return "";
     return sprites[static_cast<size_t>(index)];
@@ -106,7 +102,8 @@ void CareerHudManager::UpdateStatsInfo() {
     const std::string name = UserManager::userName == "-1" ? "" : UserManager::userName;
     shownName = name;
     Write(userName.get(), name);
-    if (userName && userName->gameObject().parent()) userName->gameObject().parent()->SetActive(Central());
+    if (userName && userName->gameObject().parent())
+        userName->gameObject().parent()->SetActive(GameManager::IsMainRace());
     Write(userId.get(), "UserID: " + name);
     if (LevelManager::ins) Write(level.get(), std::to_string(LevelManager::ins->currentLevel.index));
     if (RacePathManager::ins)
@@ -118,7 +115,7 @@ void CareerHudManager::UpdateStatsInfo() {
     SetProfileFlag();
     SetCountryName();
     ShowUpgrades();
-    if (!Central()) return;
+    if (!GameManager::IsMainRace()) return;
     ShowSignIn();
 }
 

@@ -262,5 +262,9 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
 }
 
 void SessionBuilder::AddGameManager(engine::GameObject& root) {
-    engine::GameObject::Create("GameManager", &root)->AddComponent<GameManager>();
+    auto* game = engine::GameObject::Create("GameManager", &root)->AddComponent<GameManager>();
+    // The drop searches take distances strictly above this floor: below zero, a vehicle dropped
+    // exactly onto another one, a free slot or the start point (a straight drag along a column of
+    // the lot lands there to the last bit) still finds it.
+    game->DistanceTolleranceMin = -0.01f;
 }

@@ -12,20 +12,12 @@
 
 namespace {
 
+using scenario::Field;
+using scenario::Shown;
+
 // 2026-03-01 10:00:00 UTC in NTP seconds.
 constexpr uint32_t kStartNtp = 3981348000u;
 constexpr const char* kPlayer = "g40417730012345678901";
-
-std::string Field(const nlohmann::json& dump, const std::string& path, const char* field) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    if (!node || !node->contains(field)) return "<no " + std::string(field) + " at " + path + ">";
-    return (*node)[field].get<std::string>();
-}
-
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
 
 // A player online against a loopback API, with the cloud database in a file of its own beside
 // the data folder, as another machine would hold it.

@@ -255,6 +255,25 @@ const nlohmann::json* FindNode(const nlohmann::json& dump, const std::string& pa
     return node;
 }
 
+bool Shown(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
+
+std::string Field(const nlohmann::json& dump, const std::string& path, const char* field) {
+    const nlohmann::json* node = FindNode(dump, path);
+    if (!node || !node->contains(field)) return "<no " + std::string(field) + " at " + path + ">";
+    return (*node)[field].get<std::string>();
+}
+
+std::vector<std::string> ScriptWarnings(const std::string& err) {
+    std::vector<std::string> warnings;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("script:") != std::string::npos) warnings.push_back(line);
+    return warnings;
+}
+
 Board ParkedObjects(const nlohmann::json& dump) {
     Board board;
     const nlohmann::json* parent = FindNode(dump, kParkedParent);

@@ -7,6 +7,8 @@
 
 namespace {
 
+using scenario::Field;
+
 bool Shows(const nlohmann::json& dump, const std::string& path) {
     const nlohmann::json* node = scenario::FindNode(dump, path);
     return node && (*node)["activeInHierarchy"].get<bool>();
@@ -14,10 +16,6 @@ bool Shows(const nlohmann::json& dump, const std::string& path) {
 
 constexpr const char* kPopup = "Canvas/HalfPages/UnlockTourItemWindow";
 
-std::string Field(const nlohmann::json& dump, const std::string& path, const char* field) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && node->contains(field) ? (*node)[field].get<std::string>() : "<none at " + path + ">";
-}
 std::string Text(const nlohmann::json& dump, const std::string& path) {
     return Field(dump, path, "text");
 }
