@@ -9,6 +9,8 @@
 
 namespace {
 
+using scenario::Shown;
+
 // The start's time in Unix seconds and as the time server sends it (seconds from 1900).
 constexpr int64_t kStartUnix = 1772359200;
 constexpr uint32_t kNtpOffset = 2208988800u;
@@ -16,11 +18,6 @@ constexpr int64_t kDay = 86400;
 constexpr const char* kWindow = "Canvas/FullPages/DailyRewardsWindow";
 constexpr const char* kDay2Claim =
     "Canvas/FullPages/DailyRewardsWindow/Box/Scroll/Content/Week1/Days/Day2/ClaimButton";
-
-bool Shows(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
 
 // The API answers nothing useful for the calendar, so the game's own list stands in.
 class DailyRewardScenarioTest : public ::testing::Test {
@@ -56,11 +53,11 @@ TEST_F(DailyRewardScenarioTest, ANextDayRestartOpensThePageAndTheClaimPaysOnce) 
                     {"DailyRewardsTime", std::to_string(kStartUnix)}});
 
     const nlohmann::json sameDay = PlayAt(3600, "", "2026-03-01T11:00:00Z");
-    EXPECT_FALSE(Shows(sameDay, kWindow));
+    EXPECT_FALSE(Shown(sameDay, kWindow));
     EXPECT_EQ(run.Saved("DailyRewardsItem"), "1");
 
     const nlohmann::json opened = PlayAt(kDay + 60, "", "2026-03-02T10:01:00Z");
-    ASSERT_TRUE(Shows(opened, kWindow));
+    ASSERT_TRUE(Shown(opened, kWindow));
     const nlohmann::json& page = opened["state"]["DailyRewardsManager"];
     EXPECT_EQ(page["weeks"], 4);
     ASSERT_EQ(page["cells"].size(), 28u);

@@ -29,6 +29,8 @@ namespace {
 // The step id the finished tour rests on: the table's last step, which no level check shows.
 constexpr int kTutorialFinishedStep = 44;
 constexpr unsigned kRunTimeoutSeconds = 20;
+// Online runs also wait on the loopback services.
+constexpr unsigned kOnlineRunTimeoutSeconds = 60;
 constexpr const char* kParkedParent = "Playfield/ParentsRepository/InstantiatedCarsInParking";
 constexpr const char* kRacingParent = "Playfield/ParentsRepository/InstantiatedCarsInRace";
 // A vehicle's picture stands 0.28 units above its slot's centre; slots are 1.1 units apart or more.
@@ -166,7 +168,7 @@ test::ProcessResult ScenarioRun::PlayOnline(double seconds, const std::string& s
         args.insert(args.end(), {"--script", "script.txt"});
     }
     std::filesystem::remove(dumpFile());
-    return test::RunHangar(args, dir_.path(), kRunTimeoutSeconds);
+    return test::RunHangar(args, dir_.path(), kOnlineRunTimeoutSeconds);
 }
 
 int ScenarioRun::PlayKilledAfter(double wallSeconds, double seconds, const std::string& now) const {
