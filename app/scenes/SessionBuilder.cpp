@@ -22,6 +22,7 @@
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/GameNotificationsManager.h"
+#include "services/LocalNotificationManager.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/GameManager.h"
 #include "session/RewardBoxManager.h"
@@ -257,7 +258,14 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
     engine::GameObject* managers = engine::GameObject::Create("SessionManagers", &root);
     SetBoxLooks(*scenekit::Own<BoxManager>(*managers, "BoxManager"));
     scenekit::Own<ShopManager>(*managers, "ShopManager");
-    scenekit::Own<GameNotificationsManager>(*managers, "GameNotificationsManager");
+    auto* notifications = scenekit::Own<GameNotificationsManager>(*managers, "GameNotificationsManager");
+    auto* reminders = notifications->gameObject().AddComponent<LocalNotificationManager>();
+    reminders->manager = notifications;
+    reminders->notifMessage = {{"Your daily reward is waiting", "Come back and claim today's gift."},
+                               {"A new day, a new prize", "Open the calendar and collect it."},
+                               {"The hangar misses you", "Today's reward is ready on the runway."},
+                               {"Gift on the tarmac", "Tap to land today's daily reward."},
+                               {"Keep your streak flying", "One claim a day moves you to the next prize."}};
     scenekit::Own<AppLovinAds>(*managers, "AppLovinAds");
     scenekit::Own<AdsCounter>(*managers, "AdsCounter");
     scenekit::Own<CarDiscountRepository>(*managers, "CarDiscountRepository");

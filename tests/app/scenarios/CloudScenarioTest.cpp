@@ -291,6 +291,39 @@ TEST_F(CloudScenarioTest, TheGameCenterPageSignsInAndHandsOverToTheAccountChoice
     EXPECT_EQ((*Document())["currentLevelIndex"], 4) << "the device's copy went up";
 }
 
+// The start's restore fails with the platform signed in, and a later sign-in gets no further
+// than the platform and the database's sign-in: the copies are never set side by side, so the
+// account's copy stays as it was, though the writers were called and nothing holds them back.
+TEST_F(CloudScenarioTest, AnUncomparedCloudCopyIsNeverOverwritten) {
+    struct Case {
+        const char* signIns;
+        bool linked;
+        const char* script;
+    };
+    for (const Case c :
+         {Case{"TimeOut,NoUser", false, kSignInFromThePage}, Case{"NoUser,Success", true, ""}}) {
+        SCOPED_TRACE(c.signIns);
+        Fresh();
+        CloudCopyAndAFailedStart();
+        platform::CloudDocuments(CloudFile()).ScriptSignIn(c.signIns);
+        if (c.linked) run.SeedValues({{"PlayServiceSignIn", "2"}});
+        const nlohmann::json played = Play(14, c.script);
+        const nlohmann::json& api = played["state"]["ServerApi"];
+        EXPECT_EQ(api["cloud"]["startRestore"], "failed");
+        EXPECT_FALSE(api["isRestoring"].get<bool>());
+        EXPECT_TRUE(played["state"]["GooglePlayServiceManager"]["signedIn"].get<bool>());
+        EXPECT_FALSE(api["cloud"]["copiesCompared"].get<bool>());
+        EXPECT_GT(api["cloud"]["gateStops"].value("UpdateGameInfoMiddle.notCompared", 0), 0)
+            << api["cloud"]["gateStops"].dump();
+        EXPECT_EQ(api["cloud"]["sent"], 0);
+        const auto copy = Document();
+        ASSERT_TRUE(copy);
+        EXPECT_EQ((*copy)["currentLevelIndex"], 12);
+        EXPECT_EQ((*copy)["DiamondQuantity"], "50");
+        EXPECT_EQ(played["state"]["LevelManager"]["currentLevel"], 4) << "the device's data stays too";
+    }
+}
+
 // A copy kept under the e-mail address of the signed-in account moves to the account's own
 // document and the old one goes; an address that is not the account's reads nothing.
 TEST_F(CloudScenarioTest, TheRecoveryMovesTheOldEmailCopyOnlyForTheAccountsOwnAddress) {

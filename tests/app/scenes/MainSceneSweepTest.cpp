@@ -85,6 +85,7 @@
 #include "services/CrossSellingManager.h"
 #include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
+#include "services/LocalNotificationManager.h"
 #include "services/RateUsManager.h"
 #include "session/AllPlanesSpeedController.h"
 #include "session/ChargeLuckyChanceManeger.h"
@@ -265,6 +266,7 @@ const std::vector<Single>& Singles() {
         SINGLE(LevelUpHudController, ins),
         SINGLE(LeaderBoardHudManager, ins),
         SINGLE(LevelUpSoundFxController, ins),
+        SINGLE(LocalNotificationManager, ins),
         SINGLE(LimitedTimeOfferHandler, ins),
         SINGLE(LogManager, Instance),
         SINGLE(LuckySpinMechanism, ins),
@@ -817,6 +819,20 @@ TEST_F(MainSceneSweepTest, TheGiftFeaturesReachTheirSceneParts) {
     ASSERT_NE(events, nullptr);
     ASSERT_EQ(events->obj.size(), 1u);
     EXPECT_EQ(events->obj[0].get(), &VideoCarButtonController::ins->carImg->gameObject());
+}
+
+// The reminder texts share the notification service's object and name it as their manager.
+TEST_F(MainSceneSweepTest, TheReminderTextsSitWithTheNotificationService) {
+    ASSERT_NE(LocalNotificationManager::ins, nullptr);
+    ASSERT_NE(GameNotificationsManager::ins, nullptr);
+    const LocalNotificationManager& reminders = *LocalNotificationManager::ins;
+    EXPECT_EQ(&reminders.gameObject(), &GameNotificationsManager::ins->gameObject());
+    EXPECT_EQ(reminders.manager.get(), GameNotificationsManager::ins);
+    EXPECT_GE(reminders.notifMessage.size(), 2u) << "a rotation needs more than one message";
+    for (const LocalNotificationManager::notificationTitle& message : reminders.notifMessage) {
+        EXPECT_FALSE(message.subject.empty());
+        EXPECT_FALSE(message.message.empty());
+    }
 }
 
 }  // namespace
