@@ -7,21 +7,13 @@
 
 namespace {
 
+using scenario::Field;
+using scenario::Shown;
+
 using scenario::Board;
 
 constexpr const char* kNewPlanePage = "Canvas/FullPages/UnlockedCarPage";
 constexpr const char* kLevelUpPage = "Canvas/FullPages/LevelUpPage";
-
-std::string Field(const nlohmann::json& dump, const std::string& path, const char* field) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    if (!node || !node->contains(field)) return "<no " + std::string(field) + " at " + path + ">";
-    return (*node)[field].get<std::string>();
-}
-
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
 
 double Amount(const nlohmann::json& dump, const char* manager) {
     return dump["state"][manager].value("quantity", -1.0);
