@@ -338,9 +338,7 @@ bool AssetBundleNewLoader::TakeInScene(const ContentBundle& bundle) {
 }
 
 void AssetBundleNewLoader::Update() {
-    if (isSceneDownloaded || GameManager::enumRaceType != ENUM_raceType::central ||
-        LevelIndex() < kUnlockLevelIndex)
-        return;
+    if (isSceneDownloaded || !GameManager::IsMainRace() || LevelIndex() < kUnlockLevelIndex) return;
     EventGameManager* events = EventGameManager::ins;
     if (!events || !events->remainingTimeText) return;
     float sum = 0;

@@ -13,6 +13,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "foundations/WebRequest.h"
 #include "platform/CloudDocuments.h"
+#include "progression/CareerHudManager.h"
 #include "session/GameManager.h"
 #include "store/MemberShipManager.h"
 #include "ui/GameHudController.h"
@@ -135,6 +136,7 @@ void GameCenterServiceManager::FirebaseAnswer(bool user) {
     tokenId = Cloud().LocalPlayerId();
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterEmail), *email);
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterTokenId), *tokenId);
+    CareerHudManager::WriteGameCenterButtonText(*email);
     if (Hub()) Hub()->CloseGameCenterService();
     if (FromPage()) {
         lastStep_ = "handedOver";
@@ -178,6 +180,7 @@ void GameCenterServiceManager::SignOutForLoadFailed(bool silence) {
         Cloud().gameCenterSignedIn = false;
         ClosePlayServicePage();
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::GameCenterServiceSignIn), -1);
+        CareerHudManager::WriteGameCenterButtonText(kSignedOutButton);
     }
     if (UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1) == 2)
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::SignInChecker), 1);
@@ -213,6 +216,7 @@ void GameCenterServiceManager::SignOut() {
                 UplayerPrefs::DeleteAll();
                 UplayerPrefs::SetInt(Key(ENUM_prefsKeys::GameCenterServiceSignIn), -1);
                 engine::Preferences::Save();
+                CareerHudManager::WriteGameCenterButtonText(kSignedOutButton);
                 if (self) {
                     self->tokenId.reset();
                     self->email.reset();
@@ -220,8 +224,7 @@ void GameCenterServiceManager::SignOut() {
                 }
                 CloseLoadingPage();
                 if (Hub()) Hub()->CloseGameCenterService();
-                if (GameManager::enumRaceType == ENUM_raceType::central && GameManager::ins)
-                    GameManager::ins->LoadMainScene();
+                if (GameManager::IsMainRace() && GameManager::ins) GameManager::ins->LoadMainScene();
             }));
         },
         false);
@@ -233,6 +236,7 @@ void GameCenterServiceManager::ClearAccuntData() {
     UplayerPrefs::SetInt(Key(ENUM_prefsKeys::GameCenterServiceSignIn), -1);
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterEmail), "-1");
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterTokenId), "-1");
+    CareerHudManager::WriteGameCenterButtonText(kSignedOutButton);
 }
 
 nlohmann::json GameCenterServiceManager::DumpState() const {

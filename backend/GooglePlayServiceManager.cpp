@@ -14,6 +14,7 @@
 #include "platform/CloudDocuments.h"
 #include "playfield/CarRepository.h"
 #include "progression/AchievementManager.h"
+#include "progression/CareerHudManager.h"
 #include "session/GameManager.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
@@ -190,7 +191,9 @@ engine::Routine GooglePlayServiceManager::AfterFirebase(std::shared_ptr<Attempt>
         if (IsContinueButtonClicked && Hub()) Hub()->OpenPlayGameWarnning();
         co_return;
     }
-    if (Hub() && Hub()->isFromLoginWarning)
+    const bool fromWarning = Hub() && Hub()->isFromLoginWarning;
+    if (!fromWarning && !isHandleLoginRuning) CareerHudManager::WriteGoogleButtonText(PlayerName());
+    if (fromWarning)
         Hub()->isFromLoginWarning = false;
     else if (Hub())
         ClosePlayServicePage();
@@ -265,7 +268,10 @@ void GooglePlayServiceManager::SignOutForLoadFailed(bool silence) {
     if (GetConnectionState()) {
         if (GameManager::ins) GameManager::ins->SaveToPrefab();
         ClosePlayServicePage();
-        if (isFirst != kLinked) UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), -1);
+        if (isFirst != kLinked) {
+            CareerHudManager::WriteGoogleButtonText(CareerHudManager::kSignedOutGoogle);
+            UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), -1);
+        }
         _islog = false;
     }
     if (UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1) == 2)
@@ -273,7 +279,7 @@ void GooglePlayServiceManager::SignOutForLoadFailed(bool silence) {
     SetRestoring(false);
     CloseChoicePage();
     const bool dailyShown = Hub() && Hub()->dailyRewardsWindow && Hub()->dailyRewardsWindow->activeSelf();
-    if (GameManager::enumRaceType == ENUM_raceType::central && !dailyShown) CloseLoadingPage();
+    if (GameManager::IsMainRace() && !dailyShown) CloseLoadingPage();
     if (!silence) ShowMessage(kLoginFailed);
     _islog = false;
 }

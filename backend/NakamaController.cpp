@@ -33,10 +33,6 @@ std::string Key(ENUM_prefsKeys key) {
     return ToString(key);
 }
 
-bool Central() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 // Waits for a reply or until `seconds` have passed; a reply that came too late counts as none.
 // The reply stays owned by the caller: the wait holds only its address.
 template <class T>
@@ -249,7 +245,7 @@ engine::Routine NakamaController::WriteLeaderboardRecordAsync(bool writeInCache,
     }
     engine::Debug::Log("total subscore2: " + std::to_string(subscore));
     std::string board = nakamaId;
-    if (!Central()) {
+    if (!GameManager::IsMainRace()) {
         board = kEventBoard;
         if (UserManager::userName.size() < 3) {
             out.refused = true;
@@ -273,7 +269,7 @@ engine::Routine NakamaController::WriteLeaderboardRecordAsync(bool writeInCache,
 }
 
 std::string NakamaController::EventAwareBoard(bool itsEvent) const {
-    return !Central() || itsEvent ? kEventBoard : nakamaId;
+    return !GameManager::IsMainRace() || itsEvent ? kEventBoard : nakamaId;
 }
 
 engine::Routine NakamaController::List(std::string board, std::optional<std::string> owner, int limit,

@@ -79,7 +79,7 @@ void RestoreGameDataManager::SaveGameData() {
 void RestoreGameDataManager::OnRestoreButtonClick() {
     if (Hub()) Hub()->OpenLoadingPage(false);
     // The event race keeps its own data: the restore is offered only in the main race.
-    if (GameManager::enumRaceType != ENUM_raceType::central) {
+    if (!GameManager::IsMainRace()) {
         if (Hub()) Hub()->CloseLoadingPage();
         return;
     }
@@ -115,8 +115,7 @@ void RestoreGameDataManager::OnContinueButtonClick() {
 void RestoreGameDataManager::OverrideDataButton() {
     Guarded("OverrideDataButton", [&] {
         RestoredDataFlag();
-        if (LevelManager::ins && LevelManager::ins->currentLevel.index == 1 &&
-            GameManager::enumRaceType == ENUM_raceType::central) {
+        if (LevelManager::ins && LevelManager::ins->currentLevel.index == 1 && GameManager::IsMainRace()) {
             isRestoredGame = true;
             HideTutorialPanel();
         }

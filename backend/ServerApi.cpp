@@ -250,6 +250,7 @@ nlohmann::json ServerApi::DumpState() const {
               {"succeeded", cloud_.succeeded},
               {"failed", cloud_.failed},
               {"lastWriter", cloud_.lastWriter},
+              {"copiesCompared", !comparedPlayerId_.empty()},
               {"lastSyncedAt",
                cloud_.lastSyncedAt.empty() ? nlohmann::json() : nlohmann::json(cloud_.lastSyncedAt)},
               {"gateStops", cloudGateStops_}}}};

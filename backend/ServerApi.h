@@ -57,7 +57,7 @@ class ServerApi : public engine::Component, public engine::StateSource {
     // The id of the cloud document last addressed.
     std::string path;
     // How the start's automatic restore ended: "" before one, "restored", "keptDevice",
-    // "noCloudCopy" or "failed".
+    // "noCloudCopy", "notRead" (the copy could not be read) or "failed".
     std::string startRestore;
     // The address typed into the recovery window, handed over with `isrecoveryclicked`.
     std::string recoveryEmailAddress;
@@ -142,6 +142,11 @@ class ServerApi : public engine::Component, public engine::StateSource {
     virtual engine::Routine GetPlayerInfoAndroid();
     // The device's lifetime purchase or remaining booster time that a cloud value would lower.
     static bool KeepsDeviceValue(const std::string& name, int cloudValue);
+    // The player's cloud copy has been set beside the device's in this run (the restore rule
+    // applied, a copy chosen, or none found). Until then the writers send nothing for that
+    // player: the device's data would replace a copy nobody has looked at.
+    void CopiesCompared(const std::string& playerId);
+    bool CopiesComparedFor(const std::string& playerId) const;
 
     // ---- account restore and switch ----
     static constexpr int kSwitchTimeout = 60;
@@ -198,7 +203,9 @@ class ServerApi : public engine::Component, public engine::StateSource {
     };
     void CloudWrite(const std::string& writer, const nlohmann::json& fields, std::function<void(bool)> done);
     engine::Routine WaitImportant(std::shared_ptr<struct ImportantWrite> write);
+    void SendImportant(std::function<void(bool)> callback, bool answers);
     CloudTraffic cloud_;
+    std::string comparedPlayerId_;
     void ReadForChoice();
     void MigrateEmailDocument(const std::string& email, const nlohmann::json& fields);
     void RestoreUIGoogle(const std::string& email, std::function<void(int)> _callback);

@@ -338,7 +338,10 @@ engine::Routine ServerApi::SwitchToUserAccount(std::string tokenId) {
              UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), 2);
              if (RestoreGameDataManager::ins) RestoreGameDataManager::ins->RestoredDataFlag();
              copy["totalCoinQuantity"] = 10;
-             if (ServerApi::ins == self) self->accountStep_ = "keptServerCopy";
+             if (ServerApi::ins == self) {
+                 self->accountStep_ = "keptServerCopy";
+                 self->CopiesCompared(PlayerId());
+             }
              WriteCopy(WithoutDowngrades(copy));
              CloseLoadingPage();
          });
@@ -360,13 +363,16 @@ void ServerApi::SwitchToUserAccountData() {
         return;
     }
     accountStep_ = "keptCloudCopy";
+    CopiesCompared(id);
     if (RestoreGameDataManager::ins) RestoreGameDataManager::ins->RestoredDataFlag();
     WriteCopy(WithoutDowngrades(nlohmann::ordered_json::parse(MainData.dump())));
     UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), 2);
 }
 
+// Reached once the player has chosen the device's copy or the account has none.
 void ServerApi::SwitchToDeviceAccountNew() {
     isRestoring = false;
+    CopiesCompared(PlayerId());
     ServerApi* self = this;
     UpdateGameInfoImportant(
         [self](bool uploaded) {

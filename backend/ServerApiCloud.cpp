@@ -68,6 +68,7 @@ void AddBoosterFields(Fields& postData) {
 }  // namespace
 
 struct ImportantWrite {
+    bool answers = false;
     std::function<void(bool)> callback;
     bool ended = false;
     bool succeeded = false;
@@ -156,6 +157,7 @@ void ServerApi::UpdateThis(const std::map<std::string, std::string>& postData) {
         CloseLoadingPage();
         return stop("signInPending");
     }
+    if (!CopiesComparedFor(id)) return stop("notCompared");
     LogManager::Log("ITs get over the SignIn Checker");
     Fields fields = Fields::object();
     for (const auto& [name, value] : postData) fields[name] = value;
@@ -180,6 +182,10 @@ engine::Routine ServerApi::UpdateGameInfoMiddle() {
         stop(CloudReady() ? "signInPending" : "notReady");
         co_return;
     }
+    if (!CopiesComparedFor(id)) {
+        stop("notCompared");
+        co_return;
+    }
     for (const auto& [name, value] : postData.items())
         LogManager::Log("Save Spot For items is " + name + " = " + value.dump());
     LogManager::Log("ITs get over the SignIn Checker 4");
@@ -187,42 +193,27 @@ engine::Routine ServerApi::UpdateGameInfoMiddle() {
 }
 
 void ServerApi::UpdateGameInfoImportant(std::function<void(bool)> _callback, bool isProccesing) {
-    auto stop = [this](const char* why) { ++cloudGateStops_[std::string("UpdateGameInfoImportant.") + why]; };
     if (isRestoring || isProccesing) {
         LogManager::Log("callback called");
         if (_callback) _callback(false);
-        return stop("restoring");
+        ++cloudGateStops_["UpdateGameInfoImportant.restoring"];
+        return;
     }
-    Fields postData = Snapshot();
-    saveDone = false;
-    const std::string id = PlayerId();
-    const char* closed = SignInPending() ? "signInPending"
-                         : NoPlayer(id)  ? "noPlayer"
-                         : !CloudReady() ? "notReady"
-                                         : nullptr;
-    if (closed) {
-        CloseLoadingPage();
-        return stop(closed);
-    }
-    LogManager::Log("firestore Adding Data to postdata1");
-    AddBoosterFields(postData);
-    LogManager::Log("ITs get over the SignIn Checker 3");
-    auto write = std::make_shared<ImportantWrite>();
-    write->callback = std::move(_callback);
-    CloudWrite("UpdateGameInfoImportant", postData, [write](bool ok) {
-        write->ended = true;
-        write->succeeded = ok;
-    });
-    StartCoroutine(WaitImportant(write));
+    SendImportant(std::move(_callback), true);
 }
 
 void ServerApi::UpdateGameInfoImportant() {
-    auto stop = [this](const char* why) {
-        ++cloudGateStops_[std::string("UpdateGameInfoImportant2.") + why];
-    };
+    SendImportant(nullptr, false);
+}
+
+// Both important uploads from the snapshot on; only the form with a callback answers, and only
+// the form without one starts the save watchdog.
+void ServerApi::SendImportant(std::function<void(bool)> callback, bool answers) {
+    const std::string writer = answers ? "UpdateGameInfoImportant" : "UpdateGameInfoImportant2";
+    auto stop = [this, &writer](const char* why) { ++cloudGateStops_[writer + "." + why]; };
     Fields postData = Snapshot();
     saveDone = false;
-    StartCoroutine(SignOutForTimeOut());
+    if (!answers) StartCoroutine(SignOutForTimeOut());
     const std::string id = PlayerId();
     const char* closed = SignInPending() ? "signInPending"
                          : NoPlayer(id)  ? "noPlayer"
@@ -232,11 +223,18 @@ void ServerApi::UpdateGameInfoImportant() {
         CloseLoadingPage();
         return stop(closed);
     }
-    LogManager::Log("firestore Adding Data to postdata2");
+    if (!CopiesComparedFor(id)) {
+        LogManager::Log("The cloud copy was not compared with the device's yet; nothing is sent");
+        if (answers && callback) callback(false);
+        return stop("notCompared");
+    }
+    LogManager::Log(answers ? "firestore Adding Data to postdata1" : "firestore Adding Data to postdata2");
     AddBoosterFields(postData);
-    LogManager::Log("ITs get over the SignIn Checker 6");
+    LogManager::Log(answers ? "ITs get over the SignIn Checker 3" : "ITs get over the SignIn Checker 6");
     auto write = std::make_shared<ImportantWrite>();
-    CloudWrite("UpdateGameInfoImportant2", postData, [write](bool ok) {
+    write->answers = answers;
+    write->callback = std::move(callback);
+    CloudWrite(writer, postData, [write](bool ok) {
         write->ended = true;
         write->succeeded = ok;
     });
@@ -255,11 +253,20 @@ engine::Routine ServerApi::WaitImportant(std::shared_ptr<ImportantWrite> write) 
         co_await wait;
     }
     if (!write->ended) {
-        if (write->callback) CloseLoadingPage();
+        if (write->answers) CloseLoadingPage();
         co_return;
     }
     saveDone = true;
     if (write->callback) write->callback(write->succeeded);
+}
+
+void ServerApi::CopiesCompared(const std::string& playerId) {
+    if (NoPlayer(playerId)) return;
+    comparedPlayerId_ = playerId;
+}
+
+bool ServerApi::CopiesComparedFor(const std::string& playerId) const {
+    return !comparedPlayerId_.empty() && comparedPlayerId_ == playerId;
 }
 
 bool ServerApi::KeepsDeviceValue(const std::string& name, int cloudValue) {
@@ -313,6 +320,10 @@ engine::Routine ServerApi::UpadteUserDeviceInfoAsync() {
     if (SignInPending()) {
         CloseLoadingPage();
         stop("signInPending");
+        co_return;
+    }
+    if (!CopiesComparedFor(id)) {
+        stop("notCompared");
         co_return;
     }
     LogManager::Log("ITs get over the SignIn Checker 2");

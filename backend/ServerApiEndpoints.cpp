@@ -247,8 +247,7 @@ engine::Routine ServerApi::GetMyRankFromDatabase(std::function<void(const RankAn
     bool online = false;
     co_await Probe(true, online);
     if (!online) co_return;
-    const std::string path =
-        GameManager::enumRaceType != ENUM_raceType::central ? "/event/rank" : "/game/update_rank";
+    const std::string path = !GameManager::IsMainRace() ? "/event/rank" : "/game/update_rank";
     Post("GetMyRankFromDatabase", path, {{"total_coin_quantity", TotalCoins()}}, BearerHeader(), kRankTimeout,
          [rankCallback](const ReplyMap& reply) {
              auto answer = [&rankCallback](const RankAnswer& rank) {

@@ -86,7 +86,7 @@ std::optional<ENUM_eventPrefsKeys> EventTwin(ENUM_prefsKeys key) {
 }
 
 std::string RaceKey(ENUM_prefsKeys key) {
-    if (GameManager::enumRaceType != ENUM_raceType::central) {
+    if (!GameManager::IsMainRace()) {
         if (const auto twin = EventTwin(key)) return ToString(*twin);
     }
     return ToString(key);

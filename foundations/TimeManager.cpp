@@ -77,18 +77,14 @@ TimeManager::TimeElement TimeLeft(double fromUnix, double toUnix) {
             static_cast<int>(whole % 60)};
 }
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 std::string QuitTimeKey() {
-    return IsMainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
-                        : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
+    return GameManager::IsMainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
+                                     : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
 }
 
 std::string EstimateKey() {
-    return IsMainRace() ? ToString(ENUM_prefsKeys::LatestCoinEstimation)
-                        : ToString(ENUM_eventPrefsKeys::LatestCoinEstimation_e);
+    return GameManager::IsMainRace() ? ToString(ENUM_prefsKeys::LatestCoinEstimation)
+                                     : ToString(ENUM_eventPrefsKeys::LatestCoinEstimation_e);
 }
 
 bool IsMember() {
@@ -201,8 +197,9 @@ double TimeManager::OfflineEarnings() const {
 void TimeManager::LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(bool isPause) {
     const std::optional<int64_t> quitTime = SavedQuitTime();
     const double estimate = SavedAmount::Read(EstimateKey()).value_or(-1);
-    const int tokenDay =
-        IsMainRace() ? SavedAmount::ReadInt(ToString(ENUM_prefsKeys::TokenExpTime)).value_or(-1) : 0;
+    const int tokenDay = GameManager::IsMainRace()
+                             ? SavedAmount::ReadInt(ToString(ENUM_prefsKeys::TokenExpTime)).value_or(-1)
+                             : 0;
     if (!quitTime) return;
 
     absceneSeconds = AbsenceSeconds(*quitTime);
@@ -270,7 +267,7 @@ void TimeManager::RefreshTokenWhenOld(int tokenDay, int today) {
 }
 
 engine::Routine TimeManager::OpenOfflineEarning() {
-    if (IsMainRace()) {
+    if (GameManager::IsMainRace()) {
         co_await engine::WaitWhile(MemberWindowShown);
         co_await engine::WaitWhile(SplashOrConsentShown);
     }

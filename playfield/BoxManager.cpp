@@ -34,10 +34,6 @@ engine::StaticReset reset([] { BoxManager::ins = nullptr; });
 constexpr int kBonusBoxLabelIcon = 2;
 constexpr int kLastMode = static_cast<int>(ENUM_boxMode::_vip);
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 int GiftLevel() {
     return CarRepository::GetGift().gift;
 }
@@ -47,7 +43,7 @@ bool ParkingFull() {
 }
 
 bool HeldByTutorial() {
-    return IsMainRace() && TutorialManager::ins &&
+    return GameManager::IsMainRace() && TutorialManager::ins &&
            TutorialManager::ins->GetCurrentTutorialId() < BoxManager::kRandomBoxTutorialStep;
 }
 
@@ -273,12 +269,12 @@ bool BoxManager::QueueFromJson(const std::string& text, std::vector<boxQueue>& o
 }
 
 void BoxManager::SaveBoxQueue() const {
-    if (!IsMainRace()) return;
+    if (!GameManager::IsMainRace()) return;
     UplayerPrefs::SetString(QueueKey(), QueueToJson(bonusBoxQueue));
 }
 
 void BoxManager::LoadBoxQueue() {
-    if (!IsMainRace()) return;
+    if (!GameManager::IsMainRace()) return;
     const std::string text = UplayerPrefs::GetString(QueueKey(), "-1");
     if (text == "-1") return;
     std::vector<boxQueue> stored;

@@ -26,10 +26,6 @@ engine::StaticReset reset([] {
     CarController::isCarsFaster = false;
 });
 
-bool IsCentralRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 bool EarningBoosterHasTime() {
     return EarningBoosterManager::ins && EarningBoosterManager::ins->remainingTime > 0;
 }
@@ -62,13 +58,13 @@ void CarController::Start() {
     SetAnimatorSpeed(_currentCar.movementSpeed);
     if (SpeedBoosterRunning()) {
         MakeCarsSpeedFaster();
-    } else if (IsCentralRace()) {
+    } else if (GameManager::IsMainRace()) {
         MakeCarsSpeedNormal();
     }
     if (EarningBoosterManager::ins && EarningBoosterManager::ins->isTimerRunning)
         _coinEarning *= kEarningBoosterFactor;
     // Launch boost: a new vehicle runs its first lap at double speed.
-    if (IsCentralRace() && !SpeedBoosterHasTime()) MakeCarsSpeedFaster();
+    if (GameManager::IsMainRace() && !SpeedBoosterHasTime()) MakeCarsSpeedFaster();
 }
 
 void CarController::SetAnimatorSpeed(float speed) {
@@ -94,7 +90,7 @@ void CarController::MakeCarsSpeedNormal() {
     isCarsFaster = false;
     SetAnimatorSpeed(movementSpeed);
     DesableTurboParticle();
-    if (IsCentralRace()) EnableFireAnimation();
+    if (GameManager::IsMainRace()) EnableFireAnimation();
 }
 
 // Both removals take every exhaust effect off: the exhaust point holds nothing else.
@@ -177,7 +173,7 @@ void CarController::PassEndLine() {
     // An open shop shows at once which vehicles the new balance buys.
     if (ShopGuiController::ins && ShopGuiController::ins->isActiveAndEnabled() && ShopManager::ins)
         ShopManager::ins->UpdateCarBuyablePossibility();
-    if (IsCentralRace() && !SpeedBoosterHasTime()) MakeCarsSpeedNormal();
+    if (GameManager::IsMainRace() && !SpeedBoosterHasTime()) MakeCarsSpeedNormal();
 }
 
 void CarController::ShowEndLineReward() {

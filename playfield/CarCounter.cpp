@@ -72,7 +72,7 @@ void CarCounter::SetNegativeCarbyIndex(int index, int raceType) {
 }
 
 std::vector<int>& CarCounter::SavedCounts() {
-    return GameManager::enumRaceType == ENUM_raceType::central ? counterCentralCar : counterThunderCar;
+    return GameManager::IsMainRace() ? counterCentralCar : counterThunderCar;
 }
 
 const std::vector<int>& CarCounter::SavedCounts() const {

@@ -42,9 +42,6 @@ void SortDescending(std::vector<int>& levels) {
         std::sort(levels.begin(), levels.end(), std::greater<>());
 }
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
 }  // namespace
 
 void CarProgressManager::Awake() {
@@ -127,7 +124,7 @@ engine::Routine CarProgressManager::PlayUpgrade(CarProgressGuiController& view, 
 }
 
 void CarProgressManager::PrepareShowroomSale(int lastFree) const {
-    if (!IsMainRace() || PlayfieldLevel::Current().index <= kSaleFromLevel ||
+    if (!GameManager::IsMainRace() || PlayfieldLevel::Current().index <= kSaleFromLevel ||
         progressPercent <= kSaleFromProgress)
         return;
     const std::string level = std::to_string(lastFree);

@@ -43,10 +43,6 @@ engine::StaticReset reset([] {
 constexpr int kLoginWarningLevel = 20;
 constexpr int kOneTimeOfferFromLevel = 8;
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 bool EventGameTest() {
     return DevelopmentManager::ins && DevelopmentManager::ins->EventGameTest;
 }
@@ -123,7 +119,7 @@ void CarRepository::LoadTables() {
 // An event race takes its tables from the downloaded bundle; a table the bundle lacks comes from
 // the shipped resources under the same path.
 std::string CarRepository::TableText(const std::string& resourcePath) const {
-    if (!IsMainRace() && !EventGameTest()) {
+    if (!GameManager::IsMainRace() && !EventGameTest()) {
         const auto found = AssetBundleNewLoader::Repositories.find(Lower(resourcePath));
         if (found != AssetBundleNewLoader::Repositories.end()) return found->second;
         engine::Debug::LogWarning("The content bundle has no " + resourcePath + "; using the shipped table");
@@ -138,7 +134,8 @@ std::string CarRepository::TableText(const std::string& resourcePath) const {
 
 void CarRepository::FillTemplates() {
     // The pictures the main scene's loader took from the "motors" bundle outlive that scene.
-    const bool fromBundle = !IsMainRace() && !EventGameTest() && !AssetBundleNewLoader::TopDown.empty();
+    const bool fromBundle =
+        !GameManager::IsMainRace() && !EventGameTest() && !AssetBundleNewLoader::TopDown.empty();
     // Without the bundle an event race still shows its own vehicles, from the shipped pictures.
     const bool motors = EventVehicles();
     const std::string folder = motors ? "Motors" : "Cars";
@@ -161,7 +158,7 @@ void CarRepository::FillTemplates() {
 }
 
 bool CarRepository::EventVehicles() {
-    return !IsMainRace();
+    return !GameManager::IsMainRace();
 }
 
 // ---- Lookups
@@ -193,7 +190,7 @@ STRUCT_car CarRepository::GetButtonCar() {
 
 STRUCT_car CarRepository::GetVideoButtonCar() {
     const bool byGem = GameConfig::Ins && GameConfig::Ins->isGetCarbuttonByGem;
-    if (IsMainRace() && byGem) return GetLastByDiamondCar();
+    if (GameManager::IsMainRace() && byGem) return GetLastByDiamondCar();
     const int row = lastFreeCar < 2 ? 0 : ClampedLevel(lastFreeCar) - 2;
     return GetCarByIndex(OrderRow(row).button);
 }
@@ -267,7 +264,7 @@ void CarRepository::SetLastFreeCar(int i) {
     LogManager::Log("Hi we define the Plane Here ho heyyyy " + std::to_string(i));
     if (lastFreeCar == kLoginWarningLevel && HudEvenetHandler::ins)
         StartCoroutine(HudEvenetHandler::ins->OpenLoginWarning());
-    if (!IsMainRace()) return;
+    if (!GameManager::IsMainRace()) return;
     UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::HighestLevelPlane), lastFreeCar);
     LogManager::Log("get lastFreeCar: " + std::to_string(lastFreeCar));
     const int level = lastFreeCar;

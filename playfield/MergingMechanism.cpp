@@ -224,7 +224,7 @@ engine::Routine MergingMechanism::DeleteCarsAfterMerge(engine::Ref<engine::GameO
         PlaceMergedCar(firstSlotIndex, secondSlotIndex, firstCarIndex + 1);
         if (secondCar) PlayMergeEffects(secondCar.get());
         if (firstCarIndex == CarRepository::lastFreeCar) {
-            if (GameManager::enumRaceType == ENUM_raceType::central && LimitedTimeOfferHandler::ins)
+            if (GameManager::IsMainRace() && LimitedTimeOfferHandler::ins)
                 LimitedTimeOfferHandler::ins->ResetValuesForCheck();
             UnlockNewCar(firstCarIndex);
         }

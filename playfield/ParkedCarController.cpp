@@ -73,7 +73,7 @@ void ParkedCarController::Awake() {
     carDrag = gameObject().GetComponent<CarDrag>();
     audioSource = gameObject().GetComponent<engine::AudioSource>();
     if (auto* sprite = Sprite()) color = sprite->color;
-    if (GameManager::enumRaceType == ENUM_raceType::central) {
+    if (GameManager::IsMainRace()) {
         normalScale.z = 1;
         scaledScale.z = 1;
     }

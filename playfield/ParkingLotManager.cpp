@@ -45,10 +45,6 @@ constexpr float kBoxStartDepth = -0.4f;
 constexpr float kBoarderRaise = 0.23f;
 constexpr size_t kBoosterPayment = 3;
 
-bool IsCentralRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 std::optional<int> ParseSlotNumber(const std::string& name) {
     int value = 0;
     auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
@@ -445,7 +441,7 @@ void ParkingLotManager::MakeBordeInParkingByIndex(int carIndex, int slotIndex) {
     for (const auto& [slot, level] : usedParkingLot) {
         if (slot == slotIndex || level != carIndex || IsBoxed(slot)) continue;
         engine::Vector3 at = GetSingleParkLotPosition(slot);
-        if (IsCentralRace()) at.y += kBoarderRaise;
+        if (GameManager::IsMainRace()) at.y += kBoarderRaise;
         engine::GameObject::Instantiate(slotBoarder, parent)->transform().SetPosition(at);
     }
 }
@@ -557,7 +553,7 @@ void ParkingLotManager::UpdateCarsInRace() {
             MarkUnsaved();
             continue;
         }
-        if (IsCentralRace()) {
+        if (GameManager::IsMainRace()) {
             if (RacePathManager::ins) RacePathManager::ins->AddToRace(GetCarIndexBySlotIndex(slot), slot);
         } else {
             StartCoroutine(AddToPist(slot));

@@ -22,7 +22,7 @@ void ParkingLotRepository::OnDestroy() {
 
 int ParkingLotRepository::AdjustedLevel(int level, bool member) {
     if (!member) return std::min(level, 8);
-    if (GameManager::enumRaceType != ENUM_raceType::central) return level + 10;
+    if (!GameManager::IsMainRace()) return level + 10;
     return level >= 6 ? std::min(level + 2, 10) : level;
 }
 

@@ -38,10 +38,6 @@ void Write(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
 }
 
-bool Central() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 std::string SpriteAt(const std::vector<std::string>& sprites, int index) {
     if (index < 0 || static_cast<size_t>(index) >= sprites.size()) return "";
     return sprites[static_cast<size_t>(index)];
@@ -106,7 +102,8 @@ void CareerHudManager::UpdateStatsInfo() {
     const std::string name = UserManager::userName == "-1" ? "" : UserManager::userName;
     shownName = name;
     Write(userName.get(), name);
-    if (userName && userName->gameObject().parent()) userName->gameObject().parent()->SetActive(Central());
+    if (userName && userName->gameObject().parent())
+        userName->gameObject().parent()->SetActive(GameManager::IsMainRace());
     Write(userId.get(), "UserID: " + name);
     if (LevelManager::ins) Write(level.get(), std::to_string(LevelManager::ins->currentLevel.index));
     if (RacePathManager::ins)
@@ -118,7 +115,7 @@ void CareerHudManager::UpdateStatsInfo() {
     SetProfileFlag();
     SetCountryName();
     ShowUpgrades();
-    if (!Central()) return;
+    if (!GameManager::IsMainRace()) return;
     ShowSignIn();
 }
 
@@ -154,7 +151,15 @@ void CareerHudManager::ShowSignIn() {
     if (play && play->GetConnectionState())
         Write(googleButtonText.get(), play->PlayerName());
     else
-        Write(googleButtonText.get(), "Save Progress");
+        Write(googleButtonText.get(), kSignedOutGoogle);
+}
+
+void CareerHudManager::WriteGoogleButtonText(const std::string& text) {
+    if (ins) Write(ins->googleButtonText.get(), text);
+}
+
+void CareerHudManager::WriteGameCenterButtonText(const std::string& text) {
+    if (ins) Write(ins->gameCenterButtonText.get(), text);
 }
 
 void CareerHudManager::CloseAll() {
@@ -247,6 +252,11 @@ nlohmann::json CareerHudManager::DumpState() const {
                                     ? earningInfoText->text
                                     : std::string()},
             {"googleButtonText", text(googleButtonText)},
+            {"googleSignInShown", shown(GooglePlaySignIn.get())},
+            {"gameCenterButtonText", text(gameCenterButtonText)},
+            {"gameCenterSignInShown", shown(GameCenterSignIn.get())},
+            {"nameBlockShown",
+             userName && userName->gameObject().parent() && userName->gameObject().parent()->activeSelf()},
             {"tab", tab},
             {"soundOn", SoundManager::GetSoundState()},
             {"musicOn", SoundManager::GetMusicState()}};

@@ -39,10 +39,6 @@ std::string Key(ENUM_prefsKeys key) {
     return ToString(key);
 }
 
-bool MainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 bool AnyTime(const TimeManager::TimeElement& t) {
     return t.hours > 0 || t.minutes > 0 || t.seconds > 0;
 }
@@ -91,7 +87,7 @@ void EventGameManager::Awake() {
 }
 
 void EventGameManager::Start() {
-    if (!MainRace()) {
+    if (!GameManager::IsMainRace()) {
         isTimeRunning = true;
         StartCoroutine(EventTimer(false));
         // Nothing else asks in the event scene, and the answer starts the event-data uploads.
@@ -134,7 +130,7 @@ void EventGameManager::HandleEventState(const EventModel& model) {
     if (model.state != "1") {
         if (ServerApi::CheckInternetConnection()) {
             TimeRunningOutEvent(GameManager::enumRaceType);
-        } else if (!MainRace()) {
+        } else if (!GameManager::IsMainRace()) {
             CheckOfflineExistEvent();
             StartUploadLoop();
         }
@@ -149,7 +145,7 @@ void EventGameManager::HandleEventState(const EventModel& model) {
     if (!end || !level) {
         LogManager::Warning("EventGameManager: unreadable end_time \"" + model.end_time + "\" or level \"" +
                             model.level + "\"");
-        if (!MainRace()) {
+        if (!GameManager::IsMainRace()) {
             CheckOfflineExistEvent();
             StartUploadLoop();
         }
@@ -170,7 +166,7 @@ void EventGameManager::HandleEventState(const EventModel& model) {
         DeleteEventPres();
     }
     CheckLevelAndStartLoadingEvent(false);
-    if (!MainRace()) StartUploadLoop();
+    if (!GameManager::IsMainRace()) StartUploadLoop();
 }
 
 void EventGameManager::CheckOfflineExistEvent() {
@@ -185,7 +181,8 @@ void EventGameManager::CheckOfflineExistEvent() {
 
 void EventGameManager::CheckLevelAndStartLoadingEvent(bool /*fromOffline*/) {
     if (!AnyTime(remainingTime)) return;
-    if (MainRace() && (LevelIndex() > kUnlockLevel - 1 || (LevelIndex() > 1 && EventGameTest()))) {
+    if (GameManager::IsMainRace() &&
+        (LevelIndex() > kUnlockLevel - 1 || (LevelIndex() > 1 && EventGameTest()))) {
         if (ins) ins->canStartDownloadEventAssets = true;
         state = true;
         if (loadingText) loadingText->text = "Loading";
@@ -197,7 +194,7 @@ void EventGameManager::CheckLevelAndStartLoadingEvent(bool /*fromOffline*/) {
 }
 
 void EventGameManager::ActivateDisabledEventIcon() {
-    if (!MainRace()) return;
+    if (!GameManager::IsMainRace()) return;
     ShowEventIcon();
     Write(remainingTimeText, "Unlock", kLockFontSize);
     Show(loadingText, true);
@@ -278,7 +275,7 @@ engine::Routine EventGameManager::EventTimer(bool firstTime) {
             TimeRunningOutEvent(GameManager::enumRaceType);
             co_return;
         }
-        if (MainRace() && eventIcon && eventIcon->activeSelf()) {
+        if (GameManager::IsMainRace() && eventIcon && eventIcon->activeSelf()) {
             if (remainingTimeText) remainingTimeText->fontSize = kCountdownFontSize;
             Show(loadingText, false);
             if (remainingTimeText) remainingTimeText->text = CountdownText(remainingTime);

@@ -228,7 +228,7 @@ void LeaderBoardHudManager::ShowErrorMessageInsteadOfLeaderBoard(const std::stri
 }
 
 void LeaderBoardHudManager::showLeaderBoard(const std::string& wichGroup, bool /*FromSuccess*/) {
-    const bool central = GameManager::enumRaceType == ENUM_raceType::central;
+    const bool central = GameManager::IsMainRace();
     const bool target = (wichGroup == "nakama" && Shows(content.get())) ||
                         (wichGroup == "legacy" && central) || wichGroup == "myrank";
     engine::RectTransform* area =

@@ -81,7 +81,7 @@ void QuestGuiController::FillQuestItems(const std::vector<STRUCT_quest>& quests)
 void QuestGuiController::FillGloryQuestItems(int threshold) {
     if (!achievementsQuestContent) return;
     const int rank = RankManager::ins ? RankManager::ins->GetRank() : -1;
-    const bool reached = GameManager::enumRaceType == ENUM_raceType::central && rank > 0 && rank <= threshold;
+    const bool reached = GameManager::IsMainRace() && rank > 0 && rank <= threshold;
     if (threshold <= 0) return;
     if (gloryItem_) engine::GameObject::DestroyImmediate(gloryItem_.get());
     QuestItemController* item = NewItem(*achievementsQuestContent, "GloryQuest");

@@ -117,10 +117,6 @@ std::string StatusList(const std::vector<STRUCT_quest>& rows) {
     return list.dump();
 }
 
-bool MainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 }  // namespace
 
 int QuestRepository::TodayNumber() {
@@ -246,7 +242,7 @@ void QuestRepository::CheckUnlockedItem() {
 // The main game's keys, or in an event race plain keys of their own: the event tables are other
 // rows, and their statuses must not overwrite the main game's.
 std::string QuestRepository::StatusKey(const char* name) {
-    return MainRace() ? std::string(name) : std::string(name) + kEventSuffix;
+    return GameManager::IsMainRace() ? std::string(name) : std::string(name) + kEventSuffix;
 }
 
 void QuestRepository::SaveProgressAndStatus() const {

@@ -17,9 +17,8 @@ engine::StaticReset reset([] { RankManager::ins = nullptr; });
 }  // namespace
 
 std::string RankManager::RankKey() {
-    return GameManager::enumRaceType == ENUM_raceType::central
-               ? ToString(ENUM_prefsKeys::LeaderboardMyRank)
-               : ToString(ENUM_eventPrefsKeys::EventLeaderboardRank);
+    return GameManager::IsMainRace() ? ToString(ENUM_prefsKeys::LeaderboardMyRank)
+                                     : ToString(ENUM_eventPrefsKeys::EventLeaderboardRank);
 }
 
 std::string RankManager::StoredRank() {

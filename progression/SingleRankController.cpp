@@ -61,7 +61,7 @@ void SingleRankController::SetInfo(int _id, const std::string& _userName, const 
     isYou = you;
     if (isYou) AchievementManager::CheckLeaderboardRankingAchievement(_id);
     if (id) id->text = std::to_string(_id);
-    const bool central = GameManager::enumRaceType == ENUM_raceType::central;
+    const bool central = GameManager::IsMainRace();
     if (txtUserName) txtUserName->text = central ? ShownName(_userName) : _userName;
     if (coinQuantity) {
         char* end = nullptr;

@@ -70,9 +70,8 @@ std::string ChargeLuckyChanceManeger::TodayText() {
 }
 
 std::string ChargeLuckyChanceManeger::ModeKey() {
-    return GameManager::enumRaceType == ENUM_raceType::central
-               ? ToString(ENUM_prefsKeys::LastChargeChance)
-               : ToString(ENUM_eventPrefsKeys::LastChargeChance_e);
+    return GameManager::IsMainRace() ? ToString(ENUM_prefsKeys::LastChargeChance)
+                                     : ToString(ENUM_eventPrefsKeys::LastChargeChance_e);
 }
 
 void ChargeLuckyChanceManeger::CheckDateChange() {

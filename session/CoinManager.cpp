@@ -29,10 +29,6 @@ engine::StaticReset reset([] {
 
 constexpr double kRestartedAllTimeSum = 10;
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 std::string Key(ENUM_prefsKeys key) {
     return ToString(key);
 }
@@ -113,7 +109,7 @@ double CoinManager::GetMonthlyQuantity() {
 }
 
 void CoinManager::LoadLatestAndTotalCoin() {
-    const double firstStart = IsMainRace() ? kFirstStartCoins : kFirstStartEventCoins;
+    const double firstStart = GameManager::IsMainRace() ? kFirstStartCoins : kFirstStartEventCoins;
     quantity = SavedAmount::Read(RaceKey(ENUM_prefsKeys::coinQuantity)).value_or(firstStart);
     totalCoinEarnednew = LoadAllTimeSum();
     totalCoinEarnedDaily = LoadPeriodSum("daily", Key(ENUM_prefsKeys::totalCoinQuantityDaily));
@@ -124,7 +120,7 @@ void CoinManager::LoadLatestAndTotalCoin() {
 // The main game restarts the all-time sum once per installation.
 double CoinManager::LoadAllTimeSum() {
     const double saved = SavedAmount::Read(RaceKey(ENUM_prefsKeys::totalCoinQuantitynew)).value_or(0);
-    if (!IsMainRace()) return saved;
+    if (!GameManager::IsMainRace()) return saved;
     const std::string marker = Key(ENUM_prefsKeys::ZeroTotalCoin);
     if (UplayerPrefs::GetInt(marker, 0) == 1) return saved;
     SavedAmount::Write(Key(ENUM_prefsKeys::totalCoinQuantitynew), kRestartedAllTimeSum);

@@ -147,8 +147,7 @@ void EarningBoosterManager::LoadRemainingTime() {
     const int stored = ReadStoredSeconds();
     const bool wasOn = isTimerRunning;
     const int absence = FreshAbsenceSeconds();
-    const bool lifetime =
-        GameManager::enumRaceType == ENUM_raceType::central && UplayerPrefs::GetInt(UnlimitedKey(), 0) == 1;
+    const bool lifetime = GameManager::IsMainRace() && UplayerPrefs::GetInt(UnlimitedKey(), 0) == 1;
     if (stored == kPermanentMarker || lifetime) {
         isInfiniteBoost = true;
         remainingTime = kPermanentSeconds;

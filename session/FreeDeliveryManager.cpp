@@ -65,7 +65,7 @@ bool FreeDeliveryManager::CanDropBox() const {
     const ParkingLotManager* lot = ParkingLotManager::ins;
     if (!boxTemplate || !lot || !lot->isLoadedCar || lot->IsParkingFull()) return false;
     if (SplashManager::ins && !SplashManager::ins->splashLoadingFinished) return false;
-    const bool mainRace = GameManager::enumRaceType == ENUM_raceType::central;
+    const bool mainRace = GameManager::IsMainRace();
     return !mainRace || !TutorialManager::ins ||
            TutorialManager::ins->GetCurrentTutorialId() >= kTutorialStep;
 }

@@ -26,18 +26,14 @@ engine::StaticReset reset([] { FreeUpgradeManager::ins = nullptr; });
 
 constexpr int64_t kYearOneToUnix = 62135596800;
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 std::string EarnedKey() {
-    return IsMainRace() ? ToString(ENUM_prefsKeys::FreeUpgradeEarnedTime)
-                        : ToString(ENUM_eventPrefsKeys::FreeUpgradeEarnedTime_e);
+    return GameManager::IsMainRace() ? ToString(ENUM_prefsKeys::FreeUpgradeEarnedTime)
+                                     : ToString(ENUM_eventPrefsKeys::FreeUpgradeEarnedTime_e);
 }
 
 std::string LastShowKey() {
-    return IsMainRace() ? ToString(ENUM_prefsKeys::LastShowFreeUpgrade)
-                        : ToString(ENUM_eventPrefsKeys::LastShowFreeUpgrade_e);
+    return GameManager::IsMainRace() ? ToString(ENUM_prefsKeys::LastShowFreeUpgrade)
+                                     : ToString(ENUM_eventPrefsKeys::LastShowFreeUpgrade_e);
 }
 
 std::vector<STRUCT_freeUpgradeModel> MapRows(const std::string& text) {

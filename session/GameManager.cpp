@@ -78,10 +78,6 @@ T& Need(T* manager, const char* name) {
     return *manager;
 }
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 int CurrentLevelIndex() {
     return LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
 }
@@ -97,8 +93,8 @@ int64_t ReadSavedInt64(const std::string& name, int64_t absent) {
 }
 
 std::string QuitTimeKey() {
-    return IsMainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
-                        : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
+    return GameManager::IsMainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
+                                     : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
 }
 
 void ActivateSocialSdk() {
@@ -275,18 +271,19 @@ engine::Routine GameManager::LateStart() {
     if (CarProgressManager::ins) StartCoroutine(CarProgressManager::ins->SetProgressBar(false));
     const DevelopmentManager* dev = DevelopmentManager::ins;
     const bool dailyActive = dev && dev->ActivateDailyReward;
-    if (dailyActive && CurrentLevelIndex() >= dev->DailyRewardStartLevel && IsMainRace() &&
+    if (dailyActive && CurrentLevelIndex() >= dev->DailyRewardStartLevel && GameManager::IsMainRace() &&
         HudEvenetHandler::ins && HudEvenetHandler::ins->dailyRewardsIcon) {
         HudEvenetHandler::ins->dailyRewardsIcon->SetActive(true);
     }
-    const bool startupDaily = isFirstTimeDailyReward && dailyActive && ShowDailyInStartup() && IsMainRace();
+    const bool startupDaily =
+        isFirstTimeDailyReward && dailyActive && ShowDailyInStartup() && GameManager::IsMainRace();
     if (!startupDaily && DailyRewardsManager::instance)
         DailyRewardsManager::instance->dailyStartupHandled = true;
     isFirstTimeDailyReward = false;
 }
 
 engine::Routine GameManager::VeryLateStart() {
-    if (IsMainRace()) {
+    if (GameManager::IsMainRace()) {
         co_await engine::WaitForSeconds(kVeryLateStartSeconds);
         if (HudEvenetHandler::ins && HudEvenetHandler::ins->unlockTourItemWindow) {
             if (auto* popup =
@@ -512,7 +509,7 @@ void GameManager::ManualExitGame() {
         // time as the quit time and let the next start pass the clock check.
         exitWithoutSave_ = true;
     }
-    if (IsMainRace()) {
+    if (GameManager::IsMainRace()) {
         QuitGame();
     } else {
         StartCoroutine(LoadToMain());

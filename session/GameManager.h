@@ -34,6 +34,7 @@ class GameManager : public engine::Component, public engine::StateSource {
     static inline GameManager* ins = nullptr;
     // Central in the main game; any other value makes the economy use the event catalogue's keys.
     static ENUM_raceType enumRaceType;
+    static bool IsMainRace() { return enumRaceType == ENUM_raceType::central; }
 
     // While set, a vehicle put on the race path starts at a random point of the lap.
     bool isRunnningGame = true;

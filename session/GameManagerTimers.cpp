@@ -44,10 +44,6 @@ std::string Key(ENUM_prefsKeys key) {
     return ToString(key);
 }
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 int LevelIndex() {
     return LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
 }
@@ -294,7 +290,7 @@ std::function<void(bool)> GameManager::UserNameCallback() {
 
 engine::Routine GameManager::SaveGameData() {
     co_await engine::WaitForSeconds(kSaveGameDataDelaySeconds);
-    if (IsMainRace() && RestoreGameDataManager::ins) RestoreGameDataManager::ins->SaveGameData();
+    if (GameManager::IsMainRace() && RestoreGameDataManager::ins) RestoreGameDataManager::ins->SaveGameData();
 }
 
 void GameManager::SetPlaneForEvent() {
@@ -329,7 +325,7 @@ bool GameManager::ShowDailyInStartup() const {
     if (LevelIndex() < dev->DailyRewardStartLevel) return false;
     if (!HasReward()) return false;
     if (SavedInt(ENUM_prefsKeys::UpdateGameInfoSet, -1) == -1) return false;
-    if (!IsMainRace()) return false;
+    if (!GameManager::IsMainRace()) return false;
     if (InGameNotification::ins) InGameNotification::ins->ShowDailyRewardTag();
     return true;
 }

@@ -114,7 +114,7 @@ void LevelManager::TellOthersOfNextLevel(int newLevelIndex) const {
         if (newLevelIndex == 9) CrossSellingManager::ins->StartAfterLevelUp(false);
         if (newLevelIndex == 8) CrossSellingManager::ins->StartAfterLevelUp(true);
     }
-    if (GameManager::enumRaceType != ENUM_raceType::central) return;
+    if (!GameManager::IsMainRace()) return;
     if (auto* popup = FeatureUnlockedPopup()) popup->SetGuiItem(111);
     if (TutorialManager::ins) TutorialManager::ins->ShouldShowTutorial(newLevelIndex);
     if (EventGameManager::ins)

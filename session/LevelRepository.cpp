@@ -32,7 +32,7 @@ void LevelRepository::OnDestroy() {
 
 std::string LevelRepository::LoadTableText() const {
     const bool eventTest = DevelopmentManager::ins && DevelopmentManager::ins->EventGameTest;
-    if (GameManager::enumRaceType != ENUM_raceType::central && !eventTest) {
+    if (!GameManager::IsMainRace() && !eventTest) {
         // The event race's table comes with its downloaded bundle, keyed by the path in lower case;
         // without it the shipped table stands in, as for the vehicle tables.
         std::string key = assetsUrl;

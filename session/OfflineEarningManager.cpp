@@ -35,10 +35,6 @@ bool IsMember() {
     return MemberShipManager::ins && MemberShipManager::ins->isMember;
 }
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
@@ -206,7 +202,7 @@ void OfflineEarningManager::CloseButton() {
 }
 
 void OfflineEarningManager::OpenMemberShipButton() {
-    if (!IsMainRace() || handedOver_) return;
+    if (!GameManager::IsMainRace() || handedOver_) return;
     HandOver(prize, false);
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenGoldMemberShipPopUp();
 }
@@ -243,7 +239,7 @@ void OfflineEarningManager::CloseOfflieEarning(double amount, bool particleState
 
 engine::Routine OfflineEarningManager::OfflineEarningParticle(double amount, bool particleState) {
     co_await engine::WaitForSeconds(kPayoutDelaySeconds);
-    if (IsMainRace()) co_await engine::WaitWhile(LimitedOfferShown);
+    if (GameManager::IsMainRace()) co_await engine::WaitWhile(LimitedOfferShown);
     if (particleState && ParticleManager::ins)
         ParticleManager::ins->CollectCoins(ENUM_coinParticleMode::centerPos);
     if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();

@@ -75,7 +75,7 @@ void RewardBoxManager::RefreshCarSprite() {
 }
 
 void RewardBoxManager::CountDown(float deltaTime) {
-    const bool mainRace = GameManager::enumRaceType == ENUM_raceType::central;
+    const bool mainRace = GameManager::IsMainRace();
     const int levelIndex = LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
     if (!mainRace || levelIndex < kDropFromLevelIndex || MiniGameManager::IsInMiniGame()) return;
     if (VideoVariablesContainer::rewardBoxTimer > 0) {

@@ -24,10 +24,6 @@
 
 namespace {
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 template <class T>
 T* AddChild(engine::GameObject& parent, const char* name) {
     engine::GameObject* child = engine::GameObject::Create(name, &parent);
@@ -89,7 +85,7 @@ void ShopItemController::SetPriceText(const std::string& text) {
 }
 
 void ShopItemController::ShowIncome() {
-    if (carShadowSprite) carShadowSprite->SetActive(!IsMainRace());
+    if (carShadowSprite) carShadowSprite->SetActive(!GameManager::IsMainRace());
 }
 
 void ShopItemController::ShowCoinLook() {
@@ -264,7 +260,8 @@ void ShopItemController::BuyCar(bool isFreeUpgrade) {
                 break;
             case ENUM_itemState::interactable:
                 if (!affordable) break;
-                if (IsMainRace() && BigSaleManager::ins && BigSaleManager::ins->ShouldShowBigSale(carIndex)) {
+                if (GameManager::IsMainRace() && BigSaleManager::ins &&
+                    BigSaleManager::ins->ShouldShowBigSale(carIndex)) {
                     BigSaleManager::ins->UpdateLastShowTime();
                     if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenBigSaleWindow();
                     BigSaleManager::ins->SetBigSaleWindow(carIndex, true);

@@ -300,7 +300,7 @@ void SpeedBoosterManager::LoadRemainingTime(bool pause) {
                                        std::numeric_limits<int>::min(), kLifetimeSeconds,
                                        "Saved speed booster time under " + RemainingKey());
     const int64_t savedAt = ReadStoredTime(SaveTimeKey());
-    if (GameManager::enumRaceType == ENUM_raceType::central && UplayerPrefs::GetInt(UnlimitedKey(), 0) == 1)
+    if (GameManager::IsMainRace() && UplayerPrefs::GetInt(UnlimitedKey(), 0) == 1)
         remainingTime = kLifetimeSeconds;
     if (remainingTime <= 0) return;
     int64_t elapsed = 0;

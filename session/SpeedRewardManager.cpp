@@ -22,18 +22,14 @@ engine::StaticReset reset([] { SpeedRewardManager::ins = nullptr; });
 // Seconds from 0001-01-01 to 1970-01-01.
 constexpr int64_t kYearOneToUnix = 62135596800;
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 std::string TimesKey() {
-    return IsMainRace() ? ToString(ENUM_prefsKeys::LastShowRewardTime)
-                        : ToString(ENUM_eventPrefsKeys::LastShowRewardTime_e);
+    return GameManager::IsMainRace() ? ToString(ENUM_prefsKeys::LastShowRewardTime)
+                                     : ToString(ENUM_eventPrefsKeys::LastShowRewardTime_e);
 }
 
 std::string StatesKey() {
-    return IsMainRace() ? ToString(ENUM_prefsKeys::RewardItemState)
-                        : ToString(ENUM_eventPrefsKeys::RewardItemState_e);
+    return GameManager::IsMainRace() ? ToString(ENUM_prefsKeys::RewardItemState)
+                                     : ToString(ENUM_eventPrefsKeys::RewardItemState_e);
 }
 
 std::string Iso(int64_t sinceYearOne) {

@@ -22,7 +22,7 @@ engine::StaticReset reset([] { SpeedRewardRepository::ins = nullptr; });
 
 bool FromBundle() {
     const bool eventTest = DevelopmentManager::ins && DevelopmentManager::ins->EventGameTest;
-    return GameManager::enumRaceType != ENUM_raceType::central && !eventTest;
+    return !GameManager::IsMainRace() && !eventTest;
 }
 
 std::string Lower(std::string text) {

@@ -50,10 +50,6 @@ void SetDefaultWhenMissing(ENUM_prefsKeys key, int value) {
     if (!UplayerPrefs::HasKey(name)) UplayerPrefs::SetInt(name, value);
 }
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 }  // namespace
 
 bool SplashManager::IsDayHour(int localHour) {
@@ -264,7 +260,7 @@ engine::Routine SplashManager::LoadingGame() {
         LogManager::Warning("Event result failed");
     }
 
-    if (IsMainRace()) {
+    if (GameManager::IsMainRace()) {
         Trace("WaitEventRewardWindow");
         while (EventRewardWindowShows()) co_await engine::WaitForSeconds(kEventRewardPollSeconds);
     }

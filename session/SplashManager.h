@@ -72,6 +72,8 @@ class SplashManager : public engine::Component, public engine::StateSource {
     double lastGold = 0;
     // The last chain's outcome, for the dump: "" before one.
     std::string autoLoginResult;
+    // The cloud read of the chain was answered (with a copy or without one).
+    bool cloudReadAnswered = false;
     engine::Routine AutoLogin(bool& result);
     std::string AuthenticateGooglePlay();
     std::string GetGoogleServerAuthCode();

@@ -161,7 +161,9 @@ engine::Routine SplashManager::AutoLogin(bool& result) {
     co_await RestoreGoogleAccountAsync(found);
     if (!found) {
         LogManager::Log("No Google account found. Keeping device account.");
-        Settle("noCloudCopy");
+        // Only an answered read shows that the cloud holds nothing the device could overwrite.
+        Settle(cloudReadAnswered ? "noCloudCopy" : "notRead");
+        if (cloudReadAnswered && ServerApi::ins) ServerApi::ins->CopiesCompared(id);
         // Nothing will replace the local data: the cloud saves go on.
         if (ServerApi::ins) ServerApi::ins->isRestoring = false;
         result = true;
@@ -218,6 +220,7 @@ bool SplashManager::GetGoogleUID(std::string& googleUID) {
 
 engine::Routine SplashManager::RestoreGoogleAccountAsync(bool& result) {
     result = false;
+    cloudReadAnswered = false;
     std::string id;
     if (!GetGoogleUID(id)) {
         LogManager::Error("Cannot restore account: invalid Google UID.");
@@ -252,6 +255,7 @@ engine::Routine SplashManager::RestoreGoogleAccountAsync(bool& result) {
         LogManager::Error("RestoreGoogleAccountAsync failed: the read failed");
         co_return;
     }
+    cloudReadAnswered = true;
     if (!answer->found) {
         LogManager::Log("No Firestore account found for UID: " + id);
         co_return;
@@ -311,6 +315,7 @@ bool SplashManager::SwitchToUserAccountDataAsync() {
             Settle("keptDevice");
         }
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), 2);
+        if (ServerApi::ins) ServerApi::ins->CopiesCompared(id);
         LogManager::Log("Google account data saved successfully.");
     } catch (const std::exception& error) {
         LogManager::Error(std::string("SwitchToUserAccountDataAsync failed: ") + error.what());

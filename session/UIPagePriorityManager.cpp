@@ -107,8 +107,7 @@ std::vector<UIPagePriorityManager::UnpaidPage> UIPagePriorityManager::ParseUnpai
 }
 
 std::string UIPagePriorityManager::UnpaidKey() {
-    return GameManager::enumRaceType == ENUM_raceType::central ? "levelUpPagesUnpaid"
-                                                               : "levelUpPagesUnpaid_e";
+    return GameManager::IsMainRace() ? "levelUpPagesUnpaid" : "levelUpPagesUnpaid_e";
 }
 
 void UIPagePriorityManager::SettleUnpaidPages(int level) {

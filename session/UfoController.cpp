@@ -51,7 +51,7 @@ void UfoController::FirstTimeTrigger() {
 }
 
 void UfoController::ShowHeliTut() {
-    if (GameManager::enumRaceType == ENUM_raceType::central && !IsShowTut) IsShowTut = true;
+    if (GameManager::IsMainRace() && !IsShowTut) IsShowTut = true;
 }
 
 void UfoController::StartHeliTut() {

@@ -23,10 +23,6 @@ namespace {
 
 engine::StaticReset reset([] { UfoManager::ins = nullptr; });
 
-bool MainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 int CurrentStep() {
     return TutorialManager::ins ? TutorialManager::ins->GetCurrentTutorialId() : -1;
 }
@@ -47,7 +43,7 @@ void UfoManager::OnDestroy() {
 
 engine::Routine UfoManager::StartAfterASecond() {
     co_await engine::WaitForSeconds(1);
-    if (MainRace() && (!TutorialManager::ins || CurrentStep() < kFirstStep)) co_return;
+    if (GameManager::IsMainRace() && (!TutorialManager::ins || CurrentStep() < kFirstStep)) co_return;
     SetTimer();
 }
 
@@ -84,11 +80,11 @@ void UfoManager::StartGenerateHelicopter() {
 }
 
 void UfoManager::InstantiateHelicopter(bool isfirst) {
-    if (isfirst && !MainRace()) return;
+    if (isfirst && !GameManager::IsMainRace()) return;
     if (!isfirst) {
         const int levelIndex = LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
         if (levelIndex < kFromLevelIndex) return;
-        if (MainRace() && (CurrentStep() == 22 || CurrentStep() == 23)) {
+        if (GameManager::IsMainRace() && (CurrentStep() == 22 || CurrentStep() == 23)) {
             SetTimer();
             return;
         }

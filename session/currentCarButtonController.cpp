@@ -29,10 +29,6 @@ constexpr engine::Color kHintOnly{200 / 255.f, 200 / 255.f, 200 / 255.f, 128 / 2
 constexpr int kLeastTutorialState = 5;
 constexpr int kLeastUnlockedLevel = 2;
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 // The player's main tutorial, also in an event race: the event's own tutorial stops at its third
 // step and would keep the button shut for the whole event.
 int TutorialState() {
@@ -40,8 +36,9 @@ int TutorialState() {
 }
 
 std::string FreeUpgradeEarnedTime() {
-    const std::string key = IsMainRace() ? ToString(ENUM_prefsKeys::FreeUpgradeEarnedTime)
-                                         : ToString(ENUM_eventPrefsKeys::FreeUpgradeEarnedTime_e);
+    const std::string key = GameManager::IsMainRace()
+                                ? ToString(ENUM_prefsKeys::FreeUpgradeEarnedTime)
+                                : ToString(ENUM_eventPrefsKeys::FreeUpgradeEarnedTime_e);
     return UplayerPrefs::GetString(key, "-1");
 }
 
@@ -99,7 +96,7 @@ void currentCarButtonController::UpdateCarBuyablePossibility() {
     if (AbilityToBuyCar()) {
         SetButtonColors(kAffordable);
         buyButton->SetInteractable(true);
-    } else if (!CarBuyTourSeen() && carIndex - 1 >= kLeastUnlockedLevel && IsMainRace()) {
+    } else if (!CarBuyTourSeen() && carIndex - 1 >= kLeastUnlockedLevel && GameManager::IsMainRace()) {
         SetButtonColors(kHintOnly);
         buyButton->SetInteractable(true);
     } else {
@@ -134,7 +131,8 @@ void currentCarButtonController::BuyCar(int slotIndex) {
         return;
     }
     LogManager::Log("The number is for big sale: " + FreeUpgradeEarnedTime());
-    if (IsMainRace() && BigSaleManager::ins && BigSaleManager::ins->ShouldShowBigSale(carIndex)) {
+    if (GameManager::IsMainRace() && BigSaleManager::ins &&
+        BigSaleManager::ins->ShouldShowBigSale(carIndex)) {
         BigSaleManager::ins->UpdateLastShowTime();
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenBigSaleWindow();
         BigSaleManager::ins->SetBigSaleWindow(carIndex, false);

@@ -22,6 +22,17 @@ const Json& Result(const Json& tree) {
     const Json* result = Member(tree, "result");
     return result ? *result : none;
 }
+
+// The price and content fields every diamond offer's reply carries.
+template <class Offer>
+void ReadOffer(const Json& r, Offer& result) {
+    Read(r, "diamond_count", result.diamond_count);
+    Read(r, "price", result.price);
+    Read(r, "discount", result.discount);
+    Read(r, "sku", result.sku);
+    Read(r, "store", result.store);
+    ReadArray(r, "bundle", result.bundle, ResultBundle::FromTree);
+}
 }  // namespace
 
 bool LimitedTimeOfferUtilities::Fill(const std::string& body) {
@@ -30,14 +41,9 @@ bool LimitedTimeOfferUtilities::Fill(const std::string& body) {
     Read(*tree, "status", limitedOfferModel.status);
     const Json& r = Result(*tree);
     LimitedOfferResult& result = limitedOfferModel.result;
-    Read(r, "diamond_count", result.diamond_count);
+    ReadOffer(r, result);
     Read(r, "duration", result.duration);
     Read(r, "activation_timer", result.activation_timer);
-    Read(r, "price", result.price);
-    Read(r, "discount", result.discount);
-    Read(r, "sku", result.sku);
-    Read(r, "store", result.store);
-    ReadArray(r, "bundle", result.bundle, ResultBundle::FromTree);
     return true;
 }
 
@@ -45,14 +51,7 @@ bool OneTimeOfferUtilities::Fill(const std::string& body) {
     const std::optional<Json> tree = Body(body, "One-time offer reply");
     if (!tree) return false;
     Read(*tree, "status", oneTimeOfferModel.status);
-    const Json& r = Result(*tree);
-    OneTimeOfferResult& result = oneTimeOfferModel.result;
-    Read(r, "diamond_count", result.diamond_count);
-    Read(r, "price", result.price);
-    Read(r, "discount", result.discount);
-    Read(r, "sku", result.sku);
-    Read(r, "store", result.store);
-    ReadArray(r, "bundle", result.bundle, ResultBundle::FromTree);
+    ReadOffer(Result(*tree), oneTimeOfferModel.result);
     return true;
 }
 

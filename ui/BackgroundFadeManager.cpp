@@ -13,7 +13,7 @@ int BackgroundFadeManager::Spacing(int screenWidth, bool mainRace) {
 void BackgroundFadeManager::OnEnable() {
     bfmGroupA.clear();
     bfmGroupB.clear();
-    LayOut(Spacing(engine::Screen::width, GameManager::enumRaceType == ENUM_raceType::central));
+    LayOut(Spacing(engine::Screen::width, GameManager::IsMainRace()));
     for (size_t i = 0; i < gameObject().childCount(); ++i) {
         engine::GameObject* cell = gameObject().GetChild(i);
         if (cell->childCount() == 0) continue;

@@ -95,7 +95,7 @@ void CongratulatonGuiManager::SetBikePage(bool bike, ENUM_congratulatonState bon
     }
     for (const auto& particle : {bikeImageParticle1, bikeImageParticle2})
         if (particle) particle->transform().SetLocalPosition(layout.particlePosition);
-    const bool mainRace = GameManager::enumRaceType == ENUM_raceType::central;
+    const bool mainRace = GameManager::IsMainRace();
     if (bikeImageParticle1)
         bikeImageParticle1->transform().SetLocalScale(cross || mainRace ? layout.particle1Scale
                                                                         : kEventRaceParticle1Scale);

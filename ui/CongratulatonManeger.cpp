@@ -151,8 +151,7 @@ void CongratulatonManeger::OpenNextWaiting() {
 // ---------------------------------------------------------------- uncollected rewards
 
 std::string CongratulatonManeger::PendingKey() {
-    return GameManager::enumRaceType == ENUM_raceType::central ? "congratulationPending"
-                                                               : "congratulationPending_e";
+    return GameManager::IsMainRace() ? "congratulationPending" : "congratulationPending_e";
 }
 
 nlohmann::json CongratulatonManeger::PendingRewards() const {
@@ -408,7 +407,7 @@ void CongratulatonManeger::SetRewardBoxCongratulationEvent(int rewardBoxType) {
 void CongratulatonManeger::SetOtherShopCongratonEvent(int itemType, const std::string& icon, int percent) {
     StartCoroutine(OpenOtherShop([this, itemType, icon, percent](bool) {
         _enumCongratulatonState = State::otherShop;
-        const std::string what = GameManager::enumRaceType == ENUM_raceType::central ? "Planes" : "Cars";
+        const std::string what = GameManager::IsMainRace() ? "Planes" : "Cars";
         const std::string p = std::to_string(percent);
         const std::string info =
             itemType != 0 ? what + " earnings Increase " + p + "%" : "All " + what + " " + p + "% off";

@@ -134,10 +134,6 @@ bool ShortScreen() {
     return DeviceSettingsManager::GetDeviceType() == kShortScreen;
 }
 
-bool MainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 int LevelIndex() {
     return LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
 }
@@ -196,7 +192,7 @@ void HudEvenetHandler::OnDestroy() {
 }
 
 void HudEvenetHandler::ApplyStartSideButtons() {
-    if (!MainRace()) return;
+    if (!GameManager::IsMainRace()) return;
     const bool show = DevelopmentManager::ins && DevelopmentManager::ins->MediationTestSuite;
     Show(mediationTestButton, show);
     Show(adTestButton, show);
@@ -392,7 +388,7 @@ void HudEvenetHandler::CloseAllWindows() {
     CloseChangeUsernameWindow();
     CloseRecoveryRequestWindow();
     CloseDailyRewardsWindow();
-    if (GameManager::enumRaceType == ENUM_raceType::central) CloseFirstCrossPage();
+    if (GameManager::IsMainRace()) CloseFirstCrossPage();
     CloseSecondCrossPage();
     if (GameManager::enumRaceType == ENUM_raceType::thunder) CloseThirdCrossPage();
     CloseLimitedOfferPage();
@@ -569,7 +565,8 @@ void HudEvenetHandler::OpenLuckySpin() {
     Show(luckySpinTag, false);
     Click();
     CoinsShown();
-    FeatureUnlock(kLuckySpinItem, !MainRace() || (!ItemSet(kLuckySpinItem) && LevelIndex() < 4),
+    FeatureUnlock(kLuckySpinItem,
+                  !GameManager::IsMainRace() || (!ItemSet(kLuckySpinItem) && LevelIndex() < 4),
                   ToString(ENUM_prefsKeys::luckySpinTutorialState), kLuckySpinUnlockStep);
 }
 
@@ -650,7 +647,7 @@ void HudEvenetHandler::CloseBoostWindow() {
 
 void HudEvenetHandler::OpenMiniPackWindow() {
     SubPageBanner();
-    if (!MainRace()) return;
+    if (!GameManager::IsMainRace()) return;
     openWindow = true;
     GateClosed();
     Show(MiniPackWindow, true);
@@ -659,7 +656,7 @@ void HudEvenetHandler::OpenMiniPackWindow() {
 
 void HudEvenetHandler::CloseMiniPackWindow() {
     MainBanner();
-    if (!MainRace()) return;
+    if (!GameManager::IsMainRace()) return;
     openWindow = false;
     Guarded([&] {
         ShowRequired(MiniPackWindow, false);
@@ -887,7 +884,7 @@ void HudEvenetHandler::OpenDailyRewardsWindow() {
     engine::Preferences::SetString("DailyRewardIsOpen", "1");
     TimeManager::openedDaily = true;
     BannerCheck(true, true);
-    if (MainRace() && !Up(dailyRewardsWindow)) {
+    if (GameManager::IsMainRace() && !Up(dailyRewardsWindow)) {
         GateClosed();
         Show(dailyRewardsWindow, true);
         Click();
@@ -949,7 +946,7 @@ void HudEvenetHandler::CloseOfflieEarning(double prize, bool particleState) {
 
 engine::Routine HudEvenetHandler::OfflineEarningParticle(double prize, bool particleState) {
     co_await engine::WaitForSeconds(kOfflinePayoutDelaySeconds);
-    if (MainRace())
+    if (GameManager::IsMainRace())
         while (Up(LimitedTimeOfferObject)) co_await engine::WaitForSeconds(kOfferWaitStepSeconds);
     if (particleState && ParticleManager::ins)
         ParticleManager::ins->CollectCoins(ENUM_coinParticleMode::centerPos);
@@ -984,7 +981,7 @@ void HudEvenetHandler::OpenUnlockCarPage(int firstCarIndex) {
 }
 
 void HudEvenetHandler::RefreshEventData() {
-    if (!MainRace()) return;
+    if (!GameManager::IsMainRace()) return;
     const float now = static_cast<float>(engine::Time::time);
     if (LevelIndex() <= kEventRefreshEveryPageAbove && now - updateEventDataTime <= updateEventDataPeriod)
         return;
@@ -1029,7 +1026,7 @@ void HudEvenetHandler::CloseUnlockCarPage() {
 bool HudEvenetHandler::RateUsDue() const {
     const int car = CarRepository::lastFreeCar;
     const int rateFlag = RateUsManager::ins ? RateUsManager::ins->rateFlag : 0;
-    return LevelIndex() > 4 && car % 3 == 0 && car != 9 && rateFlag <= 2 && MainRace();
+    return LevelIndex() > 4 && car % 3 == 0 && car != 9 && rateFlag <= 2 && GameManager::IsMainRace();
 }
 
 void HudEvenetHandler::AskInstallReferrer() {
@@ -1236,7 +1233,7 @@ void HudEvenetHandler::OpenGameCenter() {
 }
 
 void HudEvenetHandler::CloseGameCenterService() {
-    if (!MainRace()) return;
+    if (!GameManager::IsMainRace()) return;
     Show(GameCenterObject, false);
     Click();
 }
@@ -1350,8 +1347,9 @@ void HudEvenetHandler::CloseTimeWarningWindow() {
     const std::string flag = ToString(ENUM_prefsKeys::CheatingFlag);
     if (UplayerPrefs::GetInt(flag, kMissing) <= 0) {
         UplayerPrefs::SetInt(flag, 1);
-        const std::string quitTime = MainRace() ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
-                                                : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
+        const std::string quitTime = GameManager::IsMainRace()
+                                         ? ToString(ENUM_prefsKeys::TimeInSecondWhenQuitting)
+                                         : ToString(ENUM_eventPrefsKeys::TimeInSecondWhenQuitting_e);
         // 64 bits: the count passes an int in 2078.
         UplayerPrefs::SetString(quitTime, PrefsNumberText::FormatInt64(TimeManager::CurrentTime_seconds()));
     } else {

@@ -45,10 +45,6 @@ std::string Key(ENUM_prefsKeys key) {
     return ToString(key);
 }
 
-bool Central() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 bool Thunder() {
     return GameManager::enumRaceType == ENUM_raceType::thunder;
 }
@@ -297,7 +293,7 @@ engine::Routine HudEvenetHandler::ShowMyRankRoutine(bool forceShow) {
     if (nakamaButton) nakamaButton->gameObject().SetActive(true);
     if (MyRankButtonChild) MyRankButtonChild->gameObject().SetActive(true);
     SetShown(board->tempBackGround.get(), false);
-    if (Central() && board->leaderboardScrollView)
+    if (GameManager::IsMainRace() && board->leaderboardScrollView)
         if (auto* rect = board->leaderboardScrollView->GetComponent<engine::RectTransform>())
             rect->SetOffsetMax(leaderboardScrollViewTop);
 
@@ -331,7 +327,7 @@ engine::Routine HudEvenetHandler::ShowMyRankRoutine(bool forceShow) {
     SetShown(board->yourItem.get(), false);
     ranksMyRank.clear();
     ActivateButtons("myrank");
-    if (Central()) SetShown(board->content.get(), true);
+    if (GameManager::IsMainRace()) SetShown(board->content.get(), true);
     StopScrolling(board->leaderboardScrollView.get());
     StopScrolling(board->contentViewport.get());
     cd = 0;
@@ -523,7 +519,7 @@ void HudEvenetHandler::UnselectButton(engine::Button* button, int picture, bool 
 
 void HudEvenetHandler::ActivateButtons(const std::string& group) {
     if (Thunder()) return;
-    const bool central = Central();
+    const bool central = GameManager::IsMainRace();
     if (group == "nakama") {
         SelectButton(nakamaButton.get(), 0, !central);
         if (central) UnselectButton(MyRankButtonChild.get(), 1, false);
@@ -564,7 +560,7 @@ void HudEvenetHandler::RetryLeaderboard() {
 
 void HudEvenetHandler::OpenRankWindowInCareer() {
     const int level = LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
-    if (Central() && level <= kCareerRankAboveLevelIndex) {
+    if (GameManager::IsMainRace() && level <= kCareerRankAboveLevelIndex) {
         if (GameHudController::ins) GameHudController::ins->ShowMsg("Unlocks at lvl 7");
         return;
     }

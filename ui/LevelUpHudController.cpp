@@ -62,7 +62,7 @@ void LevelUpHudController::SetLevelUpPage(int level) {
     }
     if (row.parking_slots - level > 2) Show(parkingIcon.get(), true);
     if (row.signs - level > 0) Show(raceLineIcon.get(), true);
-    if (GameManager::enumRaceType == ENUM_raceType::central) SetNavigationSlider(level);
+    if (GameManager::IsMainRace()) SetNavigationSlider(level);
     if (levelText) levelText->text = std::to_string(level);
 }
 

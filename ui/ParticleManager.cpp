@@ -248,7 +248,7 @@ void ParticleManager::PlayBoosterLabel(int indexIcon) {
 
 bool ParticleManager::LabelMustWait() const {
     if (Showing(speedx2AnimLabel)) return true;
-    if (GameManager::enumRaceType != ENUM_raceType::central) return false;
+    if (!GameManager::IsMainRace()) return false;
     return Showing(offlineEarningGo) || Showing(dailyRewardGo) || Showing(limitedOfferGo);
 }
 

@@ -18,16 +18,12 @@
 namespace {
 engine::StaticReset reset([] { ShopGuiController::ins = nullptr; });
 
-bool IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 int LevelIndex() {
     return LevelManager::ins ? LevelManager::ins->currentLevel.index : 0;
 }
 
 bool UpgradesOpen() {
-    return LevelIndex() > ShopGuiController::kUpgradesLevelIndex || !IsMainRace();
+    return LevelIndex() > ShopGuiController::kUpgradesLevelIndex || !GameManager::IsMainRace();
 }
 
 void PlayClick() {
@@ -103,17 +99,17 @@ void ShopGuiController::SetCell(engine::GameObject& item, int i) {
     }
     auto* content =
         carShopScrollContent ? carShopScrollContent->GetComponent<engine::RectTransform>() : nullptr;
-    if (IsMainRace() && i >= kMainTallRow) {
+    if (GameManager::IsMainRace() && i >= kMainTallRow) {
         if (content) content->SetSizeDelta({content->sizeDelta().x, shoprectsize});
         LogManager::Log("70000f");
-    } else if (!IsMainRace() && i >= kEventTallRow) {
+    } else if (!GameManager::IsMainRace() && i >= kEventTallRow) {
         if (content) content->SetSizeDelta({content->sizeDelta().x, kEventContentHeight});
     }
 }
 
 void ShopGuiController::CheckFreeOtherShop() {
     if (UpgradesOpen()) Unlock(UpgradeShopButton.get(), upgradeShopText.get(), "Upgrades");
-    if (LevelIndex() >= kBoostersShownLevelIndex && IsMainRace()) {
+    if (LevelIndex() >= kBoostersShownLevelIndex && GameManager::IsMainRace()) {
         Unlock(BoostShopButton.get(), BoostShopText.get(), "Boosters");
     }
 }
@@ -143,7 +139,7 @@ void ShopGuiController::OpenUpgradeShop() {
 }
 
 void ShopGuiController::OpenBoostShop() {
-    if (LevelIndex() < kBoostersOpenLevelIndex || !IsMainRace()) return;
+    if (LevelIndex() < kBoostersOpenLevelIndex || !GameManager::IsMainRace()) return;
     if (BoostShop) BoostShop->SetActive(true);
     if (UpgradeShop) UpgradeShop->SetActive(false);
     SelectTab(2);

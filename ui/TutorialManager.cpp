@@ -142,7 +142,7 @@ int TutorialManager::CurrentLevelIndex() {
 }
 
 bool TutorialManager::IsEventRace() {
-    return GameManager::enumRaceType != ENUM_raceType::central;
+    return !GameManager::IsMainRace();
 }
 
 // ---------------------------------------------------------------- current step

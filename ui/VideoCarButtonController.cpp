@@ -49,12 +49,8 @@ void VideoCarButtonController::Start() {
     StartCoroutine(InitButton());
 }
 
-bool VideoCarButtonController::IsMainRace() {
-    return GameManager::enumRaceType == ENUM_raceType::central;
-}
-
 bool VideoCarButtonController::DiamondMode() {
-    return IsMainRace() && GameConfig::Ins && GameConfig::Ins->isGetCarbuttonByGem;
+    return GameManager::IsMainRace() && GameConfig::Ins && GameConfig::Ins->isGetCarbuttonByGem;
 }
 
 double VideoCarButtonController::CoolDownLeft() {
@@ -69,7 +65,7 @@ engine::Routine VideoCarButtonController::InitButton() {
         co_await engine::WaitForSeconds(kInitPollSeconds);
     } while (CarRepository::carsLength == 0);
     LastCar = CarRepository::GetVideoButtonCar();
-    if (IsMainRace() && txtGemCount) txtGemCount->text = std::to_string(LastCar.diamondCost);
+    if (GameManager::IsMainRace() && txtGemCount) txtGemCount->text = std::to_string(LastCar.diamondCost);
     if (LastCar.index < 0) {
         engine::Debug::LogError("Video Car index is not valid");
         co_return;
@@ -93,7 +89,7 @@ void VideoCarButtonController::Update() {
         if (txtGemCount) txtGemCount->text = std::to_string(LastCar.diamondCost);
         return;
     }
-    if (IsMainRace()) {
+    if (GameManager::IsMainRace()) {
         Show(adsIcon.get(), true);
         Show(txtWatch.get(), true);
         Show(gemIcon.get(), false);
@@ -120,8 +116,8 @@ void VideoCarButtonController::BuyCar() {
         return;
     }
     if (const double left = CoolDownLeft(); left > 0) {
-        const std::string what =
-            IsMainRace() ? "Next free plane available within " : "Next free car available within ";
+        const std::string what = GameManager::IsMainRace() ? "Next free plane available within "
+                                                           : "Next free car available within ";
         Message(what + std::to_string(static_cast<int>(std::ceil(left))) + "s");
         return;
     }

@@ -55,7 +55,6 @@ class VideoCarButtonController : public engine::Component, public engine::StateS
 
   private:
     static bool DiamondMode();
-    static bool IsMainRace();
     // Seconds until the next video; 0 when one is available.
     static double CoolDownLeft();
     void AnswerVideo(bool result);

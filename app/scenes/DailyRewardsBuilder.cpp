@@ -134,20 +134,8 @@ void BuildWeekRow(GameObject& row) {
 }
 
 void BuildPage(GameObject& window, DailyRewardsManager& daily) {
-    GameObject* box = window.FindChild("Box");
+    GameObject* box = uikit::TallPanel(window, 1000, 300, 20);
     if (!box) return;
-    constexpr uikit::Anchor kTallCentre{{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}};
-    engine::RectTransform& panel = engine::RectTransform::Require(*box);
-    panel.SetAnchors(kTallCentre.min, kTallCentre.max);
-    panel.SetPivot(kTallCentre.pivot);
-    panel.SetSizeDelta({1000, -300});
-    panel.SetAnchoredPosition({0, -20});
-    if (GameObject* body = box->FindChild("Body")) body->SetActive(false);
-    for (auto [name, width] : {std::pair{"TitleBar", 1000.0f}, std::pair{"Title", 740.0f}})
-        if (GameObject* part = box->FindChild(name)) {
-            engine::RectTransform& rect = engine::RectTransform::Require(*part);
-            rect.SetSizeDelta({width, rect.sizeDelta().y});
-        }
 
     GameObject* content =
         uikit::ScrollColumn(box, "Scroll", {0, 0}, {1, 1}, {20, 20}, {-20, -150}, kRowWidth, 30, kListBack);

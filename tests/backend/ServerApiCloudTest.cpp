@@ -48,6 +48,8 @@ class CloudUploadTest : public ::testing::Test {
         hub = world->Object("Hub")->AddComponent<HudEvenetHandler>();
         world->Frames(1);
         hub->checkerForLoadingStarted = false;
+        // This run has set the account's cloud copy beside the device's.
+        api->CopiesCompared("player-12345");
     }
     void TearDown() override {
         world.reset();
@@ -60,7 +62,8 @@ class CloudUploadTest : public ::testing::Test {
 };
 
 enum class Writer { This, Middle, ImportantCallback, Important, DeviceInfo };
-enum class Gate { Open, Restoring, NotSignedIn, ShortId, NotReady, SignInPending };
+// NotCompared: the copies compared in this run were another account's.
+enum class Gate { Open, Restoring, NotSignedIn, ShortId, NotReady, SignInPending, NotCompared };
 enum Outcome { kWrite, kStop, kClose, kSignOut };
 
 struct GateCase {
@@ -79,18 +82,21 @@ TEST_F(CloudUploadTest, EachWriterStopsClosesOrSignsOutAtItsGates) {
         {Writer::This, Gate::ShortId, kStop},
         {Writer::This, Gate::NotReady, kStop},
         {Writer::This, Gate::SignInPending, kClose},
+        {Writer::This, Gate::NotCompared, kStop},
         {Writer::Middle, Gate::Open, kWrite},
         {Writer::Middle, Gate::Restoring, kStop},
         {Writer::Middle, Gate::NotSignedIn, kSignOut},
         {Writer::Middle, Gate::ShortId, kSignOut},
         {Writer::Middle, Gate::NotReady, kClose},
         {Writer::Middle, Gate::SignInPending, kClose},
+        {Writer::Middle, Gate::NotCompared, kStop},
         {Writer::ImportantCallback, Gate::Open, kWrite, true},
         {Writer::ImportantCallback, Gate::Restoring, kStop, false},
         {Writer::ImportantCallback, Gate::NotSignedIn, kClose},
         {Writer::ImportantCallback, Gate::ShortId, kClose},
         {Writer::ImportantCallback, Gate::NotReady, kClose},
         {Writer::ImportantCallback, Gate::SignInPending, kClose},
+        {Writer::ImportantCallback, Gate::NotCompared, kStop, false},
         {Writer::Important, Gate::Open, kWrite},
         // The booster upload is the one writer a restore does not hold back.
         {Writer::Important, Gate::Restoring, kWrite},
@@ -98,12 +104,14 @@ TEST_F(CloudUploadTest, EachWriterStopsClosesOrSignsOutAtItsGates) {
         {Writer::Important, Gate::ShortId, kClose},
         {Writer::Important, Gate::NotReady, kClose},
         {Writer::Important, Gate::SignInPending, kClose},
+        {Writer::Important, Gate::NotCompared, kStop},
         {Writer::DeviceInfo, Gate::Open, kWrite},
         {Writer::DeviceInfo, Gate::Restoring, kStop},
         {Writer::DeviceInfo, Gate::NotSignedIn, kSignOut},
         {Writer::DeviceInfo, Gate::ShortId, kSignOut},
         {Writer::DeviceInfo, Gate::NotReady, kStop},
         {Writer::DeviceInfo, Gate::SignInPending, kClose},
+        {Writer::DeviceInfo, Gate::NotCompared, kStop},
     };
     int row = 0;
     for (const GateCase& c : cases) {
@@ -115,6 +123,7 @@ TEST_F(CloudUploadTest, EachWriterStopsClosesOrSignsOutAtItsGates) {
         if (c.gate == Gate::ShortId) cloud->SetLocalPlayerId("ab12");
         if (c.gate == Gate::NotReady) cloud->available = false;
         if (c.gate == Gate::SignInPending) UplayerPrefs::SetString(Key(ENUM_prefsKeys::SignInChecker), "2");
+        if (c.gate == Gate::NotCompared) api->CopiesCompared("other-67890");
         std::optional<bool> answer;
         switch (c.writer) {
             case Writer::This:

@@ -6,13 +6,10 @@
 
 namespace {
 
+using scenario::Shown;
+
 constexpr const char* kOfflinePage = "Canvas/FullPages/OfflineEarningPage";
 constexpr const char* kNoNetwork = "Please Check your Internet connection!";
-
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
 
 // A player with a racer comes back after two hours, with no network (every scenario run is
 // offline), and taps the offline page's video, then its plain close, then the speed window's video.

@@ -4,12 +4,9 @@
 
 namespace {
 
-using scenario::Board;
+using scenario::Shown;
 
-bool Shows(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
+using scenario::Board;
 
 // The exit window stands outside the window parents so that the back key can close it again;
 // the world must stay shut behind it all the same, past the input safety loop's 2 s rounds.
@@ -19,7 +16,7 @@ TEST(BackKeyTest, NoMergeHappensBehindTheExitWindow) {
     auto played = run.Play(14, "6 back\n11 drag ParkingLot1/Slot2 ParkingLot1/Slot1\n");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
-    EXPECT_TRUE(Shows(dump, "Canvas/ExitWindow"));
+    EXPECT_TRUE(Shown(dump, "Canvas/ExitWindow"));
     EXPECT_EQ(scenario::SlotModel(dump), (Board{{1, 1}, {2, 1}}));
     EXPECT_FALSE(dump["state"]["EventHandleManager"].value("activeMouse", true));
 }
@@ -31,8 +28,8 @@ TEST(BackKeyTest, BackDuringATutorialStepOpensNoExitWindow) {
     auto played = run.Play(9, "7 back\n");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
-    EXPECT_FALSE(Shows(dump, "Canvas/ExitWindow"));
-    EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+    EXPECT_FALSE(Shown(dump, "Canvas/ExitWindow"));
+    EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/DriverPack"));
     EXPECT_EQ(dump["state"]["TutorialManager"].value("currentTutorialId", 0), 1);
 }
 

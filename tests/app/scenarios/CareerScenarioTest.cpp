@@ -8,13 +8,10 @@
 
 namespace {
 
+using scenario::Shown;
+
 constexpr const char* kProfile = "Canvas/FullPages/UserInfoWindow";
 constexpr const char* kRecovery = "Canvas/HalfPages/RecoveryRequestWindow";
-
-bool Shows(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
 
 void SeedCareer(const scenario::ScenarioRun& run) {
     run.Seed({.levelIndex = 7, .lastFreeCar = 8, .coins = "250000", .cars = R"({"1":7,"2":7})"});
@@ -38,7 +35,7 @@ TEST(CareerScenarioTest, TheCareerPageShowsStatisticsGloryAndKeepsTheSoundSwitch
         auto played = run.Play(7.5, script);
         ASSERT_EQ(played.exitCode, 0) << played.err;
         const nlohmann::json dump = run.Dump();
-        ASSERT_TRUE(Shows(dump, kProfile)) << played.err;
+        ASSERT_TRUE(Shown(dump, kProfile)) << played.err;
         const nlohmann::json& page = dump["state"]["CareerHudManager"];
         EXPECT_EQ(page.value("tab", ""), "stats");
         EXPECT_EQ(page.value("level", ""), "7");
@@ -47,7 +44,7 @@ TEST(CareerScenarioTest, TheCareerPageShowsStatisticsGloryAndKeepsTheSoundSwitch
         EXPECT_EQ(page.value("userId", ""), "UserID: Captain_ace");
         EXPECT_FALSE(page.value("totalEarning", "").empty());
         EXPECT_EQ(page.value("googleButtonText", ""), "Save Progress");
-        EXPECT_FALSE(Shows(dump, std::string(kProfile) + "/Box/Body")) << "the page replaces the placeholder";
+        EXPECT_FALSE(Shown(dump, std::string(kProfile) + "/Box/Body")) << "the page replaces the placeholder";
     }
     {
         auto played = run.Play(8.5, script, "2026-03-01T10:05:00Z");
@@ -59,8 +56,8 @@ TEST(CareerScenarioTest, TheCareerPageShowsStatisticsGloryAndKeepsTheSoundSwitch
         std::vector<bool> colour(10, false);
         colour[0] = true;
         EXPECT_EQ(glory["medalsInColour"].get<std::vector<bool>>(), colour) << "only the top-5000 medal";
-        EXPECT_TRUE(Shows(dump, std::string(kProfile) + "/Box/Glory"));
-        EXPECT_FALSE(Shows(dump, std::string(kProfile) + "/Box/Stats"));
+        EXPECT_TRUE(Shown(dump, std::string(kProfile) + "/Box/Glory"));
+        EXPECT_FALSE(Shown(dump, std::string(kProfile) + "/Box/Stats"));
     }
     {
         auto played = run.Play(11, script, "2026-03-01T10:10:00Z");
@@ -76,6 +73,24 @@ TEST(CareerScenarioTest, TheCareerPageShowsStatisticsGloryAndKeepsTheSoundSwitch
     EXPECT_FALSE(run.Dump()["state"]["CareerHudManager"].value("musicOn", true));
 }
 
+// A device linked to the platform account signs in by itself at start: the career page's
+// sign-in button then carries the platform name, and the other platform's button stays hidden.
+TEST(CareerScenarioTest, ALinkedDeviceShowsThePlatformNameOnTheSignInButton) {
+    scenario::ScenarioRun run;
+    SeedCareer(run);
+    run.SeedValues({{ToString(ENUM_prefsKeys::PlayServiceSignIn), "2"}});
+    auto played = run.Play(8, "7 tap Canvas/HudButtons/ProfileButton\n");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    ASSERT_TRUE(Shown(dump, kProfile));
+    EXPECT_TRUE(dump["state"]["GooglePlayServiceManager"].value("signedIn", false));
+    const nlohmann::json& page = dump["state"]["CareerHudManager"];
+    EXPECT_EQ(page.value("googleButtonText", ""), "Local Pilot");
+    EXPECT_TRUE(page.value("googleSignInShown", false));
+    EXPECT_FALSE(page.value("gameCenterSignInShown", true));
+    EXPECT_TRUE(Shown(dump, std::string(kProfile) + "/Box/Stats/GooglePlaySignIn"));
+}
+
 // Choices in the picture and flag galleries, opened from the career page, show on its profile
 // block at once and are the player's after a restart.
 TEST(CareerScenarioTest, GalleryChoicesShowOnTheProfileBlockAndStay) {
@@ -88,8 +103,8 @@ TEST(CareerScenarioTest, GalleryChoicesShowOnTheProfileBlockAndStay) {
     auto played = run.Play(11, script);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     nlohmann::json dump = run.Dump();
-    EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/FlagGallery"));
-    EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/ProfileGallery"));
+    EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/FlagGallery"));
+    EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/ProfileGallery"));
     const nlohmann::json user = dump["state"]["UserManager"];
     EXPECT_EQ(user.value("flagId", 0), 4) << "flag position 3 is flag number 4";
     EXPECT_EQ(user.value("profileId", -1), 2);
@@ -130,7 +145,7 @@ TEST(CareerScenarioTest, TheRecoveryRequestMailsAValidAddressOnce) {
                                        "/Box/SendButton\n");
         ASSERT_EQ(played.exitCode, 0) << played.err;
         const nlohmann::json dump = run.Dump();
-        ASSERT_TRUE(Shows(dump, kRecovery));
+        ASSERT_TRUE(Shown(dump, kRecovery));
         const nlohmann::json& mail = dump["state"]["EmailHudManager"];
         EXPECT_EQ(mail.value("email", ""), "lost.pilot@");
         EXPECT_FALSE(mail.value("isvalid", true));
@@ -144,7 +159,7 @@ TEST(CareerScenarioTest, TheRecoveryRequestMailsAValidAddressOnce) {
                            "2026-03-01T10:05:00Z");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
-    EXPECT_FALSE(Shows(dump, kRecovery)) << "sending closes the window";
+    EXPECT_FALSE(Shown(dump, kRecovery)) << "sending closes the window";
     EXPECT_EQ(dump["state"]["EmailHudManager"].value("mailsPrepared", 0), 1);
     const std::vector<std::string> links = OpenedLinks(run);
     ASSERT_EQ(links.size(), 1u);

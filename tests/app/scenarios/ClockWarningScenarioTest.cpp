@@ -7,6 +7,8 @@
 
 namespace {
 
+using scenario::Shown;
+
 using namespace std::chrono;
 
 constexpr const char* kWarning = "Canvas/FullPages/TimeWarningWindow";
@@ -16,11 +18,6 @@ constexpr const char* kSetBack = "2026-03-01T09:00:00Z";
 // Seconds since 2010-01-01 UTC, as the quit time is stored.
 long long GameEpochSeconds(sys_seconds at) {
     return duration_cast<seconds>(at - sys_days{year{2010} / 1 / 1}).count();
-}
-
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
 }
 
 class ClockWarningTest : public testing::Test {

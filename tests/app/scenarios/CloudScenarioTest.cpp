@@ -12,20 +12,12 @@
 
 namespace {
 
+using scenario::Field;
+using scenario::Shown;
+
 // 2026-03-01 10:00:00 UTC in NTP seconds.
 constexpr uint32_t kStartNtp = 3981348000u;
 constexpr const char* kPlayer = "g40417730012345678901";
-
-std::string Field(const nlohmann::json& dump, const std::string& path, const char* field) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    if (!node || !node->contains(field)) return "<no " + std::string(field) + " at " + path + ">";
-    return (*node)[field].get<std::string>();
-}
-
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
 
 // A player online against a loopback API, with the cloud database in a file of its own beside
 // the data folder, as another machine would hold it.
@@ -297,6 +289,39 @@ TEST_F(CloudScenarioTest, TheGameCenterPageSignsInAndHandsOverToTheAccountChoice
     EXPECT_FALSE(Shown(kept, kChoicePage));
     EXPECT_EQ(kept["state"]["GooglePlayServiceManager"]["PlayServiceSignIn"], 2);
     EXPECT_EQ((*Document())["currentLevelIndex"], 4) << "the device's copy went up";
+}
+
+// The start's restore fails with the platform signed in, and a later sign-in gets no further
+// than the platform and the database's sign-in: the copies are never set side by side, so the
+// account's copy stays as it was, though the writers were called and nothing holds them back.
+TEST_F(CloudScenarioTest, AnUncomparedCloudCopyIsNeverOverwritten) {
+    struct Case {
+        const char* signIns;
+        bool linked;
+        const char* script;
+    };
+    for (const Case c :
+         {Case{"TimeOut,NoUser", false, kSignInFromThePage}, Case{"NoUser,Success", true, ""}}) {
+        SCOPED_TRACE(c.signIns);
+        Fresh();
+        CloudCopyAndAFailedStart();
+        platform::CloudDocuments(CloudFile()).ScriptSignIn(c.signIns);
+        if (c.linked) run.SeedValues({{"PlayServiceSignIn", "2"}});
+        const nlohmann::json played = Play(14, c.script);
+        const nlohmann::json& api = played["state"]["ServerApi"];
+        EXPECT_EQ(api["cloud"]["startRestore"], "failed");
+        EXPECT_FALSE(api["isRestoring"].get<bool>());
+        EXPECT_TRUE(played["state"]["GooglePlayServiceManager"]["signedIn"].get<bool>());
+        EXPECT_FALSE(api["cloud"]["copiesCompared"].get<bool>());
+        EXPECT_GT(api["cloud"]["gateStops"].value("UpdateGameInfoMiddle.notCompared", 0), 0)
+            << api["cloud"]["gateStops"].dump();
+        EXPECT_EQ(api["cloud"]["sent"], 0);
+        const auto copy = Document();
+        ASSERT_TRUE(copy);
+        EXPECT_EQ((*copy)["currentLevelIndex"], 12);
+        EXPECT_EQ((*copy)["DiamondQuantity"], "50");
+        EXPECT_EQ(played["state"]["LevelManager"]["currentLevel"], 4) << "the device's data stays too";
+    }
 }
 
 // A copy kept under the e-mail address of the signed-in account moves to the account's own

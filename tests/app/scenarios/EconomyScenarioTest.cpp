@@ -10,13 +10,10 @@
 
 namespace {
 
+using scenario::Shown;
+
 const nlohmann::json& State(const nlohmann::json& dump, const char* name) {
     return dump["state"][name];
-}
-
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
 }
 
 // A full board at level index 5: the UFO flies in, is tapped, and its bonus is taken for 3

@@ -25,6 +25,8 @@
 
 namespace {
 
+using scenario::Shown;
+
 using NakamaOnline::NakamaController;
 
 // 2026-03-01T10:00:00Z, the runs' start, in Unix and in NTP seconds.
@@ -95,28 +97,9 @@ class EventScenarioTest : public ::testing::Test {
                               .count();
         timeServer =
             std::make_unique<test::SntpResponder>(kStartNtp + static_cast<uint32_t>(unix - kStartUnix), 0);
-        std::ofstream(run->folder() / "script.txt") << script;
-        std::ostringstream time;
-        time << seconds;
-        std::filesystem::remove(run->dumpFile());
-        const std::vector<std::string> arguments = {"--headless",
-                                                    "--seconds",
-                                                    time.str(),
-                                                    "--now",
-                                                    now,
-                                                    "--data-dir",
-                                                    run->dataDir().string(),
-                                                    "--dump-state",
-                                                    run->dumpFile().string(),
-                                                    "--script",
-                                                    "script.txt",
-                                                    "--api-url",
-                                                    "http://127.0.0.1:" + std::to_string(api.port()) + "/",
-                                                    "--ntp",
-                                                    "127.0.0.1:" + std::to_string(timeServer->port()),
-                                                    "--bundle-url",
-                                                    bundles.BaseUrl()};
-        const test::ProcessResult played = test::RunHangar(arguments, run->folder(), 60);
+        const test::ProcessResult played = run->PlayOnline(
+            seconds, script, "http://127.0.0.1:" + std::to_string(api.port()) + "/",
+            "127.0.0.1:" + std::to_string(timeServer->port()), now, {"--bundle-url", bundles.BaseUrl()});
         EXPECT_EQ(played.exitCode, 0) << played.err;
         // A copy of the folder, to look at a run by hand.
         if (const char* keep = std::getenv("HANGAR_KEEP_EVENT_RUN"))
@@ -126,11 +109,6 @@ class EventScenarioTest : public ::testing::Test {
         return run->Dump();
     }
 };
-
-bool Shows(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
 
 std::string Text(const nlohmann::json& dump, const std::string& path) {
     const nlohmann::json* node = scenario::FindNode(dump, path);
@@ -160,9 +138,9 @@ TEST_F(EventScenarioTest, ANewEventIsAnnouncedPlayedOnItsOwnKeysAndLeftForAnUnto
         {13.5, "the announcement",
          [this](const nlohmann::json& dump) {
              EXPECT_EQ(dump["scene"], "mainScene");
-             EXPECT_TRUE(Shows(dump, "Canvas/EventIcon"));
+             EXPECT_TRUE(Shown(dump, "Canvas/EventIcon"));
              EXPECT_EQ(Text(dump, "Canvas/EventIcon/RemainingTimeText").substr(0, 7), "00 : 59");
-             EXPECT_TRUE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow/Box/EventButton"));
+             EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow/Box/EventButton"));
              EXPECT_EQ(Text(dump, "Canvas/HalfPages/UnlockTourItemWindow/Box/Title"), "NEW EVENT");
              // The new id wiped every event key; the event economy starts from its defaults.
              EXPECT_EQ(run->Saved("EventId"), "12");
@@ -181,7 +159,7 @@ TEST_F(EventScenarioTest, ANewEventIsAnnouncedPlayedOnItsOwnKeysAndLeftForAnUnto
              EXPECT_GT(state["CoinManager"]["quantity"].get<double>(), 1500);
              EXPECT_DOUBLE_EQ(state["DiamondManager"]["quantity"].get<double>(), 40) << "one diamond balance";
              EXPECT_FALSE(state["QuestRepository"]["Quests"].empty()) << "the shipped quest table stands in";
-             EXPECT_TRUE(Shows(dump, "Canvas/EventExit"));
+             EXPECT_TRUE(Shown(dump, "Canvas/EventExit"));
              EXPECT_FALSE(state["EventGameManager"]["iconShown"].get<bool>());
              EXPECT_TRUE(state["EventGameManager"]["eventInfoReceived"].get<bool>());
          }},
@@ -196,8 +174,8 @@ TEST_F(EventScenarioTest, ANewEventIsAnnouncedPlayedOnItsOwnKeysAndLeftForAnUnto
              EXPECT_DOUBLE_EQ(state["CoinManager"]["quantity"].get<double>(), 100000);
              // The check 2 s after the return found the live event: the icon and its countdown.
              EXPECT_TRUE(state["EventGameManager"]["eventInfoReceived"].get<bool>());
-             EXPECT_TRUE(Shows(dump, "Canvas/EventIcon"));
-             EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow")) << "the same event: no popup";
+             EXPECT_TRUE(Shown(dump, "Canvas/EventIcon"));
+             EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow")) << "the same event: no popup";
              // The event's own keys hold the event's progress, the main keys the main game's.
              EXPECT_EQ(run->Saved("currentLevelIndex_e"), "1");
              EXPECT_GT(std::stod(run->Saved("coinQuantity_e")), 1500);
@@ -242,7 +220,7 @@ TEST_F(EventScenarioTest, TheEndReturnsToTheMainGameWhoseResultPaysThePrizeOnce)
     const nlohmann::json& events = dump["state"]["EventGameManager"];
     EXPECT_EQ(run->Saved("currentLevelIndex_e"), "7") << "the event kept its own level";
     EXPECT_EQ(events["result"], "place 3");
-    EXPECT_TRUE(Shows(dump, "Canvas/FullPages/EventRewardWindow"));
+    EXPECT_TRUE(Shown(dump, "Canvas/FullPages/EventRewardWindow"));
     EXPECT_EQ(Text(dump, "Canvas/FullPages/EventRewardWindow/Box/Rank"), "Your Rank : 3");
     EXPECT_EQ(Text(dump, "Canvas/FullPages/EventRewardWindow/Box/Diamond"), "Your Reward : 100");
     EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 40);
@@ -250,7 +228,7 @@ TEST_F(EventScenarioTest, TheEndReturnsToTheMainGameWhoseResultPaysThePrizeOnce)
 
     seed();
     dump = Play(160, script, scenario::ScenarioRun::kStart);
-    EXPECT_FALSE(Shows(dump, "Canvas/FullPages/EventRewardWindow"));
+    EXPECT_FALSE(Shown(dump, "Canvas/FullPages/EventRewardWindow"));
     EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 140);
     EXPECT_EQ(run->Saved("LastEventId"), "12");
     EXPECT_EQ(run->Saved(ENUM_prefsKeys::currentLevelIndex), "7");
@@ -265,9 +243,40 @@ TEST_F(EventScenarioTest, TheEndReturnsToTheMainGameWhoseResultPaysThePrizeOnce)
                 "13 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n",
                 dump.value("now", ""));
     EXPECT_TRUE(dump["state"]["EventGameManager"]["eventInfoReceived"].get<bool>());
-    EXPECT_FALSE(Shows(dump, "Canvas/FullPages/EventRewardWindow"));
-    EXPECT_FALSE(Shows(dump, "Canvas/EventIcon"));
+    EXPECT_FALSE(Shown(dump, "Canvas/FullPages/EventRewardWindow"));
+    EXPECT_FALSE(Shown(dump, "Canvas/EventIcon"));
     EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 140);
+}
+
+// The career page opened in the event race: the event's level and its own board's rank, the
+// name block hidden; the sign-in button is not the page's to set there, and carries the name
+// the event scene's own sign-in of the linked device wrote.
+TEST_F(EventScenarioTest, TheCareerPageInTheEventRaceShowsTheEventsLevelAndRank) {
+    Fresh(3600);
+    run->SeedValues({{"EventId", "12"},
+                     {"currentLevelIndex_e", "5"},
+                     {"lastXpBar_e", "0"},
+                     {"coinQuantity_e", "50000"},
+                     {"LastFreeCar_e", "6"},
+                     {"CarsInTheParkingLot_e", R"({"1":6,"2":6})"},
+                     {"CurrentTutorialState_e", "44"},
+                     {"LeaderboardMyRank", "42"},
+                     {"PlayServiceSignIn", "2"}});
+    const std::string script =
+        "7 drag ParkingLot7/Slot1 ParkingLot7/Slot2\n"
+        "12 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n"
+        "14 tap Canvas/EventIcon\n"
+        "24 tap Canvas/HudButtons/ProfileButton\n";
+    const nlohmann::json dump = Play(26, script, scenario::ScenarioRun::kStart);
+    ASSERT_EQ(dump["scene"], "Event");
+    ASSERT_TRUE(Shown(dump, "Canvas/FullPages/UserInfoWindow"));
+    const nlohmann::json& page = dump["state"]["CareerHudManager"];
+    EXPECT_EQ(page.value("tab", ""), "stats");
+    EXPECT_EQ(page.value("level", ""), "5");
+    EXPECT_EQ(page.value("rank", ""), "3") << "third behind the two rivals on the event board, not 42";
+    EXPECT_FALSE(page.value("nameBlockShown", true));
+    EXPECT_EQ(page.value("googleButtonText", ""), "Local Pilot");
+    EXPECT_FALSE(page.value("gameCenterSignInShown", true));
 }
 
 }  // namespace

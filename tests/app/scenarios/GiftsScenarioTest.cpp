@@ -15,12 +15,9 @@
 
 namespace {
 
-constexpr const char* kStartUnix = "1772359200";  // ScenarioRun::kStart
+using scenario::Shown;
 
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
+constexpr const char* kStartUnix = "1772359200";  // ScenarioRun::kStart
 
 // The shipped gift row of a vehicle level, read straight from the resource file.
 nlohmann::json GiftRow(int level) {

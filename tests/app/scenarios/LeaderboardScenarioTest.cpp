@@ -19,6 +19,8 @@
 
 namespace {
 
+using scenario::Shown;
+
 using NakamaOnline::NakamaController;
 
 constexpr const char* kTop = "Canvas/FullPages/LeaderboardCombine/Box/";
@@ -95,27 +97,9 @@ class LeaderboardScenarioTest : public ::testing::Test {
     nlohmann::json Play(double seconds, const std::string& script, std::vector<std::string> extra = {}) {
         run = std::make_unique<scenario::ScenarioRun>();
         Seed();
-        std::ofstream(run->folder() / "script.txt") << script;
-        std::ostringstream time;
-        time << seconds;
-        std::filesystem::remove(run->dumpFile());
-        std::vector<std::string> arguments = {"--headless",
-                                              "--seconds",
-                                              time.str(),
-                                              "--now",
-                                              scenario::ScenarioRun::kStart,
-                                              "--data-dir",
-                                              run->dataDir().string(),
-                                              "--dump-state",
-                                              run->dumpFile().string(),
-                                              "--script",
-                                              "script.txt",
-                                              "--api-url",
-                                              "http://127.0.0.1:" + std::to_string(api.port()) + "/",
-                                              "--ntp",
-                                              "127.0.0.1:" + std::to_string(timeServer.port())};
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        const test::ProcessResult played = test::RunHangar(arguments, run->folder(), 60);
+        const test::ProcessResult played = run->PlayOnline(
+            seconds, script, "http://127.0.0.1:" + std::to_string(api.port()) + "/",
+            "127.0.0.1:" + std::to_string(timeServer.port()), scenario::ScenarioRun::kStart, extra);
         EXPECT_EQ(played.exitCode, 0) << played.err;
         return run->Dump();
     }
@@ -125,11 +109,6 @@ std::vector<std::string> Places(const nlohmann::json& rows) {
     std::vector<std::string> places;
     for (const auto& row : rows) places.push_back(row.value("place", ""));
     return places;
-}
-
-bool Shows(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
 }
 
 // A returning player opens the leaderboard from the main screen's rank control and goes through
@@ -149,7 +128,7 @@ TEST_F(LeaderboardScenarioTest, EachTabListsTheServersRecordsWithThePlayersOwnRo
         {14, "the rank control: my rank",
          [](const nlohmann::json& dump) {
              const nlohmann::json& board = dump["state"]["LeaderBoardHudManager"];
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/LeaderboardCombine"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/LeaderboardCombine"));
              // 45 million lies between 50 and 40 million: place 10 of 13 records, the broken one left out.
              // Ranked above 100 the view numbers the list from its first record; here from 1.
              const nlohmann::json& rows = board["listRows"];
@@ -180,7 +159,7 @@ TEST_F(LeaderboardScenarioTest, EachTabListsTheServersRecordsWithThePlayersOwnRo
              // 450,000 this week: after 850,000 ... 500,000, before 400,000.
              EXPECT_EQ(rows[10]["name"], "You");
              EXPECT_EQ(rows[10]["place"], "11");
-             EXPECT_FALSE(Shows(dump, std::string(kTop) + "LeaderboardScrollView/Content"));
+             EXPECT_FALSE(Shown(dump, std::string(kTop) + "LeaderboardScrollView/Content"));
          }},
         {26, "the monthly tab",
          [](const nlohmann::json& dump) {
@@ -191,7 +170,7 @@ TEST_F(LeaderboardScenarioTest, EachTabListsTheServersRecordsWithThePlayersOwnRo
          }},
         {30, "back to all time",
          [](const nlohmann::json& dump) {
-             EXPECT_TRUE(Shows(dump, std::string(kTop) + "LeaderboardScrollView/Content"));
+             EXPECT_TRUE(Shown(dump, std::string(kTop) + "LeaderboardScrollView/Content"));
              EXPECT_EQ(dump["state"]["LeaderBoardHudManager"]["youRank"], "10");
          }},
     };
@@ -237,8 +216,8 @@ TEST_F(LeaderboardScenarioTest, BelowTheTopHundredThePinnedRowCarriesTheRankAndT
     ASSERT_EQ(board["listRows"].size(), 100u);
     for (const auto& row : board["listRows"]) EXPECT_FALSE(row["isYou"].get<bool>()) << row;
     EXPECT_TRUE(board.value("yourItemShown", false));
-    EXPECT_TRUE(Shows(dump, std::string(kTop) + "YourItem"));
-    EXPECT_FALSE(Shows(dump, std::string(kTop) + "YourItemWeekly")) << "the period list's copy stays with it";
+    EXPECT_TRUE(Shown(dump, std::string(kTop) + "YourItem"));
+    EXPECT_FALSE(Shown(dump, std::string(kTop) + "YourItemWeekly")) << "the period list's copy stays with it";
     const nlohmann::json* place = scenario::FindNode(dump, std::string(kTop) + "YourItem/Place");
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(place->value("text", ""), "121");

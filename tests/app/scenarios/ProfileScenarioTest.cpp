@@ -16,22 +16,12 @@
 
 namespace {
 
+using scenario::ScriptWarnings;
+using scenario::Shown;
+
 constexpr const char* kProfile = "Canvas/FullPages/UserInfoWindow/Box/";
 constexpr const char* kPictures = "Canvas/HalfPages/ProfileGallery";
 constexpr const char* kFlags = "Canvas/HalfPages/FlagGallery";
-
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
-
-std::vector<std::string> ScriptWarnings(const std::string& err) {
-    std::vector<std::string> warnings;
-    std::istringstream lines(err);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("script:") != std::string::npos) warnings.push_back(line);
-    return warnings;
-}
 
 // A returning player opens the profile from the HUD, picks the eighth picture in the picture
 // gallery and, scrolling the flag gallery down page by page, the last flag. Both galleries close

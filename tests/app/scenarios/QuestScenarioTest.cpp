@@ -7,17 +7,14 @@
 
 namespace {
 
+using scenario::Shown;
+
 constexpr const char* kWindow = "Canvas/FullPages/QuestWindows";
 constexpr const char* kAchievements = "Canvas/FullPages/QuestWindows/Box/AchievementsList/Content";
 constexpr const char* kBadge = "Canvas/HudButtons/QuestButton/QuestNewTag";
 constexpr const char* kDaily = "Canvas/FullPages/QuestWindows/Box/DailyList/Content";
 // The day number (from 2010-01-01) of the scenarios' start date, 2026-03-01.
 constexpr const char* kStartDay = "5903";
-
-bool Shows(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
 
 std::string TextAt(const nlohmann::json& dump, const std::string& path) {
     const nlohmann::json* node = scenario::FindNode(dump, path);
@@ -66,8 +63,8 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
         auto played = run.Play(9.5, script);
         ASSERT_EQ(played.exitCode, 0) << played.err;
         const nlohmann::json dump = run.Dump();
-        ASSERT_TRUE(Shows(dump, kWindow));
-        EXPECT_TRUE(Shows(dump, kBadge)) << "the merge made the merge quest ready";
+        ASSERT_TRUE(Shown(dump, kWindow));
+        EXPECT_TRUE(Shown(dump, kBadge)) << "the merge made the merge quest ready";
         // Completed quests stand first; the glory quest is last.
         const std::vector<std::string> items = ChildNames(dump, kAchievements);
         EXPECT_EQ(items,
@@ -76,15 +73,15 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
         EXPECT_EQ(TextAt(dump, quest + "/Title"), "Get 2 Lv.10 planes in the central Airport");
         EXPECT_EQ(TextAt(dump, quest + "/Progress"), "(2/2)");
         EXPECT_EQ(TextAt(dump, quest + "/Prize"), "x6");
-        EXPECT_TRUE(Shows(dump, quest + "/ClaimButton"));
-        EXPECT_FALSE(Shows(dump, std::string(kAchievements) + "/AchievementQuest_0/ClaimButton"));
+        EXPECT_TRUE(Shown(dump, quest + "/ClaimButton"));
+        EXPECT_FALSE(Shown(dump, std::string(kAchievements) + "/AchievementQuest_0/ClaimButton"));
         EXPECT_EQ(TextAt(dump, std::string(kAchievements) + "/GloryQuest/Title"),
                   "Reach top 5000 in Leader Board");
         const std::string daily = std::string(kDaily) + "/DailyQuest_1";
         EXPECT_EQ(TextAt(dump, daily + "/Title"), "Merge planes 10 times");
         EXPECT_EQ(TextAt(dump, daily + "/Progress"), "(10/10)");
         EXPECT_EQ(TextAt(dump, daily + "/Prize"), "5");
-        EXPECT_TRUE(Shows(dump, daily + "/ClaimButton"));
+        EXPECT_TRUE(Shown(dump, daily + "/ClaimButton"));
         EXPECT_EQ(ChildNames(dump, kDaily).size(), 4u);
         EXPECT_EQ(dump["state"]["QuestRepository"]["Quests"][3], "completed");
         EXPECT_EQ(dump["state"]["QuestRepository"]["DailyQuest"][1], "completed");
@@ -99,9 +96,9 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
     EXPECT_EQ(state["QuestRepository"]["Quests"][3], "done");
     EXPECT_EQ(state["QuestRepository"]["Quests"][4], "available") << "the chain's next quest";
     EXPECT_EQ(state["QuestRepository"]["DailyQuest"][1], "done");
-    EXPECT_FALSE(Shows(dump, kWindow));
-    EXPECT_FALSE(Shows(dump, kBadge)) << "no quest is left completed";
-    EXPECT_FALSE(Shows(dump, "Canvas/CongratulationPage"));
+    EXPECT_FALSE(Shown(dump, kWindow));
+    EXPECT_FALSE(Shown(dump, kBadge)) << "no quest is left completed";
+    EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage"));
     EXPECT_TRUE(state["CongratulatonManeger"]["uncollected"].empty());
     const nlohmann::json& platform = state["GPGAchievementsManager"];
     EXPECT_TRUE(platform.value("signedIn", false));
@@ -124,7 +121,7 @@ TEST(QuestScenarioTest, AQuitBetweenClaimAndConfirmNeitherLosesNorRepeatsThePriz
     auto played = run.Play(10.5, script);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     nlohmann::json dump = run.Dump();
-    ASSERT_TRUE(Shows(dump, "Canvas/CongratulationPage"));
+    ASSERT_TRUE(Shown(dump, "Canvas/CongratulationPage"));
     EXPECT_DOUBLE_EQ(Diamonds(dump), 10);
     EXPECT_EQ(nlohmann::json::parse(run.Saved(ENUM_prefsKeys::QuestsStatus))[3], 3)
         << "claimed before the quit";
@@ -139,7 +136,7 @@ TEST(QuestScenarioTest, AQuitBetweenClaimAndConfirmNeitherLosesNorRepeatsThePriz
     played = run.Play(9, "", "2026-03-01T12:00:00Z");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     dump = run.Dump();
-    EXPECT_FALSE(Shows(dump, "Canvas/CongratulationPage"));
+    EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage"));
     EXPECT_DOUBLE_EQ(Diamonds(dump), 16);
 }
 
@@ -166,14 +163,14 @@ TEST(QuestScenarioTest, TheSeventhPlayerClaimsTheGloryLadderDownToTen) {
         ASSERT_EQ(played.exitCode, 0) << played.err;
         const nlohmann::json dump = run.Dump();
         EXPECT_EQ(dump["state"]["QuestRepository"]["CurrentGloryQuest"], at.threshold);
-        EXPECT_EQ(Shows(dump, "Canvas/CongratulationPage"), *at.page != 0);
+        EXPECT_EQ(Shown(dump, "Canvas/CongratulationPage"), *at.page != 0);
         if (*at.page) {
             EXPECT_EQ(TextAt(dump, "Canvas/CongratulationPage/Picture/BonusText"), at.page);
             continue;
         }
         EXPECT_EQ(TextAt(dump, glory + "/Title"), "Reach top 5 in Leader Board");
         EXPECT_EQ(TextAt(dump, glory + "/Progress"), "(0/1)");
-        EXPECT_FALSE(Shows(dump, glory + "/ClaimButton"));
+        EXPECT_FALSE(Shown(dump, glory + "/ClaimButton"));
         EXPECT_EQ(run.Saved(ENUM_prefsKeys::CurrentGloryQuest), "5");
         EXPECT_DOUBLE_EQ(Diamonds(dump), 10) << "medals pay no diamonds";
     }

@@ -29,6 +29,8 @@ namespace {
 // The step id the finished tour rests on: the table's last step, which no level check shows.
 constexpr int kTutorialFinishedStep = 44;
 constexpr unsigned kRunTimeoutSeconds = 20;
+// Online runs also wait on the loopback services.
+constexpr unsigned kOnlineRunTimeoutSeconds = 60;
 constexpr const char* kParkedParent = "Playfield/ParentsRepository/InstantiatedCarsInParking";
 constexpr const char* kRacingParent = "Playfield/ParentsRepository/InstantiatedCarsInRace";
 // A vehicle's picture stands 0.28 units above its slot's centre; slots are 1.1 units apart or more.
@@ -166,7 +168,7 @@ test::ProcessResult ScenarioRun::PlayOnline(double seconds, const std::string& s
         args.insert(args.end(), {"--script", "script.txt"});
     }
     std::filesystem::remove(dumpFile());
-    return test::RunHangar(args, dir_.path(), kRunTimeoutSeconds);
+    return test::RunHangar(args, dir_.path(), kOnlineRunTimeoutSeconds);
 }
 
 int ScenarioRun::PlayKilledAfter(double wallSeconds, double seconds, const std::string& now) const {
@@ -253,6 +255,25 @@ const nlohmann::json* FindNode(const nlohmann::json& dump, const std::string& pa
         if (!node) return nullptr;
     }
     return node;
+}
+
+bool Shown(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = FindNode(dump, path);
+    return node && (*node)["activeInHierarchy"].get<bool>();
+}
+
+std::string Field(const nlohmann::json& dump, const std::string& path, const char* field) {
+    const nlohmann::json* node = FindNode(dump, path);
+    if (!node || !node->contains(field)) return "<no " + std::string(field) + " at " + path + ">";
+    return (*node)[field].get<std::string>();
+}
+
+std::vector<std::string> ScriptWarnings(const std::string& err) {
+    std::vector<std::string> warnings;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("script:") != std::string::npos) warnings.push_back(line);
+    return warnings;
 }
 
 Board ParkedObjects(const nlohmann::json& dump) {

@@ -81,6 +81,12 @@ std::string ScriptText(const std::string& name);
 
 // A node of the dump's tree by its path of names ("Playfield/ParentsRepository"), or null.
 const nlohmann::json* FindNode(const nlohmann::json& dump, const std::string& path);
+// Whether the node at the path is active in the hierarchy; false when there is no such node.
+bool Shown(const nlohmann::json& dump, const std::string& path);
+// A text field of the node at the path, or a "<no field at path>" note naming what is missing.
+std::string Field(const nlohmann::json& dump, const std::string& path, const char* field);
+// The script's own complaints in the game's error output: a tap that hit nothing, or was covered.
+std::vector<std::string> ScriptWarnings(const std::string& err);
 // The vehicle objects under the parked-vehicles parent, each placed on the lot slot it stands
 // on (0: on none); vehicles on the VIP slot are left out, as the slot model does.
 Board ParkedObjects(const nlohmann::json& dump);

@@ -9,10 +9,7 @@
 
 namespace {
 
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
+using scenario::Shown;
 
 // A new player's first ten minutes through the real executable: the tutorial by its prompts,
 // then the board's controls, then idle play. The dump holds every feature reached from the board.

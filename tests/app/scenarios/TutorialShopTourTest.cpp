@@ -7,17 +7,12 @@
 
 namespace {
 
-bool Shows(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
+using scenario::Shown;
+
+using scenario::Field;
 
 constexpr const char* kPopup = "Canvas/HalfPages/UnlockTourItemWindow";
 
-std::string Field(const nlohmann::json& dump, const std::string& path, const char* field) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && node->contains(field) ? (*node)[field].get<std::string>() : "<none at " + path + ">";
-}
 std::string Text(const nlohmann::json& dump, const std::string& path) {
     return Field(dump, path, "text");
 }
@@ -48,26 +43,26 @@ TEST(TutorialShopTourTest, TheShopTourOpensTheShopItsUpgradesTabAndClosesIt) {
         {6, "the start at level 10",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 34) << "the exchange's steps 30 to 33 passed";
-             EXPECT_TRUE(Shows(dump, "Canvas/ShopButton"));
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
-             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/ShopWindow"));
+             EXPECT_TRUE(Shown(dump, "Canvas/ShopButton"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/ShopWindow"));
          }},
         {9, "the shop button (step 34)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 35);
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/ShopWindow"));
-             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/ShopWindow/Box/UpgradeShop"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/ShopWindow"));
+             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/ShopWindow/Box/UpgradeShop"));
          }},
         {12, "the upgrades tab (step 35)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 37) << "the earning-upgrade item's step passed";
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/ShopWindow/Box/UpgradeShop"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/ShopWindow/Box/UpgradeShop"));
          }},
         {15, "the shop's close (step 37)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 38);
-             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/ShopWindow"));
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/ShopWindow"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/DriverPack"));
          }},
         {18, "the guide's word on upgrades (step 38)",
          [](const nlohmann::json& dump) {
@@ -101,35 +96,35 @@ TEST(TutorialShopTourTest, TheBoostersTourOpensTheShopOnItsBoostersTab) {
          [](const nlohmann::json& dump) {
              EXPECT_EQ(dump["state"]["LevelManager"].value("currentLevel", 0), 16);
              EXPECT_EQ(Step(dump), 40);
-             ASSERT_TRUE(Shows(dump, kPopup)) << "the boosters' popup";
+             ASSERT_TRUE(Shown(dump, kPopup)) << "the boosters' popup";
              EXPECT_EQ(Text(dump, std::string(kPopup) + "/Box/Title"), "BOOSTER UNLOCKED!");
              EXPECT_EQ(Sprite(dump, std::string(kPopup) + "/Box/Icon"), "unlock_booster");
-             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack"));
-             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/Blocker"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/Blocker"));
              const nlohmann::json& tutorial = dump["state"]["TutorialManager"];
              EXPECT_TRUE(tutorial.value("lockObject", false));
              EXPECT_EQ(tutorial["fourItemsUnlocked"][3], true) << "the boosters' explanation is due";
          }},
         {16, "the boosters' popup (step 40)",
          [](const nlohmann::json& dump) {
-             EXPECT_FALSE(Shows(dump, kPopup));
+             EXPECT_FALSE(Shown(dump, kPopup));
              EXPECT_EQ(Step(dump), 41);
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
          }},
         {19, "the shop button (step 41)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 42);
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/ShopWindow"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/ShopWindow"));
          }},
         {22, "the boosters tab (step 42)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 43);
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/ShopWindow/Box/BoostShop"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/ShopWindow/Box/BoostShop"));
          }},
         {26, "the last words (step 43)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 44) << "the rescue mission's text, which only its mini-game shows";
-             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack"));
              EXPECT_FALSE(dump["state"]["TutorialManager"].value("lockObject", true));
          }},
     };

@@ -10,12 +10,9 @@
 
 namespace {
 
-using scenario::Board;
+using scenario::Shown;
 
-bool Shows(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
+using scenario::Board;
 
 int Step(const nlohmann::json& dump) {
     return dump["state"]["TutorialManager"].value("currentTutorialId", 0);
@@ -58,14 +55,14 @@ TEST(TutorialWalkTest, ANewPlayerFollowsThePromptsThroughTheSpeedTourAndItsRewar
         {67, "merging on to level 2",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(dump["state"]["LevelManager"].value("currentLevel", 0), 2);
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/LevelUpPage"));
-             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack")) << "the tour waits for the page";
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/LevelUpPage"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack")) << "the tour waits for the page";
          }},
         {76, "the speed button (step 15)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 16);
-             EXPECT_TRUE(Shows(dump, "Canvas/HalfPages/SpeedXTwoWindow")) << "the tap opened the speed page";
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/SpeedXTwoWindow")) << "the tap opened the speed page";
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
              EXPECT_DOUBLE_EQ(Diamonds(dump), 3) << "the first boost is on the house";
          }},
         {79, "speeding up for diamonds (step 16)",
@@ -80,18 +77,18 @@ TEST(TutorialWalkTest, ANewPlayerFollowsThePromptsThroughTheSpeedTourAndItsRewar
         {82, "closing the speed page (step 17)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 18);
-             EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/SpeedXTwoWindow"));
-             EXPECT_TRUE(Shows(dump, "Canvas/CongratulationPage")) << "the tour's reward is offered";
-             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack")) << "step 18 waits for the reward";
+             EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/SpeedXTwoWindow"));
+             EXPECT_TRUE(Shown(dump, "Canvas/CongratulationPage")) << "the tour's reward is offered";
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack")) << "step 18 waits for the reward";
          }},
         {89, "claiming the reward and the guide's word on it (step 18)",
          [](const nlohmann::json& dump) {
              EXPECT_DOUBLE_EQ(Diamonds(dump), 3) << "the 3 diamonds arrived";
-             EXPECT_FALSE(Shows(dump, "Canvas/CongratulationPage"));
+             EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage"));
              EXPECT_EQ(Step(dump), 19) << "the lucky spin's step waits for level 3";
              const nlohmann::json& tutorial = dump["state"]["TutorialManager"];
              EXPECT_FALSE(tutorial.value("lockObject", true)) << "the board is the player's again";
-             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/Blocker"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/Blocker"));
              EXPECT_TRUE(dump["state"]["EventHandleManager"].value("activeMouse", false));
          }},
     };
@@ -128,7 +125,7 @@ TEST(TutorialWalkTest, TheStartMarksTheExplanationsTheLevelHasReached) {
         ASSERT_EQ(played.exitCode, 0) << played.err;
         const nlohmann::json dump = run.Dump();
         EXPECT_EQ(dump["state"]["TutorialManager"]["fourItemsUnlocked"].get<std::vector<bool>>(), c.items);
-        EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
+        EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
         EXPECT_EQ(dump["state"]["UnlockedIemGuiController"].value("title", ""), "New Feature");
     }
 }
@@ -156,22 +153,22 @@ TEST(TutorialWalkTest, LevelThreeWalksTheLuckySpinAndTheUfoTour) {
         {11, "the level-up page closed (step 19)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 19);
-             EXPECT_TRUE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow")) << "the announcement waits";
+             EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow")) << "the announcement waits";
          }},
         {16, "the guide's words sent the UFO (steps 20 and 21)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 21);
-             EXPECT_TRUE(Shows(dump, "Canvas/HudButtons/LuckySpinButton")) << "the announcement revealed it";
+             EXPECT_TRUE(Shown(dump, "Canvas/HudButtons/LuckySpinButton")) << "the announcement revealed it";
              EXPECT_EQ(dump["state"]["UfoManager"]["ufosMade"], 1);
-             EXPECT_TRUE(Shows(dump, "Playfield/ParentsRepository/Ufo/UfoObject"));
+             EXPECT_TRUE(Shown(dump, "Playfield/ParentsRepository/Ufo/UfoObject"));
              EXPECT_TRUE(dump["state"]["TourElementHandler"].value("pointing", false));
          }},
         {18, "the tap on the UFO (step 21)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 22);
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/UfoWindow/Frame/Box/FreeButton"));
-             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"));
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/UfoWindow/Frame/Box/FreeButton"));
+             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
          }},
         {24, "the free claim and the merge after it (step 22)",
          [](const nlohmann::json& dump) {
@@ -180,7 +177,7 @@ TEST(TutorialWalkTest, LevelThreeWalksTheLuckySpinAndTheUfoTour) {
              EXPECT_EQ(Step(dump), 23);
              EXPECT_FALSE(state["TutorialManager"].value("lockObject", true));
              ExpectTutorialLayerClear(dump);
-             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/UfoWindow"));
+             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/UfoWindow"));
              EXPECT_TRUE(state["EventHandleManager"].value("activeMouse", false));
              const nlohmann::json& ufo = state["UfoManager"];
              EXPECT_EQ(ufo["claims"], 1);
@@ -218,26 +215,26 @@ TEST(TutorialWalkTest, TheQuestStepRevealsTheQuestButtonThatOpensTheQuestWindow)
         {9, "the merge to level 9",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(dump["state"]["LevelManager"].value("currentLevel", 0), 9);
-             EXPECT_FALSE(Shows(dump, "Canvas/HudButtons/QuestButton")) << "quests are not open yet";
+             EXPECT_FALSE(Shown(dump, "Canvas/HudButtons/QuestButton")) << "quests are not open yet";
          }},
         {13, "the quests' step (29)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 29);
              const std::string page = "Canvas/HalfPages/UnlockTourItemWindow/Box";
-             ASSERT_TRUE(Shows(dump, page));
+             ASSERT_TRUE(Shown(dump, page));
              EXPECT_EQ(scenario::FindNode(dump, page + "/Title")->value("text", ""), "QUEST UNLOCKED!");
              EXPECT_EQ(scenario::FindNode(dump, page + "/Icon")->value("sprite", ""), "hud_quest")
                  << "the page shows the quest button's picture";
-             EXPECT_TRUE(Shows(dump, "Canvas/HudButtons/QuestButton"));
+             EXPECT_TRUE(Shown(dump, "Canvas/HudButtons/QuestButton"));
          }},
         {17, "the quest button",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 30) << "the step went on";
-             EXPECT_FALSE(Shows(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/QuestWindows"));
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/QuestWindows/Box/DailyList/Content/DailyQuest_1"));
+             EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/QuestWindows"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/QuestWindows/Box/DailyList/Content/DailyQuest_1"));
              EXPECT_TRUE(
-                 Shows(dump, "Canvas/FullPages/QuestWindows/Box/AchievementsList/Content/GloryQuest"));
+                 Shown(dump, "Canvas/FullPages/QuestWindows/Box/AchievementsList/Content/GloryQuest"));
          }},
     };
     for (const Checkpoint& at : walk) {
@@ -263,26 +260,26 @@ TEST(TutorialWalkTest, LevelSixSpeaksOfDailyRewardsAndPointsAtTheDailyButton) {
         {9, "the guide's word on daily rewards (step 23)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 23);
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack"));
-             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
-             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/DailyRewardsWindow"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/DailyRewardsWindow"));
          }},
         {12, "the pointer on the daily button (step 24)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 24);
-             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack"));
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
              const nlohmann::json& tour = dump["state"]["TourElementHandler"];
              EXPECT_TRUE(tour.value("pointing", false));
              EXPECT_EQ(tour.value("overControl", ""), "DailyButton");
-             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/DailyRewardsWindow"));
+             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/DailyRewardsWindow"));
          }},
         {16, "the tap opened the daily page (step 24 done)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 25) << "the rank step waits for level 7";
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/DailyRewardsWindow"));
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/DailyRewardsWindow/Box/NetProblemPage"));
-             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/DailyRewardsWindow"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/DailyRewardsWindow/Box/NetProblemPage"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
              EXPECT_EQ(dump["state"]["DailyRewardsManager"].value("claimsGranted", -1), 0);
          }},
     };
@@ -308,22 +305,22 @@ TEST(TutorialWalkTest, LevelSevenPointsAtTheRankControlAndOpensTheLeaderboard) {
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 25);
              EXPECT_TRUE(dump["state"]["TourElementHandler"].value("pointing", false));
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/ButtonHandler"));
-             EXPECT_TRUE(Shows(dump, "Canvas/HudButtons/RankButton"));
-             EXPECT_FALSE(Shows(dump, "Canvas/FullPages/LeaderboardCombine"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(Shown(dump, "Canvas/HudButtons/RankButton"));
+             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/LeaderboardCombine"));
          }},
         {14, "the tap opened the leaderboard (step 26 speaks)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 26);
-             EXPECT_TRUE(Shows(dump, "Canvas/FullPages/LeaderboardCombine"));
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/LeaderboardCombine"));
              EXPECT_EQ(dump["state"]["LeaderBoardHudManager"]["errorMessage"],
                        "Please connect to internet and try again later!");
-             EXPECT_TRUE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/DriverPack"));
          }},
         {20, "the guide's word taken (step 26)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 27) << "the showroom's step waits for level 8";
-             EXPECT_FALSE(Shows(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack"));
              EXPECT_FALSE(dump["state"]["TutorialManager"].value("lockObject", true));
          }},
     };

@@ -6,13 +6,10 @@
 
 namespace {
 
+using scenario::Shown;
+
 constexpr const char* kPage = "Canvas/CongratulationPage";
 constexpr const char* kConfirm = "14 tap Canvas/CongratulationPage/ConfirmButton\n";
-
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
 
 double Diamonds(const nlohmann::json& dump) {
     return dump["state"]["DiamondManager"].value("quantity", -1.0);

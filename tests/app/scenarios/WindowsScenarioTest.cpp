@@ -8,19 +8,8 @@
 
 namespace {
 
-bool Shown(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node && (*node)["activeInHierarchy"].get<bool>();
-}
-
-// The script's own complaints: a tap that hit nothing up, or something covered.
-std::vector<std::string> ScriptWarnings(const std::string& err) {
-    std::vector<std::string> warnings;
-    std::istringstream lines(err);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("script:") != std::string::npos) warnings.push_back(line);
-    return warnings;
-}
+using scenario::ScriptWarnings;
+using scenario::Shown;
 
 // Every window of the HUD is opened from its button and closed through its own close, one after
 // another, on a new player's board. A close tap is refused unless its window is up, so a run
