@@ -585,6 +585,12 @@ struct Control {
     std::function<void()> open;
 };
 
+// The shop's later tabs open at the levels their steps come at.
+void OpenShopAtLevel(int levelIndex) {
+    LevelManager::ins->currentLevel.index = levelIndex;
+    HudEvenetHandler::ins->OpenShop();
+}
+
 const std::vector<Control>& Controls() {
     static const std::vector<Control> all = {
         {0, 3, {}},
@@ -593,10 +599,10 @@ const std::vector<Control>& Controls() {
         {3, 17, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
         {5, 25, {}},
         {9, 34, {}},
-        {10, 35, [] { HudEvenetHandler::ins->OpenShop(); }},
+        {10, 35, [] { OpenShopAtLevel(10); }},
         {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
         {15, 0, {}},
-        {17, 42, [] { HudEvenetHandler::ins->OpenShop(); }},
+        {17, 42, [] { OpenShopAtLevel(16); }},
         {18, 24, {}},
     };
     return all;
