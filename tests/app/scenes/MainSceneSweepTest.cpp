@@ -856,4 +856,28 @@ TEST_F(MainSceneSweepTest, EveryPlainSpriteTheSceneShowsHasItsOwnLook) {
     EXPECT_TRUE(missing.empty()) << "sprites drawn as placeholders:" << list;
 }
 
+// A name the shop cell cannot hold on one line loses its last word, the numeral that tells
+// the levels of one family apart.
+TEST_F(MainSceneSweepTest, EveryVehicleNameFitsItsShopCellOnOneLine) {
+    HudEvenetHandler::ins->OpenShop();
+    world.Frames(1);
+    engine::GameObject* content = At("/Canvas/FullPages/ShopWindow/Box/CarShop/Content");
+    ASSERT_NE(content, nullptr);
+    engine::GameObject* cell = content->FindChild("ShopItem");
+    ASSERT_NE(cell, nullptr);
+    auto* name = cell->FindChild("Name")->GetComponent<engine::Text>();
+    ASSERT_NE(name, nullptr);
+    engine::Canvas::UpdateAll();
+    EXPECT_FALSE(Overlap(name->rectTransform().screenRect(),
+                         engine::RectTransform::Require(*cell->FindChild("BuyButton")).screenRect()));
+    const auto& cars = CarRepository::GetAllCars();
+    ASSERT_GE(cars.size(), 135u);
+    for (size_t i = 0; i < cars.size(); ++i) {
+        name->text = std::to_string(i + 1) + "." + cars[i].name;
+        const engine::TextLayout layout = name->Layout();
+        EXPECT_EQ(layout.lines.size(), 1u) << name->text;
+        EXPECT_FALSE(layout.truncated) << name->text;
+    }
+}
+
 }  // namespace
