@@ -154,14 +154,16 @@ void BuildPage(GameObject& window, DailyRewardsManager& daily) {
     daily.parentScroll = content->transform().parent()->gameObject().GetComponent<engine::ScrollRect>();
     daily.netProblemPage = &problem->gameObject();
     daily.gameInfoFailedGo = &failed->gameObject();
+    // Every coin reward shows the coin: the money bag is the gold currency's and the earning
+    // booster's picture, which the coin days must not be taken for.
     daily.spriteOfDailyRewardTypes = {"booster_label_earning",
                                       "booster_label_speed",
                                       "box_ultimate",
                                       "diamond",
                                       "box_bonus",
                                       "coin",
-                                      "gold",
-                                      "gold"};
+                                      "coin",
+                                      "coin"};
     daily.spriteDailyRewardStatus = "star";
     daily.description = {"min x5 Earning", "min x2 Speed", "Ultimate Box", "Diamonds",
                          "Bonus Box",      "4h Coins",     "1 Day Coins",  "2 Days Coins"};

@@ -249,8 +249,8 @@ TEST_F(EventScenarioTest, TheEndReturnsToTheMainGameWhoseResultPaysThePrizeOnce)
 }
 
 // The career page opened in the event race: the event's level and its own board's rank, the
-// name block hidden; the sign-in button is not the page's to set there, and carries the name
-// the event scene's own sign-in of the linked device wrote.
+// name block hidden under the picture and flag that stay; the sign-in button is not the page's to set there,
+// and carries the name the event scene's own sign-in of the linked device wrote.
 TEST_F(EventScenarioTest, TheCareerPageInTheEventRaceShowsTheEventsLevelAndRank) {
     Fresh(3600);
     run->SeedValues({{"EventId", "12"},
@@ -275,6 +275,10 @@ TEST_F(EventScenarioTest, TheCareerPageInTheEventRaceShowsTheEventsLevelAndRank)
     EXPECT_EQ(page.value("level", ""), "5");
     EXPECT_EQ(page.value("rank", ""), "3") << "third behind the two rivals on the event board, not 42";
     EXPECT_FALSE(page.value("nameBlockShown", true));
+    EXPECT_FALSE(Shown(dump, "Canvas/FullPages/UserInfoWindow/Box/ProfileBlock/NameBlock/UserId"));
+    EXPECT_TRUE(Shown(dump, "Canvas/FullPages/UserInfoWindow/Box/ProfileBlock/Profile"))
+        << "the picture and the flag stay";
+    EXPECT_TRUE(Shown(dump, "Canvas/FullPages/UserInfoWindow/Box/ProfileBlock/CountryName"));
     EXPECT_EQ(page.value("googleButtonText", ""), "Local Pilot");
     EXPECT_FALSE(page.value("gameCenterSignInShown", true));
 }
