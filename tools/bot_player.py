@@ -578,6 +578,10 @@ class Player:
             return
         s = min(board.parked, key=lambda k: (board.parked[k], k))
         plan.add(f"drag {self.slot(board, s)} {TRASH}", f"throws away a level {board.parked[s]}")
+        # The freed slot is bought into at once: left free, the next box takes it, and a box of the
+        # level just thrown away leaves the board as dead as before.
+        del board.parked[s]
+        self.buy_and_merge(board, plan)
 
 
 @dataclass

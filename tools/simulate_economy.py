@@ -42,11 +42,19 @@ TUTORIAL_PURCHASES = 2
 # The guided tours that a new player level starts hold the board for about
 # this long each (seconds the bot player spends on them: the speed boost at
 # level 2, the lucky spin and the UFO at 3, the daily reward at 6, the rank
-# board at 7, the showroom at 8, the exchange and the shop at 10, the
-# boosters at 16). Boxes keep dropping and the race keeps paying meanwhile.
-# Without the holds the model ran 15 to 20 % ahead of the bot at top levels
-# 11 and 12, which come during the level-10 tour.
-TOUR_SECONDS = {2: 45, 3: 45, 6: 30, 7: 25, 8: 10, 10: 25, 16: 20}
+# board at 7, the showroom at 8, the quests at 9, the exchange and the shop
+# at 10, the time warp at 11, the rescue game at 12, the boosters at 16).
+# Boxes keep dropping and the race keeps paying meanwhile. Without the holds
+# the model ran 15 to 20 % ahead of the bot at top levels 11 and 12, which
+# come during the level-10 tour.
+TOUR_SECONDS = {2: 45, 3: 45, 6: 30, 7: 25, 8: 10, 9: 8, 10: 25, 11: 8, 12: 12, 16: 20}
+# A new vehicle level and a new player level each bring up a page that holds
+# the board until it is closed (the level-up page after its coins are
+# counted out): seconds the bot player spends on each. Without them the
+# model ran 11 to 22 % ahead of the bot at top levels 7 to 11, where a level
+# comes every minute or so.
+NEW_VEHICLE_PAGE_SECONDS = 5
+LEVEL_UP_PAGE_SECONDS = 10
 
 
 def price(row, bought):
@@ -142,10 +150,15 @@ class Player:
 
     def unlock(self, level):
         if level > self.top:
+            self.hold(NEW_VEHICLE_PAGE_SECONDS)
             self.top = level
             self.top_reached[level] = self.now
             self.top_played[level] = self.played
             self.xp_at_top[level] = self.xp_total
+
+    def hold(self, seconds):
+        """A page or a tour holds the board for `seconds` from now (after the tutorial's loop)."""
+        self.held_until = max(self.held_until, self.played, self.tutorial_seconds) + seconds
 
     def add_xp(self, amount):
         self.xp += amount
@@ -155,8 +168,7 @@ class Player:
             self.player_level += 1
             self.level_reached[self.player_level] = self.now
             if self.tutorial_seconds:
-                tour = TOUR_SECONDS.get(self.player_level, 0)
-                self.held_until = max(self.held_until, self.played, self.tutorial_seconds) + tour
+                self.hold(LEVEL_UP_PAGE_SECONDS + TOUR_SECONDS.get(self.player_level, 0))
             reward = self.level_row()["reward_coin"]
             self.coins += reward
             per_minute = self.income_estimate() * 60
