@@ -13,6 +13,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "foundations/WebRequest.h"
 #include "platform/CloudDocuments.h"
+#include "progression/CareerHudManager.h"
 #include "session/GameManager.h"
 #include "store/MemberShipManager.h"
 #include "ui/GameHudController.h"
@@ -54,6 +55,11 @@ platform::CloudDocuments& Cloud() {
 void CloseChoicePage() {
     HudEvenetHandler* hub = HudEvenetHandler::ins;
     if (hub && hub->restoreAccount && hub->restoreAccount->activeSelf()) hub->CloseRestoreAccount();
+}
+
+void SetCareerButton(const std::string& text) {
+    if (CareerHudManager::ins && CareerHudManager::ins->gameCenterButtonText)
+        CareerHudManager::ins->gameCenterButtonText->text = text;
 }
 
 void ClosePlayServicePage() {
@@ -135,6 +141,7 @@ void GameCenterServiceManager::FirebaseAnswer(bool user) {
     tokenId = Cloud().LocalPlayerId();
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterEmail), *email);
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterTokenId), *tokenId);
+    SetCareerButton(*email);
     if (Hub()) Hub()->CloseGameCenterService();
     if (FromPage()) {
         lastStep_ = "handedOver";
@@ -178,6 +185,7 @@ void GameCenterServiceManager::SignOutForLoadFailed(bool silence) {
         Cloud().gameCenterSignedIn = false;
         ClosePlayServicePage();
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::GameCenterServiceSignIn), -1);
+        SetCareerButton(kSignedOutButton);
     }
     if (UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1) == 2)
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::SignInChecker), 1);
@@ -212,6 +220,8 @@ void GameCenterServiceManager::SignOut() {
                 Cloud().gameCenterSignedIn = false;
                 UplayerPrefs::DeleteAll();
                 UplayerPrefs::SetInt(Key(ENUM_prefsKeys::GameCenterServiceSignIn), -1);
+                SetCareerButton(kSignedOutButton);
+                if (MemberShipManager::ins) MemberShipManager::ins->RemoveMemberShipData();
                 engine::Preferences::Save();
                 if (self) {
                     self->tokenId.reset();
@@ -232,6 +242,7 @@ void GameCenterServiceManager::ClearAccuntData() {
     UplayerPrefs::SetInt(Key(ENUM_prefsKeys::GameCenterServiceSignIn), -1);
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterEmail), "-1");
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterTokenId), "-1");
+    SetCareerButton(kSignedOutButton);
 }
 
 nlohmann::json GameCenterServiceManager::DumpState() const {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
 #include "platform/CloudDocuments.h"
@@ -63,6 +65,13 @@ class CloudScenarioTest : public ::testing::Test {
             "127.0.0.1:" + std::to_string(timeServer.port()), now, {"--cloud", CloudFile().string()});
         EXPECT_EQ(played.exitCode, 0) << played.err;
         return run.Dump();
+    }
+    // What the platform holds as unlocked for the player of the data folder.
+    std::vector<std::string> UnlockedAchievements() const {
+        std::ifstream in(run.dataDir() / "achievements.json");
+        const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+        if (!data.is_object() || !data.contains("unlocked")) return {};
+        return data["unlocked"].get<std::vector<std::string>>();
     }
     std::optional<nlohmann::json> Document(const std::string& id = kPlayer) const {
         return Cloud().Peek("users", id);
@@ -126,6 +135,9 @@ TEST_F(CloudScenarioTest, PlayUploadWipeAndStartSignedInBringsTheSameProgressBac
     EXPECT_EQ((*afterLevelUp)["currentLevelIndex"], 5) << "the level-up page's upload";
     EXPECT_EQ((*afterLevelUp)["device_type"], "Desktop") << "the device information goes up at the start";
     EXPECT_FALSE((*afterLevelUp)["app_version"].get<std::string>().empty());
+    const std::vector<std::string> unlocked = UnlockedAchievements();
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "achievement_level_5"), unlocked.end())
+        << "the level-up page reports the level's achievement to the signed-in platform";
 
     const nlohmann::json again = Play(8, "", played.value("now", ""));
     EXPECT_EQ(again["state"]["ServerApi"]["cloud"]["startRestore"], "keptDevice") << "the device is ahead";
