@@ -22,11 +22,7 @@ class KeepAccountTest : public apitest::ServerApiTest {
 
     void SetUp() override {
         ServerApiTest::SetUp();
-        hud = world->Object("Hud")->AddComponent<GameHudController>();
-        engine::GameObject* strip = world->Object("Message");
-        strip->SetActive(false);
-        hud->warningMsg = strip;
-        hud->messageText = strip->AddComponent<engine::Text>();
+        hud = AddMessageStrip();
         world->Object("Hub")->AddComponent<HudEvenetHandler>()->LoadingWindow = world->Object("Loading");
         world->Object("Restore")->AddComponent<RestoreGameDataManager>();
         WebRequest::ins->timerStatus = true;
