@@ -33,10 +33,6 @@ bool FromPage() {
 platform::CloudDocuments& Cloud() {
     return platform::CloudDocuments::Current();
 }
-void SetCareerButton(const std::string& text) {
-    if (CareerHudManager::ins && CareerHudManager::ins->gameCenterButtonText)
-        CareerHudManager::ins->gameCenterButtonText->text = text;
-}
 
 }  // namespace
 
@@ -112,7 +108,7 @@ void GameCenterServiceManager::FirebaseAnswer(bool user) {
     tokenId = Cloud().LocalPlayerId();
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterEmail), *email);
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterTokenId), *tokenId);
-    SetCareerButton(*email);
+    CareerHudManager::WriteGameCenterButtonText(*email);
     if (Hub()) Hub()->CloseGameCenterService();
     if (FromPage()) {
         lastStep_ = "handedOver";
@@ -156,7 +152,7 @@ void GameCenterServiceManager::SignOutForLoadFailed(bool silence) {
         Cloud().gameCenterSignedIn = false;
         ClosePlayServicePage();
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::GameCenterServiceSignIn), -1);
-        SetCareerButton(kSignedOutButton);
+        CareerHudManager::WriteGameCenterButtonText(kSignedOutButton);
     }
     if (UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1) == 2)
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::SignInChecker), 1);
@@ -191,9 +187,9 @@ void GameCenterServiceManager::SignOut() {
                 Cloud().gameCenterSignedIn = false;
                 UplayerPrefs::DeleteAll();
                 UplayerPrefs::SetInt(Key(ENUM_prefsKeys::GameCenterServiceSignIn), -1);
-                SetCareerButton(kSignedOutButton);
                 if (MemberShipManager::ins) MemberShipManager::ins->RemoveMemberShipData();
                 engine::Preferences::Save();
+                CareerHudManager::WriteGameCenterButtonText(kSignedOutButton);
                 if (self) {
                     self->tokenId.reset();
                     self->email.reset();
@@ -213,7 +209,7 @@ void GameCenterServiceManager::ClearAccuntData() {
     UplayerPrefs::SetInt(Key(ENUM_prefsKeys::GameCenterServiceSignIn), -1);
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterEmail), "-1");
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::GameCenterTokenId), "-1");
-    SetCareerButton(kSignedOutButton);
+    CareerHudManager::WriteGameCenterButtonText(kSignedOutButton);
 }
 
 nlohmann::json GameCenterServiceManager::DumpState() const {

@@ -15,6 +15,7 @@
 #include "platform/CloudDocuments.h"
 #include "playfield/CarRepository.h"
 #include "progression/AchievementManager.h"
+#include "progression/CareerHudManager.h"
 #include "session/GameManager.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
@@ -162,7 +163,9 @@ engine::Routine GooglePlayServiceManager::AfterFirebase(std::shared_ptr<Attempt>
         if (IsContinueButtonClicked && Hub()) Hub()->OpenPlayGameWarnning();
         co_return;
     }
-    if (Hub() && Hub()->isFromLoginWarning)
+    const bool fromWarning = Hub() && Hub()->isFromLoginWarning;
+    if (!fromWarning && !isHandleLoginRuning) CareerHudManager::WriteGoogleButtonText(PlayerName());
+    if (fromWarning)
         Hub()->isFromLoginWarning = false;
     else if (Hub())
         ClosePlayServicePage();
@@ -237,7 +240,10 @@ void GooglePlayServiceManager::SignOutForLoadFailed(bool silence) {
     if (GetConnectionState()) {
         if (GameManager::ins) GameManager::ins->SaveToPrefab();
         ClosePlayServicePage();
-        if (isFirst != kLinked) UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), -1);
+        if (isFirst != kLinked) {
+            CareerHudManager::WriteGoogleButtonText(CareerHudManager::kSignedOutGoogle);
+            UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), -1);
+        }
         _islog = false;
     }
     if (UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1) == 2)

@@ -151,7 +151,15 @@ void CareerHudManager::ShowSignIn() {
     if (play && play->GetConnectionState())
         Write(googleButtonText.get(), play->PlayerName());
     else
-        Write(googleButtonText.get(), "Save Progress");
+        Write(googleButtonText.get(), kSignedOutGoogle);
+}
+
+void CareerHudManager::WriteGoogleButtonText(const std::string& text) {
+    if (ins) Write(ins->googleButtonText.get(), text);
+}
+
+void CareerHudManager::WriteGameCenterButtonText(const std::string& text) {
+    if (ins) Write(ins->gameCenterButtonText.get(), text);
 }
 
 void CareerHudManager::CloseAll() {
@@ -244,6 +252,11 @@ nlohmann::json CareerHudManager::DumpState() const {
                                     ? earningInfoText->text
                                     : std::string()},
             {"googleButtonText", text(googleButtonText)},
+            {"googleSignInShown", shown(GooglePlaySignIn.get())},
+            {"gameCenterButtonText", text(gameCenterButtonText)},
+            {"gameCenterSignInShown", shown(GameCenterSignIn.get())},
+            {"nameBlockShown",
+             userName && userName->gameObject().parent() && userName->gameObject().parent()->activeSelf()},
             {"tab", tab},
             {"soundOn", SoundManager::GetSoundState()},
             {"musicOn", SoundManager::GetMusicState()}};

@@ -19,6 +19,7 @@ class CareerHudManager : public engine::Component, public engine::StateSource {
     static inline CareerHudManager* ins = nullptr;
     static constexpr engine::Color kTabBack{88 / 255.f, 146 / 255.f, 237 / 255.f, 1};
     static constexpr engine::Color kTitleBack{24 / 255.f, 86 / 255.f, 170 / 255.f, 1};
+    static constexpr const char* kSignedOutGoogle = "Save Progress";
 
     std::string shownName;
 
@@ -76,6 +77,11 @@ class CareerHudManager : public engine::Component, public engine::StateSource {
     void CloseAll();
     void ChangeSoundState();
     void ChangeMusicState();
+
+    // The sign-in buttons' captions as the platform sign-ins write them while the page exists;
+    // a page without the label takes nothing.
+    static void WriteGoogleButtonText(const std::string& text);
+    static void WriteGameCenterButtonText(const std::string& text);
 
     // "--" for no rank: none stored, or a place of 0 or below.
     static std::string RankShown(const std::string& stored);

@@ -24,6 +24,7 @@
 #include "playfield/ENUM_boxMode.h"
 #include "playfield/RacePathManager.h"
 #include "services/AppLovinAds.h"
+#include "services/LocalNotificationManager.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/ENUM_RewardItems.h"
@@ -335,6 +336,7 @@ void DailyRewardsManager::OnClickedClaime(int dailyValue) {
         self->dontTurnItOn = true;
         if (Hub()) Hub()->OpenLoadingPage(true);
         self->AddDataValueToGame(dailyValue, now);
+        if (LocalNotificationManager::ins) LocalNotificationManager::ins->SetDaillyRewardNotification();
         self->EnableDailyReward();
     }));
 }

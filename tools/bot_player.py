@@ -48,6 +48,16 @@ BUY_ROUNDS = 6
 PROMPT_DELAY = 2.0
 PROMPT_SESSION_SECONDS = 4.0
 PROMPT_GAP = 0.5
+# The tutorial's first loop (buy, merge, race, box, recall, merge, race) ends with this step.
+# Each of its steps is saved as it shows and comes back as it was after a restart, so the player
+# answers one prompt a session, as soon as a reader would: the guide's words take their reading
+# time, a pointer or a told move a moment's reaction, and the session ends once the game has
+# brought up what follows (its panels slide for 0.3 s, the step window waits 0.2 s). The later
+# tours restart from their first step and are followed to their end in one session instead.
+CORE_LOOP_LAST_STEP = 13
+WORDS_PER_SECOND = 4.0
+REACTION_SECONDS = 1.0
+SETTLE_SECONDS = 1.5
 START = "2027-01-04T09:00:00Z"
 
 NEW_VEHICLE_PAGE = "Canvas/FullPages/UnlockedCarPage/Box/Great"
@@ -282,12 +292,17 @@ class Plan:
 class Player:
     """Decides a session's moves from the board it reads."""
 
-    def __init__(self):
+    def __init__(self, session_seconds=SESSION_SECONDS):
         self.price_growth = 1.07
+        # How often the player looks at the board: a session, and a second look half-way.
+        self.session_seconds = session_seconds
         # Merges planned last session, as (source slot, target slot, level), and the pairs the game
         # did not merge (the dragged vehicle flew back): a player who sees a drag fail tries the
         # pair the other way round, or calls the racer back first.
         self.planned, self.refused = [], set()
+        self.spin_explained = False
+        # The diamonds held at the last visit to the lucky spin.
+        self.spun_at = None
 
     def note_refused_merges(self, board):
         for source, target, level in self.planned:
@@ -299,12 +314,17 @@ class Player:
     def plan(self, dump):
         board, tree = read_board(dump), Tree(dump)
         self.note_refused_merges(board)
-        plan = Plan()
+        plan = Plan(seconds=self.session_seconds)
         prompt = Plan(seconds=PROMPT_SESSION_SECONDS, gap=PROMPT_GAP)
         prompt.look(PROMPT_DELAY)
         pages = [button for button in PAGE_BUTTONS if tree.shows(button)] or tree.closing_buttons()
         for button in pages:
             prompt.add(f"tap {button}", "takes the offline earnings" if button == OFFLINE_PAGE else "closes a page")
+        if not pages and 0 < board.tutorial_step <= CORE_LOOP_LAST_STEP:
+            answer = self.answer_prompt(board, tree)
+            if answer.moves:
+                answer.count()
+                return board, answer
         if tree.shows(GUIDE) or tree.shows(POINTER) or self.follow_prompt(board, prompt):
             self.follow_tour(prompt)
         if prompt.moves:
@@ -328,8 +348,9 @@ class Player:
             return board, self.cover(plan)
         # The second look sees the coins the race paid meanwhile (at the rate it paid at the
         # start: a new racer's lap has not paid yet).
-        plan.look(SECOND_LOOK)
-        board.coins += board.income * (SECOND_LOOK - (plan.at - LOAD_SECONDS))
+        second_look = self.session_seconds / 2
+        plan.look(second_look)
+        board.coins += board.income * (second_look - (plan.at - LOAD_SECONDS))
         for step in (self.buy_and_merge, self.fill_race):
             if not plan.done:
                 step(board, plan)
@@ -353,15 +374,23 @@ class Player:
             if plan.done or len(plan.moves) == before:
                 return
 
-    @staticmethod
-    def spend_diamonds(board, tree, plan):
+    def spend_diamonds(self, board, tree, plan):
         """Diamonds go to the lucky spin while it is open and they pay for one (its prizes include
         hours of income), else to the speed booster when it is idle. The prize's page and the
         windows are closed by the next sessions."""
         if 0 < board.tutorial_step < TOURS_DONE_STEP:
             return False  # the lucky spin's and the UFO's tours come first
-        if board.diamonds >= SPIN_DIAMONDS and tree.shows(SPIN_BUTTON):
+        # Each start replays the draws of the last one, so a visit can win back what it spent: the
+        # player goes back once the diamonds have changed, and plays the board meanwhile.
+        if board.diamonds >= SPIN_DIAMONDS and tree.shows(SPIN_BUTTON) and board.diamonds != self.spun_at:
+            self.spun_at = board.diamonds
             plan.add(f"tap {SPIN_BUTTON}", "opens the lucky spin")
+            if not self.spin_explained:
+                # The first open explains the wheel in the guide's words over it, which hold the
+                # wheel until they are read.
+                plan.at += WINDOW_SECONDS + REACTION_SECONDS
+                plan.add(f"tap {GUIDE}", "reads the lucky spin's explanation")
+                self.spin_explained = True
             diamonds = board.diamonds
             # One spin after the other while the diamonds last, each prize taken as it shows.
             while diamonds >= SPIN_DIAMONDS:
@@ -382,6 +411,27 @@ class Player:
             plan.add(f"tap {SPEED_WINDOW}/Box/Close", "closes the speed booster")
             return True
         return False
+
+    def answer_prompt(self, board, tree):
+        """One prompt of the tutorial's first loop, answered when a player would have read it."""
+        if tree.shows(GUIDE):
+            words = len(board.tutorial_text.split())
+            answer = Plan(gap=PROMPT_GAP)
+            answer.look(max(PROMPT_DELAY, REACTION_SECONDS + words / WORDS_PER_SECOND))
+            answer.add(f"tap {GUIDE}", "reads the guide's words")
+        else:
+            answer = Plan(gap=PROMPT_GAP)
+            answer.look(REACTION_SECONDS)
+            if tree.shows(POINTER):
+                answer.add(f"tap {POINTER}", "taps the control the tutorial points at")
+            elif not self.follow_prompt(board, answer):
+                return answer
+            elif answer.moves[-1][2] == "the tutorial's merge":
+                # The merge makes a new level: its page comes up and is closed as in play.
+                answer.at += NEW_VEHICLE_PAGE_DELAY
+                answer.add(f"tap {NEW_VEHICLE_PAGE}", "closes the new vehicle's page")
+        answer.seconds = answer.moves[-1][0] - LOAD_SECONDS + SETTLE_SECONDS
+        return answer
 
     @staticmethod
     def follow_tour(plan):
@@ -528,6 +578,10 @@ class Player:
             return
         s = min(board.parked, key=lambda k: (board.parked[k], k))
         plan.add(f"drag {self.slot(board, s)} {TRASH}", f"throws away a level {board.parked[s]}")
+        # The freed slot is bought into at once: left free, the next box takes it, and a box of the
+        # level just thrown away leaves the board as dead as before.
+        del board.parked[s]
+        self.buy_and_merge(board, plan)
 
 
 @dataclass
@@ -585,9 +639,9 @@ def pace_row(minute, dump, sessions):
     }
 
 
-def play(exe, minutes, marks, data_dir, start=START):
+def play(exe, minutes, marks, data_dir, start=START, session_seconds=SESSION_SECONDS):
     """Plays `minutes` of the game; returns the pace rows at `marks` and the sessions."""
-    game, player = Game(exe, data_dir, start), Player()
+    game, player = Game(exe, data_dir, start), Player(session_seconds)
     dump, _ = game.session("", LOAD_SECONDS)
     played, rows, sessions, pending = 0.0, [], [], sorted(marks)
     while played < minutes:
@@ -728,12 +782,12 @@ def print_uses(sessions, out=sys.stdout):
         print(f"  {label}: {count}", file=out)
 
 
-def report(rows, sessions, out=sys.stdout):
+def report(rows, sessions, out=sys.stdout, look_seconds=SECOND_LOOK):
     print("minute  top level  player level          coins   earned/min  tutorial step", file=out)
     for row in rows:
         print(f"{row['minute']:>6}  {row['top']:>9}  {row['level']:>12}  {row['coins']:>13,.0f}"
               f"  {row['income_per_min']:>11,.0f}  {row['tutorial']:>13}", file=out)
-    print(f"\nnothing to do in the first ten minutes (the board is looked at every {SECOND_LOOK:.0f} s):",
+    print(f"\nnothing to do in the first ten minutes (the board is looked at every {look_seconds:.0f} s):",
           file=out)
     stretches = idle_stretches(sessions, 10)
     for start, seconds in stretches:
@@ -758,6 +812,10 @@ def main():
     parser.add_argument("--at", default="2,5,10,20,30,60")
     parser.add_argument("--data-dir")
     parser.add_argument("--json")
+    parser.add_argument("--session-seconds", type=float, default=SESSION_SECONDS,
+                        help="seconds between the player's looks at the board, two looks a session")
+    parser.add_argument("--start", default=START,
+                        help="the device clock at the first start (runs from other moments draw other prizes)")
     parser.add_argument("--compare-model", action="store_true",
                         help="print the economy model's pace beside the bot's")
     parser.add_argument("--days", type=int,
@@ -771,8 +829,8 @@ def main():
         return
     marks = [float(m) for m in args.at.split(",") if float(m) <= args.minutes]
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
-    rows, sessions = play(args.exe, args.minutes, marks, data_dir)
-    report(rows, sessions)
+    rows, sessions = play(args.exe, args.minutes, marks, data_dir, args.start, args.session_seconds)
+    report(rows, sessions, look_seconds=args.session_seconds / 2)
     if args.compare_model:
         compare_with_model(top_reached(sessions, [s.top for s in sessions]), args.minutes)
     if args.json:

@@ -76,14 +76,17 @@ MAIN = Catalogue(
     cost_growth=2.06,
     first_speed=1.0,
     last_speed=3.0,
-    # Boxes two below the top up to top 5 and three below it up to top 8:
-    # with five below, a new player's first ten minutes were level-1 boxes
-    # that merged into nothing new and the top vehicle stood at 6. From top 9
+    # Boxes two below the top up to top 7 and three below it at top 8: with
+    # five below, a new player's first ten minutes were level-1 boxes that
+    # merged into nothing new and the top vehicle stood at 6, and with three
+    # below from top 5 on the bot player took four of its ten first minutes
+    # from top 7 to 8 (sixteen level-4 boxes; its purchases earn back too
+    # slowly yet to help). Two below halves that to eight boxes. From top 9
     # on the gap is four, widening every 14 levels (eleven at top 135) to
     # carry the growth. Four, not five: the gift lands one level above the
     # quick-buy vehicle (top - 5) and the two streams meet after one merge,
     # so boards of single levels stay rare.
-    gift_gap_early=((6, 2), (9, 3)),
+    gift_gap_early=((8, 2), (9, 3)),
     gift_gap_from=9,
     gift_gap=4,
     gift_gap_step=14,
@@ -282,11 +285,13 @@ def xp_needed(level):
     # 50 and a few ahead at the end.
     # Level 1 stays at 40: the tutorial's merges earn exactly that, and its
     # level-2 step waits for the level they complete. Levels 2 to 7 need
-    # 30 % less: they bring the slots and race places of the first minutes,
-    # and the bot player reached top level 8 two minutes late without them.
+    # over 40 % less: they bring the slots and race places of the first
+    # minutes; at 30 % less the bot player reached top level 8 at 7.7 to 8.9
+    # minutes (looking at the board every 16 to 24 s), at 40 % less at 7.3
+    # to 7.8, with level 15 still at 24 to 28 minutes.
     if level == 1:
         return 40
-    return nice((45 if level < 8 else 65) * level * 1.0224 ** level)
+    return nice((38 if level < 8 else 65) * level * 1.0224 ** level)
 
 
 def level_row(level):

@@ -33,14 +33,28 @@ TRASH_REFUND = 1 / 100
 SESSION_MINUTES = 15
 SESSION_HOURS = (8, 13, 20)
 LONG_DAYS = 120
-# The tutorial holds the board for about this long: its prompts ask for two
-# purchases, merges, a race, a box and a recall one at a time, boxes wait for
-# its tenth step, and the tours of levels 2 and 3 follow. The bot player,
-# which reads and follows each prompt, starts its own play about three
-# minutes in; with the hold the model keeps within 5 % of it from top level 5
-# to 22 over the first hour (without it, 10 to 67 % ahead).
-TUTORIAL_SECONDS = 180
+# The tutorial's first loop holds the board for about this long: its prompts
+# ask for two purchases, merges, a race, a box and a recall one at a time,
+# and boxes wait for its tenth step. The bot player, reading each prompt and
+# answering it, is through it in just under a minute.
+TUTORIAL_SECONDS = 60
 TUTORIAL_PURCHASES = 2
+# The guided tours that a new player level starts hold the board for about
+# this long each (seconds the bot player spends on them: the speed boost at
+# level 2, the lucky spin and the UFO at 3, the daily reward at 6, the rank
+# board at 7, the showroom at 8, the quests at 9, the exchange and the shop
+# at 10, the time warp at 11, the rescue game at 12, the boosters at 16).
+# Boxes keep dropping and the race keeps paying meanwhile. Without the holds
+# the model ran 15 to 20 % ahead of the bot at top levels 11 and 12, which
+# come during the level-10 tour.
+TOUR_SECONDS = {2: 45, 3: 45, 6: 30, 7: 25, 8: 10, 9: 8, 10: 25, 11: 8, 12: 12, 16: 20}
+# A new vehicle level and a new player level each bring up a page that holds
+# the board until it is closed (the level-up page after its coins are
+# counted out): seconds the bot player spends on each. Without them the
+# model ran 11 to 22 % ahead of the bot at top levels 7 to 11, where a level
+# comes every minute or so.
+NEW_VEHICLE_PAGE_SECONDS = 5
+LEVEL_UP_PAGE_SECONDS = 10
 
 
 def price(row, bought):
@@ -65,6 +79,8 @@ class Player:
         self.top, self.player_level, self.xp, self.now, self.played = 1, 1, 0.0, 0, 0
         self.top_reached, self.level_reached, self.top_played = {1: 0}, {1: 0}, {1: 0}
         self.xp_at_top = {1: 0}
+        # Seconds of play until which a tour holds the board.
+        self.held_until = 0
 
     def level_row(self):
         return eco.level_by_index(self.levels, self.player_level)
@@ -80,11 +96,12 @@ class Player:
         """Plays `seconds` of the game from `now`; boxes come every 20 s of play."""
         end = self.now + seconds
         while self.top < self.until_level and self.now < end:
-            self.merge_all()
             tutorial = self.played < self.tutorial_seconds
-            if not tutorial or sum(self.bought) < TUTORIAL_PURCHASES:
-                self.buy(TUTORIAL_PURCHASES if tutorial else None)
-            self.clear_dead_board()
+            if self.played >= self.held_until:
+                self.merge_all()
+                if not tutorial or sum(self.bought) < TUTORIAL_PURCHASES:
+                    self.buy(TUTORIAL_PURCHASES if tutorial else None)
+                self.clear_dead_board()
             self.played += STEP_SECONDS
             if self.played % BOX_SECONDS == 0 and not tutorial:
                 self.drop_box()
@@ -133,10 +150,15 @@ class Player:
 
     def unlock(self, level):
         if level > self.top:
+            self.hold(NEW_VEHICLE_PAGE_SECONDS)
             self.top = level
             self.top_reached[level] = self.now
             self.top_played[level] = self.played
             self.xp_at_top[level] = self.xp_total
+
+    def hold(self, seconds):
+        """A page or a tour holds the board for `seconds` from now (after the tutorial's loop)."""
+        self.held_until = max(self.held_until, self.played, self.tutorial_seconds) + seconds
 
     def add_xp(self, amount):
         self.xp += amount
@@ -145,6 +167,8 @@ class Player:
             self.xp -= self.level_row()["xpNeededToNewLevel"]
             self.player_level += 1
             self.level_reached[self.player_level] = self.now
+            if self.tutorial_seconds:
+                self.hold(LEVEL_UP_PAGE_SECONDS + TOUR_SECONDS.get(self.player_level, 0))
             reward = self.level_row()["reward_coin"]
             self.coins += reward
             per_minute = self.income_estimate() * 60

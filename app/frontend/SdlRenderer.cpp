@@ -169,13 +169,18 @@ void SdlRenderer::DrawText(const TextBlock& text, const ScreenMapping& mapping) 
     }
 }
 
+SDL_FRect SdlRenderer::GlyphPlace(SDL_FRect where) {
+    return SDL_FRect{std::round(where.x), std::round(where.y), where.w, where.h};
+}
+
 void SdlRenderer::DrawGlyphs(const TextCache::Glyphs& glyphs, Color color, SDL_FRect where) {
     if (color.a <= 0) return;
     SDL_Color c = ToSdl(color);
     SDL_Texture* texture = glyphs.texture.get();
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &where);
+    const SDL_FRect place = GlyphPlace(where);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &place);
 }
 
 void SdlRenderer::FillConvex(const Polygon& polygon, Color color, bool softEdge) {

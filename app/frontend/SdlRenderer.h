@@ -24,6 +24,9 @@ class SdlRenderer {
     PictureCache& pictures() { return pictures_; }
 
     static SDL_Color ToSdl(engine::Color c);
+    // Text textures are rendered at their drawn size; placed off the pixel grid, a filtering
+    // renderer smears each one-pixel stem over two grey columns.
+    static SDL_FRect GlyphPlace(SDL_FRect where);
 
   private:
     bool ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping);

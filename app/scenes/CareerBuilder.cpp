@@ -171,18 +171,22 @@ void BuildCareerPage(GameObject& managers, GameObject& window) {
     auto* page = scenekit::Own<CareerHudManager>(managers, "CareerHudManager");
     GameObject* box = window.FindChild("Box");
     if (GameObject* body = box->FindChild("Body")) body->SetActive(false);
-    // The profile block: picture, name, and the flag with the country's name under it.
-    GameObject* nameBlock =
-        &uikit::Rect(box, "NameBlock", uikit::kTop, {0, -160}, {kPanelWidth, 100})->gameObject();
+    // The profile block: picture, name, and the flag with the country's name under it. The name
+    // and the user id, which repeats it, sit in a block of their own: the event race hides it and
+    // keeps the picture and the flag.
+    GameObject* profileBlock =
+        &uikit::Rect(box, "ProfileBlock", uikit::kTop, {0, -160}, {kPanelWidth, 100})->gameObject();
+    GameObject* nameBlock = &uikit::Fill(profileBlock, "NameBlock")->gameObject();
     page->profile =
-        uikit::Box(nameBlock, "Profile", uikit::kCenter, {-410, 0}, {96, 96}, engine::Color::White());
+        uikit::Box(profileBlock, "Profile", uikit::kCenter, {-410, 0}, {96, 96}, engine::Color::White());
     page->profile->preserveAspect = true;
     page->userName = uikit::Label(nameBlock, "UserName", uikit::kCenter, {-160, 20}, {380, 56}, "", 44,
                                   TextAnchor::MiddleLeft, kValue);
-    page->flag = uikit::Box(nameBlock, "Flag", uikit::kCenter, {-320, -28}, {54, 40}, engine::Color::White());
+    page->flag =
+        uikit::Box(profileBlock, "Flag", uikit::kCenter, {-320, -28}, {54, 40}, engine::Color::White());
     page->flag->preserveAspect = true;
-    page->countryName = uikit::Label(nameBlock, "CountryName", uikit::kCenter, {-130, -28}, {320, 40}, "", 30,
-                                     TextAnchor::MiddleLeft);
+    page->countryName = uikit::Label(profileBlock, "CountryName", uikit::kCenter, {-130, -28}, {320, 40}, "",
+                                     30, TextAnchor::MiddleLeft);
     page->userId = uikit::Label(nameBlock, "UserId", uikit::kCenter, {260, 0}, {400, 60}, "", 30,
                                 TextAnchor::MiddleRight);
     GameObject* bar = &uikit::Rect(box, "TabBar", uikit::kTop, {0, -268}, {kPanelWidth, 100})->gameObject();

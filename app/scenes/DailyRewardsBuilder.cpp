@@ -134,20 +134,8 @@ void BuildWeekRow(GameObject& row) {
 }
 
 void BuildPage(GameObject& window, DailyRewardsManager& daily) {
-    GameObject* box = window.FindChild("Box");
+    GameObject* box = uikit::TallPanel(window, 1000, 300, 20);
     if (!box) return;
-    constexpr uikit::Anchor kTallCentre{{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}};
-    engine::RectTransform& panel = engine::RectTransform::Require(*box);
-    panel.SetAnchors(kTallCentre.min, kTallCentre.max);
-    panel.SetPivot(kTallCentre.pivot);
-    panel.SetSizeDelta({1000, -300});
-    panel.SetAnchoredPosition({0, -20});
-    if (GameObject* body = box->FindChild("Body")) body->SetActive(false);
-    for (auto [name, width] : {std::pair{"TitleBar", 1000.0f}, std::pair{"Title", 740.0f}})
-        if (GameObject* part = box->FindChild(name)) {
-            engine::RectTransform& rect = engine::RectTransform::Require(*part);
-            rect.SetSizeDelta({width, rect.sizeDelta().y});
-        }
 
     GameObject* content =
         uikit::ScrollColumn(box, "Scroll", {0, 0}, {1, 1}, {20, 20}, {-20, -150}, kRowWidth, 30, kListBack);
@@ -166,14 +154,16 @@ void BuildPage(GameObject& window, DailyRewardsManager& daily) {
     daily.parentScroll = content->transform().parent()->gameObject().GetComponent<engine::ScrollRect>();
     daily.netProblemPage = &problem->gameObject();
     daily.gameInfoFailedGo = &failed->gameObject();
+    // Every coin reward shows the coin: the money bag is the gold currency's and the earning
+    // booster's picture, which the coin days must not be taken for.
     daily.spriteOfDailyRewardTypes = {"booster_label_earning",
                                       "booster_label_speed",
                                       "box_ultimate",
                                       "diamond",
                                       "box_bonus",
                                       "coin",
-                                      "gold",
-                                      "gold"};
+                                      "coin",
+                                      "coin"};
     daily.spriteDailyRewardStatus = "star";
     daily.description = {"min x5 Earning", "min x2 Speed", "Ultimate Box", "Diamonds",
                          "Bonus Box",      "4h Coins",     "1 Day Coins",  "2 Days Coins"};

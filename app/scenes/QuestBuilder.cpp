@@ -98,24 +98,8 @@ void BuildItem(GameObject& item) {
 
 // The hub's quest window gets the two lists in place of its placeholder text.
 void BuildQuestWindow(GameObject& window) {
-    GameObject* box = window.FindChild("Box");
+    GameObject* box = uikit::TallPanel(window, 1000, 360, 40);
     if (!box) return;
-    constexpr uikit::Anchor kTallCentre{{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}};
-    engine::RectTransform& panel = engine::RectTransform::Require(*box);
-    panel.SetAnchors(kTallCentre.min, kTallCentre.max);
-    panel.SetPivot(kTallCentre.pivot);
-    panel.SetSizeDelta({1000, -360});
-    panel.SetAnchoredPosition({0, -40});
-    if (GameObject* body = box->FindChild("Body")) body->SetActive(false);
-    // The title bar spans the wider panel; the title keeps room for the close control.
-    const auto widen = [box](const char* name, float width) {
-        if (GameObject* part = box->FindChild(name)) {
-            engine::RectTransform& rect = engine::RectTransform::Require(*part);
-            rect.SetSizeDelta({width, rect.sizeDelta().y});
-        }
-    };
-    widen("TitleBar", 1000);
-    widen("Title", 740);
 
     auto* gui = window.AddComponent<QuestGuiController>();
     uikit::Label(box, "AchievementsTitle", uikit::kTop, {0, -160}, {900, 70}, "Achievements", 44,

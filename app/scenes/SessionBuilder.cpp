@@ -8,6 +8,7 @@
 #include "backend/RestoreGameDataManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,7 @@
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/GameNotificationsManager.h"
+#include "services/LocalNotificationManager.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/GameManager.h"
 #include "session/RewardBoxManager.h"
@@ -147,16 +149,31 @@ void BuildShopTabs(engine::GameObject& box, ShopGuiController& shop) {
          &ShopGuiController::BoostShopText},
     };
     const char* icons[] = {"tab_planes", "tab_upgrades", "tab_boosters"};
+    // Until the shop unlocks them the later tabs say when they open and take no taps.
+    const char* lockedCaptions[] = {nullptr, "Lvl. 10", "Lvl. 14"};
     for (const Tab& tab : all) {
+        const size_t index = static_cast<size_t>(&tab - all);
+        const char* caption = lockedCaptions[index] ? lockedCaptions[index] : tab.name;
         engine::Button* button = uikit::ButtonBox(tabs, tab.name, uikit::kCenter, {tab.x, 0}, {300, 90},
-                                                  tab.name, uikit::kButton, 40);
-        // The tab's picture left of its centred name.
+                                                  caption, uikit::kButton, 40);
+        // The tab's picture left of its name; the unlocked name comes in a larger size, so the
+        // name fits itself into the room right of the picture.
         uikit::Box(&button->gameObject(), "Icon", uikit::kCenter, {-122, 0}, {52, 52}, engine::Color::White(),
-                   icons[&tab - all])
+                   icons[index])
             ->raycastTarget = false;
+        auto* label = button->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+        label->rectTransform().SetAnchoredPosition({32, 0});
+        label->rectTransform().SetSizeDelta({220, 80});
+        label->resizeTextForBestFit = true;
+        label->resizeTextMaxSize = 40;
         button->onClick.AddListener([&shop, open = tab.open] { (shop.*open)(); });
         shop.*tab.image = button->gameObject().GetComponent<engine::Image>();
-        shop.*tab.label = button->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+        shop.*tab.label = label;
+        if (!lockedCaptions[index]) continue;
+        button->SetInteractable(false);
+        auto* group = button->gameObject().AddComponent<engine::CanvasGroup>();
+        group->interactable = false;
+        group->alpha = 0.6f;
     }
 }
 
@@ -230,6 +247,8 @@ void BuildShopWindow(engine::GameObject& canvas) {
         page->AddComponent<engine::Image>()->color = {0.13f, 0.17f, 0.27f, 1};
         page->SetActive(false);
     }
+    // Its items come from the other shops, which are not in the game yet.
+    uikit::NotBuiltNote(shop->UpgradeShop.get(), 960);
     shopWindow->SetActive(false);
 }
 
@@ -239,7 +258,14 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
     engine::GameObject* managers = engine::GameObject::Create("SessionManagers", &root);
     SetBoxLooks(*scenekit::Own<BoxManager>(*managers, "BoxManager"));
     scenekit::Own<ShopManager>(*managers, "ShopManager");
-    scenekit::Own<GameNotificationsManager>(*managers, "GameNotificationsManager");
+    auto* notifications = scenekit::Own<GameNotificationsManager>(*managers, "GameNotificationsManager");
+    auto* reminders = notifications->gameObject().AddComponent<LocalNotificationManager>();
+    reminders->manager = notifications;
+    reminders->notifMessage = {{"Your daily reward is waiting", "Come back and claim today's gift."},
+                               {"A new day, a new prize", "Open the calendar and collect it."},
+                               {"The hangar misses you", "Today's reward is ready on the runway."},
+                               {"Gift on the tarmac", "Tap to land today's daily reward."},
+                               {"Keep your streak flying", "One claim a day moves you to the next prize."}};
     scenekit::Own<AppLovinAds>(*managers, "AppLovinAds");
     scenekit::Own<AdsCounter>(*managers, "AdsCounter");
     scenekit::Own<CarDiscountRepository>(*managers, "CarDiscountRepository");

@@ -1,5 +1,7 @@
 #include "app/scenes/UiKit.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -69,12 +71,15 @@ engine::Button* ButtonBox(engine::GameObject* parent, const std::string& name, A
 
 namespace {
 constexpr float kTitleBarHeight = 150;
+// The title's room on both sides for the close control.
+constexpr float kTitleMargin = 260;
 }  // namespace
 
 engine::Text* TitleBar(engine::GameObject* panel, float panelWidth, const std::string& title, int fontSize) {
     Box(panel, "TitleBar", kTop, {0, 0}, {panelWidth, kTitleBarHeight}, kTitleBar)->raycastTarget = false;
     // Room on both sides for the close control, so the title stays centred.
-    return Label(panel, "Title", kTop, {0, -20}, {panelWidth - 260, kTitleBarHeight - 40}, title, fontSize);
+    return Label(panel, "Title", kTop, {0, -20}, {panelWidth - kTitleMargin, kTitleBarHeight - 40}, title,
+                 fontSize);
 }
 
 engine::Button* CloseControl(engine::GameObject* panel) {
@@ -108,6 +113,23 @@ engine::GameObject* ScrollColumn(engine::GameObject* parent, const std::string& 
     scroll->SetViewport(&rect);
     scroll->SetContent(content);
     return &content->gameObject();
+}
+
+engine::GameObject* TallPanel(engine::GameObject& window, float width, float inset, float drop) {
+    engine::GameObject* box = window.FindChild("Box");
+    if (!box) return nullptr;
+    engine::RectTransform& panel = engine::RectTransform::Require(*box);
+    panel.SetAnchors({0.5f, 0}, {0.5f, 1});
+    panel.SetPivot({0.5f, 0.5f});
+    panel.SetSizeDelta({width, -inset});
+    panel.SetAnchoredPosition({0, -drop});
+    if (engine::GameObject* body = box->FindChild("Body")) body->SetActive(false);
+    for (auto [name, partWidth] : {std::pair{"TitleBar", width}, std::pair{"Title", width - kTitleMargin}})
+        if (engine::GameObject* part = box->FindChild(name)) {
+            engine::RectTransform& rect = engine::RectTransform::Require(*part);
+            rect.SetSizeDelta({partWidth, rect.sizeDelta().y});
+        }
+    return box;
 }
 
 engine::Text* NotBuiltNote(engine::GameObject* panel, float panelWidth) {

@@ -64,6 +64,10 @@ engine::GameObject* ScrollColumn(engine::GameObject* parent, const std::string& 
                                  engine::Vector2 anchorMin, engine::Vector2 anchorMax,
                                  engine::Vector2 offsetMin, engine::Vector2 offsetMax, float rowWidth,
                                  float spacing, engine::Color background);
+// Turns a window's "Box" into a tall panel: `width` wide, the canvas's height less `inset`,
+// centred and lowered by `drop`; its placeholder "Body" is hidden and its title bar spans the
+// new width, the title keeping room for the close control. The panel, or null without one.
+engine::GameObject* TallPanel(engine::GameObject& window, float width, float inset, float drop);
 // A line that says a window's feature is not in the game yet, above its buttons.
 engine::Text* NotBuiltNote(engine::GameObject* panel, float panelWidth);
 

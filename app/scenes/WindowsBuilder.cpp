@@ -487,10 +487,15 @@ void BuildSpeedWindow(HudEvenetHandler& hub, GameObject* half, SpeedBoosterManag
     box->FindChild("Body")->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -40});
     constexpr uikit::Anchor kTopEdge{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}};
     constexpr uikit::Anchor kTopRightCorner{{1, 1}, {1, 1}, {0.5f, 0.5f}};
-    // Short screens move these three to the positions the hub gives them.
+    // Short screens move these three to the positions the hub gives them: the title then stands
+    // on a ribbon over the panel's top edge, so its strip is part of it and moves with it.
     hub.speedXTwoWindow = window;
-    hub.speedTitle =
-        &uikit::Label(box, "SpeedTitle", kTopEdge, {0, -70}, {700, 110}, "Speed x2", 64)->gameObject();
+    for (const char* part : {"TitleBar", "Title"}) GameObject::DestroyImmediate(box->FindChild(part));
+    GameObject* header = &uikit::Rect(box, "SpeedTitle", kTopEdge, {0, -75}, {640, 150})->gameObject();
+    uikit::Box(header, "TitleBar", uikit::kCenter, {0, 0}, {640, 150}, uikit::kTitleBar)->raycastTarget =
+        false;
+    uikit::Label(header, "Title", uikit::kCenter, {0, 0}, {600, 110}, "Speed x2", 64);
+    hub.speedTitle = header;
     engine::Button* exit =
         uikit::ButtonBox(box, "Close", kTopRightCorner, {-50, -50}, {100, 100}, "X", kClose, 52);
     OnClick(exit, [] { Hub()->CloseSpeedXTwo(); });

@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "foundations/UplayerPrefs.h"
 #include "session/CoinManager.h"
 #include "session/SpeedBoosterManager.h"
@@ -59,6 +61,38 @@ TEST_F(WindowsBuilderTest, BoosterButtonOpensTheSpeedWindowAndItsCloseButtonClos
     EXPECT_EQ(Tap("SpeedXTwoWindow/Box/Close"), engine::ClickResult::Clicked);
     EXPECT_FALSE(hub->speedXTwoWindow->activeSelf());
     EXPECT_TRUE(EventHandleManager::ins->activeMouse);
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+engine::Rect ScreenRect(const char* path) {
+    return engine::RectTransform::Require(*engine::GameObject::Find(path)).screenRect();
+}
+
+// Short screens move the speed page's title and close control; on every screen the title stays
+// on its strip and the close control beside it. The tall screen goes first: it keeps the
+// positions the page was built with.
+TEST_F(WindowsBuilderTest, TheSpeedPageTitleStaysOnItsStripOnEveryScreen) {
+    struct ScreenCase {
+        int width, height;
+    };
+    for (const ScreenCase screen : {ScreenCase{1080, 2340}, ScreenCase{1080, 1920}, ScreenCase{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        engine::Screen::SetResolution(screen.width, screen.height);
+        ASSERT_EQ(Tap("Canvas/SpeedBoosterButton"), engine::ClickResult::Clicked);
+        engine::Canvas::UpdateAll();
+        const engine::Rect strip = ScreenRect("SpeedXTwoWindow/Box/SpeedTitle/TitleBar");
+        EXPECT_TRUE(Inside(ScreenRect("SpeedXTwoWindow/Box/SpeedTitle/Title"), strip));
+        EXPECT_FALSE(Overlap(ScreenRect("SpeedXTwoWindow/Box/Close"), strip));
+        EXPECT_EQ(Tap("SpeedXTwoWindow/Box/Close"), engine::ClickResult::Clicked);
+    }
 }
 
 TEST_F(WindowsBuilderTest, BackKeyOpensTheExitWindowAndItsStayButtonClosesIt) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "backend/GameCenterServiceManager.h"
 #include "backend/GooglePlayServiceManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -14,6 +16,7 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
 #include "platform/Achievements.h"
+#include "platform/CloudDocuments.h"
 #include "platform/Links.h"
 #include "progression/CareerHudManager.h"
 #include "progression/EmailHudManager.h"
@@ -191,6 +194,95 @@ TEST(CareerPageTest, TheEventRaceHidesTheNameAndReadsTheEventRank) {
     EXPECT_FALSE(career.nameBlock->activeSelf());
     EXPECT_EQ(career.page->rank->text, "7");
     EXPECT_FALSE(career.page->GooglePlaySignIn->activeSelf());
+}
+
+// Every state of the two sign-in captions: the page's own showing, and what each platform's
+// sign-in and sign-out write while the page exists. "as before" marks a caption left alone.
+TEST(CareerPageTest, TheSignInCaptionsFollowEveryStateOfThePlatformSignIns) {
+    constexpr const char* kBefore = "as before";
+    struct Row {
+        const char* name;
+        std::function<void(CareerPage&, GooglePlayServiceManager&, GameCenterServiceManager&)> act;
+        std::string google;
+        std::string gameCenter;
+    };
+    auto signedInPlatform = [] { platform::Achievements::Current().SignIn(); };
+    const Row rows[] = {
+        {"shown while signed out", [](CareerPage& c, auto&, auto&) { c.page->UpdateStatsInfo(); },
+         "Save Progress", kBefore},
+        {"shown while signed in",
+         [&](CareerPage& c, auto&, auto&) {
+             signedInPlatform();
+             c.page->UpdateStatsInfo();
+         },
+         platform::LocalAchievements::kPlayerName, kBefore},
+        {"shown in the event race",
+         [](CareerPage& c, auto&, auto&) {
+             GameManager::enumRaceType = ENUM_raceType::thunder;
+             c.page->UpdateStatsInfo();
+             GameManager::enumRaceType = ENUM_raceType::central;
+         },
+         kBefore, kBefore},
+        {"a sign-in succeeds", [](CareerPage&, auto& play, auto&) { play.OnConnectClick(false); },
+         platform::LocalAchievements::kPlayerName, kBefore},
+        {"a sign-in succeeds while a handled login runs",
+         [](CareerPage&, auto& play, auto&) {
+             play.isHandleLoginRuning = true;
+             play.OnConnectClick(false);
+         },
+         kBefore, kBefore},
+        {"a failed attempt, signed in on a device not linked",
+         [&](CareerPage&, auto& play, auto&) {
+             signedInPlatform();
+             play.SignOutForLoadFailed(true);
+         },
+         "Save Progress", kBefore},
+        {"a failed attempt, signed in on a linked device",
+         [&](CareerPage&, auto& play, auto&) {
+             signedInPlatform();
+             play.isFirst = GooglePlayServiceManager::kLinked;
+             play.SignOutForLoadFailed(true);
+         },
+         kBefore, kBefore},
+        {"a failed attempt while signed out",
+         [](CareerPage&, auto& play, auto&) { play.SignOutForLoadFailed(true); }, kBefore, kBefore},
+        {"the other platform's sign-in succeeds",
+         [](CareerPage&, auto&, auto& center) { center.OnConnectClick(); }, kBefore, "Pilot "},
+        {"the other platform's failed attempt while signed in",
+         [](CareerPage&, auto&, auto& center) {
+             platform::CloudDocuments::Current().gameCenterSignedIn = true;
+             center.SignOutForLoadFailed(true);
+         },
+         kBefore, "Login/Restore Purchase"},
+        {"the other platform's failed attempt while signed out",
+         [](CareerPage&, auto&, auto& center) { center.SignOutForLoadFailed(true); }, kBefore, kBefore},
+        {"the other platform's account cleared",
+         [](CareerPage&, auto&, auto& center) { center.ClearAccuntData(); }, kBefore,
+         "Login/Restore Purchase"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CareerPage career;
+        career.page->gameCenterButtonText = career.Label("GameCenterText");
+        career.page->googleButtonText->text = kBefore;
+        career.page->gameCenterButtonText->text = kBefore;
+        auto* play = career.managers->AddComponent<GooglePlayServiceManager>();
+        auto* center = career.managers->AddComponent<GameCenterServiceManager>();
+        row.act(career, *play, *center);
+        career.world.Frames(3);
+        EXPECT_EQ(career.page->googleButtonText->text, row.google);
+        // The other platform's name carries its player id after the prefix.
+        EXPECT_EQ(career.page->gameCenterButtonText->text.substr(0, row.gameCenter.size()), row.gameCenter);
+        EXPECT_EQ(career.page->gameCenterButtonText->text == kBefore, row.gameCenter == kBefore);
+    }
+    // Without the labels the sign-ins write nothing and nothing fails.
+    CareerPage bare;
+    bare.page->googleButtonText = nullptr;
+    bare.managers->AddComponent<GooglePlayServiceManager>()->OnConnectClick(false);
+    bare.managers->AddComponent<GameCenterServiceManager>()->ClearAccuntData();
+    bare.world.Frames(3);
+    bare.page->UpdateStatsInfo();
+    EXPECT_TRUE(bare.page->GooglePlaySignIn->activeSelf());
 }
 
 // A tab opener shows only its panel and paints the bar: its own background and title white,

@@ -73,6 +73,24 @@ TEST(CareerScenarioTest, TheCareerPageShowsStatisticsGloryAndKeepsTheSoundSwitch
     EXPECT_FALSE(run.Dump()["state"]["CareerHudManager"].value("musicOn", true));
 }
 
+// A device linked to the platform account signs in by itself at start: the career page's
+// sign-in button then carries the platform name, and the other platform's button stays hidden.
+TEST(CareerScenarioTest, ALinkedDeviceShowsThePlatformNameOnTheSignInButton) {
+    scenario::ScenarioRun run;
+    SeedCareer(run);
+    run.SeedValues({{ToString(ENUM_prefsKeys::PlayServiceSignIn), "2"}});
+    auto played = run.Play(8, "7 tap Canvas/HudButtons/ProfileButton\n");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    ASSERT_TRUE(Shown(dump, kProfile));
+    EXPECT_TRUE(dump["state"]["GooglePlayServiceManager"].value("signedIn", false));
+    const nlohmann::json& page = dump["state"]["CareerHudManager"];
+    EXPECT_EQ(page.value("googleButtonText", ""), "Local Pilot");
+    EXPECT_TRUE(page.value("googleSignInShown", false));
+    EXPECT_FALSE(page.value("gameCenterSignInShown", true));
+    EXPECT_TRUE(Shown(dump, std::string(kProfile) + "/Box/Stats/GooglePlaySignIn"));
+}
+
 // Choices in the picture and flag galleries, opened from the career page, show on its profile
 // block at once and are the player's after a restart.
 TEST(CareerScenarioTest, GalleryChoicesShowOnTheProfileBlockAndStay) {

@@ -42,7 +42,8 @@ class DailyRewardScenarioTest : public ::testing::Test {
 
 // Day 1 was claimed at the start. The same day the page does not open by itself; the next day a
 // restart opens it, day 2's diamonds are paid once; a restart later that day pays nothing more,
-// even when the player taps the day's button.
+// even when the player taps the day's button. Each paid claim walks the reminder index eight
+// steps over the five reminder texts, wrapping past the last; a refused one leaves it.
 TEST_F(DailyRewardScenarioTest, ANextDayRestartOpensThePageAndTheClaimPaysOnce) {
     scenario::ReturningPlayer player;
     player.levelIndex = 6;
@@ -66,12 +67,17 @@ TEST_F(DailyRewardScenarioTest, ANextDayRestartOpensThePageAndTheClaimPaysOnce) 
     EXPECT_EQ(page["cells"][2], "plain");
     EXPECT_EQ(page["claimsGranted"], 0);
     EXPECT_EQ(run.Saved("DailyRewardsItem"), "1");
+    const nlohmann::json& reminders = opened["state"]["LocalNotificationManager"];
+    EXPECT_EQ(reminders["messages"], 5);
+    EXPECT_EQ(reminders["notifIndexNew"], 0);
 
     // Each run starts after the last one quit: a device clock behind it would raise the time warning.
     const nlohmann::json claimed =
         PlayAt(kDay + 120, std::string("16 tap ") + kDay2Claim + "\n", "2026-03-02T10:02:00Z");
     EXPECT_EQ(claimed["state"]["DailyRewardsManager"]["claimsGranted"], 1);
     EXPECT_EQ(claimed["state"]["DiamondManager"]["quantity"], 5);
+    EXPECT_EQ(claimed["state"]["LocalNotificationManager"]["notifIndexNew"], 3);
+    EXPECT_EQ(claimed["state"]["LocalNotificationManager"]["kept"], "The hangar misses you");
     EXPECT_EQ(run.Saved("DailyRewardsItem"), "2");
     const int64_t claimTime = std::stoll(run.Saved("DailyRewardsTime"));
     EXPECT_GE(claimTime, kStartUnix + kDay + 120 + 10);
@@ -91,6 +97,18 @@ TEST_F(DailyRewardScenarioTest, ANextDayRestartOpensThePageAndTheClaimPaysOnce) 
     EXPECT_EQ(later["state"]["DiamondManager"]["quantity"], 5);
     EXPECT_EQ(run.Saved("DailyRewardsItem"), "2");
     EXPECT_EQ(std::stoll(run.Saved("DailyRewardsTime")), claimTime);
+    EXPECT_EQ(later["state"]["LocalNotificationManager"]["notifIndexNew"], 3)
+        << "a refused claim walks nothing";
+
+    // The next day's claim pays day 3 and walks on from 3: past the fifth text back to the second.
+    const nlohmann::json third = PlayAt(2 * kDay + 300,
+                                        "16 tap Canvas/FullPages/DailyRewardsWindow/Box/Scroll/Content/Week1/"
+                                        "Days/Day3/ClaimButton\n",
+                                        "2026-03-03T10:05:00Z");
+    EXPECT_EQ(third["state"]["DailyRewardsManager"]["claimsGranted"], 1);
+    EXPECT_EQ(run.Saved("DailyRewardsItem"), "3");
+    EXPECT_EQ(third["state"]["LocalNotificationManager"]["notifIndexNew"], 1);
+    EXPECT_EQ(third["state"]["LocalNotificationManager"]["kept"], "Your daily reward is waiting");
 }
 
 }  // namespace

@@ -248,4 +248,39 @@ TEST_F(EventScenarioTest, TheEndReturnsToTheMainGameWhoseResultPaysThePrizeOnce)
     EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 140);
 }
 
+// The career page opened in the event race: the event's level and its own board's rank, the
+// name block hidden under the picture and flag that stay; the sign-in button is not the page's to set there,
+// and carries the name the event scene's own sign-in of the linked device wrote.
+TEST_F(EventScenarioTest, TheCareerPageInTheEventRaceShowsTheEventsLevelAndRank) {
+    Fresh(3600);
+    run->SeedValues({{"EventId", "12"},
+                     {"currentLevelIndex_e", "5"},
+                     {"lastXpBar_e", "0"},
+                     {"coinQuantity_e", "50000"},
+                     {"LastFreeCar_e", "6"},
+                     {"CarsInTheParkingLot_e", R"({"1":6,"2":6})"},
+                     {"CurrentTutorialState_e", "44"},
+                     {"LeaderboardMyRank", "42"},
+                     {"PlayServiceSignIn", "2"}});
+    const std::string script =
+        "7 drag ParkingLot7/Slot1 ParkingLot7/Slot2\n"
+        "12 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n"
+        "14 tap Canvas/EventIcon\n"
+        "24 tap Canvas/HudButtons/ProfileButton\n";
+    const nlohmann::json dump = Play(26, script, scenario::ScenarioRun::kStart);
+    ASSERT_EQ(dump["scene"], "Event");
+    ASSERT_TRUE(Shown(dump, "Canvas/FullPages/UserInfoWindow"));
+    const nlohmann::json& page = dump["state"]["CareerHudManager"];
+    EXPECT_EQ(page.value("tab", ""), "stats");
+    EXPECT_EQ(page.value("level", ""), "5");
+    EXPECT_EQ(page.value("rank", ""), "3") << "third behind the two rivals on the event board, not 42";
+    EXPECT_FALSE(page.value("nameBlockShown", true));
+    EXPECT_FALSE(Shown(dump, "Canvas/FullPages/UserInfoWindow/Box/ProfileBlock/NameBlock/UserId"));
+    EXPECT_TRUE(Shown(dump, "Canvas/FullPages/UserInfoWindow/Box/ProfileBlock/Profile"))
+        << "the picture and the flag stay";
+    EXPECT_TRUE(Shown(dump, "Canvas/FullPages/UserInfoWindow/Box/ProfileBlock/CountryName"));
+    EXPECT_EQ(page.value("googleButtonText", ""), "Local Pilot");
+    EXPECT_FALSE(page.value("gameCenterSignInShown", true));
+}
+
 }  // namespace

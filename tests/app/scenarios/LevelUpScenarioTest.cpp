@@ -19,7 +19,7 @@ double Amount(const nlohmann::json& dump, const char* manager) {
     return dump["state"][manager].value("quantity", -1.0);
 }
 
-// Level 4 with 185 of its 197 points: merging two level-3 vehicles (15 points) unlocks level 4
+// Level 4 with 154 of its 166 points: merging two level-3 vehicles (15 points) unlocks level 4
 // and reaches level 5, which pays 20 diamonds and 64,600 coins. The new-plane page comes first;
 // the level-up page follows its close and pays on its own close, diamonds at once and coins 2.5 s
 // later.
@@ -27,7 +27,7 @@ class LevelUpPagesTest : public testing::Test {
   protected:
     nlohmann::json PlayUntil(double seconds) {
         run.Seed({.levelIndex = 4,
-                  .xp = "185",
+                  .xp = "154",
                   .lastFreeCar = 3,
                   .coins = "100000",
                   .diamonds = "0",
@@ -112,7 +112,7 @@ TEST_F(LevelUpPagesTest, AQuitBeforeThePagePaidIsSettledOnceAtTheNextStart) {
         SCOPED_TRACE(quit.when);
         scenario::ScenarioRun run;
         run.Seed({.levelIndex = 4,
-                  .xp = "185",
+                  .xp = "154",
                   .lastFreeCar = 3,
                   .coins = "100000",
                   .diamonds = "0",

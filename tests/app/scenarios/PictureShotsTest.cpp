@@ -3,8 +3,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/SntpResponder.h"
 
 #if HANGAR_WINDOW
 namespace {
@@ -25,13 +31,16 @@ bool Active(const nlohmann::json& dump, const std::string& path) {
 class PictureShotsTest : public ::testing::TestWithParam<Screen> {
   protected:
     scenario::ScenarioRun run;
+    // Set for a shot that needs the game's API and time server: their loopback addresses.
+    std::optional<std::pair<std::string, std::string>> online;
 
     // Plays and keeps the last frame as <name>-<size>.png; the frame has the screen's size.
     nlohmann::json Shot(const std::string& name, double seconds, const std::string& script = "",
                         const std::string& now = scenario::ScenarioRun::kStart) {
         const std::filesystem::path shot = run.folder() / (name + "-" + GetParam().size + ".png");
-        auto played =
-            run.Play(seconds, script, now, {"--screen", GetParam().size, "--screenshot", shot.string()});
+        const std::vector<std::string> extra = {"--screen", GetParam().size, "--screenshot", shot.string()};
+        auto played = online ? run.PlayOnline(seconds, script, online->first, online->second, now, extra)
+                             : run.Play(seconds, script, now, extra);
         EXPECT_EQ(played.exitCode, 0) << played.err;
         EXPECT_EQ(played.err.find("Drawing without pictures"), std::string::npos) << played.err;
         EXPECT_EQ(played.err.find("Picture table has no row"), std::string::npos) << played.err;
@@ -173,6 +182,35 @@ TEST_P(PictureShotsTest, TheCareerPageAndTheRecoveryRequest) {
         const std::string now = "2026-03-01T10:0" + std::to_string(++minute) + ":00Z";
         EXPECT_TRUE(Active(Shot(page.name, 8.5, page.script, now), page.shown));
     }
+}
+
+// A returning player's next day: the daily page opens by itself on week 1 with day 1 claimed
+// and day 2 to claim.
+TEST_P(PictureShotsTest, TheDailyPageOnTheNextDay) {
+    constexpr int64_t kStartUnix = 1772359200;
+    constexpr uint32_t kNtpOffset = 2208988800u;
+    test::LoopbackHttpServer api{[](httplib::Server& server) {
+        server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
+            reply.set_content("ok", "text/plain");
+        });
+    }};
+    run.Seed({.levelIndex = 6});
+    run.SeedValues({{"DailyRewardsFirst", "1"},
+                    {"DailyRewardsItem", "1"},
+                    {"DailyRewardsTime", std::to_string(kStartUnix)}});
+    // The same day first: a start that does not open the page.
+    auto playAt = [&](int64_t offset, const std::string& now, bool shot) {
+        test::SntpResponder timeServer{static_cast<uint32_t>(kStartUnix + offset + kNtpOffset), 0};
+        online = {"http://127.0.0.1:" + std::to_string(api.port()) + "/",
+                  "127.0.0.1:" + std::to_string(timeServer.port())};
+        if (shot) return Shot("daily-page", 30, "", now);
+        EXPECT_EQ(run.PlayOnline(30, "", online->first, online->second, now).exitCode, 0);
+        return nlohmann::json();
+    };
+    playAt(3600, "2026-03-01T11:00:00Z", false);
+    const nlohmann::json dump = playAt(86400 + 60, "2026-03-02T10:01:00Z", true);
+    EXPECT_TRUE(Active(dump, "Canvas/FullPages/DailyRewardsWindow"));
+    EXPECT_EQ(dump["state"]["DailyRewardsManager"]["cells"][1], "claimable");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PictureShotsTest, ::testing::ValuesIn(kScreens), [](const auto& info) {

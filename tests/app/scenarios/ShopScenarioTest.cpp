@@ -80,4 +80,32 @@ TEST(ShopScenarioTest, WithoutNetworkTheVideoLevelIsSoldForCoins) {
     EXPECT_EQ((*Part(cell, "BuyButton"))["interactable"], false) << "36,000 is more than the 4,000 coins";
 }
 
+// The upgrades and boosters tabs name the level they open at until the player reaches it; a
+// locked tab takes no tap.
+TEST(ShopScenarioTest, TheLaterTabsSayWhenTheyOpen) {
+    struct Case {
+        int levelIndex;
+        const char* upgrades;
+        const char* boosters;
+        bool upgradesPageUp;
+    };
+    for (const Case& c : {Case{3, "Lvl. 10", "Lvl. 14", false}, Case{10, "Upgrades", "Lvl. 14", true},
+                          Case{16, "Upgrades", "Boosters", true}}) {
+        SCOPED_TRACE(c.levelIndex);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = c.levelIndex, .lastFreeCar = 9, .cars = R"({"1":1})"});
+        const auto played = run.Play(10, scenario::ScriptText("shop_tabs.txt"));
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        const std::string box = "Canvas/FullPages/ShopWindow/Box/";
+        const nlohmann::json* upgrades = scenario::FindNode(dump, box + "Tabs/Upgrades/Text");
+        const nlohmann::json* boosters = scenario::FindNode(dump, box + "Tabs/Boosters/Text");
+        const nlohmann::json* page = scenario::FindNode(dump, box + "UpgradeShop");
+        ASSERT_TRUE(upgrades && boosters && page);
+        EXPECT_EQ((*upgrades)["text"], c.upgrades);
+        EXPECT_EQ((*boosters)["text"], c.boosters);
+        EXPECT_EQ((*page)["activeInHierarchy"], c.upgradesPageUp);
+    }
+}
+
 }  // namespace

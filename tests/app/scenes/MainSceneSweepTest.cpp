@@ -85,6 +85,7 @@
 #include "services/CrossSellingManager.h"
 #include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
+#include "services/LocalNotificationManager.h"
 #include "services/RateUsManager.h"
 #include "session/AllPlanesSpeedController.h"
 #include "session/ChargeLuckyChanceManeger.h"
@@ -265,6 +266,7 @@ const std::vector<Single>& Singles() {
         SINGLE(LevelUpHudController, ins),
         SINGLE(LeaderBoardHudManager, ins),
         SINGLE(LevelUpSoundFxController, ins),
+        SINGLE(LocalNotificationManager, ins),
         SINGLE(LimitedTimeOfferHandler, ins),
         SINGLE(LogManager, Instance),
         SINGLE(LuckySpinMechanism, ins),
@@ -583,6 +585,12 @@ struct Control {
     std::function<void()> open;
 };
 
+// The shop's later tabs open at the levels their steps come at.
+void OpenShopAtLevel(int levelIndex) {
+    LevelManager::ins->currentLevel.index = levelIndex;
+    HudEvenetHandler::ins->OpenShop();
+}
+
 const std::vector<Control>& Controls() {
     static const std::vector<Control> all = {
         {0, 3, {}},
@@ -591,10 +599,10 @@ const std::vector<Control>& Controls() {
         {3, 17, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
         {5, 25, {}},
         {9, 34, {}},
-        {10, 35, [] { HudEvenetHandler::ins->OpenShop(); }},
+        {10, 35, [] { OpenShopAtLevel(10); }},
         {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
         {15, 0, {}},
-        {17, 42, [] { HudEvenetHandler::ins->OpenShop(); }},
+        {17, 42, [] { OpenShopAtLevel(16); }},
         {18, 24, {}},
     };
     return all;
@@ -811,6 +819,20 @@ TEST_F(MainSceneSweepTest, TheGiftFeaturesReachTheirSceneParts) {
     ASSERT_NE(events, nullptr);
     ASSERT_EQ(events->obj.size(), 1u);
     EXPECT_EQ(events->obj[0].get(), &VideoCarButtonController::ins->carImg->gameObject());
+}
+
+// The reminder texts share the notification service's object and name it as their manager.
+TEST_F(MainSceneSweepTest, TheReminderTextsSitWithTheNotificationService) {
+    ASSERT_NE(LocalNotificationManager::ins, nullptr);
+    ASSERT_NE(GameNotificationsManager::ins, nullptr);
+    const LocalNotificationManager& reminders = *LocalNotificationManager::ins;
+    EXPECT_EQ(&reminders.gameObject(), &GameNotificationsManager::ins->gameObject());
+    EXPECT_EQ(reminders.manager.get(), GameNotificationsManager::ins);
+    EXPECT_GE(reminders.notifMessage.size(), 2u) << "a rotation needs more than one message";
+    for (const LocalNotificationManager::notificationTitle& message : reminders.notifMessage) {
+        EXPECT_FALSE(message.subject.empty());
+        EXPECT_FALSE(message.message.empty());
+    }
 }
 
 }  // namespace
