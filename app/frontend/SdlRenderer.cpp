@@ -27,6 +27,16 @@ SDL_Vertex Vertex(Vector2 p, SDL_Color c) {
 engine::Rect Inset(engine::Rect r, float by) {
     return {r.x + by, r.y + by, std::max(0.f, r.width - 2 * by), std::max(0.f, r.height - 2 * by)};
 }
+
+// Square, upright and whole: such shapes tile (a dim around a spotlight), so their edges go to
+// whole pixels instead of a soft edge, which would show as a seam where two of them meet.
+bool TilesThePixelGrid(const RectShape& shape) {
+    return shape.cornerRadius <= 0 && shape.rotationDegrees == 0 && shape.fill.method == FillMethod::Full;
+}
+
+float Snapped(float v) {
+    return std::round(v);
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -82,7 +92,14 @@ void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping
     if (!shape.picture.empty()) return DrawPicture(shape, mapping);
     if (shape.roundHole) return DrawRoundHole(shape, mapping);
     int segments = ShapeGeometry::SegmentsForRadius(shape.cornerRadius * mapping.scale());
-    if (shape.color.a > 0) {
+    if (shape.color.a > 0 && TilesThePixelGrid(shape)) {
+        const engine::Rect out = mapping.ToOutput(shape.rect);
+        const float x0 = Snapped(out.x), y0 = Snapped(out.y);
+        const SDL_FRect snapped{x0, y0, Snapped(out.xMax()) - x0, Snapped(out.yMax()) - y0};
+        const SDL_Color c = ToSdl(shape.color);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &snapped);
+    } else if (shape.color.a > 0) {
         Polygon body = ShapeGeometry::RoundedRect(shape.rect, shape.cornerRadius, segments);
         std::vector<Polygon> parts = ShapeGeometry::Filled(body, shape.rect, shape.fill);
         for (const Polygon& part : parts) {
@@ -107,6 +124,9 @@ void SdlRenderer::DrawRoundHole(const RectShape& shape, const ScreenMapping& map
     Polygon inner = ShapeGeometry::RoundedRect(shape.rect, radius, segments);
     outer = ToOutput(ShapeGeometry::Rotated(outer, centre, shape.rotationDegrees), mapping);
     inner = ToOutput(ShapeGeometry::Rotated(inner, centre, shape.rotationDegrees), mapping);
+    // Upright, its square meets the plain pieces around it on their whole-pixel edges.
+    if (shape.rotationDegrees == 0)
+        for (Vector2& p : outer) p = {Snapped(p.x), Snapped(p.y)};
     FillRing(outer, inner, shape.color, shape.color);
 }
 

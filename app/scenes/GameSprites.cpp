@@ -53,6 +53,9 @@ void GameSprites::RegisterAll() {
     Add("tab_boosters", {1, 1, 1, 0}, "");
     Add("tabSelected", {0.98f, 0.67f, 0.15f, 1}, "");
     Add("tabUnselected", {0.3f, 0.35f, 0.5f, 1}, "");
+    // The leaderboard's tabs: the selected one is light under its brown caption.
+    Add("tab_selected", {1, 0.86f, 0.5f, 1}, "");
+    Add("tab_plain", {0.25f, 0.38f, 0.65f, 1}, "");
     // The career page's tab titles: a bright blue that the unselected tint darkens to navy, so
     // the white title reads on either.
     Add("career_tab", {0.13f, 0.55f, 0.95f, 1}, "");

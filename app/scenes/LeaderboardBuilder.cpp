@@ -142,7 +142,8 @@ GameObject* ErrorPage(GameObject* box, const std::string& name, engine::Ref<engi
 // A tab: its picture and, as its second child, its caption.
 engine::Button* Tab(GameObject* box, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                     const std::string& caption) {
-    engine::Image* image = uikit::Box(box, name, uikit::kCenter, at, size, uikit::kButton, "tab_plain");
+    engine::Image* image =
+        uikit::Box(box, name, uikit::kCenter, at, size, engine::Color::White(), "tab_plain");
     auto* button = image->gameObject().AddComponent<engine::Button>();
     Picture(&image->gameObject(), "Icon", {0, 0}, 1, "");
     RowText(&image->gameObject(), "Text", {0, 0}, size, caption, 40, engine::TextAnchor::MiddleCenter,

@@ -108,8 +108,14 @@ void LayOutShopCell(engine::GameObject& cell) {
     place("Picture", uikit::kTopLeft, {20, -15}, {160, 160});
     place("Shadow", uikit::kTopLeft, {20, -15}, {160, 160});
     if (engine::GameObject* shadow = cell.FindChild("Shadow")) shadow->SetActive(false);
-    place("Name", uikit::kTopLeft, {200, -20}, {380, 70});
-    text("Name", 44, engine::TextAnchor::MiddleLeft);
+    // Long names ("13.Crop Duster III") shrink to keep their numeral in sight, left of the
+    // buy button.
+    place("Name", uikit::kTopLeft, {200, -20}, {390, 70});
+    if (engine::Text* name = text("Name", 44, engine::TextAnchor::MiddleLeft)) {
+        name->resizeTextForBestFit = true;
+        name->resizeTextMinSize = 26;
+        name->resizeTextMaxSize = 44;
+    }
     place("Income", uikit::kTopLeft, {200, -100}, {380, 60});
     text("Income", 36, engine::TextAnchor::MiddleLeft);
     place("BuyButton", uikit::kTopRight, {-20, -25}, {300, 140});

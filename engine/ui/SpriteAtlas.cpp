@@ -70,6 +70,12 @@ const Sprite& SpriteAtlas::Find(std::string_view spriteName) {
     return Named("").GetSprite(spriteName);
 }
 
+bool SpriteAtlas::Known(std::string_view spriteName) {
+    for (auto& [name, atlas] : Atlases())
+        if (atlas->Contains(spriteName)) return true;
+    return false;
+}
+
 Sprite SpriteAtlas::Placeholder(std::string_view spriteName) {
     float hue = static_cast<float>(HashName(spriteName) % 360u);
     return Sprite{std::string(spriteName), {100, 100}, FromHue(hue, 0.55f, 0.85f), std::string(spriteName)};

@@ -26,6 +26,8 @@ class SpriteAtlas {
     static SpriteAtlas& Named(std::string_view atlasName);
     // The sprite from whichever atlas holds it (in atlas-name order), else a placeholder.
     static const Sprite& Find(std::string_view spriteName);
+    // Whether any atlas holds the name (Find answers a placeholder otherwise).
+    static bool Known(std::string_view spriteName);
     static Sprite Placeholder(std::string_view spriteName);
     // Drops every atlas; sprites are assets, so only tests and tools call this.
     static void ClearAll();

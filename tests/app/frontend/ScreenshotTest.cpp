@@ -155,6 +155,32 @@ TEST_F(ScreenshotTest, RoundHoleFillsOnlyTheCornersOutsideTheCircle) {
     ExpectColour(picture, 120, 205, ground, 10);  // straight along the long sides
 }
 
+// A spotlight's dim is its round hole's square with plain pieces around it; off the pixel grid
+// their shared edges must not show as lighter seams.
+TEST_F(ScreenshotTest, PiecesOfADimMeetWithoutSeams) {
+    DrawList list;
+    list.background = Color::White();
+    const Color dim{0, 0, 0, 0.6f};
+    RectShape hole{Rect{40.4f, 100.6f, 100, 100}, dim};
+    hole.roundHole = true;
+    list.AddRect(hole);
+    list.AddRect({Rect{140.4f, 100.6f, 80, 100}, dim});
+    list.AddRect({Rect{40.4f, 200.6f, 180, 60}, dim});
+    list.AddRect({Rect{0, 100.6f, 40.4f, 160}, dim});
+    std::string path = (dir.path() / "dim.png").string();
+    std::string error;
+    ASSERT_TRUE(Screenshot::SaveList(list, 270, 480, path, &error)) << error;
+    SdlSession session(0);
+    Picture picture(path);
+    ASSERT_TRUE(picture.ok()) << IMG_GetError();
+    const Rgba dimmed{102, 102, 102, 255};
+    // Across the square's edges beside its filled corners, and where two plain pieces meet.
+    for (int y : {103, 197})
+        for (int x : {39, 40, 41, 139, 140, 141}) ExpectColour(picture, x, y, dimmed, 3);
+    for (int x : {43, 137, 160, 200})
+        for (int y : {199, 200, 201}) ExpectColour(picture, x, y, dimmed, 3);
+}
+
 TEST_F(ScreenshotTest, ScalesAndCentresTheScreenBetweenBars) {
     DrawList list;
     list.background = Color{0, 0, 1, 1};

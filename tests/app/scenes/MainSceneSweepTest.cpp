@@ -14,6 +14,7 @@
 
 #include "app/frontend/CanvasDrawer.h"
 #include "app/frontend/DrawList.h"
+#include "app/frontend/PictureTable.h"
 #include "app/frontend/SceneDrawer.h"
 #include "app/scenes/SceneCatalog.h"
 #include "backend/AssetBundleNewLoader.h"
@@ -32,7 +33,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "foundations/CommonFunctions.h"
 #include "foundations/DebugLogWindow.h"
 #include "foundations/DevelopmentManager.h"
@@ -832,6 +835,48 @@ TEST_F(MainSceneSweepTest, TheReminderTextsSitWithTheNotificationService) {
     for (const LocalNotificationManager::notificationTitle& message : reminders.notifMessage) {
         EXPECT_FALSE(message.subject.empty());
         EXPECT_FALSE(message.message.empty());
+    }
+}
+
+// A sprite without a colour picture is drawn in its atlas colour; one no atlas holds would show
+// the made-up colour of a missing sprite under the image's tint.
+TEST_F(MainSceneSweepTest, EveryPlainSpriteTheSceneShowsHasItsOwnLook) {
+    const frontend::PictureTable pictures = frontend::PictureTable::LoadShipped();
+    ASSERT_GT(pictures.size(), 0u);
+    std::set<std::string> missing;
+    for (const engine::Image* image : engine::GameObject::FindObjectsOfType<engine::Image>(true)) {
+        if (!image->sprite || image->sprite->name.empty()) continue;
+        const std::string& name = image->sprite->name;
+        const frontend::Picture* picture = pictures.Find(name);
+        if ((picture && !picture->plain()) || engine::SpriteAtlas::Known(name)) continue;
+        missing.insert(name + " (" + image->gameObject().name() + ")");
+    }
+    std::string list;
+    for (const std::string& entry : missing) list += " " + entry;
+    EXPECT_TRUE(missing.empty()) << "sprites drawn as placeholders:" << list;
+}
+
+// A name the shop cell cannot hold on one line loses its last word, the numeral that tells
+// the levels of one family apart.
+TEST_F(MainSceneSweepTest, EveryVehicleNameFitsItsShopCellOnOneLine) {
+    HudEvenetHandler::ins->OpenShop();
+    world.Frames(1);
+    engine::GameObject* content = At("/Canvas/FullPages/ShopWindow/Box/CarShop/Content");
+    ASSERT_NE(content, nullptr);
+    engine::GameObject* cell = content->FindChild("ShopItem");
+    ASSERT_NE(cell, nullptr);
+    auto* name = cell->FindChild("Name")->GetComponent<engine::Text>();
+    ASSERT_NE(name, nullptr);
+    engine::Canvas::UpdateAll();
+    EXPECT_FALSE(Overlap(name->rectTransform().screenRect(),
+                         engine::RectTransform::Require(*cell->FindChild("BuyButton")).screenRect()));
+    const auto& cars = CarRepository::GetAllCars();
+    ASSERT_GE(cars.size(), 135u);
+    for (size_t i = 0; i < cars.size(); ++i) {
+        name->text = std::to_string(i + 1) + "." + cars[i].name;
+        const engine::TextLayout layout = name->Layout();
+        EXPECT_EQ(layout.lines.size(), 1u) << name->text;
+        EXPECT_FALSE(layout.truncated) << name->text;
     }
 }
 
