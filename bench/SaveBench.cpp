@@ -58,10 +58,13 @@ void PlayAMinute(bench::PlayedBoard& played, int round) {
     played.runtime().clock().Advance(60);
 }
 
-// The keys a save writes, with their values, taken from the store before it commits.
-Entries SaveOnce(bench::PlayedBoard& played, int round) {
+// The keys a save writes, with their values, taken from the store before it commits. A value
+// set again unchanged is not written; with `everyKey` the store starts empty, so every key the
+// save sets is.
+Entries SaveOnce(bench::PlayedBoard& played, int round, bool everyKey = false) {
     PlayAMinute(played, round);
     engine::PrefsBatch hold;
+    if (everyKey) engine::Preferences::DeleteAll();
     GameManager::ins->SaveToPrefab();
     Entries written;
     const engine::PrefsDatabase& store = engine::Preferences::Store();
@@ -74,7 +77,7 @@ Entries SaveOnce(bench::PlayedBoard& played, int round) {
 const Entries& BusySaveEntries() {
     static const Entries entries = [] {
         bench::PlayedBoard played(bench::Board::Busy);
-        return played.ready() ? SaveOnce(played, 0) : Entries{};
+        return played.ready() ? SaveOnce(played, 0, true) : Entries{};
     }();
     return entries;
 }
@@ -86,18 +89,16 @@ void BM_SaveToPrefab_BusyBoard(benchmark::State& state) {
         state.SkipWithError(played.problem());
         return;
     }
-    const Entries first = SaveOnce(played, 1);
-    const Entries second = SaveOnce(played, 2);
-    int changed = 0;
-    for (const auto& [key, value] : second) changed += first.contains(key) && first.at(key) != value;
+    const Entries all = SaveOnce(played, 1, true);
+    const Entries written = SaveOnce(played, 2);
     const uint64_t commitsBefore = engine::Preferences::Store().commitCount();
     int round = 3;
     for (auto _ : state) {
         PlayAMinute(played, round++);
         GameManager::ins->SaveToPrefab();
     }
-    state.counters["keys"] = double(second.size());
-    state.counters["changedKeys"] = changed;
+    state.counters["keys"] = double(all.size());
+    state.counters["changedKeys"] = double(written.size());
     state.counters["commitsPerSave"] =
         double(engine::Preferences::Store().commitCount() - commitsBefore) / double(state.iterations());
 }

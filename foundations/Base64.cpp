@@ -25,17 +25,17 @@ size_t PaddingOf(std::string_view text) {
 }  // namespace
 
 std::string Base64::Encode(std::span<const uint8_t> bytes) {
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
+    std::string text((bytes.size() + 2) / 3 * 4, '=');
+    char* out = text.data();
+    for (size_t i = 0; i < bytes.size(); i += 3, out += 4) {
         const size_t left = bytes.size() - i;
         uint32_t group = uint32_t(bytes[i]) << 16;
         if (left > 1) group |= uint32_t(bytes[i + 1]) << 8;
         if (left > 2) group |= bytes[i + 2];
-        text += kAlphabet[(group >> 18) & 63];
-        text += kAlphabet[(group >> 12) & 63];
-        text += left > 1 ? kAlphabet[(group >> 6) & 63] : '=';
-        text += left > 2 ? kAlphabet[group & 63] : '=';
+        out[0] = kAlphabet[(group >> 18) & 63];
+        out[1] = kAlphabet[(group >> 12) & 63];
+        if (left > 1) out[2] = kAlphabet[(group >> 6) & 63];
+        if (left > 2) out[3] = kAlphabet[group & 63];
     }
     return text;
 }

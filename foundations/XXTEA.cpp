@@ -1,5 +1,7 @@
 #include "foundations/XXTEA.h"
 
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -22,15 +24,26 @@ void ReadKey(std::span<const uint8_t> key, uint32_t (&k)[4]) {
     }
 }
 
+// Room for one more word, so that Encrypt appends the length word without a second allocation.
 std::vector<uint32_t> ToWords(std::span<const uint8_t> bytes) {
-    std::vector<uint32_t> words((bytes.size() + 3) / 4, 0);
-    for (size_t i = 0; i < bytes.size(); ++i) words[i / 4] |= uint32_t(bytes[i]) << (8 * (i % 4));
+    std::vector<uint32_t> words;
+    words.reserve((bytes.size() + 3) / 4 + 1);
+    words.resize((bytes.size() + 3) / 4, 0);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!bytes.empty()) std::memcpy(words.data(), bytes.data(), bytes.size());
+    } else {
+        for (size_t i = 0; i < bytes.size(); ++i) words[i / 4] |= uint32_t(bytes[i]) << (8 * (i % 4));
+    }
     return words;
 }
 
 std::vector<uint8_t> ToBytes(std::span<const uint32_t> words, size_t count) {
     std::vector<uint8_t> bytes(count);
-    for (size_t i = 0; i < count; ++i) bytes[i] = uint8_t(words[i / 4] >> (8 * (i % 4)));
+    if constexpr (std::endian::native == std::endian::little) {
+        if (count > 0) std::memcpy(bytes.data(), words.data(), count);
+    } else {
+        for (size_t i = 0; i < count; ++i) bytes[i] = uint8_t(words[i / 4] >> (8 * (i % 4)));
+    }
     return bytes;
 }
 
@@ -44,10 +57,10 @@ void XXTEA::EncryptWords(std::span<uint32_t> v, const uint32_t (&k)[4]) {
     for (size_t rounds = 6 + 52 / n; rounds > 0; --rounds) {
         sum += kDelta;
         const uint32_t e = (sum >> 2) & 3;
-        for (size_t p = 0; p < n; ++p) {
-            const uint32_t y = v[(p + 1) % n];
-            z = v[p] += Mx(sum, y, z, p, e, k);
-        }
+        // The last word takes the first as its neighbour; the loop stops short of it to spare
+        // a division per word.
+        for (size_t p = 0; p + 1 < n; ++p) z = v[p] += Mx(sum, v[p + 1], z, p, e, k);
+        z = v[n - 1] += Mx(sum, v[0], z, n - 1, e, k);
     }
 }
 
@@ -59,10 +72,8 @@ void XXTEA::DecryptWords(std::span<uint32_t> v, const uint32_t (&k)[4]) {
     uint32_t y = v[0];
     for (size_t r = rounds; r > 0; --r) {
         const uint32_t e = (sum >> 2) & 3;
-        for (size_t p = n; p-- > 0;) {
-            const uint32_t z = v[(p + n - 1) % n];
-            y = v[p] -= Mx(sum, y, z, p, e, k);
-        }
+        for (size_t p = n - 1; p > 0; --p) y = v[p] -= Mx(sum, y, v[p - 1], p, e, k);
+        y = v[0] -= Mx(sum, y, v[n - 1], 0, e, k);
         sum -= kDelta;
     }
 }

@@ -1,6 +1,7 @@
 #include "foundations/ZPlayerPrefs.h"
 
 #include <exception>
+#include <map>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Statics.h"
@@ -46,6 +47,28 @@ std::string Guarded(std::string_view input, std::string_view warning, Step step)
     }
 }
 
+// Entry keys are few and enciphered on every read and write, so their stored forms are kept
+// under the password they were made with. Only successful encipherings are kept: a failure warns
+// each time, as it does uncached. The reference holds until the next call.
+const std::string& StoredKey(std::string_view key) {
+    static std::string password;
+    static std::map<std::string, std::string, std::less<>> stored;
+    static std::string uncached;
+    const std::string& current = ZPlayerPrefs::strPassword_new;
+    if (!ZPlayerPrefs::useSecure || current.size() < XXTEA::kKeyBytes) {
+        uncached = ZPlayerPrefs::Encrypt(key, current);
+        return uncached;
+    }
+    constexpr size_t kMostKept = 4096;
+    if (password != current || stored.size() >= kMostKept) {
+        stored.clear();
+        password = current;
+    }
+    auto it = stored.find(key);
+    if (it == stored.end()) it = stored.emplace(std::string(key), ZPlayerPrefs::Encrypt(key, current)).first;
+    return it->second;
+}
+
 }  // namespace
 
 void ZPlayerPrefs::Initialize(std::string_view oldPassword, std::string_view newSalt,
@@ -68,16 +91,15 @@ std::string ZPlayerPrefs::Decrypt(std::string_view strEncript, std::string_view 
 }
 
 bool ZPlayerPrefs::HasKey(std::string_view key) {
-    return engine::Preferences::HasKey(Encrypt(key, strPassword_new));
+    return engine::Preferences::HasKey(StoredKey(key));
 }
 
 std::string ZPlayerPrefs::GetRowString(std::string_view key) {
-    return engine::Preferences::GetString(Encrypt(key, strPassword_new));
+    return engine::Preferences::GetString(StoredKey(key));
 }
 
 std::string ZPlayerPrefs::GetRowString(std::string_view key, std::string_view defaultValue) {
-    return engine::Preferences::GetString(Encrypt(key, strPassword_new),
-                                          Encrypt(defaultValue, strPassword_new));
+    return engine::Preferences::GetString(StoredKey(key), Encrypt(defaultValue, strPassword_new));
 }
 
 std::string ZPlayerPrefs::GetString(std::string_view key) {
@@ -97,7 +119,7 @@ float ZPlayerPrefs::GetFloat(std::string_view key, float defaultValue, bool /*is
 }
 
 void ZPlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    engine::Preferences::SetString(Encrypt(key, strPassword_new), Encrypt(value, strPassword_new));
+    engine::Preferences::SetString(StoredKey(key), Encrypt(value, strPassword_new));
 }
 
 void ZPlayerPrefs::SetInt(std::string_view key, int value) {
@@ -113,7 +135,7 @@ void ZPlayerPrefs::Save() {
 }
 
 void ZPlayerPrefs::DeleteKey(std::string_view key) {
-    engine::Preferences::DeleteKey(Encrypt(key, strPassword_new));
+    engine::Preferences::DeleteKey(StoredKey(key));
 }
 
 void ZPlayerPrefs::DeleteAll() {

@@ -148,10 +148,10 @@ void CarController::FollowPath(float lapFraction) {
     if (!racing_) return;
     const RacePathManager* race = RacePathManager::ins;
     if (race && !race->path.empty()) {
-        const engine::Vector2 local = race->path.PointAt(lapFraction);
-        const engine::Vector3 world = race->transform().TransformPoint({local.x, local.y, 0});
-        transform().SetPosition({world.x, world.y, transform().position().z});
-        transform().SetEulerZ(race->path.HeadingAt(lapFraction));
+        const RacePath::Pose pose = race->path.PoseAt(lapFraction);
+        const engine::Vector3 world = race->transform().TransformPoint({pose.point.x, pose.point.y, 0});
+        transform().SetPosition({world.x, world.y, transform().positionZ()});
+        transform().SetEulerZ(pose.heading);
     }
     // The animation hands over the place within the lap; whole laps are counted here.
     double step = lapFraction - (lapPosition_ - std::floor(lapPosition_));

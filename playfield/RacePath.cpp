@@ -29,6 +29,8 @@ void RacePath::AddLine(engine::Vector2 from, engine::Vector2 to) {
     s.to = to;
     s.length = engine::Vector2::Distance(from, to);
     s.start = length_;
+    const double radians = std::atan2(to.y - from.y, to.x - from.x);
+    s.lineHeading = static_cast<float>(radians * 180 / kPi);
     if (s.length <= 0) return;
     length_ += s.length;
     segments_.push_back(s);
@@ -59,10 +61,7 @@ const RacePath::Segment& RacePath::SegmentAt(double distance) const {
     return segments_.back();
 }
 
-engine::Vector2 RacePath::PointAt(double lap) const {
-    if (segments_.empty()) return {};
-    const double d = Wrap(lap);
-    const Segment& s = SegmentAt(d);
+engine::Vector2 RacePath::PointOn(const Segment& s, double d) {
     const double t = std::clamp((d - s.start) / s.length, 0.0, 1.0);
     if (!s.arc) return engine::Vector2::Lerp(s.from, s.to, static_cast<float>(t));
     const double angle = s.startRadians + s.sweepRadians * t;
@@ -70,16 +69,28 @@ engine::Vector2 RacePath::PointAt(double lap) const {
             static_cast<float>(s.center.y + s.radius * std::sin(angle))};
 }
 
+float RacePath::HeadingOn(const Segment& s, double d) {
+    if (!s.arc) return s.lineHeading;
+    const double t = (d - s.start) / s.length;
+    const double radians = s.startRadians + s.sweepRadians * t + (s.sweepRadians > 0 ? kPi / 2 : -kPi / 2);
+    return static_cast<float>(radians * 180 / kPi);
+}
+
+engine::Vector2 RacePath::PointAt(double lap) const {
+    if (segments_.empty()) return {};
+    const double d = Wrap(lap);
+    return PointOn(SegmentAt(d), d);
+}
+
 float RacePath::HeadingAt(double lap) const {
     if (segments_.empty()) return 0;
     const double d = Wrap(lap);
+    return HeadingOn(SegmentAt(d), d);
+}
+
+RacePath::Pose RacePath::PoseAt(double lap) const {
+    if (segments_.empty()) return {};
+    const double d = Wrap(lap);
     const Segment& s = SegmentAt(d);
-    double radians = 0;
-    if (s.arc) {
-        const double t = (d - s.start) / s.length;
-        radians = s.startRadians + s.sweepRadians * t + (s.sweepRadians > 0 ? kPi / 2 : -kPi / 2);
-    } else {
-        radians = std::atan2(s.to.y - s.from.y, s.to.x - s.from.x);
-    }
-    return static_cast<float>(radians * 180 / kPi);
+    return {PointOn(s, d), HeadingOn(s, d)};
 }

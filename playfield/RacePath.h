@@ -20,6 +20,12 @@ class RacePath {
     engine::Vector2 PointAt(double lap) const;
     // Direction of travel at that point, in degrees anticlockwise from +x.
     float HeadingAt(double lap) const;
+    struct Pose {
+        engine::Vector2 point;
+        float heading = 0;
+    };
+    // PointAt and HeadingAt together, for the price of one look-up.
+    Pose PoseAt(double lap) const;
 
   private:
     struct Segment {
@@ -28,13 +34,16 @@ class RacePath {
         engine::Vector2 center;    // arc
         double radius = 0, startRadians = 0, sweepRadians = 0;
         double length = 0;
-        double start = 0;  // distance from the path's start
+        double start = 0;       // distance from the path's start
+        float lineHeading = 0;  // straight, in degrees
     };
 
     void AddLine(engine::Vector2 from, engine::Vector2 to);
     void AddArc(engine::Vector2 center, double radius, double startRadians, double sweepRadians);
     const Segment& SegmentAt(double distance) const;
     double Wrap(double lap) const;
+    static engine::Vector2 PointOn(const Segment& s, double distance);
+    static float HeadingOn(const Segment& s, double distance);
 
     std::vector<Segment> segments_;
     double length_ = 0;

@@ -25,10 +25,6 @@ class LocalNotificationManager : public engine::Component, public engine::StateS
 
     std::vector<notificationTitle> notifMessage;
     engine::Ref<GameNotificationsManager> manager;
-    std::string ChannelId;
-    std::string SmallIconId;
-    std::string LargeIconId;
-    bool IsTest = false;
 
     // Eight steps of the rotating index, each keeping the message it stood on; an index outside
     // the list stays where it is. Nothing is scheduled.

@@ -113,12 +113,18 @@ void ParticleSystem::Simulate(double seconds) {
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
 
+// Ages and moves every particle and drops the spent ones in one pass, keeping the order.
 void ParticleSystem::Age(double seconds) {
-    for (auto& p : particles_) {
-        p.age += static_cast<float>(seconds);
-        p.position = p.position + p.velocity * static_cast<float>(seconds);
+    const float step = static_cast<float>(seconds);
+    auto kept = particles_.begin();
+    for (Particle& p : particles_) {
+        p.age += step;
+        if (p.age + kEpsilon >= p.lifetime) continue;
+        p.position = p.position + p.velocity * step;
+        if (&*kept != &p) *kept = p;
+        ++kept;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age + kEpsilon >= p.lifetime; });
+    particles_.erase(kept, particles_.end());
 }
 
 void ParticleSystem::EmitOver(double seconds) {

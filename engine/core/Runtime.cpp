@@ -533,16 +533,18 @@ void Runtime::TickRoutines(bool endOfFrame) {
         if (e->stopped) continue;
         e->running = true;
         bool finished = true;
-        std::exception_ptr error;
         try {
             finished = StepRoutine(e->handle, endOfFrame);
-            error = finished ? e->handle.promise().error : nullptr;
         } catch (...) {
             // A wait condition threw.
-            error = std::current_exception();
+            e->running = false;
+            LogRoutineFailure(std::current_exception());
+            e->stopped = true;
+            continue;
         }
         e->running = false;
         if (finished) {
+            const std::exception_ptr error = e->handle.promise().error;
             if (error) LogRoutineFailure(error);
             e->stopped = true;
         }

@@ -66,6 +66,13 @@ const Transform::WorldPose& Transform::World() const {
     return world_;
 }
 
+float Transform::positionZ() const {
+    if (!worldStale_) return world_.position.z;
+    float z = localPosition_.z;
+    for (const Transform* p = parent(); p; p = p->parent()) z = p->localPosition_.z + z * p->localScale_.z;
+    return z;
+}
+
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 inParent = localPosition_ + Rotate(Vector3::Scale(local, localScale_), localEulerZ_);
     const Transform* p = parent();

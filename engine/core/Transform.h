@@ -29,6 +29,9 @@ class Transform {
     void SetLocalScale(Vector3 value);
 
     Vector3 position() const { return World().position; }
+    // The world depth alone, as position().z gives it; a stale pose is not worked out for it, as
+    // depth depends only on the depths and depth scales up the chain.
+    float positionZ() const;
     void SetPosition(Vector3 world);
     float eulerZ() const { return World().eulerZ; }
     void SetEulerZ(float worldDegrees);

@@ -106,6 +106,9 @@ void PrefsDatabase::Set(std::string_view key, std::string_view value) {
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         entries_.emplace(std::string(key), std::string(value));
+    } else if (it->second == value) {
+        // The file holds it already, or it is dirty and goes with the next commit.
+        return;
     } else {
         it->second.assign(value);
     }

@@ -174,15 +174,21 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() {
 }
 
 void Canvas::UpdateAll() {
-    std::vector<Canvas*> roots;
+    // The list is kept between calls so a frame allocates nothing; a nested call finds it taken
+    // and makes its own.
+    static std::vector<Canvas*> kept;
+    std::vector<Canvas*> roots = std::move(kept);
+    roots.clear();
     for (Canvas* c : ActiveCanvases())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     // A screen or scaler change shows here, as a change of the root rectangles.
     for (Canvas* c : roots) c->ApplyScreen();
-    if (!LayoutRebuilder::LayoutStale()) return;
-    LayoutRebuilder::BeginPass();
-    for (Canvas* c : roots) LayoutRebuilder::ForceRebuildLayoutImmediate(c->rect_);
-    LayoutRebuilder::EndPass();
+    if (LayoutRebuilder::LayoutStale()) {
+        LayoutRebuilder::BeginPass();
+        for (Canvas* c : roots) LayoutRebuilder::ForceRebuildLayoutImmediate(c->rect_);
+        LayoutRebuilder::EndPass();
+    }
+    kept = std::move(roots);
 }
 
 }  // namespace engine

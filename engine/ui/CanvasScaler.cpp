@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Screen.h"
 
@@ -18,7 +19,12 @@ float CanvasScaler::ScaleFor(Vector2 screen, Vector2 reference, float match) {
 float CanvasScaler::ComputeScaleFactor() const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
     Vector2 screen{static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-    return ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    if (std::memcmp(&worked_.screen, &screen, sizeof screen) != 0 ||
+        std::memcmp(&worked_.reference, &referenceResolution, sizeof referenceResolution) != 0 ||
+        std::memcmp(&worked_.match, &matchWidthOrHeight, sizeof matchWidthOrHeight) != 0)
+        worked_ = {screen, referenceResolution, matchWidthOrHeight,
+                   ScaleFor(screen, referenceResolution, matchWidthOrHeight)};
+    return worked_.factor;
 }
 
 }  // namespace engine

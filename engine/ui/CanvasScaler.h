@@ -21,6 +21,16 @@ class CanvasScaler final : public Component {
     // From Screen::width and Screen::height.
     float ComputeScaleFactor() const;
     static float ScaleFor(Vector2 screen, Vector2 reference, float match);
+
+  private:
+    // The last factor worked out and what it came from: canvases ask every frame, the screen and
+    // the settings seldom change.
+    struct Worked {
+        Vector2 screen{-1, -1}, reference;
+        float match = 0;
+        float factor = 1;
+    };
+    mutable Worked worked_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -216,6 +217,38 @@ TEST_F(ZPlayerPrefsCipher, StoredKeysAreDeterministicAndDistinct) {
         EXPECT_TRUE(stored.insert(ZPlayerPrefs::Encrypt(key, ZPlayerPrefs::strPassword_new)).second) << key;
     EXPECT_EQ(ZPlayerPrefs::Encrypt_old("Token", ZPlayerPrefs::strPassword_old),
               EvpFormerEncrypt("Token", "FormerPassword", "SaltOfTwelve"));
+}
+
+// Stored keys are kept once enciphered; whatever changes the cipher in force is followed.
+TEST_F(ZPlayerPrefsCipher, KeptStoredKeysFollowTheCipherInForce) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}},
+        {"a new password",
+         [] { ZPlayerPrefs::Initialize("FormerPassword", "SaltOfTwelve", "AnotherPassword-98765"); }},
+        {"the first password again",
+         [] { ZPlayerPrefs::Initialize("FormerPassword", "SaltOfTwelve", "CurrentPassword-0123456789"); }},
+        {"a password too short to key the cipher", [] { ZPlayerPrefs::strPassword_new = "short"; }},
+        {"ciphering off", [] { ZPlayerPrefs::useSecure = false; }},
+    };
+    for (const Case& c : cases) {
+        ZPlayerPrefs::SetString("coinQuantity", "1");
+        c.change();
+        ZPlayerPrefs::SetString("coinQuantity", c.name);
+        const std::string fresh = ZPlayerPrefs::Encrypt("coinQuantity", ZPlayerPrefs::strPassword_new);
+        EXPECT_EQ(engine::Preferences::GetString(fresh),
+                  ZPlayerPrefs::Encrypt(c.name, ZPlayerPrefs::strPassword_new))
+            << c.name;
+        EXPECT_TRUE(ZPlayerPrefs::HasKey("coinQuantity")) << c.name;
+        EXPECT_EQ(ZPlayerPrefs::GetString("coinQuantity"), c.name) << c.name;
+        ZPlayerPrefs::DeleteKey("coinQuantity");
+        EXPECT_FALSE(engine::Preferences::HasKey(fresh)) << c.name;
+        ZPlayerPrefs::useSecure = true;
+        ZPlayerPrefs::Initialize("FormerPassword", "SaltOfTwelve", "CurrentPassword-0123456789");
+    }
 }
 
 // Before initialisation the class defaults are in force; their 14-byte password cannot key

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "app/scenes/PlayfieldBuilder.h"
 #include "engine/core/Resources.h"
@@ -46,6 +47,11 @@ TEST(BoardLayout, ThePathLoopsOutsideTheSlotsAtAConstantSpeed) {
         EXPECT_TRUE(std::abs(p.x) >= 2.3f || p.y >= 3.3f || p.y <= -3.0f);
         // Chords of equal lap fractions are equal (a corner's chord is a hair shorter than its arc).
         EXPECT_NEAR(engine::Vector2::Distance(previous, p), step, step * 1e-3);
+        // The heading points along the way just travelled, and comes with the same place.
+        const RacePath::Pose pose = path.PoseAt(static_cast<double>(i) / kSamples);
+        EXPECT_EQ(pose.point, p);
+        const double chord = std::atan2(p.y - previous.y, p.x - previous.x) * 180 / std::numbers::pi;
+        EXPECT_NEAR(std::remainder(pose.heading - chord, 360.0), 0, 1.0);
         previous = p;
     }
     EXPECT_NEAR(engine::Vector2::Distance(path.PointAt(0), path.PointAt(1)), 0, 1e-5);

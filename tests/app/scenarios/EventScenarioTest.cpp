@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/HangarProcess.h"
@@ -68,6 +69,21 @@ class EventScenarioTest : public ::testing::Test {
     void Fresh(long long endsAfter) {
         run = std::make_unique<scenario::ScenarioRun>();
         Seed(endsAfter);
+    }
+
+    // A player already in event 12 at event level `level` with its tutorial done, and more values.
+    void SeedInEvent(const std::string& level,
+                     const std::vector<std::pair<std::string, std::string>>& more = {}) {
+        std::vector<std::pair<std::string, std::string>> values = {
+            {"EventId", "12"},
+            {"currentLevelIndex_e", level},
+            {"lastXpBar_e", "0"},
+            {"coinQuantity_e", "50000"},
+            {"LastFreeCar_e", "6"},
+            {"CarsInTheParkingLot_e", R"({"1":6,"2":6})"},
+            {"CurrentTutorialState_e", "44"}};
+        values.insert(values.end(), more.begin(), more.end());
+        run->SeedValues(values);
     }
 
     void Seed(long long endsAfter) {
@@ -196,13 +212,7 @@ TEST_F(EventScenarioTest, ANewEventIsAnnouncedPlayedOnItsOwnKeysAndLeftForAnUnto
 TEST_F(EventScenarioTest, TheEndReturnsToTheMainGameWhoseResultPaysThePrizeOnce) {
     auto seed = [this] {
         Fresh(130);
-        run->SeedValues({{"EventId", "12"},
-                         {"currentLevelIndex_e", "7"},
-                         {"lastXpBar_e", "0"},
-                         {"coinQuantity_e", "50000"},
-                         {"LastFreeCar_e", "6"},
-                         {"CarsInTheParkingLot_e", R"({"1":6,"2":6})"},
-                         {"CurrentTutorialState_e", "44"}});
+        SeedInEvent("7");
     };
     seed();
     const std::string script =
@@ -248,20 +258,12 @@ TEST_F(EventScenarioTest, TheEndReturnsToTheMainGameWhoseResultPaysThePrizeOnce)
     EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 140);
 }
 
-// The career page opened in the event race: the event's level and its own board's rank, the
-// name block hidden under the picture and flag that stay; the sign-in button is not the page's to set there,
-// and carries the name the event scene's own sign-in of the linked device wrote.
+// The career page opened in the event race: the event's level and its own board's rank; the
+// name hidden while the picture and the flag stay. The sign-in button is not the page's to set
+// there: it carries the name that the event scene's own sign-in of the linked device wrote.
 TEST_F(EventScenarioTest, TheCareerPageInTheEventRaceShowsTheEventsLevelAndRank) {
     Fresh(3600);
-    run->SeedValues({{"EventId", "12"},
-                     {"currentLevelIndex_e", "5"},
-                     {"lastXpBar_e", "0"},
-                     {"coinQuantity_e", "50000"},
-                     {"LastFreeCar_e", "6"},
-                     {"CarsInTheParkingLot_e", R"({"1":6,"2":6})"},
-                     {"CurrentTutorialState_e", "44"},
-                     {"LeaderboardMyRank", "42"},
-                     {"PlayServiceSignIn", "2"}});
+    SeedInEvent("5", {{"LeaderboardMyRank", "42"}, {"PlayServiceSignIn", "2"}});
     const std::string script =
         "7 drag ParkingLot7/Slot1 ParkingLot7/Slot2\n"
         "12 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n"

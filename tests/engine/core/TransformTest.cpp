@@ -101,8 +101,13 @@ TEST(Transform, AKeptWorldPoseFollowsEveryChangeAboveOrOfItsParent) {
         test::TestWorld world;
         Chain chain = BuildChain(world);
         row.apply(chain);
+        // The depth alone, asked before the stale poses are worked out again, and after.
         for (GameObject* o : {chain.root, chain.middle, chain.leaf, chain.other})
+            EXPECT_EQ(o->transform().positionZ(), FreshPose(world, *o).position.z);
+        for (GameObject* o : {chain.root, chain.middle, chain.leaf, chain.other}) {
             ExpectSame(WorldPose(o->transform()), FreshPose(world, *o));
+            EXPECT_EQ(o->transform().positionZ(), o->transform().position().z);
+        }
     }
 }
 

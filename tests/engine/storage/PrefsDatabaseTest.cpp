@@ -2,9 +2,11 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Debug.h"
 #include "engine/storage/PrefsDatabase.h"
@@ -130,6 +132,49 @@ TEST_F(PrefsDatabaseTest, DeleteAllIsCommittedWithTheSaveAndWritesAfterItKept) {
         EXPECT_TRUE(db->Save());
     }
     EXPECT_EQ(RawFile(file()).Rows(), (std::map<std::string, std::string>{{"c", "3"}}));
+}
+
+// A value set again as it stands is not written again; anything else still is.
+TEST_F(PrefsDatabaseTest, OnlyChangedValuesAreWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(PrefsDatabase&)> change;
+        bool writes;
+        std::map<std::string, std::string> file;
+    };
+    const std::vector<Case> cases = {
+        {"the same value", [](PrefsDatabase& db) { db.Set("a", "1"); }, false, {{"a", "1"}, {"b", "2"}}},
+        {"a new value", [](PrefsDatabase& db) { db.Set("a", "3"); }, true, {{"a", "3"}, {"b", "2"}}},
+        {"changed and changed back",
+         [](PrefsDatabase& db) {
+             db.Set("a", "3");
+             db.Set("a", "1");
+         },
+         true,
+         {{"a", "1"}, {"b", "2"}}},
+        {"the same value after an erase",
+         [](PrefsDatabase& db) {
+             db.DeleteAll();
+             db.Set("a", "1");
+         },
+         true,
+         {{"a", "1"}}},
+        {"a new key", [](PrefsDatabase& db) { db.Set("c", ""); }, true, {{"a", "1"}, {"b", "2"}, {"c", ""}}},
+    };
+    for (const Case& c : cases) {
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file().string() + end);
+        auto db = Open();
+        db->Set("a", "1");
+        db->Set("b", "2");
+        ASSERT_TRUE(db->Save());
+        const uint64_t commits = db->commitCount();
+        c.change(*db);
+        EXPECT_EQ(db->HasUnsavedChanges(), c.writes) << c.name;
+        EXPECT_TRUE(db->Save()) << c.name;
+        EXPECT_EQ(db->commitCount() - commits, c.writes ? 1u : 0u) << c.name;
+        db.reset();
+        EXPECT_EQ(RawFile(file()).Rows(), c.file) << c.name;
+    }
 }
 
 TEST_F(PrefsDatabaseTest, DamagedFileIsMovedAsideUntouchedAndAFreshOneUsed) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 
 namespace {
@@ -68,6 +70,44 @@ TEST(CanvasScaler, FollowsAScreenResizeAndConstantPixelSize) {
     ui.scaler->scaleFactor = 3;
     EXPECT_NEAR(box->screenRect().width, 300, 1e-3);
     EXPECT_NEAR(ui.root->size().x, 720, 1e-3);
+}
+
+// The factor is kept between frames; whatever it comes from changes it as a fresh reckoning would.
+TEST(CanvasScaler, AKeptFactorFollowsEveryChangeOfItsInputs) {
+    struct Case {
+        const char* change;
+        std::function<void(engine::CanvasScaler&)> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [](engine::CanvasScaler&) {}},
+        {"the screen", [](engine::CanvasScaler&) { engine::Screen::SetResolution(1536, 2048); }},
+        {"the reference",
+         [](engine::CanvasScaler& s) {
+             s.referenceResolution = {720, 1280};
+         }},
+        {"the match", [](engine::CanvasScaler& s) { s.matchWidthOrHeight = 0.75f; }},
+        {"the mode, and back",
+         [](engine::CanvasScaler& s) {
+             s.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+             s.scaleFactor = 3;
+             EXPECT_EQ(s.ComputeScaleFactor(), 3);
+             s.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        uitest::UiWorld ui(1080, 1920);
+        auto* box = uitest::UiWorld::Box("Box", &ui.root->gameObject(), {0, 0, 100, 100});
+        ui.world.Frames(1);
+        c.apply(*ui.scaler);
+        const float fresh = engine::CanvasScaler::ScaleFor(
+            {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)},
+            ui.scaler->referenceResolution, ui.scaler->matchWidthOrHeight);
+        EXPECT_EQ(ui.scaler->ComputeScaleFactor(), fresh);
+        EXPECT_EQ(ui.canvas->scaleFactor(), fresh);
+        ui.world.Frames(1);
+        EXPECT_NEAR(box->screenRect().width, 100 * fresh, 1e-3);
+    }
 }
 
 }  // namespace
