@@ -2,6 +2,7 @@
 
 #include "backend/GameCenterServiceManager.h"
 #include "backend/ServerApi.h"
+#include "backend/SignInSteps.h"
 #include "foundations/UplayerPrefs.h"
 #include "foundations/WebRequest.h"
 #include "session/GameManager.h"
@@ -9,15 +10,9 @@
 #include "ui/HudEvenetHandler.h"
 
 namespace {
+using namespace signin;
 constexpr const char* kCheckConnection = "Please check your connection!";
 
-void CloseLoadingPage() {
-    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
-}
-
-void ShowMessage(const std::string& text) {
-    if (GameHudController::ins) GameHudController::ins->ShowMsg(text);
-}
 }  // namespace
 
 void GameCenterGuiController::SetTexts() {

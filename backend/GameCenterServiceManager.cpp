@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "backend/ServerApi.h"
+#include "backend/SignInSteps.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -20,29 +21,10 @@
 #include "ui/HudEvenetHandler.h"
 
 namespace {
+using namespace signin;
 engine::StaticReset reset([] { GameCenterServiceManager::ins = nullptr; });
 
 constexpr const char* kCheckConnection = "Please check your connection!";
-
-std::string Key(ENUM_prefsKeys key) {
-    return ToString(key);
-}
-
-HudEvenetHandler* Hub() {
-    return HudEvenetHandler::ins;
-}
-
-void ShowMessage(const std::string& text) {
-    if (GameHudController::ins) GameHudController::ins->ShowMsg(text);
-}
-
-void CloseLoadingPage() {
-    if (Hub()) Hub()->CloseLoadingPage();
-}
-
-void SetRestoring(bool on) {
-    if (ServerApi::ins) ServerApi::ins->isRestoring = on;
-}
 
 bool FromPage() {
     return UplayerPrefs::GetString(GameCenterServiceManager::kSignInKey, "") == "true";
@@ -50,16 +32,6 @@ bool FromPage() {
 
 platform::CloudDocuments& Cloud() {
     return platform::CloudDocuments::Current();
-}
-// Closing a page that is not up would also turn the playfield's taps back on under another page.
-void CloseChoicePage() {
-    HudEvenetHandler* hub = HudEvenetHandler::ins;
-    if (hub && hub->restoreAccount && hub->restoreAccount->activeSelf()) hub->CloseRestoreAccount();
-}
-
-void ClosePlayServicePage() {
-    HudEvenetHandler* hub = HudEvenetHandler::ins;
-    if (hub && hub->playServiceWindow && hub->playServiceWindow->activeSelf()) hub->ClosePlayService();
 }
 
 }  // namespace
@@ -215,6 +187,7 @@ void GameCenterServiceManager::SignOut() {
                 Cloud().gameCenterSignedIn = false;
                 UplayerPrefs::DeleteAll();
                 UplayerPrefs::SetInt(Key(ENUM_prefsKeys::GameCenterServiceSignIn), -1);
+                if (MemberShipManager::ins) MemberShipManager::ins->RemoveMemberShipData();
                 engine::Preferences::Save();
                 CareerHudManager::WriteGameCenterButtonText(kSignedOutButton);
                 if (self) {

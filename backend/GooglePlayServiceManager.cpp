@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "backend/ServerApi.h"
+#include "backend/SignInSteps.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -20,42 +21,13 @@
 #include "ui/HudEvenetHandler.h"
 
 namespace {
+using namespace signin;
 engine::StaticReset reset([] {
     GooglePlayServiceManager::ins = nullptr;
     GooglePlayServiceManager::isHandleLoginRuningStatic = false;
 });
 
 constexpr int kLevelAchievementLevels[] = {5, 10, 20, 30, 40, 50, 60};
-
-std::string Key(ENUM_prefsKeys key) {
-    return ToString(key);
-}
-
-HudEvenetHandler* Hub() {
-    return HudEvenetHandler::ins;
-}
-
-void ShowMessage(const std::string& text) {
-    if (GameHudController::ins) GameHudController::ins->ShowMsg(text);
-}
-
-void CloseLoadingPage() {
-    if (Hub()) Hub()->CloseLoadingPage();
-}
-
-void SetRestoring(bool on) {
-    if (ServerApi::ins) ServerApi::ins->isRestoring = on;
-}
-// Closing a page that is not up would also turn the playfield's taps back on under another page.
-void CloseChoicePage() {
-    HudEvenetHandler* hub = HudEvenetHandler::ins;
-    if (hub && hub->restoreAccount && hub->restoreAccount->activeSelf()) hub->CloseRestoreAccount();
-}
-
-void ClosePlayServicePage() {
-    HudEvenetHandler* hub = HudEvenetHandler::ins;
-    if (hub && hub->playServiceWindow && hub->playServiceWindow->activeSelf()) hub->ClosePlayService();
-}
 
 }  // namespace
 

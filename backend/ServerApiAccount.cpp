@@ -9,6 +9,7 @@
 #include "backend/RestoreGameDataManager.h"
 #include "backend/RestoreWithAccountGuiController.h"
 #include "backend/ServerApi.h"
+#include "backend/SignInSteps.h"
 #include "engine/storage/Preferences.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/GameDataJsonHandler.h"
@@ -22,20 +23,9 @@
 #include "ui/HudEvenetHandler.h"
 
 namespace {
+using namespace signin;
 
 using Fields = nlohmann::json;
-
-std::string Key(ENUM_prefsKeys key) {
-    return ToString(key);
-}
-
-HudEvenetHandler* Hub() {
-    return HudEvenetHandler::ins;
-}
-
-void ShowMessage(const std::string& text) {
-    if (GameHudController::ins) GameHudController::ins->ShowMsg(text);
-}
 
 void SignOut(bool silence) {
     if (GooglePlayServiceManager::ins) GooglePlayServiceManager::ins->SignOutForLoadFailed(silence);
@@ -43,10 +33,6 @@ void SignOut(bool silence) {
 
 void Warn() {
     if (Hub()) Hub()->OpenPlayGameWarnning();
-}
-
-void CloseLoadingPage() {
-    if (Hub()) Hub()->CloseLoadingPage();
 }
 
 bool NoPlayer(const std::string& id) {
@@ -85,12 +71,6 @@ void WriteCopy(const nlohmann::ordered_json& copy) {
     engine::PrefsBatch together;
     if (TimeManager::ins) TimeManager::ins->SaveTimeInSecondWhenQuittingAndLatestCoinEstimation();
     GameDataJsonHandler::SaveDataToPrefs(copy);
-}
-
-// Closing a page that is not up would also turn the playfield's taps back on under another page.
-void CloseChoicePage() {
-    HudEvenetHandler* hub = HudEvenetHandler::ins;
-    if (hub && hub->restoreAccount && hub->restoreAccount->activeSelf()) hub->CloseRestoreAccount();
 }
 
 }  // namespace

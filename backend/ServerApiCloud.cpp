@@ -4,6 +4,7 @@
 
 #include "backend/GooglePlayServiceManager.h"
 #include "backend/ServerApi.h"
+#include "backend/SignInSteps.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Time.h"
@@ -23,12 +24,9 @@
 #include "ui/HudEvenetHandler.h"
 
 namespace {
+using namespace signin;
 
 using Fields = nlohmann::json;
-
-std::string Key(ENUM_prefsKeys key) {
-    return ToString(key);
-}
 
 bool SignInPending() {
     return UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1) == 2;
@@ -40,10 +38,6 @@ bool CloudReady() {
 
 bool NoPlayer(const std::string& id) {
     return static_cast<int>(id.size()) < ServerApi::kMinPlayerIdLength;
-}
-
-void CloseLoadingPage() {
-    if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
 }
 
 void SignOutAfterFailedSignIn() {

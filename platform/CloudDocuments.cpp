@@ -1,6 +1,8 @@
 #include "platform/CloudDocuments.h"
 
 #include <sqlite3.h>
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <utility>
 
@@ -61,6 +63,7 @@ CloudDocuments::CloudDocuments(const std::filesystem::path& file) {
     while (read.Row()) {
         if (read.Text(0) == "play") signInOutcome = read.Text(1);
         if (read.Text(0) == "gamecenter") gameCenterOutcome = read.Text(1);
+        if (read.Text(0) == "latency") signInLatencySeconds = std::atof(read.Text(1).c_str());
     }
 }
 
@@ -76,6 +79,13 @@ void CloudDocuments::ScriptSignIn(const std::string& playGames, const std::strin
     }
 }
 
+void CloudDocuments::ScriptSignInLatency(double seconds) {
+    signInLatencySeconds = seconds;
+    Statement write(db_, "INSERT OR REPLACE INTO sign_in (service, outcome) VALUES ('latency', ?1)");
+    write.Bind(1, std::to_string(seconds));
+    write.Done();
+}
+
 std::string CloudDocuments::BeginSignIn() {
     const size_t comma = signInOutcome.find(',');
     attempt_ = signInOutcome.substr(0, comma);
@@ -84,21 +94,22 @@ std::string CloudDocuments::BeginSignIn() {
 }
 
 void CloudDocuments::SignIn(std::function<void(bool user)> done) {
-    const std::string outcome = attempt_;
-    if (outcome == "TimeOut") return;
-    const bool user = available && outcome != "NoUser" && outcome != "Canceled";
-    Queue([user, done = std::move(done)] {
-        if (done) done(user);
-    });
+    AnswerSignIn(attempt_, std::move(done));
 }
 
 void CloudDocuments::SignInGameCenter(std::function<void(bool user)> done) {
-    const std::string outcome = gameCenterOutcome;
+    AnswerSignIn(gameCenterOutcome, std::move(done));
+}
+
+// A "TimeOut" sign-in never answers.
+void CloudDocuments::AnswerSignIn(const std::string& outcome, std::function<void(bool user)> done) {
     if (outcome == "TimeOut") return;
     const bool user = available && outcome != "NoUser" && outcome != "Canceled";
-    Queue([user, done = std::move(done)] {
-        if (done) done(user);
-    });
+    Queue(
+        [user, done = std::move(done)] {
+            if (done) done(user);
+        },
+        std::max(latencySeconds, signInLatencySeconds));
 }
 
 CloudDocuments::~CloudDocuments() {
@@ -123,12 +134,12 @@ bool CloudDocuments::TakeFailure() {
     return true;
 }
 
-void CloudDocuments::Queue(std::function<void()> run) {
-    if (latencySeconds <= 0) {
+void CloudDocuments::Queue(std::function<void()> run, double latency) {
+    if (latency <= 0) {
         run();
         return;
     }
-    pending_.push_back({now_ + latencySeconds, std::move(run)});
+    pending_.push_back({now_ + latency, std::move(run)});
 }
 
 void CloudDocuments::Update(double realSeconds) {
@@ -165,36 +176,28 @@ int CloudDocuments::DocumentCount(const std::string& collection) const {
 
 void CloudDocuments::Merge(const std::string& collection, const std::string& id, const Fields& fields,
                            WriteDone done) {
-    const bool fails = TakeFailure() || !ValidPath(collection) || !ValidPath(id) || !fields.is_object();
-    if (!fails) writes.push_back(collection + "/" + id);
-    Queue([this, collection, id, fields, fails, done = std::move(done)] {
-        bool ok = false;
-        if (!fails) {
-            Fields merged = Peek(collection, id).value_or(Fields::object());
-            for (auto& [name, value] : fields.items()) merged[name] = value;
-            Statement write(db_,
-                            "INSERT OR REPLACE INTO documents (collection, id, body) VALUES (?1, ?2, ?3)");
-            write.Bind(1, collection);
-            write.Bind(2, id);
-            write.Bind(3, merged.dump());
-            ok = write.Done();
-        }
-        if (done) done(ok);
-    });
+    Write(collection, id, fields, true, std::move(done));
 }
 
 void CloudDocuments::Set(const std::string& collection, const std::string& id, const Fields& fields,
                          WriteDone done) {
+    Write(collection, id, fields, false, std::move(done));
+}
+
+void CloudDocuments::Write(const std::string& collection, const std::string& id, const Fields& fields,
+                           bool merge, WriteDone done) {
     const bool fails = TakeFailure() || !ValidPath(collection) || !ValidPath(id) || !fields.is_object();
     if (!fails) writes.push_back(collection + "/" + id);
-    Queue([this, collection, id, fields, fails, done = std::move(done)] {
+    Queue([this, collection, id, fields, merge, fails, done = std::move(done)] {
         bool ok = false;
         if (!fails) {
+            Fields body = merge ? Peek(collection, id).value_or(Fields::object()) : Fields::object();
+            for (auto& [name, value] : fields.items()) body[name] = value;
             Statement write(db_,
                             "INSERT OR REPLACE INTO documents (collection, id, body) VALUES (?1, ?2, ?3)");
             write.Bind(1, collection);
             write.Bind(2, id);
-            write.Bind(3, fields.dump());
+            write.Bind(3, body.dump());
             ok = write.Done();
         }
         if (done) done(ok);

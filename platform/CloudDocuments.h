@@ -42,6 +42,8 @@ class CloudDocuments {
     // The same for the other platform's game service, and whether its player is signed in.
     std::string gameCenterOutcome = "Success";
     bool gameCenterSignedIn = false;
+    // How long the database's sign-in takes to answer, when longer than `latencySeconds`.
+    double signInLatencySeconds = 0;
 
     // A file path: the database lives in that SQLite file; empty: in memory for this run.
     explicit CloudDocuments(const std::filesystem::path& file = {});
@@ -66,6 +68,8 @@ class CloudDocuments {
     void SignInGameCenter(std::function<void(bool user)> done);
     // Stores the outcomes in the file for the runs that open it later.
     void ScriptSignIn(const std::string& playGames, const std::string& gameCenter = "Success");
+    // Stores the database's sign-in answer time in the file as well.
+    void ScriptSignInLatency(double seconds);
 
     // The platform account's player id on this machine, made on first use and kept in the same file.
     std::string LocalPlayerId();
@@ -91,8 +95,13 @@ class CloudDocuments {
         double due;
         std::function<void()> run;
     };
-    void Queue(std::function<void()> run);
+    void Queue(std::function<void()> run, double latency);
+    void Queue(std::function<void()> run) { Queue(std::move(run), latencySeconds); }
+    // A merge or a whole write: the fields replace theirs, or the whole document.
+    void Write(const std::string& collection, const std::string& id, const Fields& fields, bool merge,
+               WriteDone done);
     bool TakeFailure();
+    void AnswerSignIn(const std::string& outcome, std::function<void(bool user)> done);
     bool Exec(const std::string& sql);
 
     sqlite3* db_ = nullptr;

@@ -1061,6 +1061,7 @@ void HudEvenetHandler::OpenLevelUpPage(int level) {
     if (levelUpPage)
         if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true))
             page->SetLevelUpPage(level);
+    if (GooglePlayServiceManager::ins) GooglePlayServiceManager::ins->AchivementLevelUpCall(level);
     StartCoroutine(SendUpdateGameInfoCoroutine(2));
     if (level == kRevealLevel && TutorialElementPosition::ins)
         TutorialElementPosition::ins->ShowElement(kRevealElement);

@@ -71,11 +71,7 @@ class ApiOperationsTest : public apitest::ServerApiTest {
 
     void SetUp() override {
         ServerApiTest::SetUp();
-        hud = world->Object("Hud")->AddComponent<GameHudController>();
-        engine::GameObject* strip = world->Object("Message");
-        strip->SetActive(false);
-        hud->warningMsg = strip;
-        hud->messageText = strip->AddComponent<engine::Text>();
+        hud = AddMessageStrip();
         world->Object("Shop")->AddComponent<ShopManager>();
         store = world->Object("Store")->AddComponent<StoreManager>();
         server.Answer([](const Seen&) { return Reply{404, ""}; });

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "backend/ServerApi.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/GameConfig.h"
@@ -22,6 +24,7 @@
 #include "support/ScriptedApiServer.h"
 #include "support/SntpResponder.h"
 #include "support/TestWorld.h"
+#include "ui/GameHudController.h"
 
 namespace apitest {
 
@@ -69,6 +72,16 @@ class ServerApiTest : public ::testing::Test {
     }
 
     virtual ServerApi* AddApi() { return world->Object("ServerApi")->AddComponent<ServerApi>(); }
+
+    // The top bar with its message strip, hidden until a message comes.
+    GameHudController* AddMessageStrip() {
+        auto* hud = world->Object("Hud")->AddComponent<GameHudController>();
+        engine::GameObject* strip = world->Object("Message");
+        strip->SetActive(false);
+        hud->warningMsg = strip;
+        hud->messageText = strip->AddComponent<engine::Text>();
+        return hud;
+    }
 
     // Replies handled so far for the operation, as the client's state reports them.
     int Answered(const std::string& operation) const {

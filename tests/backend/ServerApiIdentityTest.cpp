@@ -30,11 +30,7 @@ class IdentityTest : public apitest::ServerApiTest {
 
     void SetUp() override {
         ServerApiTest::SetUp();
-        hud = world->Object("Hud")->AddComponent<GameHudController>();
-        engine::GameObject* strip = world->Object("Message");
-        strip->SetActive(false);
-        hud->warningMsg = strip;
-        hud->messageText = strip->AddComponent<engine::Text>();
+        hud = AddMessageStrip();
         hud->userNameText = world->Object("Name")->AddComponent<engine::Text>();
         hub = world->Object("Hub")->AddComponent<HudEvenetHandler>();
         hub->LoadingWindow = world->Object("Loading");

@@ -28,6 +28,7 @@
 #include "store/CarDiscountRepository.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "support/TestWorld.h"
+#include "ui/HudEvenetHandler.h"
 
 namespace {
 
@@ -228,6 +229,12 @@ TEST(CareerPageTest, TheSignInCaptionsFollowEveryStateOfThePlatformSignIns) {
         {"a sign-in succeeds while a handled login runs",
          [](CareerPage&, auto& play, auto&) {
              play.isHandleLoginRuning = true;
+             play.OnConnectClick(false);
+         },
+         kBefore, kBefore},
+        {"a sign-in from the login warning",
+         [](CareerPage& c, auto& play, auto&) {
+             c.managers->AddComponent<HudEvenetHandler>()->isFromLoginWarning = true;
              play.OnConnectClick(false);
          },
          kBefore, kBefore},

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
 #include "platform/CloudDocuments.h"
@@ -63,6 +65,13 @@ class CloudScenarioTest : public ::testing::Test {
             "127.0.0.1:" + std::to_string(timeServer.port()), now, {"--cloud", CloudFile().string()});
         EXPECT_EQ(played.exitCode, 0) << played.err;
         return run.Dump();
+    }
+    // What the platform holds as unlocked for the player of the data folder.
+    std::vector<std::string> UnlockedAchievements() const {
+        std::ifstream in(run.dataDir() / "achievements.json");
+        const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+        if (!data.is_object() || !data.contains("unlocked")) return {};
+        return data["unlocked"].get<std::vector<std::string>>();
     }
     std::optional<nlohmann::json> Document(const std::string& id = kPlayer) const {
         return Cloud().Peek("users", id);
@@ -126,6 +135,9 @@ TEST_F(CloudScenarioTest, PlayUploadWipeAndStartSignedInBringsTheSameProgressBac
     EXPECT_EQ((*afterLevelUp)["currentLevelIndex"], 5) << "the level-up page's upload";
     EXPECT_EQ((*afterLevelUp)["device_type"], "Desktop") << "the device information goes up at the start";
     EXPECT_FALSE((*afterLevelUp)["app_version"].get<std::string>().empty());
+    const std::vector<std::string> unlocked = UnlockedAchievements();
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "achievement_level_5"), unlocked.end())
+        << "the level-up page reports the level's achievement to the signed-in platform";
 
     const nlohmann::json again = Play(8, "", played.value("now", ""));
     EXPECT_EQ(again["state"]["ServerApi"]["cloud"]["startRestore"], "keptDevice") << "the device is ahead";
@@ -322,6 +334,130 @@ TEST_F(CloudScenarioTest, AnUncomparedCloudCopyIsNeverOverwritten) {
         EXPECT_EQ((*copy)["DiamondQuantity"], "50");
         EXPECT_EQ(played["state"]["LevelManager"]["currentLevel"], 4) << "the device's data stays too";
     }
+}
+
+// The account has no cloud copy yet: the page's sign-in shows no choice, uploads the device's
+// copy and links the device.
+TEST_F(CloudScenarioTest, ARequestedSignInWithoutACloudCopyUploadsTheDevicesCopy) {
+    run.Seed({.levelIndex = 4, .lastFreeCar = 3, .diamonds = "7"});
+    platform::CloudDocuments(CloudFile()).ScriptSignIn("Canceled,Success");
+    const nlohmann::json after = Play(14, kSignInFromThePage);
+    const nlohmann::json& state = after["state"];
+    EXPECT_EQ(state["ServerApi"]["accountStep"], "keptDevice");
+    EXPECT_FALSE(Shown(after, kChoicePage));
+    EXPECT_FALSE(Shown(after, "Canvas/LoadingWindow"));
+    EXPECT_EQ(state["GooglePlayServiceManager"]["PlayServiceSignIn"], 2);
+    EXPECT_NE(state["GooglePlayServiceManager"]["SignInChecker"], 2);
+    EXPECT_FALSE(state["ServerApi"]["isRestoring"].get<bool>());
+    EXPECT_TRUE(state["ServerApi"]["cloud"]["copiesCompared"].get<bool>());
+    EXPECT_EQ(state["LevelManager"]["currentLevel"], 4);
+    const auto copy = Document();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ((*copy)["currentLevelIndex"], 4);
+    EXPECT_EQ((*copy)["DiamondQuantity"], "7");
+}
+
+// The database's sign-in answers after the 7 s time-out: the player is told of the time-out,
+// and an answer within 15 s still goes on to the choice, while a later one is dropped.
+TEST_F(CloudScenarioTest, ASignInAnswerAfterTheTimeOutCountsOnlyWithinFifteenSeconds) {
+    struct Case {
+        double answerSeconds;
+        bool choice;
+    };
+    for (const Case c : {Case{10, true}, Case{16, false}}) {
+        SCOPED_TRACE(c.answerSeconds);
+        Fresh();
+        CloudCopyAndAFailedStart();
+        platform::CloudDocuments(CloudFile()).ScriptSignInLatency(c.answerSeconds);
+        // The continue button is tapped at 7.5 s.
+        const nlohmann::json after = Play(7.5 + c.answerSeconds + 2, kSignInFromThePage);
+        const nlohmann::json& state = after["state"];
+        EXPECT_EQ(state["GameHudController"]["messageText"], "Conection Timeout!");
+        EXPECT_EQ(Shown(after, kChoicePage), c.choice);
+        EXPECT_EQ(state["GooglePlayServiceManager"]["loginDone"], c.choice);
+        EXPECT_EQ(state["GooglePlayServiceManager"]["SignInChecker"] == 2, c.choice)
+            << "only the choice holds the saves back";
+        EXPECT_FALSE(Shown(after, "Canvas/LoadingWindow"));
+        EXPECT_EQ((*Document())["currentLevelIndex"], 12);
+    }
+}
+
+constexpr const char* kGameCenterFromThePage =
+    "6 tap Canvas/HudButtons/ProfileButton\n6.5 tap Canvas/FullPages/UserInfoWindow/Box/Games\n"
+    "7 tap \"Canvas/HalfPages/PlayServiceWindow/Box/Game Center\"\n"
+    "7.5 tap Canvas/HalfPages/GameCenter/Box/SignButton\n";
+
+// A Game Center attempt from the page that gets no database answer, or whose platform sign-in
+// is refused, ends by the 60 s watch: nothing is said before it, and then the saves go on.
+TEST_F(CloudScenarioTest, TheGameCenterWatchEndsAnAttemptWithoutAnswerAfterSixtySeconds) {
+    struct Case {
+        const char* outcome;
+        const char* waiting;
+    };
+    for (const Case c : {Case{"TimeOut", "firebaseSignIn"}, Case{"Canceled", "platformRefused"}}) {
+        SCOPED_TRACE(c.outcome);
+        // The same attempt seen at 60 s and, from the same start, at 70 s.
+        auto attempt = [this, &c](double seconds) {
+            Fresh();
+            run.Seed({.levelIndex = 4, .lastFreeCar = 3, .diamonds = "7"});
+            platform::CloudDocuments(CloudFile()).ScriptSignIn("Success", c.outcome);
+            return Play(seconds, kGameCenterFromThePage);
+        };
+        const nlohmann::json waiting = attempt(60);
+        EXPECT_EQ(waiting["state"]["GameCenterServiceManager"]["step"], c.waiting);
+        EXPECT_EQ(waiting["state"]["GameHudController"]["messageText"], "");
+        EXPECT_FALSE(Shown(waiting, "Canvas/LoadingWindow"));
+        EXPECT_EQ(waiting["state"]["GameCenterServiceManager"]["platformSignedIn"].get<bool>(),
+                  std::string(c.outcome) == "TimeOut");
+
+        const nlohmann::json ended = attempt(70);
+        const nlohmann::json& state = ended["state"];
+        EXPECT_EQ(state["GameCenterServiceManager"]["step"], "timedOut");
+        EXPECT_EQ(state["GameHudController"]["messageText"], "Please check your connection!");
+        EXPECT_FALSE(state["GameCenterServiceManager"]["signedIn"].get<bool>());
+        EXPECT_FALSE(state["ServerApi"]["isRestoring"].get<bool>());
+        EXPECT_FALSE(Shown(ended, "Canvas/LoadingWindow"));
+        EXPECT_FALSE(state["GameCenterServiceManager"]["platformSignedIn"].get<bool>())
+            << "the watch signs the platform out";
+    }
+}
+
+// Signed in with Game Center from the login warning (no restore), the player signs out on the
+// Game Center page: the important data goes up first, then the device's data and the membership
+// are gone and the game starts again as new.
+TEST_F(CloudScenarioTest, TheGameCenterSignOutUploadsThenErasesTheDeviceAndEndsTheMembership) {
+    // A member until the next day; the merge unlocks vehicle level 20, which asks to sign in.
+    run.Seed({.levelIndex = 4, .lastFreeCar = 19, .diamonds = "7", .cars = R"({"1":19,"2":19})"});
+    run.SeedValues({{"ExpiredTime", "1772445600"}});
+    const std::string signInAndOut =
+        "7 drag ParkingLot4/Slot1 ParkingLot4/Slot2\n"
+        "10 tap \"Canvas/HalfPages/LoginWarning/Box/Game Center\"\n"
+        "10.5 tap Canvas/HalfPages/LoginWarning/Box/Later\n"
+        "11 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n"
+        "13 tap Canvas/HudButtons/ProfileButton\n13.5 tap Canvas/FullPages/UserInfoWindow/Box/Games\n"
+        "14 tap \"Canvas/HalfPages/PlayServiceWindow/Box/Game Center\"\n"
+        "14.5 tap Canvas/HalfPages/GameCenter/Box/SignButton\n";
+    const nlohmann::json signedIn = Play(12.5, signInAndOut);
+    EXPECT_EQ(signedIn["state"]["GameCenterServiceManager"]["step"], "signedIn");
+    EXPECT_TRUE(signedIn["state"]["GameCenterServiceManager"]["signedIn"].get<bool>());
+    EXPECT_EQ(signedIn["state"]["GameCenterServiceManager"]["GameCenterServiceSignIn"], 1);
+    EXPECT_TRUE(signedIn["state"]["MemberShipManager"]["isMember"].get<bool>());
+
+    Fresh();
+    run.Seed({.levelIndex = 4, .lastFreeCar = 19, .diamonds = "7", .cars = R"({"1":19,"2":19})"});
+    run.SeedValues({{"ExpiredTime", "1772445600"}});
+    const nlohmann::json out = Play(22, signInAndOut);
+    const nlohmann::json& state = out["state"];
+    const auto copy = Document();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ((*copy)["LastFreeCar"], 20) << "the upload came before the erase";
+    EXPECT_EQ(run.Saved("LastFreeCar"), "1") << "the game started again as new";
+    EXPECT_EQ(run.Saved("ExpiredTime"), "<absent>");
+    EXPECT_FALSE(state["MemberShipManager"]["isMember"].get<bool>());
+    EXPECT_FALSE(state["GameCenterServiceManager"]["signedIn"].get<bool>());
+    EXPECT_EQ(state["GameCenterServiceManager"]["GameCenterServiceSignIn"], -1);
+    EXPECT_FALSE(Shown(out, "Canvas/LoadingWindow"));
+    EXPECT_FALSE(Shown(out, "Canvas/HalfPages/GameCenter"));
 }
 
 // A copy kept under the e-mail address of the signed-in account moves to the account's own
