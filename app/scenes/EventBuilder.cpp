@@ -125,4 +125,14 @@ void BuildEventResult(engine::GameObject& canvas, engine::GameObject& managers, 
     }
     SetText(canvas.FindChild("ExitWindow/Box/Title"), "Leave the event?");
     SetText(canvas.FindChild("ExitWindow/Box/Body"), "Your event race is saved; the hangar waits for you.");
+    // The event races its own vehicles, racers rather than planes.
+    SetText(canvas.FindChild("FullPages/UnlockedCarPage/Box/Title"), "New Racer!");
+    SetText(canvas.FindChild("FullPages/UnlockedCarPage/Box/NextCarPack/Caption"), "Next racer");
+    SetText(canvas.FindChild("FullPages/ShopWindow/Box/Title"), "Racer Shop");
+    SetText(canvas.FindChild("FullPages/ShopWindow/Box/Tabs/Planes/Text"), "Racers");
+    SetText(canvas.FindChild("HalfPages/SpeedXTwoWindow/Box/Body"), "All racers race twice as fast.");
+    // The boosters stay shut in the event: their tab says so.
+    auto* bundles = engine::GameObject::FindObjectOfType<EventBundleManager>(true);
+    if (engine::GameObject* boosters = canvas.FindChild("FullPages/ShopWindow/Box/Tabs/Boosters/Text"))
+        if (bundles) bundles->txtBooster = boosters->GetComponent<engine::Text>();
 }

@@ -494,6 +494,13 @@ const std::vector<Lookup>& Lookups() {
         // The event scene's exit window leads back to the main scene; the main scene's is the same.
         {"ExitWindow/Box/Quit", [] { return engine::GameObject::Find("/Canvas"); }},
         {"ExitWindow/Box/Title", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"FullPages/UnlockedCarPage/Box/Title", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"FullPages/UnlockedCarPage/Box/NextCarPack/Caption",
+         [] { return engine::GameObject::Find("/Canvas"); }},
+        {"FullPages/ShopWindow/Box/Title", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"FullPages/ShopWindow/Box/Tabs/Planes/Text", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"FullPages/ShopWindow/Box/Tabs/Boosters/Text", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"HalfPages/SpeedXTwoWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         {"ExitWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
     };
     return all;
@@ -528,6 +535,25 @@ TEST_F(MainSceneSweepTest, EveryPathAndTagTheCodeLooksUpIsThere) {
 
 // The event scene is the main scene's build in the thunder race: every manager once, the event
 // tables, no event icon, and its exit button leads back to the main scene in the main race.
+// The texts the event scene words for its racers, under the canvas.
+const std::vector<std::pair<std::string, std::string>>& EventTexts() {
+    static const std::vector<std::pair<std::string, std::string>> texts = {
+        {"FullPages/UnlockedCarPage/Box/Title", "New Racer!"},
+        {"FullPages/UnlockedCarPage/Box/NextCarPack/Caption", "Next racer"},
+        {"FullPages/ShopWindow/Box/Title", "Racer Shop"},
+        {"FullPages/ShopWindow/Box/Tabs/Planes/Text", "Racers"},
+        {"HalfPages/SpeedXTwoWindow/Box/Body", "All racers race twice as fast."},
+    };
+    return texts;
+}
+
+std::string TextAt(const std::string& path) {
+    engine::GameObject* canvas = engine::GameObject::Find("/Canvas");
+    engine::GameObject* object = canvas ? canvas->FindChild(path) : nullptr;
+    const auto* text = object ? object->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text : "(no text at " + path + ")";
+}
+
 TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLeadsBack) {
     engine::SceneManager& scenes = world.runtime().scenes();
     // A live event: without one the event scene's countdown leads straight back.
@@ -555,6 +581,9 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
     ASSERT_NE(EventGameManager::ins, nullptr);
     EXPECT_FALSE(EventGameManager::ins->eventIcon);
     EXPECT_EQ(EventGameManager::ins->nakamaServer.get(), NakamaOnline::NakamaController::ins);
+    // The event's pages speak of its own vehicles, and its boosters tab says they are off.
+    for (const auto& [path, text] : EventTexts()) EXPECT_EQ(TextAt(path), text) << path;
+    EXPECT_EQ(TextAt("FullPages/ShopWindow/Box/Tabs/Boosters/Text"), EventBundleManager::kBoosterText);
     engine::GameObject* exit = At("/Canvas/EventExit");
     ASSERT_NE(exit, nullptr);
     ASSERT_EQ(engine::EventSystem::SimulateClick(exit), engine::ClickResult::Clicked);
@@ -564,6 +593,8 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
     EXPECT_EQ(CarRepository::carsLength, 135);
     ASSERT_NE(EventGameManager::ins, nullptr);
     EXPECT_TRUE(EventGameManager::ins->eventIcon);
+    for (const auto& [path, text] : EventTexts()) EXPECT_NE(TextAt(path), text) << path;
+    EXPECT_EQ(TextAt("FullPages/UnlockedCarPage/Box/Title"), "New Plane!");
 }
 
 // The tutorial's layer is the one the page tests and the back key look at, with its hand.
