@@ -219,7 +219,7 @@ void ParkedCarController::Update() {
     if (!carDrag) return;
     const engine::GameObject* pre = carDrag->PreOriginSlot.get();
     const engine::GameObject* origin = carDrag->originSlot.get();
-    if (!pre || !origin || pre->name() != origin->name()) CheckForParking = true;
+    if (!pre || !origin || (pre != origin && pre->name() != origin->name())) CheckForParking = true;
     if (!carDrag->isDragging && carDrag->isDraggable && CheckForParking && !StillBound()) BindToNearestSlot();
 }
 

@@ -74,9 +74,10 @@ float Transform::positionZ() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 inParent = localPosition_ + Rotate(Vector3::Scale(local, localScale_), localEulerZ_);
-    const Transform* p = parent();
-    return p ? p->TransformPoint(inParent) : inParent;
+    Vector3 v = local;
+    for (const Transform* t = this; t; t = t->parent())
+        v = t->localPosition_ + Rotate(Vector3::Scale(v, t->localScale_), t->localEulerZ_);
+    return v;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

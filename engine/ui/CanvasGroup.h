@@ -1,12 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Component.h"
 
 namespace engine {
 
 class GameObject;
+
+// A canvas-group setting; giving it another value counts as a change of the groups' state.
+template <class T>
+class CanvasGroupValue {
+  public:
+    CanvasGroupValue(T value) : value_(value) {}
+    CanvasGroupValue(const CanvasGroupValue&) = default;
+    CanvasGroupValue& operator=(const CanvasGroupValue& other) { return *this = other.value_; }
+    CanvasGroupValue& operator=(T value);
+    operator T() const { return value_; }
+
+  private:
+    T value_;
+};
 
 // Fades and gates a whole subtree. Nested groups combine: alpha multiplies, interactable and
 // blocksRaycasts hold only when every group says so; a group with ignoreParentGroups stops
@@ -16,10 +31,10 @@ class CanvasGroup final : public Component {
     CanvasGroup();
     ~CanvasGroup() override;
 
-    float alpha = 1;
-    bool interactable = true;
-    bool blocksRaycasts = true;
-    bool ignoreParentGroups = false;
+    CanvasGroupValue<float> alpha = 1;
+    CanvasGroupValue<bool> interactable = true;
+    CanvasGroupValue<bool> blocksRaycasts = true;
+    CanvasGroupValue<bool> ignoreParentGroups = false;
 
     struct State {
         float alpha = 1;
@@ -28,20 +43,21 @@ class CanvasGroup final : public Component {
     };
     // The combined effect of the active groups on the object and above it.
     static State Resolve(const GameObject& object);
-    // Changes when a group's values or the tree of layout nodes may have changed, so what
-    // Resolve gives for any object stays the same while it does. Group values are compared
-    // once a frame: a change shows from the first call in the next frame, or in this one
-    // when it comes before the first call.
+    // Changes when a group's values, the groups or the tree of layout nodes may have changed, so
+    // what Resolve gives for any object stays the same while it does. A change shows at once.
     static uint64_t StateVersion();
-
-  private:
-    struct Values {
-        float alpha;
-        bool interactable, blocksRaycasts, ignoreParentGroups;
-        bool operator==(const Values&) const = default;
-    };
-    Values values() const { return {alpha, interactable, blocksRaycasts, ignoreParentGroups}; }
-    Values seen_{};
+    // Called by the settings when they change.
+    static void NoteChange();
 };
+
+template <class T>
+CanvasGroupValue<T>& CanvasGroupValue<T>::operator=(T value) {
+    // Compared by bits, so a NaN alpha set again counts as the same.
+    if (std::memcmp(&value_, &value, sizeof(T)) != 0) {
+        value_ = value;
+        CanvasGroup::NoteChange();
+    }
+    return *this;
+}
 
 }  // namespace engine

@@ -36,6 +36,8 @@ class Collider2D : public Component {
     // to go by, as after its contacts were ended).
     Shape2D steppedShape;
     uint64_t steppedAt = 0;
+    // Its place among the colliders of that step.
+    uint32_t steppedIndex = 0;
 
   protected:
     Collider2D();

@@ -55,8 +55,6 @@ struct Scratch {
     // Whether the collider had the same shape at the last step and its contacts since are the
     // ones that step found.
     std::vector<char> unchanged;
-    // The current contacts' serials, sorted, for looking pairs up.
-    std::vector<std::pair<uint64_t, uint64_t>> touching;
     std::vector<Pair> pairs;
 };
 
@@ -78,6 +76,7 @@ bool TakeShapes() {
     ++stepNumber;
     bool changed = false;
     for (Collider2D* c : s.live) {
+        c->steppedIndex = static_cast<uint32_t>(s.shapes.size());
         s.shapes.push_back(c->CurrentWorldShape());
         s.boxes.emplace_back(c->currentBounds());
         const Shape2D& shape = s.shapes.back();
@@ -93,29 +92,33 @@ bool TakeShapes() {
 }
 
 // The overlapping pairs of the live colliders on different objects, ordered by their positions
-// in Collider2D::All(). A board has a few dozen colliders, so every pair's boxes are compared: in
-// order, which gives the pairs sorted, and cheaper at this size than sorting boxes to sweep them.
+// in Collider2D::All(). Two colliders that kept their shapes since the last step overlap now as
+// they did then, so only pairs with a moved or new collider are compared: their boxes first, then
+// their shapes. A board has a few dozen colliders, so every such pair's boxes are compared.
 const std::vector<Pair>& FindOverlaps() {
     Scratch& s = TheScratch();
     s.pairs.clear();
+    auto live = [](const Ref<Collider2D>& c) { return c && c->steppedAt == stepNumber; };
+    for (const Contact& c : contacts) {
+        if (!live(c.a) || !live(c.b)) continue;
+        const uint32_t i = c.a->steppedIndex, j = c.b->steppedIndex;
+        if (s.unchanged[i] && s.unchanged[j]) s.pairs.push_back({std::min(i, j), std::max(i, j)});
+    }
     // A box with a NaN edge meets nothing, as every comparison with it fails.
     const auto count = static_cast<uint32_t>(s.live.size());
-    for (uint32_t i = 0; i < count; ++i)
-        for (uint32_t j = i + 1; j < count; ++j)
-            if (s.boxes[i].Meet(s.boxes[j])) s.pairs.push_back({i, j});
-    // Two colliders that kept their shapes since the last step overlap now as they did then.
-    s.touching.clear();
-    for (const Contact& c : contacts) s.touching.emplace_back(c.serialA, c.serialB);
-    std::sort(s.touching.begin(), s.touching.end());
-    std::erase_if(s.pairs, [&](const Pair& p) {
-        Collider2D* a = s.live[p.i];
-        Collider2D* b = s.live[p.j];
-        if (s.unchanged[p.i] && s.unchanged[p.j])
-            return !std::binary_search(
-                s.touching.begin(), s.touching.end(),
-                std::pair{std::min(a->serial(), b->serial()), std::max(a->serial(), b->serial())});
-        return &a->gameObject() == &b->gameObject() || !Shape2D::Overlap(s.shapes[p.i], s.shapes[p.j]);
-    });
+    for (uint32_t i = 0; i < count; ++i) {
+        if (s.unchanged[i]) continue;
+        for (uint32_t j = 0; j < count; ++j) {
+            // A pair of two moved colliders is compared once, from the first of them.
+            if (j == i || (!s.unchanged[j] && j < i) || !s.boxes[i].Meet(s.boxes[j])) continue;
+            const uint32_t first = std::min(i, j), second = std::max(i, j);
+            if (&s.live[first]->gameObject() != &s.live[second]->gameObject() &&
+                Shape2D::Overlap(s.shapes[first], s.shapes[second]))
+                s.pairs.push_back({first, second});
+        }
+    }
+    std::sort(s.pairs.begin(), s.pairs.end(),
+              [](const Pair& a, const Pair& b) { return a.i != b.i ? a.i < b.i : a.j < b.j; });
     return s.pairs;
 }
 

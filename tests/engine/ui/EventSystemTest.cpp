@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -153,6 +155,63 @@ TEST(UiCanvasGroup, InteractableGatesButtonsAndNestedGroupsCombine) {
     ui.Tap({100, 100});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(ui.TopHit({100, 100}), "Button");
+}
+
+// What the groups allow is kept between frames; every kind of change to them or to the tree
+// shows in the next question, and a tap in the same frame obeys it.
+TEST(UiCanvasGroup, AKeptGroupStateFollowsEveryKindOfChangeAtOnce) {
+    struct Scene {
+        UiWorld ui;
+        CanvasGroup *outer, *inner;
+        Button* button;
+        int clicks = 0;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&)> apply;
+        bool interactable;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&) {}, true},
+        {"the outer group forbids", [](Scene& s) { s.outer->interactable = false; }, false},
+        {"the inner group stops at itself",
+         [](Scene& s) {
+             s.outer->interactable = false;
+             s.inner->ignoreParentGroups = true;
+         },
+         true},
+        {"the forbidding group is disabled",
+         [](Scene& s) {
+             s.inner->interactable = false;
+             s.inner->SetEnabled(false);
+         },
+         true},
+        {"the button leaves the forbidding group",
+         [](Scene& s) {
+             s.inner->interactable = false;
+             s.button->gameObject().SetParent(&s.ui.root->gameObject(), false);
+         },
+         true},
+        {"a forbidding group is added on the button",
+         [](Scene& s) { s.button->gameObject().AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"set and set back", [](Scene& s) { s.outer->interactable = false, s.outer->interactable = true; },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Scene s;
+        auto* outer = UiWorld::Box("Outer", &s.ui.root->gameObject(), {0, 0, 1080, 1920});
+        s.outer = outer->gameObject().AddComponent<CanvasGroup>();
+        auto* inner = UiWorld::Box("Inner", &outer->gameObject(), {0, 0, 1080, 1920});
+        s.inner = inner->gameObject().AddComponent<CanvasGroup>();
+        s.button = MakeButton("Button", &inner->gameObject(), {0, 0, 200, 200}, &s.clicks);
+        s.ui.world.Frames(1);
+        ASSERT_TRUE(s.button->IsInteractable());
+        c.apply(s);
+        EXPECT_EQ(s.button->IsInteractable(), c.interactable);
+        s.ui.Tap({100, 100});
+        EXPECT_EQ(s.clicks, c.interactable ? 1 : 0);
+    }
 }
 
 TEST(UiButton, ListenersChangedDuringAClickApplyFromTheNextClick) {

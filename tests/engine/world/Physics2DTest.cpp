@@ -223,9 +223,10 @@ TEST(Physics2D, ContactsSeeWhereAnimationsPutThingsThisFrame) {
 }
 
 // A crowd of boxes and circles, turned, scaled, some sharing an object, some triggers, one
-// disabled, wandering for a hundred frames: each frame's contacts and their events are those
-// of comparing every pair, exits before enters, each in the order the colliders were made.
-TEST(Physics2D, ContactsOfACrowdMatchComparingEveryPair) {
+// disabled, wandering for a hundred frames, all of them or a third at a time: each frame's
+// contacts and their events are those of comparing every pair, exits before enters, each in the
+// order the colliders were made.
+void CrowdOfContacts(int movingOneIn) {
     worldtest::CallLog log;
     test::TestWorld world;
     std::mt19937 random(7);
@@ -260,7 +261,9 @@ TEST(Physics2D, ContactsOfACrowdMatchComparingEveryPair) {
                std::to_string(engine::Time::frameCount);
     };
     for (int frame = 0; frame < 100; ++frame) {
-        for (auto* o : objects) {
+        for (size_t k = 0; k < objects.size(); ++k) {
+            if ((k + frame) % movingOneIn != 0) continue;
+            engine::GameObject* o = objects[k];
             const engine::Vector3 at = o->transform().localPosition();
             o->transform().SetLocalPosition({at.x + uniform(-0.4f, 0.4f), at.y + uniform(-0.4f, 0.4f), at.z});
             o->transform().SetLocalEulerZ(o->transform().localEulerZ() + uniform(-10, 10));
@@ -291,6 +294,14 @@ TEST(Physics2D, ContactsOfACrowdMatchComparingEveryPair) {
         ASSERT_EQ(Physics2D::contactCount(), now.size());
         for (const Key& k : now) ASSERT_TRUE(Physics2D::AreTouching(*k.first, *k.second));
         before = now;
+    }
+}
+
+TEST(Physics2D, ContactsOfACrowdMatchComparingEveryPair) {
+    for (int movingOneIn : {1, 3}) {
+        SCOPED_TRACE("one in " + std::to_string(movingOneIn) + " moving");
+        CrowdOfContacts(movingOneIn);
+        if (HasFatalFailure()) return;
     }
 }
 
