@@ -120,7 +120,8 @@ void BuildCompletionSparkle() {
     if (!particles) return;
     particles->UnderClimeItem = [](GameObject& effect) {
         effect.SetName("UnderClimeItem");
-        engine::Image* glow = uikit::Box(&effect, "Glow", uikit::kCenter, {0, 0}, {260, 100}, kSparkle);
+        // Just wider than the claim button, and inside its row.
+        engine::Image* glow = uikit::Box(&effect, "Glow", uikit::kCenter, {0, 0}, {226, 100}, kSparkle);
         glow->raycastTarget = false;
         engine::RectTransform::Require(effect).StretchToParent();
     };
