@@ -132,6 +132,7 @@ TEST_F(SplashRestoreTest, TheCloudCopyWinsOnlyWhenAhead) {
         EXPECT_EQ(UplayerPrefs::GetString(Key(ENUM_prefsKeys::userName), "-"),
                   c.cloudWins ? "FromCloud" : "-");
         EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), -1), 2);
+        EXPECT_TRUE(api->CopiesComparedFor(id)) << "either copy kept, the uploads may go on";
     }
 }
 
@@ -143,6 +144,7 @@ TEST_F(SplashRestoreTest, ANonNumericDeviceValueFailsAndWritesNothing) {
     EXPECT_FALSE(UplayerPrefs::HasKey(Key(ENUM_prefsKeys::userName)));
     EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::LastFreeCar), -1), 11);
     EXPECT_FALSE(UplayerPrefs::HasKey(Key(ENUM_prefsKeys::PlayServiceSignIn)));
+    EXPECT_FALSE(api->CopiesComparedFor(id));
     // The cloud saves are not left blocked.
     EXPECT_FALSE(api->isRestoring);
     EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1), -1);
@@ -160,13 +162,22 @@ TEST_F(SplashRestoreTest, EveryFailedSignInLeavesTheDeviceDataAndSavesWorking) {
         EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::LastFreeCar), -1), 3);
         EXPECT_FALSE(api->isRestoring);
         EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1), -1);
+        EXPECT_FALSE(api->CopiesComparedFor(id)) << "the account's copy was never looked at";
     }
-    // No cloud document: the device's copy stays and the chain still ends well.
-    Fresh();
-    Device(3, "5", "10");
-    EXPECT_TRUE(Run());
-    EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::LastFreeCar), -1), 3);
-    EXPECT_FALSE(UplayerPrefs::HasKey(Key(ENUM_prefsKeys::PlayServiceSignIn)));
+    // No cloud document, or a read that fails: the device's copy stays and the chain still ends
+    // well, but only an answered read lets the uploads go on.
+    for (const bool readFails : {false, true}) {
+        SCOPED_TRACE(readFails ? "read fails" : "no document");
+        Fresh();
+        Device(3, "5", "10");
+        cloud->failNext = readFails;
+        EXPECT_TRUE(Run());
+        EXPECT_EQ(splash->autoLoginResult, readFails ? "notRead" : "noCloudCopy");
+        EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::LastFreeCar), -1), 3);
+        EXPECT_FALSE(UplayerPrefs::HasKey(Key(ENUM_prefsKeys::PlayServiceSignIn)));
+        EXPECT_FALSE(api->isRestoring);
+        EXPECT_EQ(api->CopiesComparedFor(id), !readFails);
+    }
 }
 
 TEST_F(SplashRestoreTest, ARestoreWritesFieldsByTypeAndNeverDowngradesPurchases) {
