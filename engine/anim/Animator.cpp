@@ -199,6 +199,7 @@ bool Animator::ConditionsHold(const ResolvedTransition& r, const AnimatorTransit
 }
 
 bool Animator::TryTransitions(int layerIndex, Layer& layer) {
+    if (transitions_.empty()) return false;
     // Parameters live in a map, so the pointers looked up stay good until the next lookup.
     if (resolvedVersion_ != buildVersion_) Resolve();
     const int current = layer.firstOfName[layer.current];
