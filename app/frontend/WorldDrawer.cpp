@@ -87,9 +87,10 @@ void WorldDrawer::DrawText(DrawList& list, const engine::WorldText& renderer, co
     float size = renderer.size * std::abs(t.lossyScale().y) * pixelsPerUnit;
     if (size < 1) return;
     float width = static_cast<float>(engine::Screen::width);
-    TextBlock block{Rect{centre.x - width / 2, centre.y - size, width, 2 * size},
+    const float left = renderer.endsAtObject ? centre.x - width : centre.x - width / 2;
+    TextBlock block{Rect{left, centre.y - size, width, 2 * size},
                     {{renderer.text, renderer.color, size}},
-                    HorizontalAlign::Center,
+                    renderer.endsAtObject ? HorizontalAlign::Right : HorizontalAlign::Center,
                     VerticalAlign::Middle,
                     false};
     list.AddText(std::move(block), renderer.gameObject().name());

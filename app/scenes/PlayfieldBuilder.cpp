@@ -155,6 +155,8 @@ engine::Prefab StatisticTemplate() {
         text->size = 0.2f;
         text->color = Color::White();
         text->sortingOrder = 3;
+        // Placed beside the first sign: it ends there, so a long count stays clear of the signs.
+        text->endsAtObject = true;
     };
 }
 

@@ -7,7 +7,8 @@ constexpr float kGlyphAdvance = 0.6f;
 }  // namespace
 
 Rect WorldText::bounds() const {
-    return TransformedBounds(*this, {}, {kGlyphAdvance * size * static_cast<float>(text.size()), size});
+    const float width = kGlyphAdvance * size * static_cast<float>(text.size());
+    return TransformedBounds(*this, {endsAtObject ? -width / 2 : 0, 0}, {width, size});
 }
 
 }  // namespace engine

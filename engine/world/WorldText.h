@@ -7,13 +7,14 @@
 namespace engine {
 
 // A line of text standing in the world (a number plate, a floating coin amount), centred on its
-// object.
+// object, or ending at it.
 class WorldText : public Renderer {
   public:
     std::string text;
     // Line height in local units.
     float size = 0.25f;
     Color color = Color::White();
+    bool endsAtObject = false;
 
     Rect bounds() const override;
 };

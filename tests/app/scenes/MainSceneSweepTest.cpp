@@ -36,6 +36,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/world/SpriteRenderer.h"
+#include "engine/world/WorldText.h"
 #include "foundations/CommonFunctions.h"
 #include "foundations/DebugLogWindow.h"
 #include "foundations/DevelopmentManager.h"
@@ -908,6 +910,27 @@ TEST_F(MainSceneSweepTest, EveryVehicleNameFitsItsShopCellOnOneLine) {
         const engine::TextLayout layout = name->Layout();
         EXPECT_EQ(layout.lines.size(), 1u) << name->text;
         EXPECT_FALSE(layout.truncated) << name->text;
+    }
+}
+
+// The race places' count stands beside their signs, on a new player's two and on the full
+// column of a later level.
+TEST_F(MainSceneSweepTest, TheRacePlaceCountStaysClearOfItsSigns) {
+    RacePathLimitationManager* places = RacePathLimitationManager::ins;
+    ASSERT_NE(places, nullptr);
+    for (int levelIndex : {1, 7, 20}) {
+        SCOPED_TRACE(levelIndex);
+        LevelManager::ins->currentLevel = LevelRepository::ins->GetLevelByIndex(levelIndex);
+        places->GenerateACompleteStatistic(false);
+        world.Frames(1);
+        ASSERT_TRUE(places->InstantiatedStatistic);
+        const auto* count = places->InstantiatedStatistic->GetComponent<engine::WorldText>();
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(places->signs.size(), static_cast<size_t>(places->levelSignCount));
+        for (const engine::Ref<engine::GameObject>& sign : places->signs) {
+            const auto* light = sign->FindChild("Light")->GetComponent<engine::SpriteRenderer>();
+            EXPECT_FALSE(Overlap(count->bounds(), light->bounds())) << count->text;
+        }
     }
 }
 
