@@ -794,6 +794,24 @@ def print_uses(sessions, out=sys.stdout):
         count = sum(1 for s in sessions for _, line, why in s.plan.moves
                     if why.startswith(starts) and not any(line.split(" ", 1)[1].strip('"') in r for r in s.refused))
         print(f"  {label}: {count}", file=out)
+    turns, minutes = spin_minutes(sessions)
+    if turns:
+        print(f"  the spins paid {minutes:,.0f} minutes of income in all, {minutes / turns:.1f} a turn", file=out)
+
+
+def spin_minutes(sessions):
+    """What the lucky spin's turns paid, as (turns, minutes of the income at the time): the coins
+    a session that spun earned beyond its race's pay. The wheel's odds give about 39 minutes a
+    turn (simulate_economy.py), most of it from its rare day of income."""
+    turns = minutes = 0
+    for before, session in zip(sessions, sessions[1:]):
+        spun = sum(1 for _, _, why in session.plan.moves if why.startswith("spins the wheel"))
+        if not spun or session.board.income <= 0:
+            continue
+        paid = session.earned - before.earned - session.board.income * session.plan.seconds
+        turns += spun
+        minutes += max(0.0, paid) / (session.board.income * 60)
+    return turns, minutes
 
 
 def report(rows, sessions, out=sys.stdout, look_seconds=SECOND_LOOK):

@@ -14,7 +14,7 @@ between, where each return pays the offline earnings (the income estimate
 for at most two hours of absence) and drops the offline boxes (one per 20 s
 away, while slots are free and a vehicle races).
 
-Usage: simulate_economy.py [main|event|long]
+Usage: simulate_economy.py [main|event|long|long-spin]
 """
 
 import math
@@ -55,6 +55,30 @@ TOUR_SECONDS = {2: 45, 3: 45, 6: 30, 7: 25, 8: 10, 9: 8, 10: 25, 11: 8, 12: 12, 
 # comes every minute or so.
 NEW_VEHICLE_PAGE_SECONDS = 5
 LEVEL_UP_PAGE_SECONDS = 10
+# With `spins` (mode long-spin), diamonds from the level rewards go to the
+# lucky spin (5 a turn) once its tour at player level 3 is done, one turn
+# after the other, as the bot player spends them. Each turn is counted at its
+# expected prize, as the wheel draws them from 1 to 100: up to 6 twenty
+# diamonds, up to 8 a day of income, up to 11 four hours of it, up to 30
+# five-fold earnings for 150 s, up to 65 a doubled speed for 150 s, the rest
+# four boxes: about 39 minutes of income a turn, 29 of them from the rare
+# day. Measured by the bot player, its turns paid 1.9 minutes each over one
+# 30-minute run (18 turns), 39.4 over a 60-minute one (76 turns) and 18.9
+# over three days of the long schedule (120 turns): each start of the game
+# replays the same draws, so a run's prizes are not the wheel's odds. Yet
+# the bot reached top 23 in its 60 minutes, as the model does without the
+# spin, and came to top 20 and 40 after 0.8 and 2.1 hours of the long
+# schedule, against the model's 0.6 and 2.0 without it and 0.4 and 1.1 with
+# it: the model turns the prizes into levels and the bot does not (its coins
+# pile up), for a reason not found yet, so the shipped tables and the long
+# mode leave the spin out.
+SPIN_DIAMONDS = 5
+SPIN_FROM_LEVEL = 3
+SPIN_SECONDS = 6
+SPIN_INCOME_SECONDS = 0.02 * 24 * 3600 + 0.03 * 4 * 3600
+SPIN_RACE_SECONDS = 0.19 * 4 * 150 + 0.35 * 150
+SPIN_WON_DIAMONDS = 0.06 * 20
+SPIN_BOXES = 0.35 * 4
 
 
 def price(row, bought):
@@ -65,8 +89,8 @@ def price(row, bought):
 
 
 class Player:
-    def __init__(self, cat, coins, until_level, until_seconds, tutorial_seconds=TUTORIAL_SECONDS):
-        self.tutorial_seconds = tutorial_seconds
+    def __init__(self, cat, coins, until_level, until_seconds, tutorial_seconds=TUTORIAL_SECONDS, spins=False):
+        self.tutorial_seconds, self.spins_on = tutorial_seconds, spins
         self.cat, self.coins = cat, float(coins)
         self.cars = eco.cars_table(cat)
         self.orders = eco.order_table(cat)
@@ -81,6 +105,7 @@ class Player:
         self.xp_at_top = {1: 0}
         # Seconds of play until which a tour holds the board.
         self.held_until = 0
+        self.diamonds, self.spins, self.spin_boxes = 0.0, 0, 0.0
 
     def level_row(self):
         return eco.level_by_index(self.levels, self.player_level)
@@ -102,6 +127,7 @@ class Player:
                 if not tutorial or sum(self.bought) < TUTORIAL_PURCHASES:
                     self.buy(TUTORIAL_PURCHASES if tutorial else None)
                 self.clear_dead_board()
+                self.spin()
             self.played += STEP_SECONDS
             if self.played % BOX_SECONDS == 0 and not tutorial:
                 self.drop_box()
@@ -169,11 +195,28 @@ class Player:
             self.level_reached[self.player_level] = self.now
             if self.tutorial_seconds:
                 self.hold(LEVEL_UP_PAGE_SECONDS + TOUR_SECONDS.get(self.player_level, 0))
+            self.diamonds += self.level_row()["reward_diamond"]
             reward = self.level_row()["reward_coin"]
             self.coins += reward
             per_minute = self.income_estimate() * 60
             if per_minute > 0:
                 self.reward_minutes[self.player_level] = reward / per_minute
+
+    def spin(self):
+        """Spends the diamonds on the lucky spin, each turn at its expected prize."""
+        if not self.spins_on or self.player_level < SPIN_FROM_LEVEL or self.diamonds < SPIN_DIAMONDS:
+            return
+        turns = 0
+        while self.diamonds >= SPIN_DIAMONDS:
+            self.diamonds += SPIN_WON_DIAMONDS - SPIN_DIAMONDS
+            self.coins += self.income_estimate() * SPIN_INCOME_SECONDS + self.per_second() * SPIN_RACE_SECONDS
+            self.spin_boxes += SPIN_BOXES
+            turns += 1
+        self.spins += turns
+        while self.spin_boxes >= 1 and self.free_slots() > 0:
+            self.board.append(self.orders[self.top - 1]["gift"])
+            self.spin_boxes -= 1
+        self.hold(SPIN_SECONDS * turns)
 
     def free_slots(self):
         return self.level_row()["parking_slots"] - len(self.board)
@@ -207,9 +250,11 @@ class Player:
         return sum(math.floor(self.car(n)["coinEarning"] / (60 / self.car(n)["movementSpeed"]))
                    for n in self.racing())
 
+    def per_second(self):
+        return sum(self.car(n)["coinEarning"] * self.car(n)["movementSpeed"] / 60 for n in self.racing())
+
     def earn(self):
-        per_second = sum(self.car(n)["coinEarning"] * self.car(n)["movementSpeed"] / 60 for n in self.racing())
-        self.coins += per_second * STEP_SECONDS
+        self.coins += self.per_second() * STEP_SECONDS
 
 
 def clock(seconds):
@@ -253,6 +298,8 @@ def report_long(player, out=sys.stdout):
         print(f"{level:>9}  {day:>5.1f}  {played:>13.1f}  {player_level:>13}  {stretch:>19}  {ratio:>23}",
               file=out)
     print(f"vehicles thrown away on a full board of single levels: {player.trashed}", file=out)
+    if player.spins_on:
+        print(f"lucky spin turns: {player.spins}", file=out)
     rewards = player.reward_minutes
     print("level rewards in minutes of the income when reached (least and most of each ten):", file=out)
     for first in range(1, max(rewards, default=0) + 1, 10):
@@ -263,8 +310,8 @@ def report_long(player, out=sys.stdout):
 
 def main():
     mode = sys.argv[1] if len(sys.argv) > 1 else "main"
-    if mode == "long":
-        report_long(Player(eco.MAIN, START_COINS, eco.MAIN.levels, 0).run_long())
+    if mode in ("long", "long-spin"):
+        report_long(Player(eco.MAIN, START_COINS, eco.MAIN.levels, 0, spins=mode == "long-spin").run_long())
         return
     if mode == "event":
         player = Player(eco.EVENT, 2000, eco.EVENT.levels, 14 * 24 * 3600, tutorial_seconds=0).run()

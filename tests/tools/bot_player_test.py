@@ -141,6 +141,22 @@ class MidSessionLookTest(unittest.TestCase):
         self.assertEqual([at for at, _ in plan.looks], [0, 14])
 
 
+class SpinValueTest(unittest.TestCase):
+    def test_a_spin_is_worth_what_its_session_earned_beyond_the_race(self):
+        def session(earned, spins):
+            plan = bot.Plan(seconds=30)
+            for _ in range(spins):
+                plan.add(f"tap {bot.SPIN_BY_DIAMOND}", "spins the wheel for 5 diamonds")
+            played = bot.Session(0, board({}), plan, [], earned, 1)
+            played.board.income = 10.0
+            return played
+
+        first = session(1000, 0)
+        spun = session(1000 + 300 + 2 * 600 * 60, 2)  # 30 s of race and two hours of income
+        quiet = session(spun.earned + 300, 0)
+        self.assertEqual(bot.spin_minutes([first, spun, quiet]), (2, 120.0))
+
+
 class ShortRunTest(unittest.TestCase):
     def test_a_new_player_gets_through_the_core_loop_and_earns(self):
         with tempfile.TemporaryDirectory() as data:
