@@ -27,6 +27,7 @@ struct RawOptions {
     std::string resourcesDir;
     std::string screen;
     std::string cloudFile;
+    std::string seed;
 };
 
 void DeclareOptions(CLI::App& app, RawOptions& raw, LaunchOptions& options) {
@@ -51,6 +52,8 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, LaunchOptions& options) {
     app.add_option("--resources", raw.resourcesDir, "Resource root folder")->type_name("DIR");
     app.add_option("--cloud", raw.cloudFile, "SQLite file standing for the cloud document database")
         ->type_name("FILE");
+    app.add_option("--seed", raw.seed, "Seed of the game's random draws (default: a new one each launch)")
+        ->type_name("N");
     app.add_option("--screen", raw.screen, "Device screen in pixels (default 1080x1920)")->type_name("WxH");
 }
 
@@ -211,6 +214,14 @@ void Convert(const CLI::App& app, const RawOptions& raw, LaunchOptions& options)
     if (given("--deep-link") && (raw.deepLink.empty() || raw.deepLink.size() > kMaxDeepLinkLength))
         throw std::invalid_argument("--deep-link needs a link of 1 to " + std::to_string(kMaxDeepLinkLength) +
                                     " characters");
+    if (given("--seed")) {
+        uint32_t value = 0;
+        auto [end, ec] = std::from_chars(raw.seed.data(), raw.seed.data() + raw.seed.size(), value);
+        if (ec != std::errc() || end != raw.seed.data() + raw.seed.size() || raw.seed.empty())
+            throw std::invalid_argument("--seed needs a whole number from 0 to 4294967295, not '" + raw.seed +
+                                        "'");
+        options.seed = value;
+    }
     options.apiUrl = raw.apiUrl;
     options.bundleUrl = raw.bundleUrl;
     // The address is the base followed by the bundle's name.

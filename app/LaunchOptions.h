@@ -31,6 +31,8 @@ struct LaunchOptions {
     // The device's screen in pixels; the window shows it at half size.
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // The draws of the game's rules; none: a new seed each launch.
+    std::optional<uint32_t> seed;
 
     struct ParseResult;
     // args without the program name.

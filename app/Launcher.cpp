@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <random>
 
 #include "app/GameScriptInput.h"
 #include "app/HeadlessRunner.h"
@@ -10,6 +11,7 @@
 #include "app/scenes/SceneCatalog.h"
 #include "engine/core/Application.h"
 #include "engine/core/FileOutput.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -149,6 +151,7 @@ bool Launcher::PrepareDataFolder(std::string& problem) const {
 }
 
 void Launcher::ApplySettings() const {
+    engine::Random::InitState(options_.seed ? *options_.seed : std::random_device{}());
     if (!options_.resourcesDir.empty()) engine::Resources::SetRoot(options_.resourcesDir);
     platform::LaunchSettings settings;
     settings.apiUrl = options_.apiUrl;

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FileOutput.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StateDump.h"
@@ -12,6 +13,8 @@ nlohmann::json StateReport::Build(engine::Runtime& runtime, const TreeDump& tree
     return {
         {"scene", scenes.GetActiveScene().name()},
         {"now", engine::ToIso8601(runtime.clock().UtcNow())},
+        // Played again with --seed, a run draws the same.
+        {"seed", engine::Random::Seed()},
         {"tree", tree.DescribeRoots(scenes.GetActiveScene())},
         {"kept", tree.DescribeRoots(scenes.keptScene())},
         {"state", engine::StateDump::Collect()},

@@ -6,7 +6,11 @@ namespace engine {
 namespace {
 constexpr uint32_t kDefaultSeed = 20261226u;
 std::mt19937 generator(kDefaultSeed);
-StaticReset reset([] { generator.seed(kDefaultSeed); });
+uint32_t seed = kDefaultSeed;
+StaticReset reset([] {
+    generator.seed(kDefaultSeed);
+    seed = kDefaultSeed;
+});
 }  // namespace
 
 std::mt19937& Random::Generator() {
@@ -32,8 +36,13 @@ float Random::value() {
     return Range(0.f, 1.f);
 }
 
-void Random::InitState(uint32_t seed) {
-    generator.seed(seed);
+void Random::InitState(uint32_t value) {
+    seed = value;
+    generator.seed(value);
+}
+
+uint32_t Random::Seed() {
+    return seed;
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@ class Random {
     // [0, 1]
     static float value();
     static void InitState(uint32_t seed);
+    // The seed of the last InitState, or the built-in one.
+    static uint32_t Seed();
     static std::mt19937& Generator();
 };
 

@@ -21,6 +21,20 @@ Runtime* current = nullptr;
 // Sums of frame steps drift below exact multiples; a wait of 1 s must end on frame 60.
 constexpr double kTimeEpsilon = 1e-7;
 
+// False when a wait for a frame or for game seconds cannot be over in this pass; the other waits
+// are left to Runtime::Ready. Most routines wait so, and are passed over without a step.
+bool MayBeReady(const Routine::promise_type& p, bool endOfFrame) {
+    switch (p.wait) {
+        case WaitKind::None:
+        case WaitKind::NextFrame:
+            return !endOfFrame && Time::frameCount > p.frameSet;
+        case WaitKind::Seconds:
+            return !endOfFrame && Time::frameCount > p.frameSet && Time::time + kTimeEpsilon >= p.until;
+        default:
+            return true;
+    }
+}
+
 std::string Describe(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -531,6 +545,7 @@ void Runtime::TickRoutines(bool endOfFrame) {
     for (size_t i = 0; i < count; ++i) {
         RoutineEntry* e = routines_[i].get();
         if (e->stopped) continue;
+        if (!e->handle.done() && !MayBeReady(e->handle.promise(), endOfFrame)) continue;
         e->running = true;
         bool finished = true;
         try {

@@ -47,6 +47,22 @@ TEST_F(HangarExecutableTest, HeadlessHourEndsInTheMainSceneAndDumpsItsState) {
     EXPECT_NEAR(ClockSeconds(report, "2026-03-01T10:00:00Z"), 3600, 1);
 }
 
+// Prizes, boxes and race starts are drawn anew at each launch; --seed plays a run's draws again.
+TEST_F(HangarExecutableTest, EachLaunchDrawsFromANewSeedUnlessOneIsGiven) {
+    auto seedOf = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--offline", "--seconds",    "1",
+                                         "--data-dir", data,        "--dump-state", dump};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto run = test::RunHangar(args, dir.path(), 60);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return ReadDump().value("seed", -1.0);
+    };
+    const double first = seedOf({});
+    const double second = seedOf({});
+    EXPECT_NE(first, second);
+    EXPECT_EQ(seedOf({"--seed", "4294967295"}), 4294967295.0);
+}
+
 TEST_F(HangarExecutableTest, ScriptPauseResumeAndQuitAreObeyed) {
     WriteScript(
         "# past the splash; an hour away in the middle\n"

@@ -100,12 +100,25 @@ TEST(LaunchOptions, RefusesBadArgumentsNamingTheProblem) {
         {{"--screen", "-1536x2048"}, "--screen"},
         {{"--screen", "15a6x2048"}, "--screen"},
         {{"--screen", "1536x2048x2"}, "--screen"},
+        {{"--seed", "-1"}, "--seed needs a whole number from 0 to 4294967295, not '-1'"},
+        {{"--seed", "4294967296"}, "not '4294967296'"},
+        {{"--seed", "7x"}, "not '7x'"},
     };
     for (const auto& c : cases) {
         auto result = LaunchOptions::Parse(c.args);
         EXPECT_FALSE(result.run) << c.problem;
         EXPECT_EQ(result.exitCode, 2) << c.problem;
         EXPECT_NE(result.message.find(c.problem), std::string::npos) << result.message;
+    }
+}
+
+TEST(LaunchOptions, ASeedIsTakenOverItsWholeRangeAndNoneLeavesItToTheLaunch) {
+    EXPECT_FALSE(LaunchOptions::Parse({}).options.seed);
+    for (const auto& [text, value] :
+         std::vector<std::pair<std::string, uint32_t>>{{"0", 0u}, {"4294967295", 4294967295u}}) {
+        const auto result = LaunchOptions::Parse({"--seed", text});
+        ASSERT_TRUE(result.run) << result.message;
+        EXPECT_EQ(result.options.seed, value);
     }
 }
 

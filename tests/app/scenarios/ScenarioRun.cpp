@@ -29,6 +29,7 @@ namespace {
 // The step id the finished tour rests on: the table's last step, which no level check shows.
 constexpr int kTutorialFinishedStep = 44;
 constexpr unsigned kRunTimeoutSeconds = 20;
+constexpr const char* kSeed = "20261226";
 // Online runs also wait on the loopback services.
 constexpr unsigned kOnlineRunTimeoutSeconds = 60;
 constexpr const char* kParkedParent = "Playfield/ParentsRepository/InstantiatedCarsInParking";
@@ -138,8 +139,9 @@ void ScenarioRun::SeedValues(const std::vector<std::pair<std::string, std::strin
 std::vector<std::string> ScenarioRun::Arguments(double seconds, const std::string& now) const {
     std::ostringstream time;
     time << seconds;
-    return {"--headless", "--offline",        "--seconds", time.str(),
-            "--data-dir", dataDir().string(), "--now",     now};
+    // A fixed seed: a scenario draws the same prizes and boxes each run.
+    return {"--headless",       "--offline", "--seconds", time.str(), "--data-dir",
+            dataDir().string(), "--now",     now,         "--seed",   kSeed};
 }
 
 test::ProcessResult ScenarioRun::Play(double seconds, const std::string& script, const std::string& now,
