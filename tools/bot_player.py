@@ -246,6 +246,7 @@ def _table(path):
 
 
 XP_BY_LEVEL = [row["xpEarning"] for row in _table(CARS_TABLE)]
+LAPS_BY_LEVEL = [(row["coinEarning"], row["movementSpeed"]) for row in _table(CARS_TABLE)]
 XP_NEEDED = [row["xpNeededToNewLevel"] for row in _table(LEVELS_TABLE)]
 
 
@@ -257,6 +258,16 @@ def xp_left(level_state):
     else:
         needed = XP_NEEDED[-1] * (level - len(XP_NEEDED) + 1)
     return needed - xp
+
+
+def sure_lap_coins(racing, seconds):
+    """Coins the racers (slot -> level) have surely been paid `seconds` after they were seen
+    racing: a lap of 60 / speed seconds pays at its end, wherever the lap stood."""
+    coins = 0.0
+    for level in racing.values():
+        earning, speed = LAPS_BY_LEVEL[level - 1]
+        coins += earning * int(seconds // (60 / speed))
+    return coins
 
 
 @dataclass
@@ -277,9 +288,11 @@ class Plan:
         self.at += self.gap
 
     def look(self, at):
-        """Starts the moves of a look at the board at `at` seconds of play."""
+        """Starts the moves of a look at the board at `at` seconds of play, or once the last
+        look's moves are done: a windfall's purchases and merges can outlast half a session, and
+        the look is taken (and counted) when the player's hands are free again."""
         self.at = max(self.at, LOAD_SECONDS + at)
-        self.looks.append([at, 0])
+        self.looks.append([round(self.at - LOAD_SECONDS, 2), 0])
 
     def count(self):
         if self.looks:
@@ -337,6 +350,7 @@ class Player:
         if self.spend_diamonds(board, tree, prompt):
             prompt.count()
             return board, prompt
+        racing = dict(board.racing)
         plan.look(0)
         if board.ufo:
             plan.add(f"tap {UFO}", "catches the UFO")
@@ -346,11 +360,11 @@ class Player:
         plan.count()
         if plan.done:
             return board, self.cover(plan)
-        # The second look sees the coins the race paid meanwhile (at the rate it paid at the
-        # start: a new racer's lap has not paid yet).
-        second_look = self.session_seconds / 2
-        plan.look(second_look)
-        board.coins += board.income * (second_look - (plan.at - LOAD_SECONDS))
+        # The second look sees the coins the race paid since the session began. The bot cannot
+        # read the counter mid-session, and a lap pays only at its end, so it counts the laps
+        # every racer of the session's start that still races has surely finished.
+        plan.look(self.session_seconds / 2)
+        board.coins += sure_lap_coins({s: v for s, v in racing.items() if s in board.racing}, plan.at - LOAD_SECONDS)
         for step in (self.buy_and_merge, self.fill_race):
             if not plan.done:
                 step(board, plan)

@@ -264,11 +264,21 @@ def reward_laps(level):
     # Laps of a vehicle of the player's level. Player levels run level with
     # the top vehicle (see xp_needed), but the racers behind the best one
     # earn ever less of its lap as the gift gap widens, so the early levels
-    # pay more laps. Measured by the model, the reward is worth about 2.5 to
-    # 5 minutes of income up to level 50 and 5 to 50 minutes after it, where
-    # a level takes hours. (Three quick-buy vehicles of the level's stage,
-    # as before, came to seconds of income once player levels lagged.)
-    return max(5.0, 90 * 0.93 ** (level - 1))
+    # pay more laps. Measured by the model's long schedule, the reward is
+    # worth at least 4 minutes of income at every level, about 4 to 8 up to
+    # level 50 and 6 to 20 after it, where a level takes hours. (Three
+    # quick-buy vehicles of the level's stage, as before, came to seconds of
+    # income once player levels lagged.)
+    # The floor is 6.5 laps, not 5: with 5 the rewards of levels 35 to 41,
+    # where a thin race of three or four near the top earns the most per lap
+    # of the best one, came to 3.7 to 4.5 minutes. From level 127 on the
+    # laps double every four levels up to the top vehicle level: the player
+    # leads the top vehicle by about four levels at top 120 and by one at
+    # 135, and
+    # a lap at the player's level is worth 2^lead laps of the best racer, so
+    # without it the last rewards fell to 2.8 minutes.
+    laps = max(6.5, 90 * 0.93 ** (level - 1))
+    return laps * 2 ** (max(0, min(level, MAIN.levels) - 127) / 4)
 
 
 def reward_coin(level):

@@ -223,7 +223,7 @@ TEST(ShippedLevelTable, TheTutorialCompletesLevelOneAndRewardsKeepUpWithTheVehic
         SCOPED_TRACE(r + 1);
         const auto& car = cars[std::min(r, cars.size() - 1)];
         // At least a few laps of a vehicle of the level: a reward stays worth minutes of income.
-        EXPECT_GE(levels[r].reward_coin, 4.9 * car.coinEarning);
+        EXPECT_GE(levels[r].reward_coin, 6.4 * car.coinEarning);
         if (r > 0) {
             EXPECT_GT(levels[r].reward_coin, levels[r - 1].reward_coin);
         }

@@ -127,6 +127,20 @@ class PagesTest(unittest.TestCase):
         self.assertEqual(tree.closing_buttons(), ["Canvas/HalfPages/UnlockTourItemWindow/Box/OK"])
 
 
+class MidSessionLookTest(unittest.TestCase):
+    def test_the_second_look_counts_only_finished_laps_and_starts_when_the_hands_are_free(self):
+        # A level-1 lap takes 60 s and pays 60 at its end.
+        for racing, seconds, coins in [({1: 1}, 59, 0), ({1: 1}, 60, 60), ({1: 1, 4: 1}, 130, 240), ({}, 600, 0)]:
+            with self.subTest(racing=racing, seconds=seconds):
+                self.assertEqual(bot.sure_lap_coins(racing, seconds), coins)
+        plan = bot.Plan()
+        plan.look(0)
+        for k in range(14):
+            plan.add("tap Canvas/CurrentCarButton", "buys")
+        plan.look(10)
+        self.assertEqual([at for at, _ in plan.looks], [0, 14])
+
+
 class ShortRunTest(unittest.TestCase):
     def test_a_new_player_gets_through_the_core_loop_and_earns(self):
         with tempfile.TemporaryDirectory() as data:
