@@ -90,8 +90,14 @@ void BuildSpeedGifts(GameObject& canvas) {
         uikit::Box(item, "Coin", uikit::kCenter, {-72, 0}, {60, 60}, engine::Color::White(), "coin")
             ->raycastTarget = false;
         engine::Text* amount = item->FindChild("Text")->GetComponent<engine::Text>();
+        // The caption stretches over the button; the amount takes the room right of the coin.
+        amount->rectTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         amount->rectTransform().SetAnchoredPosition({32, 0});
-        amount->rectTransform().SetSizeDelta({144, 100});
+        amount->rectTransform().SetSizeDelta({144, 60});
+        // Later levels' gifts ("472,000K") shrink to one line on their plate.
+        amount->resizeTextForBestFit = true;
+        amount->resizeTextMinSize = 18;
+        amount->resizeTextMaxSize = 34;
         controller->coinReward = amount;
         OnClick(button, controller, &SpeedRewardController::GetRewardButton);
         gui->rewardItem.push_back(item);

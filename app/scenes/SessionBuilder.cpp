@@ -168,6 +168,7 @@ void BuildShopTabs(engine::GameObject& box, ShopGuiController& shop) {
                    icons[index])
             ->raycastTarget = false;
         auto* label = button->gameObject().FindChild("Text")->GetComponent<engine::Text>();
+        label->rectTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         label->rectTransform().SetAnchoredPosition({32, 0});
         label->rectTransform().SetSizeDelta({220, 80});
         label->resizeTextForBestFit = true;

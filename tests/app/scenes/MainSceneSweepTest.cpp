@@ -934,4 +934,25 @@ TEST_F(MainSceneSweepTest, TheRacePlaceCountStaysClearOfItsSigns) {
     }
 }
 
+// Texts that share their plate with a picture take the room beside it: they lie inside the
+// plate, so best fit shrinks a long amount or name to the plate instead of past it.
+TEST_F(MainSceneSweepTest, TheTextsBesidePicturesStayOnTheirPlates) {
+    engine::GameObject* canvas = At("/Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const char* plates[] = {"HalfPages/SpeedXTwoWindow/Box/RewardItem0",
+                            "HalfPages/SpeedXTwoWindow/Box/RewardItem2",
+                            "FullPages/ShopWindow/Box/Tabs/Planes", "FullPages/ShopWindow/Box/Tabs/Boosters"};
+    engine::Canvas::UpdateAll();
+    for (const char* path : plates) {
+        engine::GameObject* plate = canvas->FindChild(path);
+        ASSERT_NE(plate, nullptr) << path;
+        const engine::Rect outer = engine::RectTransform::Require(*plate).screenRect();
+        const engine::Rect text = engine::RectTransform::Require(*plate->FindChild("Text")).screenRect();
+        EXPECT_GE(text.x, outer.x) << path;
+        EXPECT_GE(text.y, outer.y) << path;
+        EXPECT_LE(text.x + text.width, outer.x + outer.width + 0.5f) << path;
+        EXPECT_LE(text.y + text.height, outer.y + outer.height + 0.5f) << path;
+    }
+}
+
 }  // namespace
