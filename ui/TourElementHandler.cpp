@@ -439,6 +439,13 @@ engine::Vector3 TourElementHandler::AnchoredAtSlot(int slotIndex) {
     return AnchoredAtWorld(ParkingLotManager::ins->GetSingleParkLotPosition(slotIndex));
 }
 
+engine::Vector3 TourElementHandler::AroundLot(engine::Vector3 offset) {
+    if (!ParkingLotManager::ins) return offset;
+    const engine::Vector3 first = AnchoredAtSlot(1);
+    const engine::Vector3 last = AnchoredAtSlot(4);
+    return {offset.x + (first.x + last.x) / 2, offset.y + (first.y + last.y) / 2, 0};
+}
+
 engine::Vector3 TourElementHandler::AnchoredAtRaceStart() {
     const ImportantPointsRepository* points = ImportantPointsRepository::ins;
     if (!points || !points->raceStartPoint) return {};
@@ -682,11 +689,12 @@ void TourElementHandler::SetObjHandler(int id) {
     switch (id) {
         case 6:
         case 12:
-            DragHand(AnchoredAtSlot(4), AnchoredAtSlot(1), kBoardZoom, {0, id == 6 ? 50.f : 0.f, 0});
+            DragHand(AnchoredAtSlot(4), AnchoredAtSlot(1), kBoardZoom,
+                     AroundLot({0, id == 6 ? 50.f : 0.f, 0}));
             break;
         case 8:
         case 13:
-            DragHand(AnchoredAtSlot(1), AnchoredAtRaceStart(), kBoardZoom, {-200, 0, 0});
+            DragHand(AnchoredAtSlot(1), AnchoredAtRaceStart(), kBoardZoom, AroundLot({-200, 0, 0}));
             if (id == 13 && IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, false);
             break;
         case 9:
@@ -696,7 +704,7 @@ void TourElementHandler::SetObjHandler(int id) {
             StartCoroutine(HelliTutorial());
             break;
         case 11:
-            TapHand(AnchoredAtSlot(1), kTapZoom, {-130, 90, 0});
+            TapHand(AnchoredAtSlot(1), kTapZoom, AroundLot({-130, 90, 0}));
             StartCoroutine(WaitForRecall());
             break;
         case 104:
@@ -720,7 +728,7 @@ void TourElementHandler::DropTutorialBox() {
         lot->RemoveUsedParkingLotIndex(kBoxSlot);
     }
     BoxManager::ins->InstantiateBox(kBoxLevel, static_cast<int>(ENUM_boxMode::_randomBox), kBoxSlot);
-    TapHand(AnchoredAtSlot(kBoxSlot), kTapZoom, {110, -110, 0});
+    TapHand(AnchoredAtSlot(kBoxSlot), kTapZoom, AroundLot({110, -110, 0}));
     StartCoroutine(WaitForBoxOpen());
 }
 

@@ -156,6 +156,9 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     engine::Vector3 AnchoredAtWorld(engine::Vector3 world);
     engine::Vector3 AnchoredAtSlot(int slotIndex);
     engine::Vector3 AnchoredAtRaceStart();
+    // A spotlight centre given around the middle of the first lot's four slots, where the board
+    // stands on this screen.
+    engine::Vector3 AroundLot(engine::Vector3 offset);
     void DragHand(engine::Vector3 from, engine::Vector3 to, float zoom, engine::Vector3 centre);
     void TapHand(engine::Vector3 at, float zoom, engine::Vector3 centre);
     // Hand and spotlight on the control; the catcher over it, kCatcherFactor times sizeFrom.

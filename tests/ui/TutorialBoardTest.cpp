@@ -200,18 +200,16 @@ float Distance(engine::Vector2 a, engine::Vector2 b) {
 
 // The playfield pointer table: drag hands move the fingertip from one slot to the other slot or
 // the race start, again and again; tap hands stay on their slot with the tap mark; the spotlight
-// closes on the step's centre at twice its zoom.
+// closes on the step's centre, laid out around the board, at twice its zoom.
 TEST(TutorialBoardPointer, PlayfieldTableMovesDragHandsAndHoldsTapHands) {
     struct Row {
         int id;
         int from;
         int to;  // 0: the race start; -1: a tap hand
         float zoom;
-        engine::Vector2 centre;
     };
     const std::vector<Row> rows = {
-        {6, 4, 1, 3, {0, 50}},    {12, 4, 1, 3, {0, 0}},      {8, 1, 0, 3, {-200, 0}},
-        {13, 1, 0, 3, {-200, 0}}, {11, 1, -1, 2, {-130, 90}}, {9, 4, -1, 2, {110, -110}},
+        {6, 4, 1, 3}, {12, 4, 1, 3}, {8, 1, 0, 3}, {13, 1, 0, 3}, {11, 1, -1, 2}, {9, 4, -1, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("step " + std::to_string(row.id));
@@ -222,9 +220,14 @@ TEST(TutorialBoardPointer, PlayfieldTableMovesDragHandsAndHoldsTapHands) {
         ASSERT_TRUE(tour->IsPointing());
         ASSERT_TRUE(tour->SpotlightShows());
         EXPECT_FLOAT_EQ(tour->darkPanel->transform().localScale().x, 2 * row.zoom);
-        EXPECT_FLOAT_EQ(tour->darkPanel->anchoredPosition().x, row.centre.x);
-        EXPECT_FLOAT_EQ(tour->darkPanel->anchoredPosition().y, row.centre.y);
         const engine::Vector2 from = scene.SlotOnScreen(row.from);
+        const engine::Vector2 target = row.to < 0   ? from
+                                       : row.to > 0 ? scene.SlotOnScreen(row.to)
+                                                    : PointerBoard::Screen({-2.5f, 0.15f, 0});
+        // The spotlight lights what the step names: a tapped slot, or the way of a drag.
+        const engine::Vector3 light = tour->darkPanel->position();
+        const engine::Vector2 middle{(from.x + target.x) / 2, (from.y + target.y) / 2};
+        EXPECT_LT(Distance({light.x, light.y}, middle), row.to < 0 ? 40.f : 110.f);
         if (row.to < 0) {
             EXPECT_TRUE(tour->pointerTap->activeSelf());
             for (int frame = 0; frame < 80; ++frame) {
