@@ -70,8 +70,11 @@ LEVEL_UP_PAGE_SECONDS = 10
 # spin, and came to top 20 and 40 after 0.8 and 2.1 hours of the long
 # schedule, against the model's 0.6 and 2.0 without it and 0.4 and 1.1 with
 # it: the model turns the prizes into levels and the bot does not (its coins
-# pile up), for a reason not found yet, so the shipped tables and the long
-# mode leave the spin out.
+# pile up while it buys and merges a move a second), for a reason not found
+# yet, so the shipped tables and the long mode leave the spin out. The move
+# rate alone is not it: held to one purchase or merge a second, the model
+# with the spin still reached top 23 at 32 minutes (54 without it, the bot
+# 57).
 SPIN_DIAMONDS = 5
 SPIN_FROM_LEVEL = 3
 SPIN_SECONDS = 6
