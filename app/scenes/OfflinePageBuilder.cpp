@@ -40,8 +40,10 @@ void OnClick(engine::Button* button, OfflineEarningManager* page, void (OfflineE
 void BuildPrize(GameObject* panel, OfflineEarningManager* page) {
     uikit::Label(panel, "Title", uikit::kTop, {0, -40}, {900, 100}, "OFFLINE EARNINGS", 64);
     uikit::Box(panel, "CoinIcon", uikit::kTop, {-300, -190}, {120, 120}, engine::Color::White(), "coin");
-    page->offlineEarning = uikit::Label(panel, "Prize", uikit::kTop, {60, -180}, {560, 140}, "+0", 96,
-                                        TextAnchor::MiddleLeft, kGold);
+    page->offlineEarning =
+        uikit::ShrinkToOneLine(uikit::Label(panel, "Prize", uikit::kTop, {60, -180}, {560, 140}, "+0", 96,
+                                            TextAnchor::MiddleLeft, kGold),
+                               48);
     engine::Image* badge = uikit::Box(panel, "BonusBadge", uikit::kTopRight, {-30, -150}, {190, 80}, kBadge);
     badge->raycastTarget = false;
     page->IncrementPercentage =
@@ -75,7 +77,8 @@ void BuildVideoButton(GameObject* panel, OfflineEarningManager* page) {
         &uikit::Box(panel, "AdsButton", uikit::kTop, {0, -700}, {640, 170}, kVideo)->gameObject();
     auto* video = box->AddComponent<engine::Button>();
     uikit::Label(box, "VideoIcon", uikit::kCenter, {-240, 0}, {110, 110}, "\u25B6", 80);
-    page->adsButtenText = uikit::Label(box, "AdsButtenText", uikit::kCenter, {20, 20}, {400, 90}, "0", 64);
+    page->adsButtenText = uikit::ShrinkToOneLine(
+        uikit::Label(box, "AdsButtenText", uikit::kCenter, {20, 20}, {400, 90}, "0", 64), 32);
     uikit::Label(box, "Claim", uikit::kCenter, {20, -50}, {400, 50}, "CLAIM", 34);
     page->ratioText = uikit::Label(box, "RatioText", uikit::kTopRight, {10, 30}, {130, 80}, "x2", 52,
                                    TextAnchor::MiddleCenter, kGold);

@@ -31,8 +31,9 @@ engine::Slider* XpBar(engine::GameObject* parent) {
 // it stands in the same place in both top-bar modes.
 engine::Text* CoinBalance(engine::GameObject* group) {
     uikit::Box(group, "CoinIcon", uikit::kTopLeft, {340, -15}, {80, 80}, engine::Color::White(), "coin");
-    return uikit::Label(group, "CoinText", uikit::kTopLeft, {430, -5}, {290, 100}, "0", 64,
-                        engine::TextAnchor::MiddleLeft);
+    return uikit::ShrinkToOneLine(uikit::Label(group, "CoinText", uikit::kTopLeft, {430, -5}, {290, 100}, "0",
+                                               64, engine::TextAnchor::MiddleLeft),
+                                  32);
 }
 
 void BuildLevelBar(engine::GameObject* stats, GameHudController& hud) {
@@ -48,13 +49,12 @@ void BuildLevelBar(engine::GameObject* stats, GameHudController& hud) {
                                     engine::TextAnchor::MiddleLeft);
     // A name of up to 18 characters (the fallback "Captain_" and ten more) stays on one line and
     // shrinks to stay clear of the coin balance.
-    hud.userNameText->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    hud.userNameText->resizeTextForBestFit = true;
-    hud.userNameText->resizeTextMinSize = 16;
-    hud.userNameText->resizeTextMaxSize = 34;
+    uikit::ShrinkToOneLine(hud.userNameText.get(), 16);
     hud.coinText = CoinBalance(group);
-    hud.coinEstimation = uikit::Label(group, "Income", uikit::kTopLeft, {430, -105}, {290, 60}, "0/sec", 36,
-                                      engine::TextAnchor::MiddleLeft, {0.8f, 0.95f, 0.8f, 1});
+    hud.coinEstimation =
+        uikit::ShrinkToOneLine(uikit::Label(group, "Income", uikit::kTopLeft, {430, -105}, {290, 60}, "0/sec",
+                                            36, engine::TextAnchor::MiddleLeft, {0.8f, 0.95f, 0.8f, 1}),
+                               20);
 }
 
 // Shown in place of the level bar while a shop or booster window is open.

@@ -138,4 +138,12 @@ engine::Text* NotBuiltNote(engine::GameObject* panel, float panelWidth) {
                  {1, 0.85f, 0.45f, 1});
 }
 
+engine::Text* ShrinkToOneLine(engine::Text* text, int minSize) {
+    text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = minSize;
+    text->resizeTextMaxSize = text->fontSize;
+    return text;
+}
+
 }  // namespace uikit

@@ -70,5 +70,8 @@ engine::GameObject* ScrollColumn(engine::GameObject* parent, const std::string& 
 engine::GameObject* TallPanel(engine::GameObject& window, float width, float inset, float drop);
 // A line that says a window's feature is not in the game yet, above its buttons.
 engine::Text* NotBuiltNote(engine::GameObject* panel, float panelWidth);
+// Keeps the text on one line, shrinking it from its size down to minSize to stay in its box: an
+// amount's unit letters or a long name stay in sight.
+engine::Text* ShrinkToOneLine(engine::Text* text, int minSize);
 
 }  // namespace uikit

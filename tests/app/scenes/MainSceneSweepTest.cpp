@@ -36,6 +36,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/WorldText.h"
 #include "foundations/CommonFunctions.h"
@@ -952,6 +954,45 @@ TEST_F(MainSceneSweepTest, TheTextsBesidePicturesStayOnTheirPlates) {
         EXPECT_GE(text.y, outer.y) << path;
         EXPECT_LE(text.x + text.width, outer.x + outer.width + 0.5f) << path;
         EXPECT_LE(text.y + text.height, outer.y + outer.height + 0.5f) << path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The widest amounts these texts show, in a font wider than the built-in estimate: unit letters
+// that ran past the box were hidden, and a player read a thousandfold smaller amount.
+TEST_F(MainSceneSweepTest, LargeAmountsStayWholeOnOneLine) {
+    struct WideFont {
+        WideFont() {
+            engine::TextMetrics::Install(
+                [](std::string_view line, int size, bool) {
+                    return 0.7f * size * float(engine::TextMetrics::CodePointCount(line));
+                },
+                [](int size) { return 1.2f * size; });
+        }
+        ~WideFont() { engine::TextMetrics::UseEstimate(); }
+    } wide;
+    const std::pair<const char*, const char*> amounts[] = {
+        {"TopBar/TopStatistic/LevelBar/CoinText", "999,999zz"},
+        {"TopBar/TopStatistic/Coins/CoinText", "999,999zz"},
+        {"TopBar/TopStatistic/LevelBar/Income", "999,999zz/sec"},
+        {"FullPages/OfflineEarningPage/Panel/Prize", "+999,999zz"},
+        {"FullPages/OfflineEarningPage/Panel/AdsButton/AdsButtenText", "+999,999zz"},
+    };
+    engine::GameObject* canvas = At("/Canvas");
+    ASSERT_NE(canvas, nullptr);
+    for (const auto& [path, amount] : amounts) {
+        engine::GameObject* object = canvas->FindChild(path);
+        ASSERT_NE(object, nullptr) << path;
+        auto* text = object->GetComponent<engine::Text>();
+        ASSERT_NE(text, nullptr) << path;
+        text->text = amount;
+        const engine::TextLayout layout = text->Layout();
+        EXPECT_FALSE(layout.truncated) << path;
+        EXPECT_EQ(layout.lines.size(), 1u) << path;
+        EXPECT_LE(layout.size.x, text->rectTransform().size().x + 0.5f) << path;
     }
 }
 
