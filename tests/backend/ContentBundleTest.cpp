@@ -5,26 +5,12 @@
 #include <sstream>
 #include <string>
 
+#include "app/HangarProcess.h"
 #include "backend/ContentBundle.h"
 #include "support/BundleHost.h"
 #include "support/TestWorld.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Every table the game ships goes into the "jsons" bundle.
-size_t ShippedTables() {
-    size_t tables = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(HANGAR_SOURCE_DIR "/resources/Jsons"))
-        if (entry.path().extension() == ".json") ++tables;
-    return tables;
-}
 
 TEST(ContentBundleTest, HashIsTheMd5OfTheBytesAsTheToolWritesIt) {
     EXPECT_EQ(ContentBundle::HashOf(""), "d41d8cd98f00b204e9800998ecf8427e");
@@ -94,24 +80,26 @@ TEST(ContentBundleTest, TheBundleToolWritesBundlesTheGameReads) {
                                 out.path().string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::map<std::string, size_t> expectedAssets = {
-        {"jsons", ShippedTables()}, {"motors", 40}, {"event", 1}};
+        {"jsons", test::ShippedTables()}, {"motors", 40}, {"event", 1}};
     for (const auto& [name, assets] : expectedAssets) {
         SCOPED_TRACE(name);
-        const std::string bytes = ReadAll(out.path() / name);
+        const std::string bytes = test::ReadFile(out.path() / name);
         std::string problem;
         const std::optional<ContentBundle> bundle = ContentBundle::Read(bytes, problem);
         ASSERT_TRUE(bundle) << problem;
         EXPECT_EQ(bundle->name(), name);
         EXPECT_EQ(bundle->GetAllAssetNames().size(), assets);
-        EXPECT_EQ(ContentBundle::ManifestHash(ReadAll(out.path() / (name + ".manifest")), problem),
+        EXPECT_EQ(ContentBundle::ManifestHash(test::ReadFile(out.path() / (name + ".manifest")), problem),
                   ContentBundle::HashOf(bytes));
     }
     std::string problem;
-    const std::optional<ContentBundle> jsons = ContentBundle::Read(ReadAll(out.path() / "jsons"), problem);
+    const std::optional<ContentBundle> jsons =
+        ContentBundle::Read(test::ReadFile(out.path() / "jsons"), problem);
     ASSERT_TRUE(jsons);
     EXPECT_EQ(*jsons->LoadAsset("assets/event/jsons/repo_eventcars.json"),
-              ReadAll(HANGAR_SOURCE_DIR "/resources/Jsons/REPO_eventCars.json"));
-    const std::optional<ContentBundle> event = ContentBundle::Read(ReadAll(out.path() / "event"), problem);
+              test::ReadFile(HANGAR_SOURCE_DIR "/resources/Jsons/REPO_eventCars.json"));
+    const std::optional<ContentBundle> event =
+        ContentBundle::Read(test::ReadFile(out.path() / "event"), problem);
     ASSERT_TRUE(event);
     EXPECT_EQ(event->scenePaths(), std::vector<std::string>{"Event"});
 }

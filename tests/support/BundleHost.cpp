@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -112,6 +113,13 @@ void ServeToolBundles(BundleHost& host) {
     };
     for (const char* name : {"jsons", "motors", "event"})
         host.Put(name, {read(name), read(std::string(name) + ".manifest")});
+}
+
+size_t ShippedTables() {
+    size_t tables = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(HANGAR_SOURCE_DIR "/resources/Jsons"))
+        if (entry.path().extension() == ".json") ++tables;
+    return tables;
 }
 
 }  // namespace test

@@ -21,6 +21,8 @@ BundleFiles MakeBundle(const std::string& name, const std::map<std::string, std:
 std::string ManifestFor(const std::string& name, const std::string& hash);
 // The three bundles of a small event: two tables, `levels` vehicle levels, the scene "Event".
 std::map<std::string, BundleFiles> SmallEvent(int levels = 3, const std::string& tableNote = "");
+// How many tables the game ships; every one goes into the "jsons" bundle.
+size_t ShippedTables();
 
 // The asset-bundle host on loopback: GET /bundles/<name> and /bundles/<name>.manifest (any
 // query), counting each; an unknown name or a failing one answers 404.

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/HangarProcess.h"
 #include "app/scenarios/ScenarioRun.h"
 #include "backend/ContentBundle.h"
 #include "support/BundleHost.h"
@@ -19,20 +20,6 @@ constexpr long long kStartUnix = 1772359200;
 constexpr uint32_t kStartNtp = 3981348000u;
 
 constexpr const char* kBundles[] = {"jsons", "motors", "event"};
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-size_t ShippedTables() {
-    size_t tables = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(HANGAR_SOURCE_DIR "/resources/Jsons"))
-        if (entry.path().extension() == ".json") ++tables;
-    return tables;
-}
 
 // A level-6 player one merge away from level 7, online against loopback: the API (which answers
 // the connectivity probe), the time server and the bundle host serving what the bundle tool
@@ -59,7 +46,7 @@ class EventBundleScenarioTest : public testing::Test {
             for (const char* bundle : kBundles)
                 std::filesystem::copy_file(cache->dataDir() / bundle, next->dataDir() / bundle);
         const nlohmann::json levels =
-            nlohmann::json::parse(ReadAll(HANGAR_SOURCE_DIR "/resources/Jsons/REPO_levels.json"));
+            nlohmann::json::parse(test::ReadFile(HANGAR_SOURCE_DIR "/resources/Jsons/REPO_levels.json"));
         const int needed = levels.at(5).at("xpNeededToNewLevel").get<int>();
         next->Seed({.levelIndex = 6,
                     .xp = std::to_string(needed - 5),
@@ -102,11 +89,11 @@ TEST_F(EventBundleScenarioTest, ALevelUpDownloadsTheBundlesThenTheCacheServesThe
         EXPECT_EQ(loader["bundles"][bundle]["source"], "download");
         EXPECT_EQ(Manifests(bundle), 1);
         EXPECT_EQ(Downloads(bundle), 1);
-        EXPECT_EQ(ReadAll(run->dataDir() / bundle), host.Bytes(bundle));
+        EXPECT_EQ(test::ReadFile(run->dataDir() / bundle), host.Bytes(bundle));
     }
     EXPECT_EQ(loader["canLoadEvent"], true);
     EXPECT_EQ(loader["eventSceneLoadable"], true);
-    EXPECT_EQ(loader["repositories"], ShippedTables());
+    EXPECT_EQ(loader["repositories"], test::ShippedTables());
     EXPECT_EQ(loader["topDown"], 20);
     const nlohmann::json events = dump["state"]["EventGameManager"];
     EXPECT_EQ(events["iconShown"], true);
@@ -143,7 +130,7 @@ TEST_F(EventBundleScenarioTest, ALevelUpDownloadsTheBundlesThenTheCacheServesThe
     EXPECT_EQ(loader["bundles"]["motors"]["source"], "cache");
     EXPECT_EQ(loader["bundles"]["event"]["source"], "cache");
     EXPECT_EQ(loader["canLoadEvent"], true);
-    EXPECT_EQ(ReadAll(run->dataDir() / "jsons"), bytes);
+    EXPECT_EQ(test::ReadFile(run->dataDir() / "jsons"), bytes);
 }
 
 }  // namespace
