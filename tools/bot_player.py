@@ -75,7 +75,7 @@ BUY_BUTTON = "Canvas/CurrentCarButton"
 UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
 # Pages whose bonus the player takes for a sponsored break, and the control that plays it; the
 # break lasts 3 s and the bonus comes a second after it.
-AD_BUTTONS = {"UfoWindow": "Box/VideoButton", "FreeDeliveryWindow": "Box/AdsButton", "RewardBoxPage": "Box/Claim"}
+AD_BUTTONS = {"UfoWindow": "Frame/Box/VideoButton", "FreeDeliveryWindow": "Box/AdsButton", "RewardBoxPage": "Box/Claim"}
 AD_SECONDS = 4.5
 BONUS_NAMES = {"UfoWindow": "UFO's bonus", "FreeDeliveryWindow": "free delivery", "RewardBoxPage": "reward box"}
 SPIN_BUTTON = "Canvas/HudButtons/LuckySpinButton"
@@ -758,7 +758,7 @@ def play_days(exe, days, data_dir, seed=None, ads=True, out=sys.stdout):
             played += plan.seconds / 60
             day = (game.now - day0).total_seconds() / 86400
             for level in range(2, top + 1):
-                reached.setdefault(level, (day, played))
+                reached.setdefault(level, (day, played, state_level(dump)))
         game.quit()
         state = dump["state"]
         if read_board(dump).top() >= len(XP_BY_LEVEL):
@@ -792,15 +792,19 @@ def print_reward_minutes(turns, out=sys.stdout):
             print(f"  levels {first:>3}-{first + 9:<3} {min(band):6.1f} {max(band):7.1f}", file=out)
 
 
+def state_level(dump):
+    return dump["state"]["LevelManager"]["currentLevel"]
+
+
 def report_long(reached, out=sys.stdout):
     """The long schedule's curve: the day each fifth level came, and how the play a stretch of ten
     levels took compares with the ten before it."""
     print(f"\n{len(SESSION_HOURS)} sessions of {SESSION_MINUTES} min a day, offline earnings between them", file=out)
-    print("top level    day   hours played   play for these ten   against the ten before", file=out)
+    print("top level    day   hours played   player level   play for these ten   against the ten before", file=out)
     for level in sorted(reached):
         if level % 5 and level != max(reached):
             continue
-        day, played = reached[level]
+        day, played, player_level = reached[level]
         stretch = ratio = ""
         if level >= 20 and level % 10 == 0 and level - 10 in reached:
             span = played - reached[level - 10][1]
@@ -808,7 +812,8 @@ def report_long(reached, out=sys.stdout):
             if level - 20 in reached:
                 before = reached[level - 10][1] - reached[level - 20][1]
                 ratio = f"x{span / before:.2f}" if before > 0 else ""
-        print(f"{level:>9}  {day:>5.1f}  {played / 60:>13.1f}  {stretch:>19}  {ratio:>23}", file=out)
+        print(f"{level:>9}  {day:>5.1f}  {played / 60:>13.1f}  {player_level:>13}  {stretch:>19}  {ratio:>23}",
+              file=out)
 
 
 def idle_stretches(turns, until_minute):
@@ -876,6 +881,10 @@ def report(rows, turns, out=sys.stdout, look_seconds=LOOK_SECONDS):
     for row in rows:
         print(f"{row['minute']:>6}  {row['top']:>9}  {row['level']:>12}  {row['coins']:>13,.0f}"
               f"  {row['income_per_min']:>11,.0f}  {row['tutorial']:>13}", file=out)
+    loop_end = next((t.played for t in turns
+                     if t.board.tutorial_step > CORE_LOOP_LAST_STEP or t.board.tutorial_step == 0), None)
+    print(f"\nthe tutorial's first loop ended at minute {loop_end:.2f}" if loop_end is not None
+          else "\nthe tutorial's first loop did not end", file=out)
     print(f"\nnothing to do in the first ten minutes (the board is looked at every {look_seconds:.0f} s):",
           file=out)
     stretches = idle_stretches(turns, 10)

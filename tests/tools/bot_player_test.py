@@ -147,15 +147,15 @@ class LookTest(unittest.TestCase):
                      "SpeedBoosterManager": {}}
             return {"tree": [canvas], "state": state}
 
-        ufo = node("UfoWindow", node("Box", node("VideoButton", interactable=True),
-                                     node("CloseButton", interactable=True)))
+        ufo = node("UfoWindow", node("Frame", node("Box", node("VideoButton", interactable=True),
+                                                        node("CloseButton", interactable=True))))
         login = node("LoginWarning", node("Box", node("Later", interactable=True)))
         unlocked = node("UnlockedCarPage", node("Box", node("Great", interactable=True)))
         cases = [
             ("a bonus is taken for a sponsored break", dict(full=[ufo]), True,
-             ["tap Canvas/FullPages/UfoWindow/Box/VideoButton"]),
+             ["tap Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"]),
             ("without breaks the bonus page is closed", dict(full=[ufo]), False,
-             ["tap Canvas/FullPages/UfoWindow/Box/CloseButton"]),
+             ["tap Canvas/FullPages/UfoWindow/Frame/Box/CloseButton"]),
             ("a window over a page is closed first", dict(half=[login], full=[unlocked]), True,
              ["tap Canvas/HalfPages/LoginWarning/Box/Later"]),
         ]
