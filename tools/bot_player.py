@@ -12,14 +12,16 @@ the quick-buy vehicle while a slot is free and the coins suffice, keeps every
 race place filled with its best vehicles, calls a racer back when a parked
 vehicle of its level waits for it, throws its lowest vehicle away when the
 board is full of single levels, spends its diamonds on the lucky spin and the
-speed booster, and catches the UFO and takes its bonus for a sponsored break.
+speed booster, and catches the UFO. With --ads it also takes the bonuses the
+game offers for a sponsored break (the UFO's, the reward box's, the free
+delivery's); without, it closes their pages.
 
 Every run starts with the splash, which is not play: the minutes printed are
 minutes of play, counted from the moment the main scene takes input.
 
 Usage:
   bot_player.py --exe build/rel/hangar [--minutes 60] [--at 2,5,10,20,30,60]
-                [--data-dir DIR] [--json OUT] [--seed N] [--days D]
+                [--data-dir DIR] [--json OUT] [--seed N] [--ads] [--days D]
 """
 
 import argparse
@@ -311,7 +313,7 @@ class Plan:
 class Player:
     """Decides a look's moves from the board it reads."""
 
-    def __init__(self, look_seconds=LOOK_SECONDS, ads=True):
+    def __init__(self, look_seconds=LOOK_SECONDS, ads=False):
         self.price_growth = 1.07
         # Whether the player watches a sponsored break for a bonus.
         self.ads = ads
@@ -630,8 +632,9 @@ class Game:
     its moves a look at a time on standard input, and each look reads the state dump the game
     writes at its time."""
 
-    def __init__(self, exe, data_dir, start, seed=None, online=True):
+    def __init__(self, exe, data_dir, start, seed=None, online=False, resources=None):
         self.exe, self.data_dir, self.now = exe, data_dir, parse_time(start)
+        self.resources = resources
         # Offline, the game shows no sponsored breaks.
         self.online = online
         self.seed, self.runs = seed, 0
@@ -646,6 +649,8 @@ class Game:
         main scene takes input."""
         args = [self.exe, "--headless", "--data-dir", self.data_dir, "--now", iso(self.now),
                 "--script", "-"] + ([] if self.online else ["--offline"])
+        if self.resources:
+            args += ["--resources", self.resources]
         if self.seed is not None:
             # Each run draws from its own seed, as each start of the game does.
             args += ["--seed", str((self.seed + self.runs) % 2 ** 32)]
@@ -717,9 +722,10 @@ def pace_row(minute, dump, turns):
     }
 
 
-def play(exe, minutes, marks, data_dir, start=START, look_seconds=LOOK_SECONDS, seed=None, ads=True):
+def play(exe, minutes, marks, data_dir, start=START, look_seconds=LOOK_SECONDS, seed=None, ads=False,
+         resources=None):
     """Plays `minutes` of the game in one run; returns the pace rows at `marks` and the turns."""
-    game, player = Game(exe, data_dir, start, seed, online=ads), Player(look_seconds, ads)
+    game, player = Game(exe, data_dir, start, seed, online=ads, resources=resources), Player(look_seconds, ads)
     dump = game.start()
     played, rows, turns, pending = 0.0, [], [], sorted(marks)
     while played < minutes:
@@ -738,13 +744,13 @@ SESSION_MINUTES = 15
 SESSION_HOURS = (8, 13, 20)
 
 
-def play_days(exe, days, data_dir, seed=None, ads=True, out=sys.stdout):
+def play_days(exe, days, data_dir, seed=None, ads=False, resources=None, out=sys.stdout):
     """Plays the long schedule: three 15-minute sessions a day, the game closed in between, so
     each return pays the offline earnings and boxes. Returns, for each top vehicle level, the
     wall-clock day and the minutes of play at which it was first seen, and the turns."""
     day0 = parse_time(START).replace(hour=0, minute=0, second=0, microsecond=0)
     starts = [day0 + timedelta(days=d, hours=h) for d in range(days) for h in SESSION_HOURS]
-    game, player = Game(exe, data_dir, iso(starts[0]), seed, online=ads), Player(ads=ads)
+    game, player = Game(exe, data_dir, iso(starts[0]), seed, online=ads, resources=resources), Player(ads=ads)
     reached, turns, played = {}, [], 0.0
     for start in starts:
         game.now = max(game.now, start)
@@ -914,21 +920,23 @@ def main():
     parser.add_argument("--seed", type=int,
                         help="the first run's seed for the game's draws (each run takes the next); "
                              "without it every run draws from a new one")
-    parser.add_argument("--no-ads", action="store_true",
-                        help="a player who never watches a sponsored break (the game runs offline)")
+    parser.add_argument("--ads", action="store_true",
+                        help="a player who takes the bonuses offered for a sponsored break (the game runs "
+                             "online); without it the player never watches one and the game runs offline")
+    parser.add_argument("--resources", help="the game's resource folder (tables under trial)")
     parser.add_argument("--days", type=int,
                         help="play the long schedule (three 15-minute sessions a day) for this many days")
     args = parser.parse_args()
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
     if args.days:
-        reached, turns = play_days(args.exe, args.days, data_dir, args.seed, not args.no_ads)
+        reached, turns = play_days(args.exe, args.days, data_dir, args.seed, args.ads, args.resources)
         print_uses(turns)
         report_long(reached)
         print_reward_minutes(turns)
         return
     marks = [float(m) for m in args.at.split(",") if float(m) <= args.minutes]
     rows, turns = play(args.exe, args.minutes, marks, data_dir, args.start, args.look_seconds, args.seed,
-                       not args.no_ads)
+                       args.ads, args.resources)
     report(rows, turns, look_seconds=args.look_seconds)
     if args.json:
         with open(args.json, "w") as out:
