@@ -382,7 +382,10 @@ class Player:
             plan.seconds = plan.at - LOAD_SECONDS + PROMPT_DELAY
             plan.count()
             return board, plan
-        for step in (self.open_boxes, self.merge, self.buy_and_merge, self.fill_race, self.clear_dead_board):
+        # The race is filled first: a merge that makes a new vehicle or a level ends the look, and
+        # long chains of them left race places free for minutes.
+        for step in (self.open_boxes, self.race_free_places, self.merge, self.buy_and_merge, self.fill_race,
+                     self.clear_dead_board):
             if not plan.done:
                 step(board, plan)
         plan.count()
@@ -568,6 +571,21 @@ class Player:
             board.coins -= board.price
             board.price = round(board.price * self.price_growth)
             board.parked[s] = board.buy_level
+
+    def race_free_places(self, board, plan):
+        """Free race places take the best parked vehicles that have no pair to merge with, parked
+        or racing (a pair merges first, and two racers of a level would be called back)."""
+        def singles():
+            levels = list(board.parked.values()) + list(board.racing.values())
+            return {k: v for k, v in board.parked.items() if levels.count(v) == 1}
+
+        waiting = singles()
+        while board.places > 0 and waiting:
+            s = max(waiting, key=lambda k: (waiting[k], -k))
+            plan.add(f"drag {self.slot(board, s)} {RACE_TARGET}", f"races a level {board.parked[s]}")
+            board.racing[s] = board.parked.pop(s)
+            board.places -= 1
+            waiting = singles()
 
     def fill_race(self, board, plan):
         # Two racers of one level: one comes back, and the next look merges it onto the other.
