@@ -16,9 +16,15 @@ void GameScriptInput::Tap(const std::string& objectPath) {
     engine::GameObject* target = engine::GameObject::Find(objectPath);
     if (target && target->GetComponent<engine::RectTransform>()) {
         auto result = engine::EventSystem::SimulateClick(target);
-        if (result != engine::ClickResult::Clicked)
-            engine::Debug::LogWarning("script: tap on '" + objectPath +
-                                      "' was not a click: " + kClickResults[static_cast<int>(result)]);
+        if (result == engine::ClickResult::Clicked) return;
+        std::string why = kClickResults[static_cast<int>(result)];
+        if (result == engine::ClickResult::Blocked) {
+            // What lies over the control, so a script's author sees what to close first.
+            auto* rect = target->GetComponent<engine::RectTransform>();
+            auto hits = engine::EventSystem::Raycast(rect->screenRect().center());
+            if (!hits.empty()) why += " by '" + hits.front().gameObject->Path() + "'";
+        }
+        engine::Debug::LogWarning("script: tap on '" + objectPath + "' was not a click: " + why);
         return;
     }
     if (!engine::WorldGestures::Tap(objectPath))

@@ -102,65 +102,60 @@ ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
         command.action = name == "back"    ? ScriptAction::Back
                          : name == "pause" ? ScriptAction::Pause
                                            : ScriptAction::Quit;
+    } else if (name == "dump") {
+        ExpectArgs(tokens, 1, "dump <file>");
+        command.action = ScriptAction::Dump;
+        command.objectPath = tokens[2];
     } else if (name == "resume") {
         ExpectArgs(tokens, 1, "resume <seconds away>");
         command.action = ScriptAction::Resume;
         command.secondsAway = ToSeconds(tokens[2], "the time away");
         if (command.secondsAway > InputScript::kLongestTimeAway) throw TooLongAway(tokens[2]);
     } else {
-        throw LineError("unknown command '" + name + "' (tap, type, drag, back, pause, resume, quit)");
+        throw LineError("unknown command '" + name + "' (tap, type, drag, back, pause, resume, dump, quit)");
     }
     return command;
 }
 
-// Order and pairing rules that hold across lines.
-struct Sequence {
-    double lastSeconds = 0;
-    double secondsAway = 0;
-    bool paused = false;
-    bool quit = false;
-
-    void Check(const ScriptCommand& command) {
-        if (quit) throw LineError("nothing can follow quit");
-        if (command.atSeconds < lastSeconds)
-            throw LineError("times must not go backwards (this line is earlier than the one before)");
-        lastSeconds = command.atSeconds;
-        if (command.action == ScriptAction::Pause && paused) throw LineError("pause while already paused");
-        if (command.action == ScriptAction::Resume && !paused)
-            throw LineError("resume without a pause before it");
-        if (command.action == ScriptAction::Pause) paused = true;
-        if (command.action == ScriptAction::Resume) {
-            paused = false;
-            secondsAway += command.secondsAway;
-            if (secondsAway > InputScript::kLongestTimeAway)
-                throw LineError("the times away add up to more than " +
-                                std::to_string(InputScript::kLongestTimeAway) +
-                                " seconds (about 31 years), past the span the game's clock keeps");
-        }
-        if (command.action == ScriptAction::Quit) quit = true;
-    }
-};
-
 }  // namespace
+
+bool InputScript::AddLine(std::string_view line, std::string& error) {
+    const int number = ++lines_;
+    try {
+        auto tokens = Tokenize(line);
+        if (tokens.empty()) return true;
+        ScriptCommand command = ReadCommand(tokens);
+        command.line = number;
+        if (quit_) throw LineError("nothing can follow quit");
+        if (command.atSeconds < lastSeconds_)
+            throw LineError("times must not go backwards (this line is earlier than the one before)");
+        if (command.action == ScriptAction::Pause && paused_) throw LineError("pause while already paused");
+        if (command.action == ScriptAction::Resume && !paused_)
+            throw LineError("resume without a pause before it");
+        if (command.action == ScriptAction::Resume && secondsAway_ + command.secondsAway > kLongestTimeAway)
+            throw LineError("the times away add up to more than " + std::to_string(kLongestTimeAway) +
+                            " seconds (about 31 years), past the span the game's clock keeps");
+        lastSeconds_ = command.atSeconds;
+        if (command.action == ScriptAction::Pause) paused_ = true;
+        if (command.action == ScriptAction::Resume) {
+            paused_ = false;
+            secondsAway_ += command.secondsAway;
+        }
+        if (command.action == ScriptAction::Quit) quit_ = true;
+        commands_.push_back(std::move(command));
+        return true;
+    } catch (const LineError& e) {
+        error = "line " + std::to_string(number) + ": " + e.what();
+        return false;
+    }
+}
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string& error) {
     InputScript script;
-    Sequence sequence;
     std::istringstream in{std::string(text)};
     std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        try {
-            auto tokens = Tokenize(line);
-            if (tokens.empty()) continue;
-            ScriptCommand command = ReadCommand(tokens);
-            command.line = number;
-            sequence.Check(command);
-            script.commands_.push_back(std::move(command));
-        } catch (const LineError& e) {
-            error = "line " + std::to_string(number) + ": " + e.what();
-            return {};
-        }
-    }
+    while (std::getline(in, line))
+        if (!script.AddLine(line, error)) return {};
     return script;
 }
 

@@ -21,8 +21,18 @@ class InputScript {
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
 
+    // Reads one more line, checked against the lines before it as Parse checks them: a script
+    // that comes as it is written (a driver on standard input) grows a line at a time.
+    bool AddLine(std::string_view line, std::string& error);
+
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 
   private:
     std::vector<ScriptCommand> commands_;
+    int lines_ = 0;
+    // Order and pairing rules that hold across lines.
+    double lastSeconds_ = 0;
+    double secondsAway_ = 0;
+    bool paused_ = false;
+    bool quit_ = false;
 };

@@ -37,7 +37,9 @@ void DeclareOptions(CLI::App& app, RawOptions& raw, LaunchOptions& options) {
         ->type_name("DIR");
     app.add_option("--now", raw.now, "Device clock at start, ISO-8601 (e.g. 2026-01-15T12:00:00Z)")
         ->type_name("TIME");
-    app.add_option("--script", raw.scriptFile, "Timed input script")->type_name("FILE");
+    app.add_option("--script", raw.scriptFile,
+                   "Timed input script; - reads it from standard input as it is written (headless)")
+        ->type_name("FILE");
     app.add_option("--dump-state", raw.dumpStateFile, "Write the scene tree and state as JSON at exit")
         ->type_name("FILE");
     app.add_option("--screenshot", raw.screenshotFile, "Write the last frame as PNG at exit")

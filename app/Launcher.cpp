@@ -88,8 +88,12 @@ void Launcher::InstallHooks() {
         });
 }
 
+bool Launcher::FollowsStandardInput() const {
+    return options_.scriptFile == "-";
+}
+
 bool Launcher::CheckInputs(std::string& problem) {
-    if (!options_.scriptFile.empty()) {
+    if (!options_.scriptFile.empty() && !FollowsStandardInput()) {
         script_ = InputScript::Load(options_.scriptFile, problem);
         if (!script_) return false;
     }
@@ -114,6 +118,11 @@ bool Launcher::CheckInputs(std::string& problem) {
 
 bool Launcher::CheckRunMode(std::string& problem) {
     windowed_ = !options_.headless && frontend_;
+    if (FollowsStandardInput() && !options_.headless) {
+        // A window cannot wait on the driver's next line.
+        problem = "--script -: a script from standard input needs --headless";
+        return false;
+    }
     if (options_.headless || frontend_) return true;
     if (!options_.seconds) {
         problem =
@@ -173,6 +182,18 @@ std::shared_ptr<engine::Clock> Launcher::MakeClock() const {
 }
 
 bool Launcher::Play(engine::Runtime& runtime, std::string& problem) {
+    if (FollowsStandardInput()) {
+        PlaySession session(runtime, *scriptInput_, std::cin, options_.seconds);
+        session.SetDumpWriter([&runtime, this](const std::string& file, std::string& why) {
+            if (!StateReport::Write(file, StateReport::Build(runtime, treeDump_), why)) return false;
+            // The driver reads this line to know the dump is whole.
+            std::cout << "dumped " << file << std::endl;
+            return true;
+        });
+        HeadlessRunner(session).Run();
+        problem = session.scriptError();
+        return problem.empty();
+    }
     PlaySession session(runtime, *scriptInput_, script_ ? &*script_ : nullptr, options_.seconds);
     if (windowed_) return frontend_->RunWindow(session, problem);
     HeadlessRunner(session).Run();

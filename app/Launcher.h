@@ -21,6 +21,8 @@ class Launcher {
 
   private:
     void InstallHooks();
+    // The script comes from standard input as a driver writes it.
+    bool FollowsStandardInput() const;
     bool CheckInputs(std::string& problem);
     bool CheckRunMode(std::string& problem);
     bool PrepareDataFolder(std::string& problem) const;

@@ -1,5 +1,7 @@
 #include "app/PlaySession.h"
 
+#include <istream>
+
 #include "engine/core/Debug.h"
 
 namespace {
@@ -11,10 +13,18 @@ PlaySession::PlaySession(engine::Runtime& runtime, ScriptInput& input, const Inp
                          std::optional<double> playLimitSeconds)
     : runtime_(runtime), input_(input), script_(script), playLimitSeconds_(playLimitSeconds) {}
 
+PlaySession::PlaySession(engine::Runtime& runtime, ScriptInput& input, std::istream& lines,
+                         std::optional<double> playLimitSeconds)
+    : runtime_(runtime),
+      input_(input),
+      script_(&followed_),
+      lines_(&lines),
+      playLimitSeconds_(playLimitSeconds) {}
+
 void PlaySession::Frame(double frameSeconds) {
     RunDueCommands();
     if (finished()) return;
-    bool scriptDone = !script_ || nextCommand_ >= script_->commands().size();
+    bool scriptDone = !script_ || (nextCommand_ >= script_->commands().size() && !lines_);
     if (scriptPaused_ && scriptDone) {
         engine::Debug::LogWarning("script: ends while the game is paused; quitting");
         runtime_.RequestQuit();
@@ -36,9 +46,33 @@ bool PlaySession::Due(const ScriptCommand& command) const {
 
 void PlaySession::RunDueCommands() {
     if (!script_) return;
-    const auto& commands = script_->commands();
-    while (nextCommand_ < commands.size() && !finished() && Due(commands[nextCommand_]))
-        Execute(commands[nextCommand_++]);
+    while (!finished()) {
+        if (nextCommand_ >= script_->commands().size() && !ReadNextCommand()) return;
+        const ScriptCommand& command = script_->commands()[nextCommand_];
+        if (!Due(command)) return;
+        ++nextCommand_;
+        Execute(command);
+    }
+}
+
+bool PlaySession::ReadNextCommand() {
+    if (!lines_) return false;
+    std::string line;
+    const size_t known = followed_.commands().size();
+    while (followed_.commands().size() == known) {
+        if (!std::getline(*lines_, line)) {
+            lines_ = nullptr;
+            runtime_.RequestQuit();
+            return false;
+        }
+        if (!followed_.AddLine(line, scriptError_)) {
+            lines_ = nullptr;
+            scriptError_ = "script from standard input, " + scriptError_;
+            runtime_.RequestQuit();
+            return false;
+        }
+    }
+    return true;
 }
 
 void PlaySession::Execute(const ScriptCommand& command) {
@@ -69,5 +103,11 @@ void PlaySession::Execute(const ScriptCommand& command) {
         case ScriptAction::Quit:
             runtime_.RequestQuit();
             break;
+        case ScriptAction::Dump: {
+            std::string problem = "no state dump in this run";
+            if (!dump_ || !dump_(command.objectPath, problem))
+                engine::Debug::LogWarning("script: dump to '" + command.objectPath + "' failed: " + problem);
+            break;
+        }
     }
 }

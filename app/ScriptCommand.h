@@ -4,13 +4,14 @@
 
 #include "engine/core/Math.h"
 
-enum class ScriptAction { Tap, DragToPoint, DragToObject, Back, Pause, Resume, Quit, Type };
+enum class ScriptAction { Tap, DragToPoint, DragToObject, Back, Pause, Resume, Quit, Type, Dump };
 
 // One line of an input script.
 struct ScriptCommand {
     // Seconds of play (frames run, not time away) at which the command runs.
     double atSeconds = 0;
     ScriptAction action = ScriptAction::Quit;
+    // The object acted on; for a dump, the file written.
     std::string objectPath;
     std::string targetPath;
     // What a type command enters.

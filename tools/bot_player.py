@@ -1,23 +1,25 @@
 #!/usr/bin/env python3
 """Plays the real game headless as a sensible new player and prints its pace.
 
-The bot plays short sessions on one data folder. Before each session it reads
-the last session's state dump, decides what a player looking at that screen
-would do, writes those moves as the session's script and runs the game again
-with the clock carried on from the last exit, so no time passes between
-sessions. Its player follows the tutorial's prompts, closes the pages the game
+The bot drives one running game through a script on its standard input. It
+looks at the board every few seconds: it has the game write its state dump,
+decides what a player looking at that screen would do, and writes those moves
+with the time of the next look; the game plays up to that time and waits for
+the bot's next lines. A session of the long schedule is one run of the game,
+and its end is a quit. Its player follows the tutorial's prompts, closes the pages the game
 opens by their own buttons, opens boxes, merges the lowest pairs first, buys
 the quick-buy vehicle while a slot is free and the coins suffice, keeps every
 race place filled with its best vehicles, calls a racer back when a parked
-vehicle of its level waits for it, and throws its lowest vehicle away when the
-board is full of single levels.
+vehicle of its level waits for it, throws its lowest vehicle away when the
+board is full of single levels, spends its diamonds on the lucky spin and the
+speed booster, and catches the UFO and takes its bonus for a sponsored break.
 
-Every session starts with the splash, which is not play: the minutes printed
-are minutes of play, counted from the moment the main scene takes input.
+Every run starts with the splash, which is not play: the minutes printed are
+minutes of play, counted from the moment the main scene takes input.
 
 Usage:
   bot_player.py --exe build/rel/hangar [--minutes 60] [--at 2,5,10,20,30,60]
-                [--data-dir DIR] [--json OUT]
+                [--data-dir DIR] [--json OUT] [--seed N] [--days D]
 """
 
 import argparse
@@ -32,28 +34,23 @@ from datetime import datetime, timedelta, timezone
 
 # The main scene takes input this long after the game starts.
 LOAD_SECONDS = 6.0
-# Seconds of play per session: the delivery boxes come every 20 s from the
-# main scene's start, so sessions of 20 s see them at the rate a player does
-# (one lands near each session's end and the next session opens it).
-SESSION_SECONDS = 20.0
-# A second look within the session, when the coins earned since its start may
-# buy again: decisions are at most this far apart.
-SECOND_LOOK = 10.0
-# Spacing of the moves within a session: a merge's flight is over by then.
+# Seconds between two looks at the board when the last look's moves are done sooner: the
+# delivery boxes come every 20 s and a UFO flies for 12 s, so each is seen by a look.
+LOOK_SECONDS = 10.0
+# Spacing of the moves of a look: a merge's flight is over by then.
 MOVE_GAP = 1.0
 # Rounds of buying and merging in one look, at most.
 BUY_ROUNDS = 6
-# A tutorial prompt or a page is answered a moment after it shows, and the next session reads
-# what it led to: the tutorial's pointers and pages come up a little after the main scene.
+# A tutorial prompt or a page is answered a moment after it shows, and the next look reads what
+# it led to: the tutorial's pointers and pages come up a moment after what brings them.
 PROMPT_DELAY = 2.0
-PROMPT_SESSION_SECONDS = 4.0
+PROMPT_LOOK_SECONDS = 4.0
 PROMPT_GAP = 0.5
 # The tutorial's first loop (buy, merge, race, box, recall, merge, race) ends with this step.
-# Each of its steps is saved as it shows and comes back as it was after a restart, so the player
-# answers one prompt a session, as soon as a reader would: the guide's words take their reading
-# time, a pointer or a told move a moment's reaction, and the session ends once the game has
-# brought up what follows (its panels slide for 0.3 s, the step window waits 0.2 s). The later
-# tours restart from their first step and are followed to their end in one session instead.
+# The player answers one prompt a look, as soon as a reader would: the guide's words take their
+# reading time, a pointer or a told move a moment's reaction, and the next look comes once the
+# game has brought up what follows (its panels slide for 0.3 s, the step window waits 0.2 s).
+# The later tours are followed to their end in one look.
 CORE_LOOP_LAST_STEP = 13
 WORDS_PER_SECOND = 4.0
 REACTION_SECONDS = 1.0
@@ -72,9 +69,15 @@ PAGE_BUTTONS = [
 # Where pages and windows open, and the names of the controls that close or confirm them, in the
 # order a player prefers them (take what is offered, then close).
 PAGE_PARENTS = ["Canvas/FullPages", "Canvas/HalfPages"]
-CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "CloseButton", "Close", "ExitButton"]
+CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "CloseButton", "Close", "ExitButton", "No thanks",
+                 "Not now", "Later"]
 BUY_BUTTON = "Canvas/CurrentCarButton"
 UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
+# Pages whose bonus the player takes for a sponsored break, and the control that plays it; the
+# break lasts 3 s and the bonus comes a second after it.
+AD_BUTTONS = {"UfoWindow": "Box/VideoButton", "FreeDeliveryWindow": "Box/AdsButton", "RewardBoxPage": "Box/Claim"}
+AD_SECONDS = 4.5
+BONUS_NAMES = {"UfoWindow": "UFO's bonus", "FreeDeliveryWindow": "free delivery", "RewardBoxPage": "reward box"}
 SPIN_BUTTON = "Canvas/HudButtons/LuckySpinButton"
 SPIN_WINDOW = "Canvas/FullPages/LuckySpinWindow"
 SPIN_BY_DIAMOND = SPIN_WINDOW + "/Box/SpinByDiamond"
@@ -145,16 +148,18 @@ class Tree:
         node = self.nodes.get(path)
         return bool(node and node.get("activeInHierarchy"))
 
-    def closing_buttons(self):
+    def closing_buttons(self, parents=PAGE_PARENTS, skip=()):
         """The button a player closes an open page or window by, for each one up: the first
-        shown control named like a close or a confirm (for pages the bot has no rule of its own)."""
+        shown control named like a close or a confirm (for pages the bot has no rule of its own),
+        other than those in `skip`."""
         buttons = []
-        for parent in PAGE_PARENTS:
+        for parent in parents:
             for page in self.children(parent):
                 if not self.shows(page):
                     continue
                 found = [path for path, node in self.nodes.items()
                          if path.startswith(page + "/") and node.get("interactable") and self.shows(path)
+                         and path not in skip
                          and path.rsplit("/", 1)[1] in CLOSING_NAMES]
                 found.sort(key=lambda path: CLOSING_NAMES.index(path.rsplit("/", 1)[1]))
                 buttons += found[:1]
@@ -163,6 +168,10 @@ class Tree:
     def children(self, path):
         return [p for p in self.nodes if p.startswith(path + "/") and "/" not in p[len(path) + 1:]]
 
+    def pages(self):
+        """The pages and windows shown."""
+        return [page for parent in PAGE_PARENTS for page in self.children(parent) if self.shows(page)]
+
     def text(self, path):
         node = self.nodes.get(path)
         return node.get("text", "") if node else ""
@@ -170,7 +179,7 @@ class Tree:
 
 @dataclass
 class Board:
-    """What a player reads off the screen at a session's start."""
+    """What a player reads off the screen at a look."""
 
     lot: int
     slots: int
@@ -186,16 +195,18 @@ class Board:
     tutorial_step: int
     tutorial_text: str
     locked: bool
-    opened: list = field(default_factory=list)  # boxes opened this session, contents unseen
+    opened: list = field(default_factory=list)  # boxes opened at this look, contents unseen
     ufo: bool = False  # a UFO flies over the board
     xp_left: float = float("inf")  # experience the level bar still lacks
-    recalled: set = field(default_factory=set)  # racers called back this session to be merged
+    recalled: set = field(default_factory=set)  # racers called back at this look to be merged
     diamonds: float = 0
     speed_boost: bool = False  # the speed booster runs
+    delivery: tuple = ()  # (slot, object path) of a landed free-delivery box
+    level: int = 1  # the player level
 
     @property
     def occupied(self):
-        return set(self.parked) | set(self.boxed) | set(self.racing) | set(self.opened)
+        return set(self.parked) | set(self.boxed) | set(self.racing) | set(self.opened) | set(self.delivery[:1])
 
     def free(self):
         return [s for s in range(1, self.slots + 1) if s not in self.occupied]
@@ -218,6 +229,7 @@ def read_board(dump):
     racing = {s: used[s] for s in racing_slots if s in used}
     parked = {s: v for s, v in used.items() if s not in racing_slots and s not in boxed}
     tutorial = state.get("TutorialManager") or {}
+    box = (state.get("FreeDeliveryManager") or {}).get("box") or {}
     return Board(
         lot=lot,
         slots=slots,
@@ -237,6 +249,8 @@ def read_board(dump):
         xp_left=xp_left(state["LevelManager"]),
         diamonds=state["DiamondManager"]["quantity"],
         speed_boost=bool(state["SpeedBoosterManager"].get("isTimerRunning")),
+        delivery=(box["slotParking"], box["path"]) if box.get("isClickable") and box.get("path") else (),
+        level=state["LevelManager"].get("currentLevel", 1),
     )
 
 
@@ -248,6 +262,7 @@ def _table(path):
 XP_BY_LEVEL = [row["xpEarning"] for row in _table(CARS_TABLE)]
 LAPS_BY_LEVEL = [(row["coinEarning"], row["movementSpeed"]) for row in _table(CARS_TABLE)]
 XP_NEEDED = [row["xpNeededToNewLevel"] for row in _table(LEVELS_TABLE)]
+REWARD_COINS = [row["reward_coin"] for row in _table(LEVELS_TABLE)]
 
 
 def xp_left(level_state):
@@ -260,25 +275,17 @@ def xp_left(level_state):
     return needed - xp
 
 
-def sure_lap_coins(racing, seconds):
-    """Coins the racers (slot -> level) have surely been paid `seconds` after they were seen
-    racing: a lap of 60 / speed seconds pays at its end, wherever the lap stood."""
-    coins = 0.0
-    for level in racing.values():
-        earning, speed = LAPS_BY_LEVEL[level - 1]
-        coins += earning * int(seconds // (60 / speed))
-    return coins
-
-
 @dataclass
 class Plan:
-    """The session's moves, each at its time of play."""
+    """The moves a look at the board decides, each at its time of play counted from the look
+    (from LOAD_SECONDS on, so a run's first look is at its time of play), and when the next look
+    comes."""
 
     moves: list = field(default_factory=list)
     at: float = LOAD_SECONDS
-    seconds: float = SESSION_SECONDS
+    seconds: float = LOOK_SECONDS
     gap: float = MOVE_GAP
-    # Set when what comes next cannot be foreseen: the session ends after its last move.
+    # Set when what comes next cannot be foreseen: the next look comes after the last move.
     done: bool = False
     # (time of play, moves decided then) for each look at the board.
     looks: list = field(default_factory=list)
@@ -288,9 +295,8 @@ class Plan:
         self.at += self.gap
 
     def look(self, at):
-        """Starts the moves of a look at the board at `at` seconds of play, or once the last
-        look's moves are done: a windfall's purchases and merges can outlast half a session, and
-        the look is taken (and counted) when the player's hands are free again."""
+        """Starts the moves of a look at the board at `at` seconds of play, or once the moves
+        before it are done: the look is taken (and counted) when the player's hands are free."""
         self.at = max(self.at, LOAD_SECONDS + at)
         self.looks.append([round(self.at - LOAD_SECONDS, 2), 0])
 
@@ -303,13 +309,15 @@ class Plan:
 
 
 class Player:
-    """Decides a session's moves from the board it reads."""
+    """Decides a look's moves from the board it reads."""
 
-    def __init__(self, session_seconds=SESSION_SECONDS):
+    def __init__(self, look_seconds=LOOK_SECONDS, ads=True):
         self.price_growth = 1.07
-        # How often the player looks at the board: a session, and a second look half-way.
-        self.session_seconds = session_seconds
-        # Merges planned last session, as (source slot, target slot, level), and the pairs the game
+        # Whether the player watches a sponsored break for a bonus.
+        self.ads = ads
+        # How often the player looks at the board while nothing else brings the next look sooner.
+        self.look_seconds = look_seconds
+        # Merges planned at the last look, as (source slot, target slot, level), and the pairs the game
         # did not merge (the dragged vehicle flew back): a player who sees a drag fail tries the
         # pair the other way round, or calls the racer back first.
         self.planned, self.refused = [], set()
@@ -327,12 +335,25 @@ class Player:
     def plan(self, dump):
         board, tree = read_board(dump), Tree(dump)
         self.note_refused_merges(board)
-        plan = Plan(seconds=self.session_seconds)
-        prompt = Plan(seconds=PROMPT_SESSION_SECONDS, gap=PROMPT_GAP)
+        plan = Plan(seconds=self.look_seconds)
+        prompt = Plan(seconds=PROMPT_LOOK_SECONDS, gap=PROMPT_GAP)
         prompt.look(PROMPT_DELAY)
-        pages = [button for button in PAGE_BUTTONS if tree.shows(button)] or tree.closing_buttons()
-        for button in pages:
-            prompt.add(f"tap {button}", "takes the offline earnings" if button == OFFLINE_PAGE else "closes a page")
+        # A bonus offered for a sponsored break is taken; a window that comes up over the pages is
+        # closed before them.
+        watch = [f"{page}/{AD_BUTTONS[page.rsplit('/', 1)[1]]}" for page in tree.pages()
+                 if page.rsplit("/", 1)[1] in AD_BUTTONS]
+        skip = () if self.ads else set(watch)
+        if self.ads and watch and tree.shows(watch[0]) and not tree.shows(GUIDE) and not tree.shows(POINTER):
+            name = watch[0].split("/")[2]
+            prompt.add(f"tap {watch[0]}", f"takes the {BONUS_NAMES[name]} for a sponsored break")
+            prompt.at += AD_SECONDS
+            prompt.seconds = prompt.at - LOAD_SECONDS
+            prompt.count()
+            return board, prompt
+        pages = tree.closing_buttons([PAGE_PARENTS[1]], skip) or [b for b in PAGE_BUTTONS if tree.shows(b)]
+        for button in pages or tree.closing_buttons(skip=skip):
+            prompt.add(f'tap "{button}"' if " " in button else f"tap {button}",
+                       "takes the offline earnings" if button == OFFLINE_PAGE else "closes a page")
         if not pages and 0 < board.tutorial_step <= CORE_LOOP_LAST_STEP:
             answer = self.answer_prompt(board, tree)
             if answer.moves:
@@ -345,27 +366,21 @@ class Player:
             return board, prompt
         if board.locked:
             # The tutorial holds the board while its next prompt comes up.
-            prompt.seconds = PROMPT_SESSION_SECONDS
+            prompt.seconds = PROMPT_LOOK_SECONDS
             return board, prompt
         if self.spend_diamonds(board, tree, prompt):
             prompt.count()
             return board, prompt
-        racing = dict(board.racing)
         plan.look(0)
         if board.ufo:
             plan.add(f"tap {UFO}", "catches the UFO")
+        if board.delivery:
+            # Its window comes up, and the next look takes what it holds.
+            plan.add(f"tap {board.delivery[1]}", "opens the free delivery")
+            plan.seconds = plan.at - LOAD_SECONDS + PROMPT_DELAY
+            plan.count()
+            return board, plan
         for step in (self.open_boxes, self.merge, self.buy_and_merge, self.fill_race, self.clear_dead_board):
-            if not plan.done:
-                step(board, plan)
-        plan.count()
-        if plan.done:
-            return board, self.cover(plan)
-        # The second look sees the coins the race paid since the session began. The bot cannot
-        # read the counter mid-session, and a lap pays only at its end, so it counts the laps
-        # every racer of the session's start that still races has surely finished.
-        plan.look(self.session_seconds / 2)
-        board.coins += sure_lap_coins({s: v for s, v in racing.items() if s in board.racing}, plan.at - LOAD_SECONDS)
-        for step in (self.buy_and_merge, self.fill_race):
             if not plan.done:
                 step(board, plan)
         plan.count()
@@ -373,7 +388,7 @@ class Player:
 
     @staticmethod
     def cover(plan):
-        """A long look's moves run past the usual session end: the session lasts until they are
+        """A long look's moves run past the usual time of the next look: it comes when they are
         done."""
         plan.seconds = max(plan.seconds, plan.at - LOAD_SECONDS + MOVE_GAP)
         return plan
@@ -391,11 +406,11 @@ class Player:
     def spend_diamonds(self, board, tree, plan):
         """Diamonds go to the lucky spin while it is open and they pay for one (its prizes include
         hours of income), else to the speed booster when it is idle. The prize's page and the
-        windows are closed by the next sessions."""
+        windows are closed by the next looks."""
         if 0 < board.tutorial_step < TOURS_DONE_STEP:
             return False  # the lucky spin's and the UFO's tours come first
-        # Each start replays the draws of the last one, so a visit can win back what it spent: the
-        # player goes back once the diamonds have changed, and plays the board meanwhile.
+        # A visit that could not spin leaves the diamonds as they were: the player goes back once
+        # they have changed, and plays the board meanwhile.
         if board.diamonds >= SPIN_DIAMONDS and tree.shows(SPIN_BUTTON) and board.diamonds != self.spun_at:
             self.spun_at = board.diamonds
             plan.add(f"tap {SPIN_BUTTON}", "opens the lucky spin")
@@ -415,7 +430,7 @@ class Player:
                 diamonds -= SPIN_DIAMONDS
             plan.at += WINDOW_SECONDS
             plan.add(f"tap {SPIN_WINDOW}/Box/Close", "closes the lucky spin")
-            plan.seconds = plan.at - LOAD_SECONDS + PROMPT_SESSION_SECONDS
+            plan.seconds = plan.at - LOAD_SECONDS + PROMPT_LOOK_SECONDS
             return True
         if board.diamonds >= SPEED_DIAMONDS and not tree.shows(SPIN_BUTTON) and not board.speed_boost \
                 and tree.shows(SPEED_BUTTON):
@@ -451,15 +466,15 @@ class Player:
     def follow_tour(plan):
         """Reads the guide's words and taps what the pointer shows, as each comes up.
 
-        A tour runs several prompts in a row and a restart in the middle of one starts the tour
-        again, so the session follows it to its end: the words and the pointer are tapped in turn
+        A tour runs several prompts in a row and a quit in the middle of one starts the tour
+        again, so the look follows it to its end: the words and the pointer are tapped in turn
         while they show (a tap on one that does not show is refused and changes nothing)."""
         for _ in range(TOUR_TAPS):
             plan.at += TOUR_GAP
             plan.add(f"tap {GUIDE}", "reads the guide's words")
             plan.at += TOUR_GAP
             plan.add(f"tap {POINTER}", "taps the control the tutorial points at")
-        plan.seconds = plan.at - LOAD_SECONDS + PROMPT_SESSION_SECONDS
+        plan.seconds = plan.at - LOAD_SECONDS + PROMPT_LOOK_SECONDS
 
     def follow_prompt(self, board, plan):
         """Does what the tutorial's words ask, as a player reading them would."""
@@ -494,7 +509,7 @@ class Player:
     def open_boxes(self, board, plan):
         for s in sorted(board.boxed):
             plan.add(f"tap {self.slot(board, s)}", "opens a box")
-        # What a box holds shows once it is open: its slot stays taken, and the next session
+        # What a box holds shows once it is open: its slot stays taken, and the next look
         # merges what it held.
         board.opened, board.boxed = board.boxed, []
 
@@ -530,17 +545,17 @@ class Player:
             board.xp_left -= XP_BY_LEVEL[min(level, board.unlocked) - 1]
             if board.xp_left <= 0 and level + 1 <= board.unlocked:
                 # The merge fills the level bar: the lot is rebuilt for the next level and its page
-                # holds the board, so the next session reads the new lot.
-                plan.seconds = plan.at - LOAD_SECONDS + PROMPT_SESSION_SECONDS
+                # holds the board, so the next look reads the new lot.
+                plan.seconds = plan.at - LOAD_SECONDS + PROMPT_LOOK_SECONDS
                 plan.done = True
                 return
             if level + 1 > board.unlocked:
                 # A new vehicle: its page comes up and is closed, and what follows it (a level-up
-                # page, a tour) is seen by the next session before anything more is done.
+                # page, a tour) is seen by the next look before anything more is done.
                 board.unlocked = level + 1
                 plan.at += NEW_VEHICLE_PAGE_DELAY
                 plan.add(f"tap {NEW_VEHICLE_PAGE}", f"closes the level {level + 1} vehicle's page")
-                plan.seconds = plan.at - LOAD_SECONDS + PROMPT_SESSION_SECONDS
+                plan.seconds = plan.at - LOAD_SECONDS + PROMPT_LOOK_SECONDS
                 plan.done = True
                 return
 
@@ -579,8 +594,8 @@ class Player:
 
     @staticmethod
     def wait_for_return(board, plan, slot):
-        """A racer called back flies home along the path: the session ends once it has landed,
-        and the next one merges it, on the board as the game shows it."""
+        """A racer called back flies home along the path: the next look comes once it has landed
+        and merges it, on the board as the game shows it."""
         board.parked[slot] = board.racing.pop(slot)
         board.places += 1
         plan.at += RETURN_SECONDS
@@ -599,7 +614,9 @@ class Player:
 
 
 @dataclass
-class Session:
+class Turn:
+    """A look at the board and the moves it decided, up to the next look."""
+
     played: float  # minutes of play before it
     board: Board
     plan: Plan
@@ -609,40 +626,87 @@ class Session:
 
 
 class Game:
-    """Runs the real executable one session at a time on one data folder."""
+    """Drives the real executable on one data folder: a run of it is a session of play, fed
+    its moves a look at a time on standard input, and each look reads the state dump the game
+    writes at its time."""
 
-    def __init__(self, exe, data_dir, start):
+    def __init__(self, exe, data_dir, start, seed=None, online=True):
         self.exe, self.data_dir, self.now = exe, data_dir, parse_time(start)
+        # Offline, the game shows no sponsored breaks.
+        self.online = online
+        self.seed, self.runs = seed, 0
         self.work = tempfile.mkdtemp(prefix="hangar-bot-")
+        self.process = self.errors = None
+        self.errors_read = 0
+        # The time of play of the run at the last look.
+        self.at = 0.0
 
-    def session(self, script, seconds):
-        script_path = os.path.join(self.work, "session.txt")
+    def start(self):
+        """Starts a run at the device clock `now`; returns its first look's dump, taken when the
+        main scene takes input."""
+        args = [self.exe, "--headless", "--data-dir", self.data_dir, "--now", iso(self.now),
+                "--script", "-"] + ([] if self.online else ["--offline"])
+        if self.seed is not None:
+            # Each run draws from its own seed, as each start of the game does.
+            args += ["--seed", str((self.seed + self.runs) % 2 ** 32)]
+        self.runs += 1
+        self.errors = open(os.path.join(self.work, "stderr.txt"), "w+")
+        self.errors_read = 0
+        self.process = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=self.errors, text=True, bufsize=1)
+        self.at = 0.0
+        return self.look(Plan(moves=[], seconds=0))[0]
+
+    def look(self, plan):
+        """Plays the plan's moves from the last look on and returns the next look's dump and the
+        moves the game refused."""
+        base = self.at - LOAD_SECONDS
+        lines = [f"{base + t:.3f} {line}\n" for t, line, _ in plan.moves]
+        self.at = max(self.at + plan.seconds, base + plan.moves[-1][0] if plan.moves else 0.0, LOAD_SECONDS)
         dump_path = os.path.join(self.work, "dump.json")
-        with open(script_path, "w") as out:
-            out.write(script)
-        run = subprocess.run(
-            [self.exe, "--headless", "--offline", "--data-dir", self.data_dir, "--now", iso(self.now),
-             "--seconds", str(seconds), "--script", script_path, "--dump-state", dump_path],
-            capture_output=True, text=True, check=False)
-        if run.returncode != 0:
-            raise RuntimeError(f"the game exited {run.returncode}: {run.stderr.strip()}")
+        lines.append(f"{self.at:.3f} dump {dump_path}\n")
+        self.process.stdin.write("".join(lines))
+        self.process.stdin.flush()
+        while True:
+            answer = self.process.stdout.readline()
+            if not answer:
+                self.process.wait()
+                raise RuntimeError(f"the game exited {self.process.returncode}: {self.new_errors().strip()}")
+            if answer.strip() == f"dumped {dump_path}":
+                break
         with open(dump_path) as dump_file:
             dump = json.load(dump_file)
         self.now = parse_time(dump["now"])
         blind = (f"no object to tap at '{GUIDE}'", f"no object to tap at '{POINTER}'")
-        refused = [line for line in run.stderr.splitlines()
+        refused = [line for line in self.new_errors().splitlines()
                    if line.startswith("warning: script:") and not line.endswith(blind)]
         return dump, refused
+
+    def new_errors(self):
+        self.errors.flush()
+        self.errors.seek(self.errors_read)
+        text = self.errors.read()
+        self.errors_read = self.errors.tell()
+        return text
+
+    def quit(self):
+        """The player closes the game: the end of its script quits it, and it saves."""
+        self.process.stdin.close()
+        code = self.process.wait()
+        self.process.stdout.close()
+        if code != 0:
+            raise RuntimeError(f"the game exited {code}: {self.new_errors().strip()}")
+        self.errors.close()
 
 
 def earned(dump):
     return dump["state"]["CoinManager"]["totalCoinEarnednew"]
 
 
-def pace_row(minute, dump, sessions):
+def pace_row(minute, dump, turns):
     """The pace at `minute`: income is what the race paid over the minute before it."""
     state, board = dump["state"], read_board(dump)
-    before = [s.earned for s in sessions if s.played + s.plan.seconds / 60 <= minute - 1 + 1e-9]
+    before = [t.earned for t in turns if t.played + t.plan.seconds / 60 <= minute - 1 + 1e-9]
     return {
         "minute": minute,
         "top": board.top(),
@@ -653,82 +717,105 @@ def pace_row(minute, dump, sessions):
     }
 
 
-def play(exe, minutes, marks, data_dir, start=START, session_seconds=SESSION_SECONDS):
-    """Plays `minutes` of the game; returns the pace rows at `marks` and the sessions."""
-    game, player = Game(exe, data_dir, start), Player(session_seconds)
-    dump, _ = game.session("", LOAD_SECONDS)
-    played, rows, sessions, pending = 0.0, [], [], sorted(marks)
+def play(exe, minutes, marks, data_dir, start=START, look_seconds=LOOK_SECONDS, seed=None, ads=True):
+    """Plays `minutes` of the game in one run; returns the pace rows at `marks` and the turns."""
+    game, player = Game(exe, data_dir, start, seed, online=ads), Player(look_seconds, ads)
+    dump = game.start()
+    played, rows, turns, pending = 0.0, [], [], sorted(marks)
     while played < minutes:
         board, plan = player.plan(dump)
-        dump, refused = game.session(plan.script(), LOAD_SECONDS + plan.seconds)
-        sessions.append(Session(played, board, plan, refused, earned(dump), read_board(dump).top()))
+        dump, refused = game.look(plan)
+        turns.append(Turn(played, board, plan, refused, earned(dump), read_board(dump).top()))
         played += plan.seconds / 60
         while pending and played >= pending[0] - 1e-9:
-            rows.append(pace_row(pending.pop(0), dump, sessions))
-    return rows, sessions
+            rows.append(pace_row(pending.pop(0), dump, turns))
+    game.quit()
+    return rows, turns
 
 
-def play_days(exe, days, data_dir, out=sys.stdout):
-    """Plays the long schedule: the model's three 15-minute sessions a day, the game closed in
-    between, so each return pays the offline earnings and boxes. Returns the wall-clock day at
-    which each top vehicle level was first seen, and the sessions."""
-    import simulate_economy as model
+# The long schedule: three sessions a day, starting at these hours, each a run of the game.
+SESSION_MINUTES = 15
+SESSION_HOURS = (8, 13, 20)
 
+
+def play_days(exe, days, data_dir, seed=None, ads=True, out=sys.stdout):
+    """Plays the long schedule: three 15-minute sessions a day, the game closed in between, so
+    each return pays the offline earnings and boxes. Returns, for each top vehicle level, the
+    wall-clock day and the minutes of play at which it was first seen, and the turns."""
     day0 = parse_time(START).replace(hour=0, minute=0, second=0, microsecond=0)
-    starts = [day0 + timedelta(days=d, hours=h) for d in range(days) for h in model.SESSION_HOURS]
-    game, player = Game(exe, data_dir, iso(starts[0])), Player()
-    reached, sessions, played = {}, [], 0.0
+    starts = [day0 + timedelta(days=d, hours=h) for d in range(days) for h in SESSION_HOURS]
+    game, player = Game(exe, data_dir, iso(starts[0]), seed, online=ads), Player(ads=ads)
+    reached, turns, played = {}, [], 0.0
     for start in starts:
         game.now = max(game.now, start)
-        # The offline-earnings page comes up as the game starts; a quit with it open would lose
-        # the prize, so the return's first session takes it.
-        welcome = Plan(seconds=PROMPT_SESSION_SECONDS)
-        welcome.look(PROMPT_DELAY)
-        welcome.add(f"tap {OFFLINE_PAGE}", "takes the offline earnings")
-        dump, refused = game.session(welcome.script(), LOAD_SECONDS + welcome.seconds)
-        sessions.append(Session(played, read_board(dump), welcome, refused, earned(dump), read_board(dump).top()))
-        played += welcome.seconds / 60
-        session_end = played + model.SESSION_MINUTES
+        dump = game.start()
+        session_end = played + SESSION_MINUTES
         while played < session_end:
             board, plan = player.plan(dump)
-            dump, refused = game.session(plan.script(), LOAD_SECONDS + plan.seconds)
+            dump, refused = game.look(plan)
             top = read_board(dump).top()
-            sessions.append(Session(played, board, plan, refused, earned(dump), top))
+            turns.append(Turn(played, board, plan, refused, earned(dump), top))
             played += plan.seconds / 60
             day = (game.now - day0).total_seconds() / 86400
             for level in range(2, top + 1):
                 reached.setdefault(level, (day, played))
+        game.quit()
         state = dump["state"]
-        if start.hour == model.SESSION_HOURS[-1]:
+        if read_board(dump).top() >= len(XP_BY_LEVEL):
+            break  # the last vehicle is made
+        if start.hour == SESSION_HOURS[-1]:
             print(f"day {(start - day0).days + 1:>3}: top level {read_board(dump).top():>3}, player level "
                   f"{state['LevelManager']['currentLevel']:>3}, coins {state['CoinManager']['quantity']:,.0f}, "
                   f"{played / 60:.1f} h played", file=out, flush=True)
-    return reached, sessions
+    return reached, turns
 
 
-def compare_long(reached, days, out=sys.stdout):
-    """The model's long schedule beside the bot's, by the day each top level came."""
-    import hangar_economy as eco
-    import simulate_economy as model
+def reward_minutes(turns):
+    """Each player level's coin reward in minutes of the income the player had when it came:
+    {level: minutes}, from the levels seen reached between two looks."""
+    worth = {}
+    for before, turn in zip(turns, turns[1:]):
+        if turn.board.level <= before.board.level or before.board.income <= 0:
+            continue
+        for level in range(before.board.level + 1, turn.board.level + 1):
+            if level <= len(REWARD_COINS):
+                worth[level] = REWARD_COINS[level - 1] / (before.board.income * 60)
+    return worth
 
-    player = model.Player(eco.MAIN, model.START_COINS, eco.MAIN.levels, 0).run_long(days)
-    print("\ntop level   bot (day)   model (day)   bot hours played   model hours played", file=out)
+
+def print_reward_minutes(turns, out=sys.stdout):
+    worth = reward_minutes(turns)
+    print("\nlevel rewards in minutes of the income when reached (least and most of each ten):", file=out)
+    for first in range(1, max(worth, default=0) + 1, 10):
+        band = [v for k, v in worth.items() if first <= k < first + 10]
+        if band:
+            print(f"  levels {first:>3}-{first + 9:<3} {min(band):6.1f} {max(band):7.1f}", file=out)
+
+
+def report_long(reached, out=sys.stdout):
+    """The long schedule's curve: the day each fifth level came, and how the play a stretch of ten
+    levels took compares with the ten before it."""
+    print(f"\n{len(SESSION_HOURS)} sessions of {SESSION_MINUTES} min a day, offline earnings between them", file=out)
+    print("top level    day   hours played   play for these ten   against the ten before", file=out)
     for level in sorted(reached):
         if level % 5 and level != max(reached):
             continue
-        bot_day, bot_played = reached[level]
-        model_day = player.top_reached.get(level)
-        model_text = f"{model_day / 86400:>12.2f}" if model_day is not None else "   not reached"
-        model_played = player.top_played.get(level)
-        played_text = f"{model_played / 3600:>19.1f}" if model_played is not None else ""
-        print(f"{level:>9}  {bot_day:>10.2f}  {model_text}  {bot_played / 60:>17.1f}{played_text}", file=out)
+        day, played = reached[level]
+        stretch = ratio = ""
+        if level >= 20 and level % 10 == 0 and level - 10 in reached:
+            span = played - reached[level - 10][1]
+            stretch = f"{span / 60:.1f} h"
+            if level - 20 in reached:
+                before = reached[level - 10][1] - reached[level - 20][1]
+                ratio = f"x{span / before:.2f}" if before > 0 else ""
+        print(f"{level:>9}  {day:>5.1f}  {played / 60:>13.1f}  {stretch:>19}  {ratio:>23}", file=out)
 
 
-def idle_stretches(sessions, until_minute):
+def idle_stretches(turns, until_minute):
     """Stretches in which the player looked at the board and found nothing to do, as (start
     minute, seconds): a look that decided no move leaves the player idle until the next look."""
-    looks = [(s.played * 60 + at, n) for s in sessions for at, n in s.plan.looks]
-    looks.append((sessions[-1].played * 60 + sessions[-1].plan.seconds, 1) if sessions else (0, 1))
+    looks = [(t.played * 60 + at, n) for t in turns for at, n in t.plan.looks]
+    looks.append((turns[-1].played * 60 + turns[-1].plan.seconds, 1) if turns else (0, 1))
     stretches, start = [], None
     for (at, moves), (next_at, _) in zip(looks, looks[1:]):
         if at >= until_minute * 60:
@@ -744,97 +831,65 @@ def idle_stretches(sessions, until_minute):
     return stretches
 
 
-# A page open at the last quit that the next start does not show again: its button is not there.
-def gone_page(line):
-    return any(line.endswith(f"no object to tap at '{button}'") for button in PAGE_BUTTONS)
-
-
-def top_reached(sessions, dumps_top):
-    """Minute of play at which each top vehicle level was first seen."""
-    reached = {}
-    for session, top in zip(sessions, dumps_top):
-        end = session.played + session.plan.seconds / 60
-        for level in range(2, top + 1):
-            reached.setdefault(level, end)
-    return reached
-
-
-def compare_with_model(bot_reached, minutes, out=sys.stdout):
-    """The project's economy model over the same horizon, level by level against the bot."""
-    import hangar_economy as eco
-    import simulate_economy as model
-
-    player = model.Player(eco.MAIN, model.START_COINS, eco.MAIN.levels, int(minutes * 60)).run()
-    print("\ntop level   bot (min)   model (min)   model against bot", file=out)
-    for level in sorted(bot_reached):
-        bot_minute = bot_reached[level]
-        model_minute = player.top_reached.get(level)
-        if model_minute is None:
-            print(f"{level:>9}  {bot_minute:>10.1f}   not reached", file=out)
-            continue
-        model_minute /= 60
-        change = f"{(model_minute - bot_minute) / bot_minute:+.0%}" if bot_minute >= 1 else ""
-        print(f"{level:>9}  {bot_minute:>10.1f}  {model_minute:>12.1f}  {change:>18}", file=out)
-
-
 USES = [
     ("lucky spins for diamonds", "spins the wheel"),
     ("speed boosts for diamonds", "doubles the race's speed"),
     ("UFOs caught", "catches the UFO"),
+    ("UFO bonuses taken for a sponsored break", "takes the UFO's bonus"),
+    ("free deliveries taken for a sponsored break", "takes the free delivery"),
+    ("reward boxes taken for a sponsored break", "takes the reward box"),
     ("boxes opened", "opens a box"),
     ("vehicles thrown away on a full board of single levels", "throws away"),
     ("offline earnings taken", "takes the offline earnings"),
 ]
 
 
-def print_uses(sessions, out=sys.stdout):
+def print_uses(turns, out=sys.stdout):
     """How often the player used each feature: moves the game took (a refused tap is not a use)."""
     print("\nwhat the player used:", file=out)
     for label, starts in USES:
-        count = sum(1 for s in sessions for _, line, why in s.plan.moves
-                    if why.startswith(starts) and not any(line.split(" ", 1)[1].strip('"') in r for r in s.refused))
+        count = sum(1 for t in turns for _, line, why in t.plan.moves
+                    if why.startswith(starts) and not any(line.split(" ", 1)[1].strip('"') in r for r in t.refused))
         print(f"  {label}: {count}", file=out)
-    turns, minutes = spin_minutes(sessions)
-    if turns:
-        print(f"  the spins paid {minutes:,.0f} minutes of income in all, {minutes / turns:.1f} a turn", file=out)
+    spins, minutes = spin_minutes(turns)
+    if spins:
+        print(f"  the spins paid {minutes:,.0f} minutes of income in all, {minutes / spins:.1f} a turn", file=out)
 
 
-def spin_minutes(sessions):
+def spin_minutes(turns):
     """What the lucky spin's turns paid, as (turns, minutes of the income at the time): the coins
-    a session that spun earned beyond its race's pay. The wheel's odds give about 39 minutes a
-    turn (simulate_economy.py), most of it from its rare day of income."""
-    turns = minutes = 0
-    for before, session in zip(sessions, sessions[1:]):
-        spun = sum(1 for _, _, why in session.plan.moves if why.startswith("spins the wheel"))
-        if not spun or session.board.income <= 0:
+    a look that spun earned beyond its race's pay. The wheel's odds give about 39 minutes of
+    income a turn, most of it from its rare day of income."""
+    spins = minutes = 0
+    for before, turn in zip(turns, turns[1:]):
+        spun = sum(1 for _, _, why in turn.plan.moves if why.startswith("spins the wheel"))
+        if not spun or turn.board.income <= 0:
             continue
-        paid = session.earned - before.earned - session.board.income * session.plan.seconds
-        turns += spun
-        minutes += max(0.0, paid) / (session.board.income * 60)
-    return turns, minutes
+        paid = turn.earned - before.earned - turn.board.income * turn.plan.seconds
+        spins += spun
+        minutes += max(0.0, paid) / (turn.board.income * 60)
+    return spins, minutes
 
 
-def report(rows, sessions, out=sys.stdout, look_seconds=SECOND_LOOK):
+def report(rows, turns, out=sys.stdout, look_seconds=LOOK_SECONDS):
     print("minute  top level  player level          coins   earned/min  tutorial step", file=out)
     for row in rows:
         print(f"{row['minute']:>6}  {row['top']:>9}  {row['level']:>12}  {row['coins']:>13,.0f}"
               f"  {row['income_per_min']:>11,.0f}  {row['tutorial']:>13}", file=out)
     print(f"\nnothing to do in the first ten minutes (the board is looked at every {look_seconds:.0f} s):",
           file=out)
-    stretches = idle_stretches(sessions, 10)
+    stretches = idle_stretches(turns, 10)
     for start, seconds in stretches:
         print(f"  from minute {start:.2f} for {seconds:.0f} s", file=out)
     if not stretches:
         print("  never", file=out)
-    refused = [(s.played, line) for s in sessions for line in s.refused if not gone_page(line)]
-    gone = [(s.played, line) for s in sessions for line in s.refused if gone_page(line)]
+    refused = [(t.played, line) for t in turns for line in t.refused]
     print("\nrefused moves:", file=out)
     for played, line in refused:
         print(f"  minute {played:.2f}: {line}", file=out)
     if not refused:
         print("  none", file=out)
-    print(f"\npages open at a quit and not shown again at the next start: {len(gone)}", file=out)
-    print_uses(sessions, out)
+    print_uses(turns, out)
 
 
 def main():
@@ -844,34 +899,35 @@ def main():
     parser.add_argument("--at", default="2,5,10,20,30,60")
     parser.add_argument("--data-dir")
     parser.add_argument("--json")
-    parser.add_argument("--session-seconds", type=float, default=SESSION_SECONDS,
-                        help="seconds between the player's looks at the board, two looks a session")
-    parser.add_argument("--start", default=START,
-                        help="the device clock at the first start (runs from other moments draw other prizes)")
-    parser.add_argument("--compare-model", action="store_true",
-                        help="print the economy model's pace beside the bot's")
+    parser.add_argument("--look-seconds", type=float, default=LOOK_SECONDS,
+                        help="seconds between the player's looks at the board while nothing brings one sooner")
+    parser.add_argument("--start", default=START, help="the device clock at the first start")
+    parser.add_argument("--seed", type=int,
+                        help="the first run's seed for the game's draws (each run takes the next); "
+                             "without it every run draws from a new one")
+    parser.add_argument("--no-ads", action="store_true",
+                        help="a player who never watches a sponsored break (the game runs offline)")
     parser.add_argument("--days", type=int,
                         help="play the long schedule (three 15-minute sessions a day) for this many days")
     args = parser.parse_args()
+    data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
     if args.days:
-        data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
-        reached, sessions = play_days(args.exe, args.days, data_dir)
-        print_uses(sessions)
-        compare_long(reached, args.days)
+        reached, turns = play_days(args.exe, args.days, data_dir, args.seed, not args.no_ads)
+        print_uses(turns)
+        report_long(reached)
+        print_reward_minutes(turns)
         return
     marks = [float(m) for m in args.at.split(",") if float(m) <= args.minutes]
-    data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
-    rows, sessions = play(args.exe, args.minutes, marks, data_dir, args.start, args.session_seconds)
-    report(rows, sessions, look_seconds=args.session_seconds / 2)
-    if args.compare_model:
-        compare_with_model(top_reached(sessions, [s.top for s in sessions]), args.minutes)
+    rows, turns = play(args.exe, args.minutes, marks, data_dir, args.start, args.look_seconds, args.seed,
+                       not args.no_ads)
+    report(rows, turns, look_seconds=args.look_seconds)
     if args.json:
         with open(args.json, "w") as out:
             json.dump({"rows": rows,
-                       "idle": idle_stretches(sessions, 10),
-                       "looks": [[s.played, at, n] for s in sessions for at, n in s.plan.looks],
-                       "refused": [[s.played, line] for s in sessions for line in s.refused],
-                       "moves": [[s.played, t, line, why] for s in sessions for t, line, why in s.plan.moves]},
+                       "idle": idle_stretches(turns, 10),
+                       "looks": [[t.played, at, n] for t in turns for at, n in t.plan.looks],
+                       "refused": [[t.played, line] for t in turns for line in t.refused],
+                       "moves": [[t.played, at, line, why] for t in turns for at, line, why in t.plan.moves]},
                       out, indent=1)
 
 

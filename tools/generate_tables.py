@@ -2,7 +2,8 @@
 """Writes the vehicle, order, level, parking-lot and speed-gift tables under resources/.
 
 Run from anywhere: python3 tools/generate_tables.py. The formulas live in
-hangar_economy.py, hangar_parking.py and hangar_rewards.py; simulate_economy.py plays them.
+hangar_economy.py, hangar_parking.py and hangar_rewards.py; bot_player.py measures them
+in play.
 """
 
 import json

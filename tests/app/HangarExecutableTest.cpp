@@ -142,6 +142,12 @@ TEST_F(HangarExecutableTest, RefusalsNameTheProblemAndWriteNothing) {
         EXPECT_FALSE(std::filesystem::exists(data)) << c.message;
         EXPECT_FALSE(std::filesystem::exists(dump)) << c.message;
     }
+    // A window cannot wait for a driver's next line.
+    auto windowed = test::RunHangar({"--data-dir", data, "--seconds", "1", "--script", "-"}, dir.path());
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_NE(windowed.err.find("a script from standard input needs --headless"), std::string::npos)
+        << windowed.err;
+    EXPECT_FALSE(std::filesystem::exists(data));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 namespace {
 
 std::string Summary(const ScriptCommand& c) {
-    static const char* kNames[] = {"tap",   "drag-point", "drag-object", "back",
-                                   "pause", "resume",     "quit",        "type"};
+    static const char* kNames[] = {"tap",    "drag-point", "drag-object", "back", "pause",
+                                   "resume", "quit",       "type",        "dump"};
     std::ostringstream s;
     s << c.line << "@" << c.atSeconds << " " << kNames[static_cast<int>(c.action)];
     if (!c.objectPath.empty()) s << " [" << c.objectPath << "]";
@@ -34,6 +34,7 @@ TEST(InputScript, ReadsEveryCommand) {
         "2.5 type Canvas/Mail/Field \"a b@c.example\"\n"
         "3 pause\n"
         "3 resume 7200\n"
+        "4 dump \"out/state 1.json\"\n"
         "10 quit\n";
     std::string error;
     auto script = InputScript::Parse(text, error);
@@ -49,7 +50,8 @@ TEST(InputScript, ReadsEveryCommand) {
                         "8@2.5 type [Canvas/Mail/Field] \"a b@c.example\"",
                         "9@3 pause",
                         "10@3 resume away 7200",
-                        "11@10 quit",
+                        "11@4 dump [out/state 1.json]",
+                        "12@10 quit",
                     }));
 }
 
@@ -71,6 +73,7 @@ TEST(InputScript, RefusesBadLinesNamingLineAndProblem) {
         {"1 drag A 1 2 3\n", "line 1: usage: <seconds> drag"},
         {"1 drag A x y\n", "line 1: drag target 'x y' is not two numbers"},
         {"1 back now\n", "line 1: usage: <seconds> back"},
+        {"1 dump\n", "line 1: usage: <seconds> dump <file>"},
         {"1 type Field\n", "line 1: usage: <seconds> type <object path> <text>"},
         {"1 resume\n", "line 1: usage: <seconds> resume <seconds away>"},
         {"1 pause\n1 resume -5\n", "line 2: the time away must be"},

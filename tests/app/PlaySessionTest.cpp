@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/HeadlessRunner.h"
 #include "app/PlaySession.h"
 #include "engine/core/Debug.h"
@@ -127,6 +129,48 @@ TEST_F(PlaySessionTest, PauseFromOutsideTheScriptHoldsPlayTime) {
     HeadlessRunner(session).Run();
     EXPECT_EQ(input.calls.size(), 1u);
     EXPECT_NEAR(session.playSeconds(), 5.0, 1e-6);
+}
+
+// A driver's lines come as it writes them: each runs at its time, dumps are written when due,
+// and the end of the lines quits at the last command's time.
+TEST_F(PlaySessionTest, FollowedLinesRunAtTheirTimesAndTheirEndQuits) {
+    std::istringstream lines(
+        "1 tap Canvas/Play\n"
+        "\n"
+        "2.5 dump first.json\n"
+        "4 drag Board/Slot4 Board/Slot1\n"
+        "4 dump second.json\n");
+    PlaySession session(world.runtime(), input, lines, std::nullopt);
+    std::vector<std::string> dumps;
+    session.SetDumpWriter([&](const std::string& file, std::string&) {
+        dumps.push_back(file + " @" + std::to_string(engine::Time::frameCount - input.startFrame));
+        return true;
+    });
+    HeadlessRunner(session).Run();
+
+    EXPECT_EQ(input.calls,
+              (std::vector<std::string>{"tap Canvas/Play @60", "drag Board/Slot4 Board/Slot1 @240"}));
+    EXPECT_EQ(dumps, (std::vector<std::string>{"first.json @150", "second.json @240"}));
+    EXPECT_NEAR(session.playSeconds(), 4.0, 1e-6);
+    EXPECT_EQ(probe->events.back().rfind("quit@4.000", 0), 0u) << probe->events.back();
+    EXPECT_TRUE(session.scriptError().empty());
+}
+
+TEST_F(PlaySessionTest, AFollowedBadLineQuitsNamingItAndAFailedDumpIsReported) {
+    engine::LogCapture log;
+    std::istringstream lines("1 dump out.json\n3 back\n2 tap Never\n5 tap Never\n");
+    PlaySession session(world.runtime(), input, lines, std::nullopt);
+    session.SetDumpWriter([](const std::string&, std::string& problem) {
+        problem = "the folder is gone";
+        return false;
+    });
+    HeadlessRunner(session).Run();
+
+    EXPECT_TRUE(input.calls.empty());
+    EXPECT_NEAR(session.playSeconds(), 3.0, 1e-6);
+    EXPECT_NE(session.scriptError().find("line 3: times must not go backwards"), std::string::npos)
+        << session.scriptError();
+    EXPECT_TRUE(log.Contains("dump to 'out.json' failed: the folder is gone"));
 }
 
 }  // namespace

@@ -127,18 +127,42 @@ class PagesTest(unittest.TestCase):
         self.assertEqual(tree.closing_buttons(), ["Canvas/HalfPages/UnlockTourItemWindow/Box/OK"])
 
 
-class MidSessionLookTest(unittest.TestCase):
-    def test_the_second_look_counts_only_finished_laps_and_starts_when_the_hands_are_free(self):
-        # A level-1 lap takes 60 s and pays 60 at its end.
-        for racing, seconds, coins in [({1: 1}, 59, 0), ({1: 1}, 60, 60), ({1: 1, 4: 1}, 130, 240), ({}, 600, 0)]:
-            with self.subTest(racing=racing, seconds=seconds):
-                self.assertEqual(bot.sure_lap_coins(racing, seconds), coins)
+class LookTest(unittest.TestCase):
+    def test_a_look_starts_when_the_hands_are_free(self):
         plan = bot.Plan()
         plan.look(0)
         for k in range(14):
             plan.add("tap Canvas/CurrentCarButton", "buys")
         plan.look(10)
         self.assertEqual([at for at, _ in plan.looks], [0, 14])
+
+    def test_pages_a_player_answers_first(self):
+        def dump(*half, full=()):
+            canvas = node("Canvas", node("FullPages", *full), node("HalfPages", *half))
+            state = {"ParkingLotManager": {"currentParking": 1, "usedParkingLot": {}, "carInBoxByLotIdex": [],
+                                           "undraggableCarsByLotIndex": {}},
+                     "RacePathLimitationManager": {"capacity": 1}, "CoinManager": {"quantity": 0},
+                     "RacePathManager": {"incomePerSec": 0}, "CarRepository": {"lastFreeCar": 5},
+                     "LevelManager": {"currentLevel": 5, "currentXp": 0}, "DiamondManager": {"quantity": 0},
+                     "SpeedBoosterManager": {}}
+            return {"tree": [canvas], "state": state}
+
+        ufo = node("UfoWindow", node("Box", node("VideoButton", interactable=True),
+                                     node("CloseButton", interactable=True)))
+        login = node("LoginWarning", node("Box", node("Later", interactable=True)))
+        unlocked = node("UnlockedCarPage", node("Box", node("Great", interactable=True)))
+        cases = [
+            ("a bonus is taken for a sponsored break", dict(full=[ufo]), True,
+             ["tap Canvas/FullPages/UfoWindow/Box/VideoButton"]),
+            ("without breaks the bonus page is closed", dict(full=[ufo]), False,
+             ["tap Canvas/FullPages/UfoWindow/Box/CloseButton"]),
+            ("a window over a page is closed first", dict(half=[login], full=[unlocked]), True,
+             ["tap Canvas/HalfPages/LoginWarning/Box/Later"]),
+        ]
+        for name, pages, ads, expected in cases:
+            with self.subTest(name):
+                _, plan = bot.Player(ads=ads).plan(dump(*pages.get("half", []), full=pages.get("full", [])))
+                self.assertEqual([line for _, line, _ in plan.moves], expected)
 
 
 class SpinValueTest(unittest.TestCase):
@@ -147,7 +171,7 @@ class SpinValueTest(unittest.TestCase):
             plan = bot.Plan(seconds=30)
             for _ in range(spins):
                 plan.add(f"tap {bot.SPIN_BY_DIAMOND}", "spins the wheel for 5 diamonds")
-            played = bot.Session(0, board({}), plan, [], earned, 1)
+            played = bot.Turn(0, board({}), plan, [], earned, 1)
             played.board.income = 10.0
             return played
 
@@ -160,15 +184,15 @@ class SpinValueTest(unittest.TestCase):
 class ShortRunTest(unittest.TestCase):
     def test_a_new_player_gets_through_the_core_loop_and_earns(self):
         with tempfile.TemporaryDirectory() as data:
-            rows, sessions = bot.play(HANGAR, 4, [2, 4], os.path.join(data, "d"))
+            rows, turns = bot.play(HANGAR, 4, [2, 4], os.path.join(data, "d"), seed=3)
         at2, at4 = rows
         # The welcome, two purchases, the merges, the race, the box and the recall are done,
-        # and the level-2 tour is reached: nothing in the tutorial stalls a restart.
+        # and the level-2 tour is reached: nothing in the tutorial stalls.
         self.assertGreaterEqual(at2["tutorial"], 14, rows)
         self.assertGreaterEqual(at4["top"], 4, rows)
         self.assertGreaterEqual(at4["level"], 2, rows)
         self.assertGreater(at4["income_per_min"], 0, rows)
-        refused = [line for s in sessions for line in s.refused if not bot.gone_page(line)]
+        refused = [line for t in turns for line in t.refused]
         self.assertEqual(refused, [])
 
 

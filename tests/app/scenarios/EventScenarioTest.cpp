@@ -59,6 +59,8 @@ class EventScenarioTest : public ::testing::Test {
     std::unique_ptr<test::SntpResponder> timeServer;
     // The event's content bundles, as the bundle tool builds them from the shipped resources.
     test::BundleHost bundles;
+    // The game's error output of the last Play.
+    std::string lastErr;
 
     void SetUp() override { test::ServeToolBundles(bundles); }
 
@@ -117,6 +119,7 @@ class EventScenarioTest : public ::testing::Test {
             seconds, script, "http://127.0.0.1:" + std::to_string(api.port()) + "/",
             "127.0.0.1:" + std::to_string(timeServer->port()), now, {"--bundle-url", bundles.BaseUrl()});
         EXPECT_EQ(played.exitCode, 0) << played.err;
+        lastErr = played.err;
         // A copy of the folder, to look at a run by hand.
         if (const char* keep = std::getenv("HANGAR_KEEP_EVENT_RUN"))
             std::filesystem::copy(
@@ -283,6 +286,91 @@ TEST_F(EventScenarioTest, TheCareerPageInTheEventRaceShowsTheEventsLevelAndRank)
     EXPECT_TRUE(Shown(dump, "Canvas/FullPages/UserInfoWindow/Box/ProfileBlock/CountryName"));
     EXPECT_EQ(page.value("googleButtonText", ""), "Local Pilot");
     EXPECT_FALSE(page.value("gameCenterSignInShown", true));
+}
+
+// The event's own tutorial: its two texts, then its pointer on the quick-buy button; the skip
+// control does nothing in the event. The first purchase ends it for good, and leaves nothing on
+// the screen or in the way. From then on the quick-buy button, like the main game's, waits for a
+// third level to be unlocked, here the event's: a press before that buys nothing even with coins
+// enough, a press after it pays the price the button shows from the event's coins.
+TEST_F(EventScenarioTest, TheEventTutorialEndsAtItsFirstPurchaseAndTheQuickBuyWaitsForTheEventsThirdLevel) {
+    struct Checkpoint {
+        double seconds;
+        const char* after;
+        std::function<void(const nlohmann::json&)> expect;
+    };
+    const std::string walkScript =
+        "7 drag ParkingLot7/Slot1 ParkingLot7/Slot2\n"
+        "14 tap Canvas/HalfPages/UnlockTourItemWindow/Box/EventButton\n"
+        "21 tap Canvas/Tutorial/DriverPack\n"
+        "23 tap Canvas/Tutorial/DriverPack\n"
+        "25 tap Canvas/Tutorial/SkipButton\n"
+        "26 tap Canvas/Tutorial/ButtonHandler\n"
+        "29 tap Canvas/CurrentCarButton\n";
+    const std::vector<Checkpoint> walk = {
+        {25.5, "the skip control",
+         [](const nlohmann::json& dump) {
+             const nlohmann::json& tutorial = dump["state"]["TutorialManager"];
+             EXPECT_EQ(tutorial["currentTutorialId"], 3);
+             EXPECT_EQ(tutorial["tutorialMode"], 3) << "the pointer step is still up";
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/SkipButton"));
+             EXPECT_DOUBLE_EQ(dump["state"]["CoinManager"]["quantity"].get<double>(), 2000);
+         }},
+        {31, "the first purchase and a press of the quick-buy button",
+         [](const nlohmann::json& dump) {
+             ASSERT_EQ(dump["scene"], "Event");
+             const nlohmann::json& state = dump["state"];
+             EXPECT_EQ(state["TutorialManager"]["currentTutorialId"], 4);
+             EXPECT_EQ(state["TutorialManager"]["tutorialMode"], -1) << "no step on the screen";
+             EXPECT_FALSE(state["TutorialManager"]["lockObject"].get<bool>());
+             for (const char* part :
+                  {"Canvas/Tutorial/Blocker", "Canvas/Tutorial/ButtonHandler", "Canvas/Tutorial/SkipButton",
+                   "Canvas/Tutorial/StepHint", "Canvas/Tutorial/DriverPack"})
+                 EXPECT_FALSE(Shown(dump, part)) << part;
+             EXPECT_EQ(state["CarRepository"]["lastFreeCar"], 1);
+             EXPECT_EQ(Text(dump, "Canvas/CurrentCarButton/Price"), "535");
+             EXPECT_DOUBLE_EQ(state["CoinManager"]["quantity"].get<double>(), 1500)
+                 << "500 for the tutorial's purchase, nothing for the press";
+             EXPECT_EQ(state["CarRepository"]["beingBoughtQuantity"][0], 1);
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        Fresh(3600);
+        at.expect(Play(at.seconds, walkScript, scenario::ScenarioRun::kStart));
+        EXPECT_EQ(scenario::ScriptWarnings(lastErr), std::vector<std::string>{});
+    }
+
+    // Later in the same event: two level-2 vehicles, the event tutorial long over.
+    const std::string laterScript =
+        "7 drag ParkingLot7/Slot1 ParkingLot7/Slot2\n"
+        "12 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n"
+        "14 tap Canvas/EventIcon\n"
+        "20 tap Canvas/CurrentCarButton\n"
+        "22 drag ParkingLot1/Slot1 ParkingLot1/Slot2\n"
+        "26 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n"
+        "28 tap Canvas/CurrentCarButton\n";
+    auto later = [this, &laterScript](double seconds) {
+        Fresh(3600);
+        SeedInEvent("1", {{"LastFreeCar_e", "2"},
+                          {"CarsInTheParkingLot_e", R"({"1":2,"2":2})"},
+                          {"CurrentTutorialState_e", "4"},
+                          {"coinQuantity_e", "1500"}});
+        const nlohmann::json dump = Play(seconds, laterScript, scenario::ScenarioRun::kStart);
+        EXPECT_EQ(scenario::ScriptWarnings(lastErr), std::vector<std::string>{});
+        return dump;
+    };
+    const nlohmann::json merged = later(27);
+    ASSERT_EQ(merged["scene"], "Event");
+    EXPECT_EQ(merged["state"]["CarRepository"]["lastFreeCar"], 3);
+    EXPECT_DOUBLE_EQ(merged["state"]["CoinManager"]["quantity"].get<double>(), 1500)
+        << "the press before the third level bought nothing";
+    const std::string price = Text(merged, "Canvas/CurrentCarButton/Price");
+    const nlohmann::json bought = later(30);
+    EXPECT_DOUBLE_EQ(bought["state"]["CoinManager"]["quantity"].get<double>(), 1500 - std::stod(price))
+        << "the price shown, " << price;
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::coinQuantity), "100000") << "the main game's coins untouched";
 }
 
 }  // namespace
