@@ -5,6 +5,7 @@
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,11 @@ constexpr engine::Color kVideo{0.3f, 0.75f, 0.3f, 1};
 constexpr engine::Color kOffer{0.55f, 0.35f, 0.9f, 1};
 constexpr engine::Color kBadge{0.85f, 0.2f, 0.25f, 1};
 constexpr engine::Color kNoVideo{0.1f, 0.1f, 0.1f, 0.6f};
+
+constexpr engine::Vector2 kPanelSize{960, 1400};
+// The clearance the panel has on the reference phone canvas: below the top bar and above the
+// bottom buttons. A shorter canvas (a tablet's, matched on width) shrinks the panel to keep it.
+constexpr engine::Vector2 kPanelMargin{(1080 - kPanelSize.x) / 2, (1920 - kPanelSize.y) / 2};
 
 // Until membership, the page tells the two-hour limit.
 constexpr const char* kPlainDescription =
@@ -124,7 +130,8 @@ void BuildOfflineEarningPage(GameObject& canvasRoot) {
     auto* page = pageObject->AddComponent<OfflineEarningManager>();
 
     GameObject* panel =
-        &uikit::Box(pageObject, "Panel", uikit::kCenter, {0, -20}, {960, 1400}, uikit::kPanel)->gameObject();
+        &uikit::Box(pageObject, "Panel", uikit::kCenter, {0, -20}, kPanelSize, uikit::kPanel)->gameObject();
+    panel->AddComponent<engine::FitInParent>()->margin = kPanelMargin;
     BuildPrize(panel, page);
     BuildAbsenceBar(panel, page);
     BuildVideoButton(panel, page);

@@ -33,4 +33,29 @@ TEST(BackKeyTest, BackDuringATutorialStepOpensNoExitWindow) {
     EXPECT_EQ(dump["state"]["TutorialManager"].value("currentTutorialId", 0), 1);
 }
 
+// The back key belongs to the exit window only while no page is up: over a window opened from
+// the main screen it opens nothing and the window stays until its own close.
+TEST(BackKeyTest, BackOverAnOpenWindowLeavesItOpenAndOpensNoExitWindow) {
+    struct Window {
+        const char* button;
+        const char* shown;
+    };
+    const Window windows[] = {
+        {"Canvas/HudButtons/BoostButton", "Canvas/FullPages/BoostsWindow"},
+        {"Canvas/HudButtons/QuestButton", "Canvas/FullPages/QuestWindows"},
+        {"Canvas/ShopButton", "Canvas/FullPages/ShopWindow"},
+    };
+    for (const Window& window : windows) {
+        SCOPED_TRACE(window.button);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 12, .lastFreeCar = 12, .cars = R"({"1":1})"});
+        auto played = run.Play(10, std::string("7 tap ") + window.button + "\n8 back\n");
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+        const nlohmann::json dump = run.Dump();
+        EXPECT_TRUE(Shown(dump, window.shown));
+        EXPECT_FALSE(Shown(dump, "Canvas/ExitWindow"));
+    }
+}
+
 }  // namespace

@@ -60,4 +60,25 @@ TEST(CrashSafetyTest, KillsAtRandomMomentsNeverLoseOrCorruptSavedValues) {
     EXPECT_GE(killed, kKilledRuns / 2) << "most runs must end by the kill, not by themselves";
 }
 
+// A vehicle sent racing is saved by the next periodic save (every minute of play), so a kill
+// after it brings the vehicle back racing; only a kill within that minute loses the start.
+TEST(CrashSafetyTest, AKillAfterThePeriodicSaveBringsARacerBackRacing) {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 1, .cars = R"({"1":3,"2":2})"});
+    // Far more play than the wall time allows: the run only ends by the kill, long after the
+    // first save.
+    const int status =
+        run.PlayKilledAfter(3, 1e6, scenario::ScenarioRun::kStart,
+                            "7 drag Playfield/ParentsRepository/InstantiatedCarsInParking/Car3 "
+                            "Playfield/StartPoint/StartPointProbe\n");
+    ASSERT_EQ(status, 137) << "the run must end by the kill";
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex), R"({"1":true})");
+
+    auto next = run.Play(8, "", "2026-03-20T10:00:00Z");
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    const nlohmann::json dump = run.Dump();
+    EXPECT_EQ(scenario::RacingModel(dump), (scenario::Board{{1, 3}}));
+    EXPECT_EQ(scenario::RacerObjects(dump), std::vector<int>{3});
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -93,12 +94,56 @@ TEST_P(PictureShotsTest, TheLevelUpPageAfterAMerge) {
     EXPECT_TRUE(Active(Shot("level-up", 10, script), "Canvas/FullPages/LevelUpPage"));
 }
 
+// The first and last rows of the frame's middle column drawn in the colour; -1s when none is.
+std::pair<int, int> RowsInColour(const std::filesystem::path& shot, const uint8_t (&colour)[3]) {
+    std::pair<int, int> rows{-1, -1};
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    if (!loaded) return rows;
+    SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!frame) return rows;
+    for (int y = 0; y < frame->h; ++y) {
+        const auto* pixel = static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch + frame->w / 2 * 4;
+        bool same = true;
+        for (int i = 0; i < 3; ++i) same = same && std::abs(pixel[i] - colour[i]) <= 3;
+        if (!same) continue;
+        if (rows.first < 0) rows.first = y;
+        rows.second = y;
+    }
+    SDL_FreeSurface(frame);
+    return rows;
+}
+
+constexpr const char* kOfflinePage = "Canvas/FullPages/OfflineEarningPage";
+
+// Two hours away: the page opens at start. On both screens its panel keeps clear of the top bar
+// and of the screen's bottom edge, as on the phone; once it reached the bottom edge of a tablet.
 TEST_P(PictureShotsTest, TheOfflineEarningsPageAfterTwoHoursAway) {
     run.Seed({.levelIndex = 3, .cars = R"({"1":4,"2":3})", .racing = R"({"1":true})"});
     ASSERT_EQ(run.Play(10).exitCode, 0);
     const nlohmann::json dump = Shot("offline", 6, "", "2026-03-01T12:00:00Z");
-    EXPECT_TRUE(Active(dump, "Canvas/OfflineEarningPage") ||
-                Active(dump, "Canvas/FullPages/OfflineEarningPage"));
+    EXPECT_TRUE(Active(dump, "Canvas/OfflineEarningPage") || Active(dump, kOfflinePage));
+    // The panel's own colour, (0.13, 0.17, 0.27), shows above its title and below its close
+    // button; nothing else on the shaded screen has it.
+    const uint8_t panel[3] = {33, 43, 69};
+    const auto [top, bottom] =
+        RowsInColour(run.folder() / ("offline-" + std::string(GetParam().size) + ".png"), panel);
+    ASSERT_GE(top, 0) << "no panel in the frame";
+    const int height = GetParam().height;
+    EXPECT_GT(top, height / 8) << "the panel covers the top bar";
+    EXPECT_LT(bottom, height - height / 10) << "the panel reaches the bottom edge";
+}
+
+// The close button of the fitted page is where the player sees it: a tap pays the prize.
+TEST_P(PictureShotsTest, TheOfflineEarningsPageClosesFromItsButton) {
+    run.Seed({.levelIndex = 3, .coins = "1000", .cars = R"({"1":4,"2":3})", .racing = R"({"1":true})"});
+    ASSERT_EQ(run.Play(10).exitCode, 0);
+    const double before = std::stod(run.Saved(ENUM_prefsKeys::coinQuantity));
+    const nlohmann::json dump =
+        Shot("offline-closed", 9, std::string("7 tap ") + kOfflinePage + "/Panel/CloseButton\n",
+             "2026-03-01T12:00:00Z");
+    EXPECT_FALSE(Active(dump, kOfflinePage));
+    EXPECT_GT(dump["state"]["CoinManager"]["quantity"].get<double>(), before + 1000);
 }
 
 // Level 16 reached by a merge: the boosters' popup, then the shop button's pointer.

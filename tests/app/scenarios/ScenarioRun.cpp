@@ -173,8 +173,15 @@ test::ProcessResult ScenarioRun::PlayOnline(double seconds, const std::string& s
     return test::RunHangar(args, dir_.path(), kOnlineRunTimeoutSeconds);
 }
 
-int ScenarioRun::PlayKilledAfter(double wallSeconds, double seconds, const std::string& now) const {
-    const pid_t pid = test::SpawnHangarQuietly(Arguments(seconds, now));
+int ScenarioRun::PlayKilledAfter(double wallSeconds, double seconds, const std::string& now,
+                                 const std::string& script) const {
+    std::vector<std::string> args = Arguments(seconds, now);
+    if (!script.empty()) {
+        const std::filesystem::path file = dir_.path() / "script.txt";
+        std::ofstream(file) << script;
+        args.insert(args.end(), {"--script", file.string()});
+    }
+    const pid_t pid = test::SpawnHangarQuietly(args);
     if (pid <= 0) throw std::runtime_error("cannot start the game");
     // Waits for the end of the run with a deadline, then kills it; the run is reaped here, so
     // nothing of it holds the store afterwards.

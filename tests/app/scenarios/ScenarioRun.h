@@ -60,9 +60,10 @@ class ScenarioRun {
     test::ProcessResult PlayOnline(double seconds, const std::string& script, const std::string& apiUrl,
                                    const std::string& ntp, const std::string& now = kStart,
                                    const std::vector<std::string>& extra = {}) const;
-    // Starts a run of `seconds` of game time and SIGKILLs it after `wallSeconds` of wall time
-    // unless it ended before; the exit status (137 when killed).
-    int PlayKilledAfter(double wallSeconds, double seconds, const std::string& now) const;
+    // Starts a run of `seconds` of game time, with the script (empty: none), and SIGKILLs it
+    // after `wallSeconds` of wall time unless it ended before; the exit status (137 when killed).
+    int PlayKilledAfter(double wallSeconds, double seconds, const std::string& now,
+                        const std::string& script = "") const;
     // The dump of the last Play.
     nlohmann::json Dump() const;
     // A saved value read back with the game's own stores, or "<absent>".

@@ -1,0 +1,37 @@
+#include "engine/ui/FitInParent.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+float FitInParent::FitScale(Vector2 size, Vector2 parent, Vector2 margin) {
+    float scale = 1;
+    if (size.x > 0) scale = std::min(scale, (parent.x - 2 * margin.x) / size.x);
+    if (size.y > 0) scale = std::min(scale, (parent.y - 2 * margin.y) / size.y);
+    // A parent smaller than the margins leaves nothing to draw in; keep the panel visible.
+    return std::max(scale, 0.1f);
+}
+
+void FitInParent::OnEnable() {
+    Fit();
+}
+
+// Every frame: the parent's size, the panel's and the margins may all change, and the sum is
+// cheap; the scale is only written when it changes.
+void FitInParent::LateUpdate() {
+    Fit();
+}
+
+void FitInParent::Fit() {
+    RectTransform& own = RectTransform::Require(gameObject());
+    const RectTransform* parent = own.parentRectTransform();
+    if (!parent) return;
+    const float scale = FitScale(own.size(), parent->size(), margin);
+    const Vector3 now = own.transform().localScale();
+    if (now.x != scale || now.y != scale) own.transform().SetLocalScale({scale, scale, now.z});
+}
+
+}  // namespace engine
