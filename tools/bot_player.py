@@ -905,6 +905,12 @@ def report(rows, turns, out=sys.stdout, look_seconds=LOOK_SECONDS):
     for row in rows:
         print(f"{row['minute']:>6}  {row['top']:>9}  {row['level']:>12}  {row['coins']:>13,.0f}"
               f"  {row['income_per_min']:>11,.0f}  {row['tutorial']:>13}", file=out)
+    firsts = {}
+    for t in turns:
+        for level in range(2, t.top + 1):
+            firsts.setdefault(level, t.played + t.plan.seconds / 60)
+    print("\ntop level first seen at minute: " +
+          ", ".join(f"{level} at {firsts[level]:.1f}" for level in (5, 8, 10, 15, 20) if level in firsts), file=out)
     loop_end = next((t.played for t in turns
                      if t.board.tutorial_step > CORE_LOOP_LAST_STEP or t.board.tutorial_step == 0), None)
     print(f"\nthe tutorial's first loop ended at minute {loop_end:.2f}" if loop_end is not None
