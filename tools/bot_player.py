@@ -12,14 +12,16 @@ the quick-buy vehicle while a slot is free and the coins suffice, keeps every
 race place filled with its best vehicles, calls a racer back when a parked
 vehicle of its level waits for it, throws its lowest vehicle away when the
 board is full of single levels, spends its diamonds on the lucky spin and the
-speed booster, and catches the UFO and takes its bonus for a sponsored break.
+speed booster, and catches the UFO. With --ads it also takes the bonuses the
+game offers for a sponsored break (the UFO's, the reward box's, the free
+delivery's); without, it closes their pages.
 
 Every run starts with the splash, which is not play: the minutes printed are
 minutes of play, counted from the moment the main scene takes input.
 
 Usage:
   bot_player.py --exe build/rel/hangar [--minutes 60] [--at 2,5,10,20,30,60]
-                [--data-dir DIR] [--json OUT] [--seed N] [--days D]
+                [--data-dir DIR] [--json OUT] [--seed N] [--ads] [--days D]
 """
 
 import argparse
@@ -75,7 +77,7 @@ BUY_BUTTON = "Canvas/CurrentCarButton"
 UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
 # Pages whose bonus the player takes for a sponsored break, and the control that plays it; the
 # break lasts 3 s and the bonus comes a second after it.
-AD_BUTTONS = {"UfoWindow": "Box/VideoButton", "FreeDeliveryWindow": "Box/AdsButton", "RewardBoxPage": "Box/Claim"}
+AD_BUTTONS = {"UfoWindow": "Frame/Box/VideoButton", "FreeDeliveryWindow": "Box/AdsButton", "RewardBoxPage": "Box/Claim"}
 AD_SECONDS = 4.5
 BONUS_NAMES = {"UfoWindow": "UFO's bonus", "FreeDeliveryWindow": "free delivery", "RewardBoxPage": "reward box"}
 SPIN_BUTTON = "Canvas/HudButtons/LuckySpinButton"
@@ -311,7 +313,7 @@ class Plan:
 class Player:
     """Decides a look's moves from the board it reads."""
 
-    def __init__(self, look_seconds=LOOK_SECONDS, ads=True):
+    def __init__(self, look_seconds=LOOK_SECONDS, ads=False):
         self.price_growth = 1.07
         # Whether the player watches a sponsored break for a bonus.
         self.ads = ads
@@ -380,7 +382,10 @@ class Player:
             plan.seconds = plan.at - LOAD_SECONDS + PROMPT_DELAY
             plan.count()
             return board, plan
-        for step in (self.open_boxes, self.merge, self.buy_and_merge, self.fill_race, self.clear_dead_board):
+        # The race is filled first: a merge that makes a new vehicle or a level ends the look, and
+        # long chains of them left race places free for minutes.
+        for step in (self.open_boxes, self.race_free_places, self.merge, self.buy_and_merge, self.fill_race,
+                     self.clear_dead_board):
             if not plan.done:
                 step(board, plan)
         plan.count()
@@ -567,6 +572,21 @@ class Player:
             board.price = round(board.price * self.price_growth)
             board.parked[s] = board.buy_level
 
+    def race_free_places(self, board, plan):
+        """Free race places take the best parked vehicles that have no pair to merge with, parked
+        or racing (a pair merges first, and two racers of a level would be called back)."""
+        def singles():
+            levels = list(board.parked.values()) + list(board.racing.values())
+            return {k: v for k, v in board.parked.items() if levels.count(v) == 1}
+
+        waiting = singles()
+        while board.places > 0 and waiting:
+            s = max(waiting, key=lambda k: (waiting[k], -k))
+            plan.add(f"drag {self.slot(board, s)} {RACE_TARGET}", f"races a level {board.parked[s]}")
+            board.racing[s] = board.parked.pop(s)
+            board.places -= 1
+            waiting = singles()
+
     def fill_race(self, board, plan):
         # Two racers of one level: one comes back, and the next look merges it onto the other.
         seen = {}
@@ -630,8 +650,9 @@ class Game:
     its moves a look at a time on standard input, and each look reads the state dump the game
     writes at its time."""
 
-    def __init__(self, exe, data_dir, start, seed=None, online=True):
+    def __init__(self, exe, data_dir, start, seed=None, online=False, resources=None):
         self.exe, self.data_dir, self.now = exe, data_dir, parse_time(start)
+        self.resources = resources
         # Offline, the game shows no sponsored breaks.
         self.online = online
         self.seed, self.runs = seed, 0
@@ -646,6 +667,8 @@ class Game:
         main scene takes input."""
         args = [self.exe, "--headless", "--data-dir", self.data_dir, "--now", iso(self.now),
                 "--script", "-"] + ([] if self.online else ["--offline"])
+        if self.resources:
+            args += ["--resources", self.resources]
         if self.seed is not None:
             # Each run draws from its own seed, as each start of the game does.
             args += ["--seed", str((self.seed + self.runs) % 2 ** 32)]
@@ -717,9 +740,10 @@ def pace_row(minute, dump, turns):
     }
 
 
-def play(exe, minutes, marks, data_dir, start=START, look_seconds=LOOK_SECONDS, seed=None, ads=True):
+def play(exe, minutes, marks, data_dir, start=START, look_seconds=LOOK_SECONDS, seed=None, ads=False,
+         resources=None):
     """Plays `minutes` of the game in one run; returns the pace rows at `marks` and the turns."""
-    game, player = Game(exe, data_dir, start, seed, online=ads), Player(look_seconds, ads)
+    game, player = Game(exe, data_dir, start, seed, online=ads, resources=resources), Player(look_seconds, ads)
     dump = game.start()
     played, rows, turns, pending = 0.0, [], [], sorted(marks)
     while played < minutes:
@@ -738,13 +762,13 @@ SESSION_MINUTES = 15
 SESSION_HOURS = (8, 13, 20)
 
 
-def play_days(exe, days, data_dir, seed=None, ads=True, out=sys.stdout):
+def play_days(exe, days, data_dir, seed=None, ads=False, resources=None, out=sys.stdout):
     """Plays the long schedule: three 15-minute sessions a day, the game closed in between, so
     each return pays the offline earnings and boxes. Returns, for each top vehicle level, the
     wall-clock day and the minutes of play at which it was first seen, and the turns."""
     day0 = parse_time(START).replace(hour=0, minute=0, second=0, microsecond=0)
     starts = [day0 + timedelta(days=d, hours=h) for d in range(days) for h in SESSION_HOURS]
-    game, player = Game(exe, data_dir, iso(starts[0]), seed, online=ads), Player(ads=ads)
+    game, player = Game(exe, data_dir, iso(starts[0]), seed, online=ads, resources=resources), Player(ads=ads)
     reached, turns, played = {}, [], 0.0
     for start in starts:
         game.now = max(game.now, start)
@@ -758,7 +782,7 @@ def play_days(exe, days, data_dir, seed=None, ads=True, out=sys.stdout):
             played += plan.seconds / 60
             day = (game.now - day0).total_seconds() / 86400
             for level in range(2, top + 1):
-                reached.setdefault(level, (day, played))
+                reached.setdefault(level, (day, played, state_level(dump)))
         game.quit()
         state = dump["state"]
         if read_board(dump).top() >= len(XP_BY_LEVEL):
@@ -792,15 +816,19 @@ def print_reward_minutes(turns, out=sys.stdout):
             print(f"  levels {first:>3}-{first + 9:<3} {min(band):6.1f} {max(band):7.1f}", file=out)
 
 
+def state_level(dump):
+    return dump["state"]["LevelManager"]["currentLevel"]
+
+
 def report_long(reached, out=sys.stdout):
     """The long schedule's curve: the day each fifth level came, and how the play a stretch of ten
     levels took compares with the ten before it."""
     print(f"\n{len(SESSION_HOURS)} sessions of {SESSION_MINUTES} min a day, offline earnings between them", file=out)
-    print("top level    day   hours played   play for these ten   against the ten before", file=out)
+    print("top level    day   hours played   player level   play for these ten   against the ten before", file=out)
     for level in sorted(reached):
         if level % 5 and level != max(reached):
             continue
-        day, played = reached[level]
+        day, played, player_level = reached[level]
         stretch = ratio = ""
         if level >= 20 and level % 10 == 0 and level - 10 in reached:
             span = played - reached[level - 10][1]
@@ -808,7 +836,8 @@ def report_long(reached, out=sys.stdout):
             if level - 20 in reached:
                 before = reached[level - 10][1] - reached[level - 20][1]
                 ratio = f"x{span / before:.2f}" if before > 0 else ""
-        print(f"{level:>9}  {day:>5.1f}  {played / 60:>13.1f}  {stretch:>19}  {ratio:>23}", file=out)
+        print(f"{level:>9}  {day:>5.1f}  {played / 60:>13.1f}  {player_level:>13}  {stretch:>19}  {ratio:>23}",
+              file=out)
 
 
 def idle_stretches(turns, until_minute):
@@ -876,6 +905,10 @@ def report(rows, turns, out=sys.stdout, look_seconds=LOOK_SECONDS):
     for row in rows:
         print(f"{row['minute']:>6}  {row['top']:>9}  {row['level']:>12}  {row['coins']:>13,.0f}"
               f"  {row['income_per_min']:>11,.0f}  {row['tutorial']:>13}", file=out)
+    loop_end = next((t.played for t in turns
+                     if t.board.tutorial_step > CORE_LOOP_LAST_STEP or t.board.tutorial_step == 0), None)
+    print(f"\nthe tutorial's first loop ended at minute {loop_end:.2f}" if loop_end is not None
+          else "\nthe tutorial's first loop did not end", file=out)
     print(f"\nnothing to do in the first ten minutes (the board is looked at every {look_seconds:.0f} s):",
           file=out)
     stretches = idle_stretches(turns, 10)
@@ -905,21 +938,23 @@ def main():
     parser.add_argument("--seed", type=int,
                         help="the first run's seed for the game's draws (each run takes the next); "
                              "without it every run draws from a new one")
-    parser.add_argument("--no-ads", action="store_true",
-                        help="a player who never watches a sponsored break (the game runs offline)")
+    parser.add_argument("--ads", action="store_true",
+                        help="a player who takes the bonuses offered for a sponsored break (the game runs "
+                             "online); without it the player never watches one and the game runs offline")
+    parser.add_argument("--resources", help="the game's resource folder (tables under trial)")
     parser.add_argument("--days", type=int,
                         help="play the long schedule (three 15-minute sessions a day) for this many days")
     args = parser.parse_args()
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
     if args.days:
-        reached, turns = play_days(args.exe, args.days, data_dir, args.seed, not args.no_ads)
+        reached, turns = play_days(args.exe, args.days, data_dir, args.seed, args.ads, args.resources)
         print_uses(turns)
         report_long(reached)
         print_reward_minutes(turns)
         return
     marks = [float(m) for m in args.at.split(",") if float(m) <= args.minutes]
     rows, turns = play(args.exe, args.minutes, marks, data_dir, args.start, args.look_seconds, args.seed,
-                       not args.no_ads)
+                       args.ads, args.resources)
     report(rows, turns, look_seconds=args.look_seconds)
     if args.json:
         with open(args.json, "w") as out:

@@ -58,16 +58,18 @@ class Catalogue:
     name_families: tuple
 
 
-# Measured by the bot player over the real game and by the long schedule of
-# simulate_economy.py: a 5 % lead of prices over earnings (2.1) made each ten
-# levels take about 1.6 times the ten before and put level 135 thousands of
-# hours away; a 3 % lead keeps the ten-level stretches at about 1.3 to 1.8
-# times the ones before and brings level 135 within about 80 days of three
-# short sessions in the model (the bot player, which spends more of each
-# session on pages and recalls, came out about a third slower over its
-# first three days, so the model's curve keeps that margin to 120 days).
-# Purchases still pay back ever more slowly: the price of a level is worth
-# about 50 times more laps at the end of the table than at its start.
+# A 5 % lead of prices over earnings (2.1) made each ten levels take about
+# 1.6 times the ten before and put level 135 thousands of hours away (in the
+# quick model this project had before the bot player); with a 3 % lead the
+# bot player, on the long schedule of three 15-minute sessions a day, makes
+# level 135 on day 56 to 62 (day 30 when it also takes the bonuses offered
+# for a sponsored break), no ten levels taking more than 1.75 times the ten
+# before. After the first hours its coins pile up far beyond any price: the
+# offline earnings (two hours of income at each return), the lucky spin and
+# the boxes bring more than it can spend a purchase a second, so from there
+# its pace is the pace of its hands. Purchases still pay back ever more
+# slowly: the price of a level is worth about 50 times more laps at the end
+# of the table than at its start.
 MAIN = Catalogue(
     levels=135,
     first_earning=60,
@@ -264,21 +266,21 @@ def reward_laps(level):
     # Laps of a vehicle of the player's level. Player levels run level with
     # the top vehicle (see xp_needed), but the racers behind the best one
     # earn ever less of its lap as the gift gap widens, so the early levels
-    # pay more laps. Measured by the model's long schedule, the reward is
-    # worth at least 4 minutes of income at every level, about 4 to 8 up to
-    # level 50 and 6 to 20 after it, where a level takes hours. (Three
-    # quick-buy vehicles of the level's stage, as before, came to seconds of
-    # income once player levels lagged.)
+    # pay more laps. (Three quick-buy vehicles of the level's stage, as
+    # before, came to seconds of income once player levels lagged.)
     # The floor is 6.5 laps, not 5: with 5 the rewards of levels 35 to 41,
     # where a thin race of three or four near the top earns the most per lap
-    # of the best one, came to 3.7 to 4.5 minutes. From level 127 on the
-    # laps double every four levels up to the top vehicle level: the player
-    # leads the top vehicle by about four levels at top 120 and by one at
-    # 135, and
-    # a lap at the player's level is worth 2^lead laps of the best racer, so
-    # without it the last rewards fell to 2.8 minutes.
+    # of the best one, came to 3.7 to 4.5 minutes.
+    # A lap at the player's level is worth 2^-lag laps of the best racer,
+    # where lag is how far the player level trails the top vehicle. The bot
+    # player leads the top vehicle by three to five levels up to player
+    # level 60 and then falls behind: level with it at 90, two behind at 96,
+    # three at 103, five at 115 and seven at 125. So from level 88 on the
+    # laps double every five levels (up to the top vehicle level); with
+    # doubling from 127 only, the rewards of levels 91 to 130 fell from 4.8
+    # to 0.0 minutes of income.
     laps = max(6.5, 90 * 0.93 ** (level - 1))
-    return laps * 2 ** (max(0, min(level, MAIN.levels) - 127) / 4)
+    return laps * 2 ** (max(0, min(level, MAIN.levels) - 88) / 5)
 
 
 def reward_coin(level):
@@ -286,13 +288,14 @@ def reward_coin(level):
 
 
 def xp_needed(level):
-    # Fitted to the experience the model's player gathers per new top vehicle
-    # level (merges per level grow with the gift gap, about 2.2 % a level
+    # Fitted to the experience the quick model's player gathered per new top
+    # vehicle level (merges per level grow with the gift gap, about 2.2 % a level
     # beyond the linear growth of xpEarning), so player levels keep pace with
     # the top vehicle all game instead of falling to half of it. A faster
     # curve lets the level rewards run ahead of the vehicles and feed
-    # themselves; this one keeps the player a level or so behind until top
-    # 50 and a few ahead at the end.
+    # themselves. Played by the bot, the player leads the top vehicle by a
+    # few levels until top 60 and trails it by up to seven at the end
+    # (see reward_laps).
     # Level 1 stays at 40: the tutorial's merges earn exactly that, and its
     # level-2 step waits for the level they complete. Levels 2 to 7 need
     # over 40 % less: they bring the slots and race places of the first

@@ -47,6 +47,10 @@ class PlannerTest(unittest.TestCase):
              board({1: 1, 2: 3, 3: 2}, places=2), ["fill_race"],
              ["drag ParkingLot3/Slot2 Playfield/StartPoint/StartPointProbe",
               "drag ParkingLot3/Slot3 Playfield/StartPoint/StartPointProbe"]),
+            ("free race places take parked vehicles without a pair, before any merge",
+             board({1: 3, 2: 3, 3: 5, 4: 2, 6: 4}, racing={5: 5}, places=3), ["race_free_places"],
+             ["drag ParkingLot3/Slot6 Playfield/StartPoint/StartPointProbe",
+              "drag ParkingLot3/Slot4 Playfield/StartPoint/StartPointProbe"]),
             ("buys while a slot is free and the coins last, at the rising price",
              board({1: 3}, slots=4, coins=215, price=100), ["buy"],
              ["tap Canvas/CurrentCarButton", "tap Canvas/CurrentCarButton"]),
@@ -147,15 +151,15 @@ class LookTest(unittest.TestCase):
                      "SpeedBoosterManager": {}}
             return {"tree": [canvas], "state": state}
 
-        ufo = node("UfoWindow", node("Box", node("VideoButton", interactable=True),
-                                     node("CloseButton", interactable=True)))
+        ufo = node("UfoWindow", node("Frame", node("Box", node("VideoButton", interactable=True),
+                                                        node("CloseButton", interactable=True))))
         login = node("LoginWarning", node("Box", node("Later", interactable=True)))
         unlocked = node("UnlockedCarPage", node("Box", node("Great", interactable=True)))
         cases = [
             ("a bonus is taken for a sponsored break", dict(full=[ufo]), True,
-             ["tap Canvas/FullPages/UfoWindow/Box/VideoButton"]),
+             ["tap Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"]),
             ("without breaks the bonus page is closed", dict(full=[ufo]), False,
-             ["tap Canvas/FullPages/UfoWindow/Box/CloseButton"]),
+             ["tap Canvas/FullPages/UfoWindow/Frame/Box/CloseButton"]),
             ("a window over a page is closed first", dict(half=[login], full=[unlocked]), True,
              ["tap Canvas/HalfPages/LoginWarning/Box/Later"]),
         ]
