@@ -1,10 +1,14 @@
 #include "app/scenes/ScreenFitBuilder.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/world/SpriteRenderer.h"
 #include "ui/BackgroundFadeManager.h"
 #include "ui/BackgroundRandomOffBike.h"
@@ -24,6 +28,9 @@ constexpr float kGridDepth = 5;
 constexpr int kGridOrder = -100;
 constexpr engine::Vector2 kIconSize{56, 40};
 constexpr float kCurrencyY = 4.5f;
+// Canvas units a page keeps free above and below: the top bar is 230 high and the bottom buttons
+// reach 244 up.
+constexpr float kPageClearance = 260;
 // Where the bar's top edge stood on the phone the HUD was laid out for: 3.2 units up.
 constexpr float kSliderY = 2.973f;
 
@@ -93,7 +100,31 @@ void BuildRelocator(GameObject& playfield) {
     relocator->trash = playfield.FindChild("Trash");
 }
 
+// The margins that keep a box of `size` where it stood on the reference canvas, at most the
+// clearance above and below: so it is never scaled there.
+engine::Vector2 PageMargin(engine::Vector2 size, engine::Vector2 reference) {
+    return {std::max(0.f, (reference.x - size.x) / 2),
+            std::clamp((reference.y - size.y) / 2, 0.f, kPageClearance)};
+}
+
+void FitPage(GameObject& page, engine::Vector2 reference) {
+    GameObject* box = page.FindChild("Box");
+    if (!box || box->GetComponent<engine::FitInParent>()) return;
+    const engine::RectTransform& rect = engine::RectTransform::Require(*box);
+    // A box stretched with the canvas follows its height already.
+    if (rect.anchorMin() != rect.anchorMax()) return;
+    box->AddComponent<engine::FitInParent>()->margin = PageMargin(rect.sizeDelta(), reference);
+}
+
 }  // namespace
+
+void FitPagesToShortScreens(GameObject& canvas) {
+    const auto* scaler = canvas.GetComponent<engine::CanvasScaler>();
+    const engine::Vector2 reference = scaler ? scaler->referenceResolution : engine::Vector2{1080, 1920};
+    for (const char* layer : {"FullPages", "HalfPages"})
+        if (GameObject* pages = canvas.FindChild(layer))
+            for (size_t i = 0; i < pages->childCount(); ++i) FitPage(*pages->GetChild(i), reference);
+}
 
 void BuildScreenFitting(GameObject& playfield, GameObject& canvas) {
     BuildSafeArea(canvas);

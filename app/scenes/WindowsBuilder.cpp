@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -534,14 +535,27 @@ void BuildBoosterButton(GameObject& canvas) {
     gui->timer->gameObject().SetActive(false);
 }
 
+// The prize page's panel, laid out for the reference canvas; its shade reaches this far past it.
+constexpr engine::Vector2 kCongratulationPanel{940, 1400};
+constexpr float kShadeReach = 8000;
+
 void BuildCongratulationPage(GameObject& canvas) {
     auto* manager = Single<CongratulatonManeger>("CongratulatonManeger", &canvas);
-    engine::Image* dim = uikit::Box(&canvas, "CongratulationPage", uikit::kCenter, {0, 0}, {0, 0}, kDim);
-    dim->rectTransform().StretchToParent();
-    GameObject* page = &dim->gameObject();
+    // The page is its panel's rectangle, so that it shrinks as a whole on a short canvas; its shade
+    // reaches past the screen's edges at any scale it takes.
+    GameObject* page =
+        &uikit::Rect(&canvas, "CongratulationPage", uikit::kCenter, {0, 0}, kCongratulationPanel)
+             ->gameObject();
+    page->AddComponent<engine::FitInParent>()->margin = {(1080 - kCongratulationPanel.x) / 2,
+                                                         (1920 - kCongratulationPanel.y) / 2};
+    engine::Image* shade = uikit::Box(page, "Shade", uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    shade->rectTransform().StretchToParent();
+    shade->rectTransform().SetOffsetMin({-kShadeReach, -kShadeReach});
+    shade->rectTransform().SetOffsetMax({kShadeReach, kShadeReach});
     // An opaque panel with a title strip under the page's parts, so the board does not show
     // through the prize.
-    uikit::Box(page, "Panel", uikit::kCenter, {0, 0}, {940, 1400}, uikit::kPanel)->raycastTarget = false;
+    uikit::Box(page, "Panel", uikit::kCenter, {0, 0}, kCongratulationPanel, uikit::kPanel)->raycastTarget =
+        false;
     uikit::Box(page, "TitleBar", uikit::kCenter, {0, 620}, {940, 160}, uikit::kTitleBar)->raycastTarget =
         false;
     manager->congratulatonPage = page;

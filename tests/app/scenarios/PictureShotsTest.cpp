@@ -146,6 +146,45 @@ TEST_P(PictureShotsTest, TheOfflineEarningsPageClosesFromItsButton) {
     EXPECT_GT(dump["state"]["CoinManager"]["quantity"].get<double>(), before + 1000);
 }
 
+// Tall pages opened where a player opens them. On both screens the title strip, (0.22, 0.33, 0.6),
+// starts below the top bar and the panel, (0.13, 0.17, 0.27), ends above the bottom buttons; on a
+// tablet they once covered the one and reached the bottom edge.
+TEST_P(PictureShotsTest, TallPagesKeepClearOfTheTopBarAndTheBottomButtons) {
+    struct Page {
+        const char* name;
+        const char* script;
+        const char* shown;
+    };
+    // The merge comes last: the other pages open on the board before it.
+    const Page pages[] = {
+        {"tall-profile", "7 tap Canvas/HudButtons/ProfileButton\n", "Canvas/FullPages/UserInfoWindow"},
+        {"tall-warp", "7 tap Canvas/HudButtons/BoostButton\n", "Canvas/FullPages/BoostsWindow"},
+        {"tall-level-up", "7 drag ParkingLot1/Slot1 ParkingLot1/Slot2\n", "Canvas/FullPages/LevelUpPage"},
+    };
+    // The canvas is 1080 units wide on both screens.
+    const float pixels = static_cast<float>(GetParam().width) / 1080;
+    const int height = GetParam().height;
+    const uint8_t strip[3] = {56, 84, 153};
+    const uint8_t panel[3] = {33, 43, 69};
+    run.Seed({.xp = "39", .cars = R"({"1":3,"2":3})"});
+    int minute = 0;
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name);
+        // Each run starts later than the last one quit, so the clock is never set back.
+        const std::string now = "2026-03-01T10:0" + std::to_string(++minute) + ":00Z";
+        EXPECT_TRUE(Active(Shot(page.name, 10, page.script, now), page.shown));
+        const std::filesystem::path shot =
+            run.folder() / (std::string(page.name) + "-" + GetParam().size + ".png");
+        const int top = RowsInColour(shot, strip).first;
+        const int bottom = RowsInColour(shot, panel).second;
+        ASSERT_GE(top, 0) << "no title strip in the frame";
+        ASSERT_GE(bottom, 0) << "no panel in the frame";
+        // The top bar is 230 units high; the bottom buttons reach 244 units up.
+        EXPECT_GT(top, 230 * pixels) << "the page covers the top bar";
+        EXPECT_LT(bottom, height - 244 * pixels) << "the page reaches the bottom buttons";
+    }
+}
+
 // Level 16 reached by a merge: the boosters' popup, then the shop button's pointer.
 constexpr scenario::ReturningPlayer kBoostersTour{
     .levelIndex = 15, .xp = "3960", .lastFreeCar = 13, .cars = R"({"1":12,"2":12})", .tutorialStep = 40};

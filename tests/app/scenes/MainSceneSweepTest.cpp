@@ -33,7 +33,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FitInParent.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
@@ -993,6 +996,81 @@ TEST_F(MainSceneSweepTest, LargeAmountsStayWholeOnOneLine) {
         EXPECT_FALSE(layout.truncated) << path;
         EXPECT_EQ(layout.lines.size(), 1u) << path;
         EXPECT_LE(layout.size.x, text->rectTransform().size().x + 0.5f) << path;
+    }
+}
+
+// How far a page's drawn parts keep from the canvas's top and bottom edges, in canvas units. A
+// shade over the whole canvas is not a part, nor what scrolls inside a mask.
+struct Clearance {
+    float top, bottom;
+};
+
+void Reach(engine::GameObject& object, engine::Rect canvas, bool root, Clearance& out) {
+    if (!object.activeSelf()) return;
+    const auto* graphic = object.GetComponent<engine::Graphic>();
+    if (!root && graphic && graphic->enabled()) {
+        const engine::Rect r = engine::RectTransform::Require(object).canvasRect();
+        const bool shade = r.height >= canvas.height && r.width >= canvas.width;
+        if (r.width > 0 && r.height > 0 && !shade) {
+            out.top = std::min(out.top, canvas.height - (r.y + r.height));
+            out.bottom = std::min(out.bottom, r.y);
+        }
+    }
+    if (!root && object.GetComponent<engine::RectMask2D>()) return;
+    for (size_t i = 0; i < object.childCount(); ++i) Reach(*object.GetChild(i), canvas, false, out);
+}
+
+// On a tablet the canvas is matched on width and so shorter: every page keeps the room it has on
+// the phone above and below it, as far as the top bar and the bottom buttons reach, and no page
+// is shrunk on the phone.
+TEST_F(MainSceneSweepTest, OnATabletEveryPageKeepsClearOfTheTopBarAndTheBottomButtons) {
+    engine::GameObject* canvasObject = At("Canvas");
+    ASSERT_NE(canvasObject, nullptr);
+    std::vector<engine::GameObject*> pages{canvasObject->FindChild("CongratulationPage")};
+    for (const char* name : {"FullPages", "HalfPages"}) {
+        engine::GameObject* layer = canvasObject->FindChild(name);
+        ASSERT_NE(layer, nullptr) << name;
+        for (size_t i = 0; i < layer->childCount(); ++i) pages.push_back(layer->GetChild(i));
+    }
+    ASSERT_GE(pages.size(), 40u);
+    ASSERT_NE(pages.front(), nullptr);
+    auto clearances = [&] {
+        world.Frames(2);
+        const engine::Rect canvas = engine::RectTransform::Require(*canvasObject).canvasRect();
+        std::vector<Clearance> all;
+        for (engine::GameObject* page : pages) {
+            const bool was = page->activeSelf();
+            page->SetActive(true);
+            world.Frames(1);
+            Clearance c{canvas.height, canvas.height};
+            Reach(*page, canvas, true, c);
+            all.push_back(c);
+            if (canvas.height >= 1920) {
+                for (const auto* fit : page->GetComponentsInChildren<engine::FitInParent>(true))
+                    EXPECT_EQ(fit->transform().localScale().y, 1) << page->name() << " shrinks on the phone";
+            }
+            page->SetActive(was);
+        }
+        world.Frames(1);
+        return all;
+    };
+    const std::vector<Clearance> phone = clearances();
+    engine::Screen::SetResolution(1536, 2048);
+    const std::vector<Clearance> tablet = clearances();
+    const float topBar =
+        engine::RectTransform::Require(*canvasObject->FindChild("TopBar")).canvasRect().height;
+    float buttons = 0;
+    for (const char* button : {"ShopButton", "CurrentCarButton"}) {
+        const engine::Rect r = engine::RectTransform::Require(*canvasObject->FindChild(button)).canvasRect();
+        buttons = std::max(buttons, r.y + r.height);
+    }
+    ASSERT_GT(topBar, 100);
+    ASSERT_GT(buttons, 100);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(pages[i]->name());
+        EXPECT_GE(tablet[i].top, std::min(phone[i].top, topBar) - 1) << "on the phone: " << phone[i].top;
+        EXPECT_GE(tablet[i].bottom, std::min(phone[i].bottom, buttons) - 1)
+            << "on the phone: " << phone[i].bottom;
     }
 }
 
