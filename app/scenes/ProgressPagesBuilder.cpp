@@ -24,8 +24,14 @@ constexpr engine::Color kCoin{1, 0.84f, 0.2f, 1};
 constexpr engine::Color kTrack{0.2f, 0.25f, 0.35f, 1};
 constexpr engine::Color kFill{0.4f, 0.85f, 0.35f, 1};
 constexpr engine::Color kCaption{0.8f, 0.85f, 0.95f, 1};
-// The milestone bar runs from one of these levels to the next.
-const std::vector<int> kMilestones{1, 10, 20, 30, 40, 50, 60};
+// The milestone bar runs from one of these levels to the next: 1, then every tenth level to the
+// end of the level table (160 rows), so a player of any level in it sees the diamonds ahead.
+std::vector<int> Milestones() {
+    constexpr int kLastMilestone = 160;
+    std::vector<int> milestones{1};
+    for (int level = 10; level <= kLastMilestone; level += 10) milestones.push_back(level);
+    return milestones;
+}
 // Markers sit on the bar's left-middle edge, so that their x is the distance along it.
 constexpr uikit::Anchor kAlongBar{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}};
 
@@ -72,12 +78,12 @@ void BuildRewardRow(GameObject* box, LevelUpHudController& page) {
 }
 
 // As many markers as the busiest stretch of the level table has diamond levels.
-size_t MarkersNeeded() {
+size_t MarkersNeeded(const std::vector<int>& milestones) {
     size_t most = 2;
     if (!LevelRepository::ins) return most;
-    for (size_t i = 0; i + 1 < kMilestones.size(); ++i) {
+    for (size_t i = 0; i + 1 < milestones.size(); ++i) {
         size_t count = 0;
-        for (int level = kMilestones[i] + 1; level <= kMilestones[i + 1]; ++level)
+        for (int level = milestones[i] + 1; level <= milestones[i + 1]; ++level)
             if (LevelRepository::ins->GetDiamondLevelByIndex(level) > 0) ++count;
         most = std::max(most, count);
     }
@@ -106,8 +112,8 @@ void BuildMilestoneBar(GameObject* box, LevelUpHudController& page) {
     engine::Slider* bar = ShowingBar(holder, "LevelSlider", {40, -10}, {660, 36}, kFill);
     page.levelSlider = bar;
     page.diamondPanel = bar->gameObject().GetComponent<engine::RectTransform>();
-    page.startSliderPoint = kMilestones;
-    for (size_t i = 0; i < MarkersNeeded(); ++i) {
+    page.startSliderPoint = Milestones();
+    for (size_t i = 0; i < MarkersNeeded(page.startSliderPoint); ++i) {
         engine::Image* marker = uikit::Box(&bar->gameObject(), "Diamond" + std::to_string(i), kAlongBar,
                                            {0, 0}, {70, 70}, engine::Color::White(), "diamond");
         marker->raycastTarget = false;

@@ -863,6 +863,34 @@ TEST_F(MainSceneSweepTest, TheGiftFeaturesReachTheirSceneParts) {
 }
 
 // The reminder texts share the notification service's object and name it as their manager.
+// The level-up page's milestone bar is a scene value: at every level of the table the bar shows,
+// from the stretch's first level, with the diamond levels ahead of the player marked.
+TEST_F(MainSceneSweepTest, TheLevelUpMilestoneBarShowsAtEveryLevelOfTheTable) {
+    auto* page = engine::GameObject::FindObjectOfType<LevelUpHudController>(true);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(LevelRepository::ins, nullptr);
+    const int last = static_cast<int>(LevelRepository::ins->levels.size());
+    ASSERT_GE(last, 135);
+    ASSERT_GE(page->startSliderPoint.back(), last) << "the bar must reach the table's last level";
+    for (int level : {2, 9, 10, 11, 59, 61, 88, 118, 135, last}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        page->SetNavigationSlider(level);
+        ASSERT_TRUE(page->diamondPanel->gameObject().activeSelf());
+        const int from = level <= 10 ? 1 : (level - 1) / 10 * 10;
+        EXPECT_EQ(page->startPointText->text, "lv." + std::to_string(from));
+        std::vector<std::string> marked;
+        for (const auto& marker : page->diamond) {
+            if (auto* label = marker->GetComponentInChildren<engine::Text>(true))
+                marked.push_back(label->text);
+        }
+        for (int diamondLevel = from + 1; diamondLevel <= from + 10; ++diamondLevel) {
+            if (LevelRepository::ins->GetDiamondLevelByIndex(diamondLevel) <= 0) continue;
+            EXPECT_NE(std::find(marked.begin(), marked.end(), "lv." + std::to_string(diamondLevel)),
+                      marked.end());
+        }
+    }
+}
+
 TEST_F(MainSceneSweepTest, TheReminderTextsSitWithTheNotificationService) {
     ASSERT_NE(LocalNotificationManager::ins, nullptr);
     ASSERT_NE(GameNotificationsManager::ins, nullptr);
