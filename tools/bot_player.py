@@ -809,11 +809,13 @@ def reward_minutes(turns):
 
 def print_reward_minutes(turns, out=sys.stdout):
     worth = reward_minutes(turns)
-    print("\nlevel rewards in minutes of the income when reached (least and most of each ten):", file=out)
+    print("\nlevel rewards in minutes of the income when reached (least, median and most of each ten):",
+          file=out)
     for first in range(1, max(worth, default=0) + 1, 10):
-        band = [v for k, v in worth.items() if first <= k < first + 10]
+        band = sorted(v for k, v in worth.items() if first <= k < first + 10)
         if band:
-            print(f"  levels {first:>3}-{first + 9:<3} {min(band):6.1f} {max(band):7.1f}", file=out)
+            print(f"  levels {first:>3}-{first + 9:<3} {band[0]:6.1f} {band[len(band) // 2]:7.1f} {band[-1]:9.1f}",
+                  file=out)
 
 
 def state_level(dump):

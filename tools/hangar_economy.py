@@ -280,7 +280,7 @@ def reward_laps(level):
     # doubling from 127 only, the rewards of levels 91 to 130 fell from 4.8
     # to 0.0 minutes of income.
     laps = max(6.5, 90 * 0.93 ** (level - 1))
-    return laps * 2 ** (max(0, min(level, MAIN.levels) - 88) / 5)
+    return laps * 2 ** (max(0, min(level, MAIN.levels) - 85) / 4)
 
 
 def reward_coin(level):
