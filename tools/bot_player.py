@@ -205,6 +205,7 @@ class Board:
     speed_boost: bool = False  # the speed booster runs
     delivery: tuple = ()  # (slot, object path) of a landed free-delivery box
     level: int = 1  # the player level
+    base_income: float = 0.0  # coins a second with the running boosters taken out
 
     @property
     def occupied(self):
@@ -253,7 +254,14 @@ def read_board(dump):
         speed_boost=bool(state["SpeedBoosterManager"].get("isTimerRunning")),
         delivery=(box["slotParking"], box["path"]) if box.get("isClickable") and box.get("path") else (),
         level=state["LevelManager"].get("currentLevel", 1),
+        base_income=base_income(state["RacePathManager"]),
     )
+
+
+def base_income(race):
+    """The race's income without the earning booster (x5) and the speed booster (x2)."""
+    boost = (5 if race.get("earningBoostInForce") else 1) * (2 if race.get("speedBoostInForce") else 1)
+    return race["incomePerSec"] / boost
 
 
 def _table(path):
@@ -795,21 +803,22 @@ def play_days(exe, days, data_dir, seed=None, ads=False, resources=None, out=sys
 
 
 def reward_minutes(turns):
-    """Each player level's coin reward in minutes of the income the player had when it came:
-    {level: minutes}, from the levels seen reached between two looks."""
+    """Each player level's coin reward in minutes of the race's own income (boosters taken out)
+    when it came: {level: minutes}, from the levels seen reached between two looks."""
     worth = {}
     for before, turn in zip(turns, turns[1:]):
-        if turn.board.level <= before.board.level or before.board.income <= 0:
+        if turn.board.level <= before.board.level or before.board.base_income <= 0:
             continue
         for level in range(before.board.level + 1, turn.board.level + 1):
             if level <= len(REWARD_COINS):
-                worth[level] = REWARD_COINS[level - 1] / (before.board.income * 60)
+                worth[level] = REWARD_COINS[level - 1] / (before.board.base_income * 60)
     return worth
 
 
 def print_reward_minutes(turns, out=sys.stdout):
     worth = reward_minutes(turns)
-    print("\nlevel rewards in minutes of the income when reached (least, median and most of each ten):",
+    print("\nlevel rewards in minutes of the race's income without boosters when reached (least, median and "
+          "most of each ten):",
           file=out)
     for first in range(1, max(worth, default=0) + 1, 10):
         band = sorted(v for k, v in worth.items() if first <= k < first + 10)
