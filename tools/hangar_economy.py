@@ -62,8 +62,8 @@ class Catalogue:
 # 1.6 times the ten before and put level 135 thousands of hours away (in the
 # quick model this project had before the bot player); with a 3 % lead the
 # bot player, on the long schedule of three 15-minute sessions a day, makes
-# level 135 on day 56 to 62 (day 30 when it also takes the bonuses offered
-# for a sponsored break), no ten levels taking more than 1.75 times the ten
+# level 135 on day 60 to 64 (day 30 when it also takes the bonuses offered
+# for a sponsored break), no ten levels taking more than 1.85 times the ten
 # before. After the first hours its coins pile up far beyond any price: the
 # offline earnings (two hours of income at each return), the lucky spin and
 # the boxes bring more than it can spend a purchase a second, so from there
@@ -275,10 +275,12 @@ def reward_laps(level):
     # where lag is how far the player level trails the top vehicle. The bot
     # player leads the top vehicle by three to five levels up to player
     # level 60 and then falls behind: level with it at 90, two behind at 96,
-    # three at 103, five at 115 and seven at 125. So from level 88 on the
-    # laps double every five levels (up to the top vehicle level); with
-    # doubling from 127 only, the rewards of levels 91 to 130 fell from 4.8
-    # to 0.0 minutes of income.
+    # three at 103, five at 115 and eight to ten at 125 to 135. So from level
+    # 85 on the laps double every four levels (up to the top vehicle level).
+    # Doubling from 127 only, the rewards of levels 91 to 130 came to 0.0 to
+    # 4.8 minutes of income; every five levels from 88, to 0.7 to 1.8 at
+    # levels 111 to 130; every four from 85, the least of each ten levels is
+    # 3.5 to 27 minutes there (with the boosters' share of income taken out).
     laps = max(6.5, 90 * 0.93 ** (level - 1))
     return laps * 2 ** (max(0, min(level, MAIN.levels) - 85) / 4)
 
