@@ -314,9 +314,6 @@ class Plan:
         if self.looks:
             self.looks[-1][1] = len(self.moves) - sum(n for _, n in self.looks[:-1])
 
-    def script(self):
-        return "".join(f"{t} {line}\n" for t, line, _ in self.moves)
-
 
 class Player:
     """Decides a look's moves from the board it reads."""
