@@ -580,17 +580,20 @@ class Player:
     def race_free_places(self, board, plan):
         """Free race places take the best parked vehicles that have no pair to merge with, parked
         or racing (a pair merges first, and two racers of a level would be called back)."""
-        def singles():
-            levels = list(board.parked.values()) + list(board.racing.values())
-            return {k: v for k, v in board.parked.items() if levels.count(v) == 1}
+        def singles(b):
+            levels = list(b.parked.values()) + list(b.racing.values())
+            return {k for k, v in b.parked.items() if levels.count(v) == 1}
 
-        waiting = singles()
-        while board.places > 0 and waiting:
-            s = max(waiting, key=lambda k: (waiting[k], -k))
+        self.race_best(board, plan, singles)
+
+    def race_best(self, board, plan, candidates):
+        """Fills the free race places one at a time with the best of the parked slots that
+        `candidates(board)` gives."""
+        while board.places > 0 and (waiting := candidates(board)):
+            s = max(waiting, key=lambda k: (board.parked[k], -k))
             plan.add(f"drag {self.slot(board, s)} {RACE_TARGET}", f"races a level {board.parked[s]}")
             board.racing[s] = board.parked.pop(s)
             board.places -= 1
-            waiting = singles()
 
     def fill_race(self, board, plan):
         # Two racers of one level: one comes back, and the next look merges it onto the other.
@@ -611,11 +614,7 @@ class Player:
                 plan.add(f"tap {self.slot(board, weakest)}", f"calls a level {board.racing[weakest]} back")
                 board.parked[weakest] = board.racing.pop(weakest)
                 board.places += 1
-        while board.places > 0 and set(board.parked) - board.recalled:
-            s = max(set(board.parked) - board.recalled, key=lambda k: (board.parked[k], -k))
-            plan.add(f"drag {self.slot(board, s)} {RACE_TARGET}", f"races a level {board.parked[s]}")
-            board.racing[s] = board.parked.pop(s)
-            board.places -= 1
+        self.race_best(board, plan, lambda b: set(b.parked) - b.recalled)
 
     @staticmethod
     def wait_for_return(board, plan, slot):
