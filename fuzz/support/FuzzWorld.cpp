@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 #include "app/scenes/SceneCatalog.h"
 #include "engine/core/Application.h"
@@ -27,6 +29,29 @@ std::filesystem::path Shipped(const std::string& resourcePath) {
     return std::filesystem::path(HANGAR_RESOURCE_DIR) / (resourcePath + ".json");
 }
 
+// The fuzzer's timeout alarm interrupts system calls. std::filesystem's copies give up on an
+// interrupted one; the file streams retry it.
+void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::ifstream in(from, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (in.bad() || !out)
+        throw std::runtime_error("cannot copy " + from.string() + " to " + to.string());
+}
+
+void CopyTree(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+        const std::filesystem::path target = to / std::filesystem::relative(entry.path(), from);
+        if (entry.is_directory())
+            std::filesystem::create_directories(target);
+        else if (entry.is_regular_file())
+            CopyFile(entry.path(), target);
+    }
+}
+
 }  // namespace
 
 FuzzWorld& FuzzWorld::Get() {
@@ -42,7 +67,7 @@ FuzzWorld::FuzzWorld() {
     resources_ = root_ / "resources";
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
-    std::filesystem::copy(HANGAR_RESOURCE_DIR, resources_, std::filesystem::copy_options::recursive);
+    CopyTree(HANGAR_RESOURCE_DIR, resources_);
 }
 
 FuzzWorld::~FuzzWorld() {
@@ -83,7 +108,7 @@ void FuzzWorld::RestoreServed() {
     const std::filesystem::path file = resources_ / (served_ + ".json");
     std::filesystem::remove(file);
     if (std::filesystem::exists(Shipped(served_)))
-        std::filesystem::copy_file(Shipped(served_), file, std::filesystem::copy_options::overwrite_existing);
+        CopyFile(Shipped(served_), file);
     served_.clear();
 }
 
