@@ -39,7 +39,7 @@ float AudioSource::VolumeOf(const Voice& voice) const {
     return std::clamp(volume, 0.f, 1.f) * std::max(0.f, voice.scale) * AudioListener::Gain();
 }
 
-AudioSource::Voice AudioSource::Start(const std::shared_ptr<AudioClip>& what, float scale, bool looping) {
+AudioSource::Voice AudioSource::NewVoice(const std::shared_ptr<AudioClip>& what, float scale, bool looping) {
     Voice voice{nextVoice++, what, 0, scale, looping, 0};
     voice.sentVolume = VolumeOf(voice);
     AudioDevice::Current().Play(voice.id, *what, voice.sentVolume, looping, 0);
@@ -49,7 +49,7 @@ AudioSource::Voice AudioSource::Start(const std::shared_ptr<AudioClip>& what, fl
 void AudioSource::Play() {
     if (!clip) return;
     if (main_) AudioDevice::Current().Stop(main_->id);
-    main_ = Start(clip, 1, loop);
+    main_ = NewVoice(clip, 1, loop);
     paused_ = false;
 }
 
@@ -76,7 +76,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
-    oneShots_.push_back(Start(oneShot, volumeScale, false));
+    oneShots_.push_back(NewVoice(oneShot, volumeScale, false));
 }
 
 bool AudioSource::Advance(Voice& voice, double seconds) {

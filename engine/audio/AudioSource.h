@@ -55,7 +55,7 @@ class AudioSource : public Component {
         float sentVolume;
     };
 
-    Voice Start(const std::shared_ptr<AudioClip>& what, float scale, bool looping);
+    Voice NewVoice(const std::shared_ptr<AudioClip>& what, float scale, bool looping);
     float VolumeOf(const Voice& voice) const;
     // Moves the voice on; false once a voice that does not loop has ended.
     bool Advance(Voice& voice, double seconds);
