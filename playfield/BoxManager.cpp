@@ -142,10 +142,11 @@ void BoxManager::InstantiateBoxVIP() {
 // ---- the loops ----
 
 engine::Routine BoxManager::RandomBoxLoop() {
-    co_await engine::WaitForSeconds(makingTime);
-    while (MiniGameManager::IsInMiniGame() || HeldByTutorial()) co_await engine::NextFrame();
-    DropRoundBox();
-    StartCoroutine(RandomBoxLoop());
+    for (;;) {
+        co_await engine::WaitForSeconds(makingTime);
+        while (MiniGameManager::IsInMiniGame() || HeldByTutorial()) co_await engine::NextFrame();
+        DropRoundBox();
+    }
 }
 
 bool BoxManager::TryCrossSellingBox(int giftLevel) {
