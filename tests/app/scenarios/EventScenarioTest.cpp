@@ -26,6 +26,7 @@
 
 namespace {
 
+using scenario::Checkpoint;
 using scenario::Shown;
 
 using NakamaOnline::NakamaController;
@@ -148,11 +149,6 @@ const char* kEnterAndRace =
     "100 tap Canvas/EventExit\n";
 
 TEST_F(EventScenarioTest, ANewEventIsAnnouncedPlayedOnItsOwnKeysAndLeftForAnUntouchedMainGame) {
-    struct Checkpoint {
-        double seconds;
-        const char* after;
-        std::function<void(const nlohmann::json&)> expect;
-    };
     const std::vector<Checkpoint> walk = {
         {13.5, "the announcement",
          [this](const nlohmann::json& dump) {
@@ -294,11 +290,6 @@ TEST_F(EventScenarioTest, TheCareerPageInTheEventRaceShowsTheEventsLevelAndRank)
 // third level to be unlocked, here the event's: a press before that buys nothing even with coins
 // enough, a press after it pays the price the button shows from the event's coins.
 TEST_F(EventScenarioTest, TheEventTutorialEndsAtItsFirstPurchaseAndTheQuickBuyWaitsForTheEventsThirdLevel) {
-    struct Checkpoint {
-        double seconds;
-        const char* after;
-        std::function<void(const nlohmann::json&)> expect;
-    };
     const std::string walkScript =
         "7 drag ParkingLot7/Slot1 ParkingLot7/Slot2\n"
         "14 tap Canvas/HalfPages/UnlockTourItemWindow/Box/EventButton\n"

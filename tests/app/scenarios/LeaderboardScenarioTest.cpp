@@ -19,6 +19,7 @@
 
 namespace {
 
+using scenario::Checkpoint;
 using scenario::Shown;
 
 using NakamaOnline::NakamaController;
@@ -119,11 +120,6 @@ TEST_F(LeaderboardScenarioTest, EachTabListsTheServersRecordsWithThePlayersOwnRo
     const std::string script = std::string("12 tap Canvas/HudButtons/RankButton\n") + "16 tap " + kTop +
                                "TopTab\n" + "20 tap " + kTop + "WeeklyTab\n" + "24 tap " + kTop +
                                "MonthlyTab\n" + "28 tap " + kTop + "TotalTab\n";
-    struct Checkpoint {
-        double seconds;
-        const char* after;
-        std::function<void(const nlohmann::json&)> expect;
-    };
     const std::vector<Checkpoint> walk = {
         {14, "the rank control: my rank",
          [](const nlohmann::json& dump) {

@@ -29,6 +29,13 @@ bool Active(const nlohmann::json& dump, const std::string& path) {
     return node && node->value("activeInHierarchy", false);
 }
 
+// A page a script opens, shot as <name>-<size>.png; `shown` is the page's object.
+struct Page {
+    const char* name;
+    std::string script;
+    const char* shown;
+};
+
 class PictureShotsTest : public ::testing::TestWithParam<Screen> {
   protected:
     scenario::ScenarioRun run;
@@ -58,6 +65,17 @@ class PictureShotsTest : public ::testing::TestWithParam<Screen> {
                                        std::filesystem::copy_options::overwrite_existing);
         return run.Dump();
     }
+
+    // Shoots the page in a run of its own, a minute after the last one's start so the clock is
+    // never set back, and expects the page up in the shot.
+    void ShotOfPage(const Page& page, double seconds) {
+        SCOPED_TRACE(page.name);
+        const std::string now = "2026-03-01T10:0" + std::to_string(++pageRuns_) + ":00Z";
+        EXPECT_TRUE(Active(Shot(page.name, seconds, page.script, now), page.shown));
+    }
+
+  private:
+    int pageRuns_ = 0;
 };
 
 TEST_P(PictureShotsTest, SplashAndTheFirstBoardWithTheTutorial) {
@@ -150,11 +168,6 @@ TEST_P(PictureShotsTest, TheOfflineEarningsPageClosesFromItsButton) {
 // starts below the top bar and the panel, (0.13, 0.17, 0.27), ends above the bottom buttons; on a
 // tablet they once covered the one and reached the bottom edge.
 TEST_P(PictureShotsTest, TallPagesKeepClearOfTheTopBarAndTheBottomButtons) {
-    struct Page {
-        const char* name;
-        const char* script;
-        const char* shown;
-    };
     // The merge comes last: the other pages open on the board before it.
     const Page pages[] = {
         {"tall-profile", "7 tap Canvas/HudButtons/ProfileButton\n", "Canvas/FullPages/UserInfoWindow"},
@@ -167,12 +180,9 @@ TEST_P(PictureShotsTest, TallPagesKeepClearOfTheTopBarAndTheBottomButtons) {
     const uint8_t strip[3] = {56, 84, 153};
     const uint8_t panel[3] = {33, 43, 69};
     run.Seed({.xp = "39", .cars = R"({"1":3,"2":3})"});
-    int minute = 0;
     for (const Page& page : pages) {
+        ShotOfPage(page, 10);
         SCOPED_TRACE(page.name);
-        // Each run starts later than the last one quit, so the clock is never set back.
-        const std::string now = "2026-03-01T10:0" + std::to_string(++minute) + ":00Z";
-        EXPECT_TRUE(Active(Shot(page.name, 10, page.script, now), page.shown));
         const std::filesystem::path shot =
             run.folder() / (std::string(page.name) + "-" + GetParam().size + ".png");
         const int top = RowsInColour(shot, strip).first;
@@ -211,12 +221,7 @@ TEST_P(PictureShotsTest, TheShopPointerAfterTheBoostersPopup) {
 // Windows opened from the HUD's buttons: the profile with its buttons, the sign-in prompt over
 // it, and the mini-game pack.
 TEST_P(PictureShotsTest, ThreeWindowsOpenedFromTheHud) {
-    struct Window {
-        const char* name;
-        const char* script;
-        const char* shown;
-    };
-    const Window windows[] = {
+    const Page windows[] = {
         {"profile-window", "7 tap Canvas/HudButtons/ProfileButton\n", "Canvas/FullPages/UserInfoWindow"},
         {"sign-in-prompt",
          "7 tap Canvas/HudButtons/ProfileButton\n7.5 tap \"Canvas/FullPages/UserInfoWindow/Box/Sign in\"\n",
@@ -225,24 +230,12 @@ TEST_P(PictureShotsTest, ThreeWindowsOpenedFromTheHud) {
          "Canvas/HalfPages/MiniPackWindow"},
     };
     run.Seed({.lastFreeCar = 3, .cars = R"({"1":1,"2":2})"});
-    int minute = 0;
-    for (const Window& window : windows) {
-        SCOPED_TRACE(window.name);
-        // Each run starts later than the last one quit, so the clock is never set back.
-        const std::string now = "2026-03-01T10:0" + std::to_string(++minute) + ":00Z";
-        const nlohmann::json dump = Shot(window.name, 8.5, window.script, now);
-        EXPECT_TRUE(Active(dump, window.shown));
-    }
+    for (const Page& window : windows) ShotOfPage(window, 8.5);
 }
 
 // The career page's statistics and glory tabs, and the recovery request with an address typed.
 TEST_P(PictureShotsTest, TheCareerPageAndTheRecoveryRequest) {
     constexpr const char* kProfile = "Canvas/FullPages/UserInfoWindow";
-    struct Page {
-        const char* name;
-        std::string script;
-        const char* shown;
-    };
     const Page pages[] = {
         {"career-stats", "7 tap Canvas/HudButtons/ProfileButton\n",
          "Canvas/FullPages/UserInfoWindow/Box/Stats"},
@@ -260,12 +253,7 @@ TEST_P(PictureShotsTest, TheCareerPageAndTheRecoveryRequest) {
     run.SeedValues({{ToString(ENUM_prefsKeys::CurrentGloryQuest), "100"},
                     {ToString(ENUM_prefsKeys::LeaderboardMyRank), "42"},
                     {ToString(ENUM_prefsKeys::userName), "Captain_ace"}});
-    int minute = 0;
-    for (const Page& page : pages) {
-        SCOPED_TRACE(page.name);
-        const std::string now = "2026-03-01T10:0" + std::to_string(++minute) + ":00Z";
-        EXPECT_TRUE(Active(Shot(page.name, 8.5, page.script, now), page.shown));
-    }
+    for (const Page& page : pages) ShotOfPage(page, 8.5);
 }
 
 // A returning player's next day: the daily page opens by itself on week 1 with day 1 claimed

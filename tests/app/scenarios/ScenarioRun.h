@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -75,6 +76,14 @@ class ScenarioRun {
   private:
     std::vector<std::string> Arguments(double seconds, const std::string& now) const;
     test::TempDir dir_;
+};
+
+// A moment of a scripted walk: the script played up to `seconds`, and what the steps done by
+// then (`after` names them) must have left in the game's dump.
+struct Checkpoint {
+    double seconds;
+    const char* after;
+    std::function<void(const nlohmann::json&)> expect;
 };
 
 // A script from tests/app/scenarios/data.

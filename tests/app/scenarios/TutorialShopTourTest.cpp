@@ -7,6 +7,7 @@
 
 namespace {
 
+using scenario::Checkpoint;
 using scenario::Shown;
 
 using scenario::Field;
@@ -24,11 +25,6 @@ int Step(const nlohmann::json& dump) {
     return dump["state"]["TutorialManager"].value("currentTutorialId", 0);
 }
 
-struct Checkpoint {
-    double seconds;
-    const char* after;
-    std::function<void(const nlohmann::json&)> expect;
-};
 
 // Level 10's tour: the gold exchange is not in the game yet, so its text and its three pointers
 // pass; the shop tour points at the shop button, the upgrades tab and the shop's close, and each

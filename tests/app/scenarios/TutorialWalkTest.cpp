@@ -10,6 +10,7 @@
 
 namespace {
 
+using scenario::Checkpoint;
 using scenario::Shown;
 
 using scenario::Board;
@@ -22,13 +23,6 @@ double Diamonds(const nlohmann::json& dump) {
     return dump["state"]["DiamondManager"].value("quantity", -1.0);
 }
 
-// A moment of the walk: the script played up to `seconds`, and what the steps done by then
-// must have left in the game.
-struct Checkpoint {
-    double seconds;
-    const char* after;
-    std::function<void(const nlohmann::json&)> expect;
-};
 
 // A fresh install followed through the tutorial's prompts, from the welcome through the speed
 // tour and its reward: the steps move on only when their action is done, and each leaves what the
