@@ -50,12 +50,15 @@ void BuildUnlockedPopup() {
     for (const char* name : {"Tab0", "Tab1"})
         popup->unlockTabs.emplace_back(&uikit::Rect(box, name, uikit::kCenter, {0, 0}, {0, 0})->gameObject());
     popup->unlockTabs[1]->SetActive(false);
+    engine::Ref<UnlockedIemGuiController> filler(popup);
+    auto close = [filler] {
+        if (filler) filler->CloseWindow(false);
+    };
     if (engine::GameObject* ok = box->FindChild("OK")) {
         auto* button = ok->GetComponent<engine::Button>();
-        engine::Ref<UnlockedIemGuiController> filler(popup);
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([filler] {
-            if (filler) filler->CloseWindow(false);
-        });
+        button->onClick.AddListener(close);
     }
+    // The rescue game's Play closes the popup as OK does: its guide then points at the HUD button.
+    popup->miniGameButton->onClick.AddListener(close);
 }

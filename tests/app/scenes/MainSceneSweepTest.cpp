@@ -56,7 +56,12 @@
 #include "foundations/Utility/NTPDate.h"
 #include "foundations/WebRequest.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
+#include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "minigames/rescue/Parking.h"
+#include "minigames/rescue/PopUps.h"
+#include "minigames/rescue/SoundPlayer.h"
+#include "minigames/rescue/Tutorial.h"
 #include "platform/LaunchSettings.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarCounter.h"
@@ -221,6 +226,7 @@ const std::vector<Single>& Singles() {
         SINGLE(BigSaleManager, ins),
         SINGLE(BoxManager, ins),
         SINGLE(ButtonsRelocator, ins),
+        SINGLE(ButtonHandle, ins),
         SINGLE(CarCounter, ins),
         SINGLE(CareerHudManager, ins),
         SINGLE(CarDiscountRepository, ins),
@@ -293,6 +299,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ProfileFlagManager, ins),
         SINGLE(ProfileGalleryManager, ins),
         SINGLE(ParkingLotManager, ins),
+        SINGLE(Parking, Instance),
         SINGLE(ParkingLotRepository, ins),
         SINGLE(ParticleManager, ins),
         SINGLE(QuestGuiController, ins),
@@ -311,6 +318,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ShopingSoundFxController, ins),
         SINGLE(ShowRoomOffer, ins),
         SINGLE(SoundManager, ins),
+        SINGLE(SoundPlayer, instance),
         SINGLE(SpecialOfferManager, ins),
         SINGLE(SpeedBoosterButtonGui, ins),
         SINGLE(SpeedBoosterGuiManager, ins),
@@ -328,6 +336,7 @@ const std::vector<Single>& Singles() {
         SINGLE(TutorialManager, ins),
         SINGLE(UfoManager, ins),
         SINGLE(TutorialRepository, Instance),
+        SINGLE(Tutorial, instance),
         SINGLE(TycoonBoosterManager, ins),
         SINGLE(UIPagePriorityManager, ins),
         SINGLE(UfoGuiManager, ins),
@@ -509,6 +518,16 @@ const std::vector<Lookup>& Lookups() {
         {"FullPages/ShopWindow/Box/Tabs/Boosters/Text", [] { return engine::GameObject::Find("/Canvas"); }},
         {"HalfPages/SpeedXTwoWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         {"ExitWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
+        // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
+        {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"NewTag",
+         [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("RescueButton"); }},
+        {"GameOverPopUp",
+         [] {
+             auto* windows = engine::GameObject::FindObjectOfType<PopUps>(true);
+             return windows ? &windows->gameObject() : nullptr;
+         }},
     };
     return all;
 }
