@@ -92,7 +92,7 @@ GameObject* Column(GameObject& canvas, const std::string& name, uikit::Anchor an
 // "NEW" badge shows after each announcement until the game is entered.
 void BuildRescueButton(GameObject& button) {
     if (auto* image = button.GetComponent<engine::Image>()) {
-        image->sprite = engine::Sprite{"rescue_button_plate", kButtonSize, kSideButton, ""};
+        image->SetSprite("rescue_button_plate");
         image->color = engine::Color::White();
     }
     GameObject* tag = Badge(&button, "NewTag");
@@ -120,7 +120,10 @@ void BuildHudButtons(GameObject& canvas) {
                 {"MemberButton", "VIP", "box_vip", [](auto& h) { h.OpenMemberWindow(); }},
                 {"ProfileButton", "Profile", "hud_profile", [](auto& h) { h.OpenUserInfoWindow(); }},
                 // Its caption is the player's rank, which the leaderboards write.
-                {"RankButton", "--", "rank_button", [](auto& h) { h.ShowMyRank(false); }}});
+                {"RankButton", "--", "rank_button", [](auto& h) { h.ShowMyRank(false); }},
+                // The rescue game's manager gives it its look and its click by the player's level.
+                // Last on the left: the event icon stands under the right-hand column.
+                {"RescueButton", "Rescue", "unlock_rescue", [](auto&) {}}});
     GameObject* bottom =
         Column(canvas, "HudOfferButtons", kRightEdge, -kColumnX,
                {{"PowerUpButton", "Power", "unlock_booster", [](auto& h) { h.OpenPowerUpShop(); }},
@@ -128,16 +131,14 @@ void BuildHudButtons(GameObject& canvas) {
                 {"ExhibitionButton", "Show", "hud_showroom", [](auto& h) { h.OpenCarExhibition(); }},
                 {"MiniPackButton", "Pack", "box_ultimate", [](auto& h) { h.OpenMiniPackWindow(); }},
                 {"CrossButton", "Games", "box_cross", [](auto& h) { h.OpenFirstCrossPage(); }},
-                {"FreeUpgradeButton", "Free", "tab_upgrades", OpenFreeUpgradeOffer},
-                // The rescue game's manager gives it its look and its click by the player's level.
-                {"RescueButton", "Rescue", "unlock_rescue", [](auto&) {}}});
+                {"FreeUpgradeButton", "Free", "tab_upgrades", OpenFreeUpgradeOffer}});
     // Under the window layers: a window covers the side buttons.
     if (GameObject* pages = canvas.FindChild("FullPages")) {
         top->SetSiblingIndex(pages->GetSiblingIndex());
         bottom->SetSiblingIndex(pages->GetSiblingIndex());
     }
 
-    BuildRescueButton(*bottom->FindChild("RescueButton"));
+    BuildRescueButton(*top->FindChild("RescueButton"));
 
     auto* badges = top->AddComponent<InGameNotificationGuiController>();
     badges->dailyRewardTag = Badge(top->FindChild("DailyButton"), "DailyRewardTag");

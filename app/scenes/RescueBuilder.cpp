@@ -224,6 +224,7 @@ void BuildWindows(GameObject& screen, Parking& parking, PopUps& popUps) {
     GameObject* map = &uikit::Fill(&screen, "Map")->gameObject();
     map->SetActive(false);
     popUps.map = map;
+    parking.map = map->AddComponent<Map>();
     popUps.center = &uikit::Rect(&screen, "Center", uikit::kCenter, {0, 600}, {10, 10})->gameObject();
 }
 
@@ -267,7 +268,7 @@ std::vector<engine::Ref<GameObject>> MainGameObjects(GameObject& playfield, Game
 
 }  // namespace
 
-void BuildRescueGame(GameObject& playfield, GameObject& canvas) {
+GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     GameObject* root = GameObject::Create("MiniGame");
     root->SetActive(false);
     auto* parking = root->AddComponent<Parking>();
@@ -278,22 +279,24 @@ void BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     GameObject* hand = Child(*root, "Hand", Parking::kHandAway);
     Draw(*hand, WorldSprite("rescue_hand", {0.7f, 0.7f}, {1, 0.85f, 0.1f, 1}), 300);
     parking->hand = hand;
-    auto* map = Child(*root, "LevelMap")->AddComponent<Map>();
-    map->miniConfigs = MiniConfig::LoadLevels(kLevelTable, static_cast<int>(kLayouts.size()));
-    parking->map = map;
-    parking->defaultConfig = map->miniConfigs.front();
-    parking->config = map->miniConfigs.front();
     BuildScreen(*root, *parking);
+    Map& map = *parking->map;
+    map.miniConfigs = MiniConfig::LoadLevels(kLevelTable, static_cast<int>(kLayouts.size()));
+    parking->defaultConfig = map.miniConfigs.front();
+    parking->config = map.miniConfigs.front();
     BuildSound(*root);
 
     MiniGameManager* manager =
         MiniGameManager::ins ? MiniGameManager::ins : GameObject::FindObjectOfType<MiniGameManager>(true);
-    if (!manager) return;
+    if (!manager) return root;
     manager->miniGameParent = root;
     manager->mainGameObjects = MainGameObjects(playfield, canvas);
-    if (GameObject* button = canvas.FindChild("HudOfferButtons/RescueButton")) {
+    if (GameObject* button = canvas.FindChild("HudButtons/RescueButton")) {
         manager->miniGameButton = button;
         manager->newTag = button->FindChild("NewTag");
     }
-    if (HudEvenetHandler* hub = HudEvenetHandler::ins) manager->UnlockItem = hub->unlockTourItemWindow;
+    // The scene's components wake after it is built, so the hub is found, not reached.
+    if (auto* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true))
+        manager->UnlockItem = hub->unlockTourItemWindow;
+    return root;
 }

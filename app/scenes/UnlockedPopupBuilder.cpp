@@ -33,7 +33,8 @@ void BuildUnlockedPopup() {
     if (!box) return;
     auto* popup = window->AddComponent<UnlockedIemGuiController>();
     if (engine::GameObject* title = box->FindChild("Title"))
-        popup->title = title->GetComponent<engine::Text>();
+        // "New Adventure Unlocked" and the other long titles stay on the title bar's line.
+        popup->title = uikit::ShrinkToOneLine(title->GetComponent<engine::Text>(), 36);
     popup->icon = uikit::Box(box, "Icon", uikit::kCenter, {0, 150}, {260, 260}, engine::Color::White());
     popup->icon->raycastTarget = false;
     // The window's line of text stands under the picture.

@@ -13,6 +13,7 @@
 #include "minigames/rescue/Map.h"
 #include "minigames/rescue/MiniSave.h"
 #include "minigames/rescue/Parking.h"
+#include "playfield/ParkingLotManager.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
 #include "session/GameManager.h"
@@ -75,7 +76,13 @@ void MiniGameManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
+// The game's start loads the player's level after every start of this frame.
 void MiniGameManager::Start() {
+    StartCoroutine(CheckWhenLoaded());
+}
+
+engine::Routine MiniGameManager::CheckWhenLoaded() {
+    co_await engine::NextFrame();
     StartCheck();
 }
 
@@ -187,6 +194,9 @@ void MiniGameManager::SwitchGame(bool isMiniGame) {
     if (GameManager::ins) GameManager::ins->SaveToPrefab();
     for (auto& object : mainGameObjects)
         if (object) object->SetActive(!isMiniGame);
+    // The lot is made at the scene's root when the board loads, after the scene was built.
+    if (ParkingLotManager::ins && ParkingLotManager::ins->currentInstantiatedParking)
+        ParkingLotManager::ins->currentInstantiatedParking->SetActive(!isMiniGame);
     badgeDue = false;
     if (newTag) newTag->SetActive(false);
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseUfoWindow();

@@ -54,6 +54,7 @@ class MiniGameManager : public engine::Component, public engine::StateSource {
 
   private:
     enum class ButtonLook { Hidden, Grey, Live };
+    engine::Routine CheckWhenLoaded();
     void ShowButton(ButtonLook look);
     engine::Routine AnnounceFirstTime();
     engine::Routine AnnounceRaised(int highest);

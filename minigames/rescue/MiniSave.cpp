@@ -22,12 +22,12 @@ void Set(ENUM_prefsKeys key, int value) {
     UplayerPrefs::SetInt(ToString(key), value);
 }
 
-int Plain(std::string_view key, int fallback) {
+int ReadPlain(std::string_view key, int fallback) {
     if (!engine::Preferences::HasKey(key)) return fallback;
     return PrefsNumberText::ParseInt(engine::Preferences::GetString(key)).value_or(0);
 }
 
-void Plain(std::string_view key, int value) {
+void WritePlain(std::string_view key, int value) {
     engine::Preferences::SetString(key, PrefsNumberText::FormatInt(value));
 }
 
@@ -174,124 +174,124 @@ void MiniSave::FreeLevelEntry(const std::string& v) {
 }
 
 int MiniSave::HandPopupShown() {
-    return Plain("MiniGame_HandPopupShown", 0);
+    return ReadPlain("MiniGame_HandPopupShown", 0);
 }
 void MiniSave::HandPopupShown(int v) {
-    Plain("MiniGame_HandPopupShown", v);
+    WritePlain("MiniGame_HandPopupShown", v);
 }
 int MiniSave::GameDuration() {
-    return Plain("DevMiniGame_Time", 60);
+    return ReadPlain("DevMiniGame_Time", 60);
 }
 void MiniSave::GameDuration(int v) {
-    Plain("DevMiniGame_Time", v);
+    WritePlain("DevMiniGame_Time", v);
 }
 int MiniSave::RequiredXp() {
-    return Plain("DevMiniGame_Xp", 100);
+    return ReadPlain("DevMiniGame_Xp", 100);
 }
 void MiniSave::RequiredXp(int v) {
-    Plain("DevMiniGame_Xp", v);
+    WritePlain("DevMiniGame_Xp", v);
 }
 int MiniSave::TimerPerBoxDrop() {
-    return Plain("DevMiniGame_TimerPerBoxDrop", 8);
+    return ReadPlain("DevMiniGame_TimerPerBoxDrop", 8);
 }
 void MiniSave::TimerPerBoxDrop(int v) {
-    Plain("DevMiniGame_TimerPerBoxDrop", v);
+    WritePlain("DevMiniGame_TimerPerBoxDrop", v);
 }
 int MiniSave::BombPerBoxDrop() {
-    return Plain("DevMiniGame_BombPerBoxDrop", 10);
+    return ReadPlain("DevMiniGame_BombPerBoxDrop", 10);
 }
 void MiniSave::BombPerBoxDrop(int v) {
-    Plain("DevMiniGame_BombPerBoxDrop", v);
+    WritePlain("DevMiniGame_BombPerBoxDrop", v);
 }
 int MiniSave::TrapPerBoxDrop() {
-    return Plain("DevMiniGame_TrapPerBoxDrop", 12);
+    return ReadPlain("DevMiniGame_TrapPerBoxDrop", 12);
 }
 void MiniSave::TrapPerBoxDrop(int v) {
-    Plain("DevMiniGame_TrapPerBoxDrop", v);
+    WritePlain("DevMiniGame_TrapPerBoxDrop", v);
 }
 int MiniSave::XpPerBoxDrop() {
-    return Plain("DevMiniGame_XpPerBoxDrop", 12);
+    return ReadPlain("DevMiniGame_XpPerBoxDrop", 12);
 }
 void MiniSave::XpPerBoxDrop(int v) {
-    Plain("DevMiniGame_XpPerBoxDrop", v);
+    WritePlain("DevMiniGame_XpPerBoxDrop", v);
 }
 int MiniSave::XpTrapPerBoxDrop() {
-    return Plain("DevMiniGame_XpTrapPerBoxDrop", 12);
+    return ReadPlain("DevMiniGame_XpTrapPerBoxDrop", 12);
 }
 void MiniSave::XpTrapPerBoxDrop(int v) {
-    Plain("DevMiniGame_XpTrapPerBoxDrop", v);
+    WritePlain("DevMiniGame_XpTrapPerBoxDrop", v);
 }
 int MiniSave::TimerBoxDuration() {
-    return Plain("DevMiniGame_TimerBoxDuration", 3);
+    return ReadPlain("DevMiniGame_TimerBoxDuration", 3);
 }
 void MiniSave::TimerBoxDuration(int v) {
-    Plain("DevMiniGame_TimerBoxDuration", v);
+    WritePlain("DevMiniGame_TimerBoxDuration", v);
 }
 int MiniSave::BombBoxDuration() {
-    return Plain("DevMiniGame_BombBoxDuration", 5);
+    return ReadPlain("DevMiniGame_BombBoxDuration", 5);
 }
 void MiniSave::BombBoxDuration(int v) {
-    Plain("DevMiniGame_BombBoxDuration", v);
+    WritePlain("DevMiniGame_BombBoxDuration", v);
 }
 int MiniSave::TrapBoxDuration() {
-    return Plain("DevMiniGame_TrapBoxDuration", 5);
+    return ReadPlain("DevMiniGame_TrapBoxDuration", 5);
 }
 void MiniSave::TrapBoxDuration(int v) {
-    Plain("DevMiniGame_TrapBoxDuration", v);
+    WritePlain("DevMiniGame_TrapBoxDuration", v);
 }
 int MiniSave::XpBoxDuration() {
-    return Plain("DevMiniGame_XpBoxDuration", 5);
+    return ReadPlain("DevMiniGame_XpBoxDuration", 5);
 }
 void MiniSave::XpBoxDuration(int v) {
-    Plain("DevMiniGame_XpBoxDuration", v);
+    WritePlain("DevMiniGame_XpBoxDuration", v);
 }
 int MiniSave::XpTrapBoxDuration() {
-    return Plain("DevMiniGame_XpTrapBoxDuration", 5);
+    return ReadPlain("DevMiniGame_XpTrapBoxDuration", 5);
 }
 void MiniSave::XpTrapBoxDuration(int v) {
-    Plain("DevMiniGame_XpTrapBoxDuration", v);
+    WritePlain("DevMiniGame_XpTrapBoxDuration", v);
 }
 int MiniSave::Level1Chance() {
-    return Plain("DevMiniGame_Level1Chance", 50);
+    return ReadPlain("DevMiniGame_Level1Chance", 50);
 }
 void MiniSave::Level1Chance(int v) {
-    Plain("DevMiniGame_Level1Chance", v);
+    WritePlain("DevMiniGame_Level1Chance", v);
 }
 int MiniSave::Level2Chance() {
-    return Plain("DevMiniGame_Level2Chance", 30);
+    return ReadPlain("DevMiniGame_Level2Chance", 30);
 }
 void MiniSave::Level2Chance(int v) {
-    Plain("DevMiniGame_Level2Chance", v);
+    WritePlain("DevMiniGame_Level2Chance", v);
 }
 int MiniSave::Level3Chance() {
-    return Plain("DevMiniGame_Level3Chance", 15);
+    return ReadPlain("DevMiniGame_Level3Chance", 15);
 }
 void MiniSave::Level3Chance(int v) {
-    Plain("DevMiniGame_Level3Chance", v);
+    WritePlain("DevMiniGame_Level3Chance", v);
 }
 int MiniSave::Level4Chance() {
-    return Plain("DevMiniGame_Level4Chance", 5);
+    return ReadPlain("DevMiniGame_Level4Chance", 5);
 }
 void MiniSave::Level4Chance(int v) {
-    Plain("DevMiniGame_Level4Chance", v);
+    WritePlain("DevMiniGame_Level4Chance", v);
 }
 int MiniSave::ParkingDimensionIndex() {
-    return Plain("DevMiniGame_ParkingDimensionIndex", 1);
+    return ReadPlain("DevMiniGame_ParkingDimensionIndex", 1);
 }
 void MiniSave::ParkingDimensionIndex(int v) {
-    Plain("DevMiniGame_ParkingDimensionIndex", v);
+    WritePlain("DevMiniGame_ParkingDimensionIndex", v);
 }
 int MiniSave::GameType() {
-    return Plain("DevMiniGame_GameType", 0);
+    return ReadPlain("DevMiniGame_GameType", 0);
 }
 void MiniSave::GameType(int v) {
-    Plain("DevMiniGame_GameType", v);
+    WritePlain("DevMiniGame_GameType", v);
 }
 int MiniSave::GameWeatherType() {
-    return Plain("DevMiniGame_GameWeatherType", 0);
+    return ReadPlain("DevMiniGame_GameWeatherType", 0);
 }
 void MiniSave::GameWeatherType(int v) {
-    Plain("DevMiniGame_GameWeatherType", v);
+    WritePlain("DevMiniGame_GameWeatherType", v);
 }
 
 std::string MiniSave::DefaultRewards() {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "app/scenarios/ScenarioRun.h"
@@ -8,11 +7,6 @@
 namespace {
 
 using scenario::Shown;
-
-nlohmann::json Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return nlohmann::json::parse(in);
-}
 
 const nlohmann::json& Entry(const nlohmann::json& dump) {
     return dump["state"]["MiniGameManager"];
@@ -22,13 +16,13 @@ const nlohmann::json& Entry(const nlohmann::json& dump) {
 TEST(RescueScenarioTest, BelowTheUnlockLevelTheButtonOnlyNamesTheLevelItOpensAt) {
     scenario::ScenarioRun run;
     run.Seed({.levelIndex = 11, .lastFreeCar = 12, .cars = R"({"1":5})"});
-    auto played = run.Play(8, "7 tap Canvas/HudOfferButtons/RescueButton\n");
+    auto played = run.Play(8, "7 tap Canvas/HudButtons/RescueButton\n");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
     const nlohmann::json dump = run.Dump();
     EXPECT_EQ(Entry(dump)["button"], "grey");
     EXPECT_TRUE(Shown(dump, "Canvas/WarningMsg"));
-    EXPECT_EQ(scenario::Field(dump, "Canvas/WarningMsg/Text", "text"),
+    EXPECT_EQ(scenario::Field(dump, "Canvas/WarningMsg/Message", "text"),
               "Unlock level 12 to play captain adventures!");
     EXPECT_FALSE(Entry(dump)["isInMiniGame"].get<bool>());
     EXPECT_TRUE(Shown(dump, "Playfield"));
@@ -38,41 +32,41 @@ TEST(RescueScenarioTest, BelowTheUnlockLevelTheButtonOnlyNamesTheLevelItOpensAt)
 // At the unlock level the button enters: the main game's board and bars hide and a level runs,
 // and no delivery box drops meanwhile; the exit rebuilds the main game as it was.
 TEST(RescueScenarioTest, TheLiveButtonEntersAndTheExitRebuildsTheMainGameAsItWas) {
+    const scenario::ReturningPlayer player{
+        .levelIndex = 12, .lastFreeCar = 12, .coins = "54321", .diamonds = "7", .cars = R"({"1":5,"2":3})"};
+    const scenario::Board board{{1, 5}, {2, 3}};
+    const std::string enter = "7 tap Canvas/HudButtons/RescueButton\n";
+    {
+        SCOPED_TRACE("inside, 42 s after the tap");
+        scenario::ScenarioRun run;
+        run.Seed(player);
+        auto played = run.Play(49, enter);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+        const nlohmann::json in = run.Dump();
+        EXPECT_TRUE(Entry(in)["isInMiniGame"].get<bool>());
+        EXPECT_TRUE(Shown(in, "MiniGame"));
+        for (const char* hidden :
+             {"Playfield", "ParkingLot8", "Canvas/TopBar", "Canvas/HudButtons", "Canvas/HudOfferButtons"})
+            EXPECT_FALSE(Shown(in, hidden)) << hidden;
+        EXPECT_EQ(in["state"]["Parking"]["state"], "Running");
+        EXPECT_EQ(in["state"]["Parking"]["slots"].size(), 12u);
+        EXPECT_EQ(scenario::SlotModel(in), board) << "no delivery box dropped in 42 s";
+        EXPECT_TRUE(Entry(in)["InMiniMergeGameForRank"].get<bool>());
+    }
+    SCOPED_TRACE("back in the main game");
     scenario::ScenarioRun run;
-    run.Seed(
-        {.levelIndex = 12, .lastFreeCar = 12, .coins = "54321", .diamonds = "7", .cars = R"({"1":5,"2":3})"});
-    const auto before = run.folder() / "before.json", inside = run.folder() / "inside.json";
-    const std::string script = "6.5 dump " + before.string() +
-                               "\n"
-                               "7 tap Canvas/HudOfferButtons/RescueButton\n"
-                               "49 dump " +
-                               inside.string() +
-                               "\n"
-                               "50 tap MiniGame/MiniGameCanvas/ExitButton\n";
-    auto played = run.Play(57, script);
+    run.Seed(player);
+    auto played = run.Play(57, enter + "50 tap MiniGame/MiniGameCanvas/ExitButton\n");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
-
-    const nlohmann::json start = Read(before);
-    EXPECT_EQ(Entry(start)["button"], "live");
-    EXPECT_FALSE(Shown(start, "Canvas/HalfPages/UnlockTourItemWindow")) << "announced before";
-
-    const nlohmann::json in = Read(inside);
-    EXPECT_TRUE(Entry(in)["isInMiniGame"].get<bool>());
-    EXPECT_TRUE(Shown(in, "MiniGame"));
-    for (const char* hidden : {"Playfield", "Canvas/TopBar", "Canvas/HudButtons", "Canvas/HudOfferButtons"})
-        EXPECT_FALSE(Shown(in, hidden)) << hidden;
-    EXPECT_EQ(in["state"]["Parking"]["state"], "Running");
-    EXPECT_EQ(in["state"]["Parking"]["slots"].size(), 12u);
-    EXPECT_EQ(scenario::SlotModel(in), scenario::SlotModel(start)) << "no box dropped in 42 s";
-    EXPECT_TRUE(Entry(in)["InMiniMergeGameForRank"].get<bool>());
-
     const nlohmann::json after = run.Dump();
     EXPECT_FALSE(Entry(after)["isInMiniGame"].get<bool>());
     EXPECT_FALSE(Shown(after, "MiniGame"));
     EXPECT_TRUE(Shown(after, "Playfield"));
     EXPECT_TRUE(Shown(after, "Canvas/TopBar"));
-    EXPECT_EQ(scenario::SlotModel(after), scenario::SlotModel(start));
+    EXPECT_EQ(scenario::SlotModel(after), board);
+    EXPECT_EQ(scenario::ParkedObjects(after), board);
     EXPECT_DOUBLE_EQ(after["state"]["CoinManager"].value("quantity", 0.0), 54321);
     EXPECT_DOUBLE_EQ(after["state"]["DiamondManager"].value("quantity", 0.0), 7);
     EXPECT_FALSE(Entry(after)["InMiniMergeGameForRank"].get<bool>()) << "cleared on leaving";

@@ -519,10 +519,9 @@ const std::vector<Lookup>& Lookups() {
         {"HalfPages/SpeedXTwoWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         {"ExitWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
-        {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
-        {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
-        {"NewTag",
-         [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("RescueButton"); }},
+        {"HudButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"NewTag", [] { return engine::GameObject::Find("/Canvas/HudButtons")->FindChild("RescueButton"); }},
         {"GameOverPopUp",
          [] {
              auto* windows = engine::GameObject::FindObjectOfType<PopUps>(true);
@@ -597,6 +596,11 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
         // The bundle loader is the main scene's: a new one unloads the bundles it took in, which
         // the event scene reads.
         if (name == "AssetBundleNewLoader") {
+            EXPECT_EQ(single.count(), 0u) << name;
+            continue;
+        }
+        // The rescue game is the main race's.
+        if (name == "Parking" || name == "ButtonHandle" || name == "SoundPlayer" || name == "Tutorial") {
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }

@@ -15,6 +15,7 @@
 #include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/DevOptions.h"
 #include "minigames/rescue/Exp.h"
+#include "minigames/rescue/Map.h"
 #include "minigames/rescue/MergeItem.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "minigames/rescue/MiniSave.h"
@@ -57,10 +58,6 @@ int Events(const std::string& name) {
     return n;
 }
 
-uint64_t Commits() {
-    return engine::Preferences::Store().commitCount();
-}
-
 std::string StoredDiamonds() {
     return UplayerPrefs::GetString(ToString(ENUM_prefsKeys::DiamondQuantity), "<absent>");
 }
@@ -76,14 +73,14 @@ class RescueControllerTest : public ::testing::Test {
 
     void SetUp() override {
         FirebaseAnalytics::loggedEvents.clear();
+        world.Object("Prefs")->AddComponent<UplayerPrefs>();
         world.Object("DiamondManager")->AddComponent<DiamondManager>();
         world.Object("AppLovinAds")->AddComponent<RecordingAds>(log);
         world.runtime().scenes().Register(0, "startScene",
                                           [this](engine::Scene&) { log.push_back("start scene"); });
         world.runtime().scenes().Register(1, "mainScene",
                                           [this](engine::Scene&) { log.push_back("main scene"); });
-        BuildRescueGame(*world.Object("Playfield"), *world.Object("Canvas"));
-        root = engine::GameObject::Find("/MiniGame");
+        root = BuildRescueGame(*world.Object("Playfield"), *world.Object("Canvas"));
         root->SetActive(true);
         parking = Parking::Instance;
         popUps = engine::GameObject::FindObjectOfType<PopUps>();
@@ -121,31 +118,37 @@ TEST_F(RescueControllerTest, StatesChangeOnlyAlongTheGamesRulesAndEachChangeSave
         GameState from;
         GameState to;
         const char* after;
+        bool accepted;
     };
     const std::vector<Case> cases = {
-        {"Running to Win", GameState::Running, GameState::Win, "Win"},
-        {"Win again", GameState::Win, GameState::Win, "Win"},
-        {"Win to GameOver", GameState::Win, GameState::GameOver, "Win"},
-        {"Running to GameOver", GameState::Running, GameState::GameOver, "GameOver"},
+        {"Running to Win", GameState::Running, GameState::Win, "Win", true},
+        {"Win again", GameState::Win, GameState::Win, "Win", false},
+        {"Win to GameOver", GameState::Win, GameState::GameOver, "Win", false},
+        {"Running to GameOver", GameState::Running, GameState::GameOver, "GameOver", true},
         {"GameOver to Win: a merge after the loss wins nothing", GameState::GameOver, GameState::Win,
-         "GameOver"},
-        {"GameOver to None", GameState::GameOver, GameState::None, "None"},
-        {"Running to waiting", GameState::Running, GameState::waiting, "Running"},
+         "GameOver", false},
+        {"GameOver to None, a replay's first step", GameState::GameOver, GameState::None, "None", true},
+        {"None to Running, a replay's second step", GameState::None, GameState::Running, "Running", true},
+        {"Running to waiting", GameState::Running, GameState::waiting, "Running", true},
     };
+    double balance = 1000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         parking->ContinuePlaying();
+        if (c.from == GameState::None) parking->ChangeGameState(GameState::GameOver);
         if (c.from != GameState::Running) parking->ChangeGameState(c.from);
         ASSERT_EQ(parking->GetGameState(), c.from);
         const int wins = Events("Mini_Win_Lv_1"), losses = Events("Mini_Lose_Lv_1");
-        const uint64_t before = Commits();
+        const std::string stored = StoredDiamonds();
+        DiamondManager::quantity = ++balance;
         parking->ChangeGameState(c.to);
         EXPECT_EQ(State(), c.after);
-        const bool accepted = c.to != c.from && !(c.from == GameState::GameOver && c.to == GameState::Win) &&
-                              !(c.from == GameState::Win && c.to == GameState::GameOver);
-        EXPECT_EQ(Commits() > before, accepted) << "the diamond balance is saved on every accepted change";
-        EXPECT_EQ(Events("Mini_Win_Lv_1") - wins, accepted && c.to == GameState::Win);
-        EXPECT_EQ(Events("Mini_Lose_Lv_1") - losses, accepted && c.to == GameState::GameOver);
+        // The win's payout stores the balance with its diamonds.
+        const double paid = c.accepted && c.to == GameState::Win ? PopUps::WinReward(parking->config) : 0;
+        EXPECT_EQ(StoredDiamonds(), c.accepted ? std::to_string(static_cast<int>(balance + paid)) : stored)
+            << "the diamond balance is saved on every accepted change";
+        EXPECT_EQ(Events("Mini_Win_Lv_1") - wins, c.accepted && c.to == GameState::Win);
+        EXPECT_EQ(Events("Mini_Lose_Lv_1") - losses, c.accepted && c.to == GameState::GameOver);
     }
 }
 
@@ -154,17 +157,13 @@ TEST_F(RescueControllerTest, AReplayAfterALossPassesThroughNoneAndStartsAfresh) 
     exp->Add(12);
     parking->highestMergeItemLevel = 5;
     Parking::boxGenerated = 9;
-    uint64_t before = Commits();
     parking->ChangeGameState(GameState::GameOver);
-    const uint64_t oneSave = Commits() - before;
-    ASSERT_GT(oneSave, 0u);
     EXPECT_TRUE(Shown(popUps->gameOverWindow));
     EXPECT_FALSE(parking->ParkingItems()[0]->Item()->CanDrag()) << "no dragging after the loss";
 
-    before = Commits();
+    DiamondManager::quantity = 321;
     parking->ContinuePlaying();
-    // The play count, then the diamonds at None and again at Running.
-    EXPECT_EQ(Commits() - before, 1 + 2 * oneSave);
+    EXPECT_EQ(StoredDiamonds(), "321");
     EXPECT_EQ(MiniSave::CurrentLevelPlayTimes(), 1);
     EXPECT_EQ(Events("Mini_Play_Lv_1"), 1);
     EXPECT_EQ(State(), "Running");

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +25,7 @@
 #include "support/SessionScene.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
+#include "ui/SoundManager.h"
 #include "ui/TourElementHandler.h"
 #include "ui/TutorialManager.h"
 #include "ui/TutorialRepository.h"
@@ -146,7 +149,7 @@ TEST_F(RescueEntryTest, TheButtonFollowsTheLevelFromHiddenToGreyToLive) {
         Tap();
         EXPECT_EQ(MiniGameManager::IsInMiniGame(), c.live);
         EXPECT_EQ(Message(), c.live ? "" : "Unlock level 12 to play captain adventures!");
-        if (c.live) EXPECT_TRUE(rescue->activeSelf());
+        EXPECT_EQ(rescue->activeSelf(), c.live);
         world.Advance(3);  // the message goes
     }
 }
@@ -185,6 +188,7 @@ TEST_F(RescueEntryTest, AStartAndALevelUpCheckAnnounceOnce) {
     AtLevel(12);
     manager->StartCheck();
     manager->StartCheck();
+    unlockWindow->SetActive(false);
     levelUpPage->SetActive(false);
     world.Advance(3);
     EXPECT_TRUE(MiniGameManager::showNextMini);
@@ -216,6 +220,7 @@ TEST_F(RescueEntryTest, TheSwitchSavesHidesTheMainGameAndShowsTheRescueGameInOrd
     engine::GameObject* playfield = world.Object("Playfield");
     playfield->AddComponent<Notes>(log, "", "main game hidden");
     manager->mainGameObjects = {playfield};
+    button->SetActive(true);
     manager->newTag->SetActive(true);
     manager->newTag->AddComponent<Notes>(log, "", "badge hidden");
     rescue->AddComponent<Notes>(log, "rescue game shown", "");
@@ -246,6 +251,8 @@ TEST(HelicopterSoundTest, EitherRankFlagSilencesTheEngine) {
     for (const Case& c :
          std::vector<Case>{{false, false, true}, {true, false, false}, {false, true, false}}) {
         test::TestWorld world;
+        engine::AudioDevice::Install(std::make_shared<engine::NullAudioDevice>());
+        SoundManager::muteSoundFx = false;
         MiniGameManager::InMiniMergeGameForRank = c.rescue;
         VuraDezMiniGameManager::InDuriRarForRank = c.quiz;
         engine::GameObject* ufo = world.Object("Ufo");
@@ -260,6 +267,7 @@ TEST(HelicopterSoundTest, EitherRankFlagSilencesTheEngine) {
         MiniGameManager::InMiniMergeGameForRank = true;
         world.Advance(0.1);
         EXPECT_FALSE(source->isPlaying());
+        engine::AudioDevice::Install(nullptr);
     }
 }
 

@@ -46,7 +46,7 @@ TEST(RescueLevelsTest, TheShippedLevelsPassTheGamesRulesAndCoverEveryStoryAndWea
     // The loader takes them all as they are.
     const std::vector<MiniConfig> loaded = MiniConfig::LoadLevels(kTable, kLayouts);
     ASSERT_EQ(loaded.size(), 48u);
-    EXPECT_EQ(nlohmann::json(loaded[30]), rows[30]);
+    EXPECT_EQ(nlohmann::json(loaded[30]), nlohmann::json(rows[30].get<MiniConfig>()));
 }
 
 // A broken record is replaced by the default (level 1's) under its own number; the others stay.
@@ -81,10 +81,10 @@ TEST(RescueLevelsTest, AFailingRecordIsReplacedByTheDefaultUnderItsOwnNumber) {
         const std::vector<MiniConfig> levels =
             MiniConfig::ReadLevels(broken.dump(), kLayouts, rows[0].get<MiniConfig>());
         ASSERT_EQ(levels.size(), 48u);
-        nlohmann::json expected = rows[0];
-        expected["levelIndex"] = 3;
-        EXPECT_EQ(nlohmann::json(levels[3]), expected);
-        EXPECT_EQ(nlohmann::json(levels[4]), rows[4]);
+        MiniConfig expected = rows[0].get<MiniConfig>();
+        expected.levelIndex = 3;
+        EXPECT_EQ(nlohmann::json(levels[3]), nlohmann::json(expected));
+        EXPECT_EQ(nlohmann::json(levels[4]), nlohmann::json(rows[4].get<MiniConfig>()));
         EXPECT_EQ(levels[20].levelIndex, 20) << "records past the table's end are the default too";
     }
     const std::vector<MiniConfig> none = MiniConfig::ReadLevels("{not json", kLayouts, MiniConfig::Gentle());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/storage/Preferences.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
@@ -30,6 +31,7 @@ size_t Entries(const std::string& list) {
 class MiniSaveTest : public ::testing::Test {
   protected:
     test::TestWorld world;
+    UplayerPrefs* prefs = world.Object("Prefs")->AddComponent<UplayerPrefs>();
 };
 
 TEST_F(MiniSaveTest, AFreshRewardListIsStoredOnFirstUseAndAClaimSpendsItsLevel) {
