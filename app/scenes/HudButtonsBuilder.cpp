@@ -105,6 +105,23 @@ void BuildRescueButton(GameObject& button) {
     button.SetActive(false);
 }
 
+// Tinted like the rescue game's button; its "newTag" shows while a question is newly playable.
+void BuildQuizButton(GameObject& button) {
+    if (auto* image = button.GetComponent<engine::Image>()) {
+        image->SetSprite("rescue_button_plate");
+        image->color = engine::Color::White();
+    }
+    GameObject* tag = Badge(&button, "newTag");
+    engine::RectTransform::Require(*tag).SetSizeDelta({70, 34});
+    if (auto* text = tag->GetComponentInChildren<engine::Text>(true)) {
+        text->text = "NEW";
+        text->fontSize = 22;
+        engine::RectTransform::Require(text->gameObject()).SetSizeDelta({70, 34});
+    }
+    tag->SetActive(false);
+    button.SetActive(false);
+}
+
 }  // namespace
 
 void BuildHudButtons(GameObject& canvas) {
@@ -131,7 +148,9 @@ void BuildHudButtons(GameObject& canvas) {
                 {"ExhibitionButton", "Show", "hud_showroom", [](auto& h) { h.OpenCarExhibition(); }},
                 {"MiniPackButton", "Pack", "box_ultimate", [](auto& h) { h.OpenMiniPackWindow(); }},
                 {"CrossButton", "Games", "box_cross", [](auto& h) { h.OpenFirstCrossPage(); }},
-                {"FreeUpgradeButton", "Free", "tab_upgrades", OpenFreeUpgradeOffer}});
+                {"FreeUpgradeButton", "Free", "tab_upgrades", OpenFreeUpgradeOffer},
+                // The story quiz's manager gives it its tint and its click by the top vehicle.
+                {"QuizButton", "Quiz", "unlock_quiz", [](auto&) {}}});
     // Under the window layers: a window covers the side buttons.
     if (GameObject* pages = canvas.FindChild("FullPages")) {
         top->SetSiblingIndex(pages->GetSiblingIndex());
@@ -139,6 +158,7 @@ void BuildHudButtons(GameObject& canvas) {
     }
 
     BuildRescueButton(*top->FindChild("RescueButton"));
+    BuildQuizButton(*bottom->FindChild("QuizButton"));
 
     auto* badges = top->AddComponent<InGameNotificationGuiController>();
     badges->dailyRewardTag = Badge(top->FindChild("DailyButton"), "DailyRewardTag");

@@ -167,7 +167,10 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();
     BuildEventResult(canvas->gameObject(), *managers, race);
-    if (race == ENUM_raceType::central) BuildRescueGame(*playfield, canvas->gameObject());
+    if (race == ENUM_raceType::central) {
+        BuildRescueGame(*playfield, canvas->gameObject());
+        BuildQuizScreens(*managers, *playfield, canvas->gameObject());
+    }
     FitPagesToShortScreens(canvas->gameObject());
     // Messages answer taps on windows and pages, so they are drawn over all of them.
     if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)

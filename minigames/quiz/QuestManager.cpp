@@ -8,7 +8,9 @@
 #include "engine/core/Statics.h"
 #include "minigames/quiz/GameEvents.h"
 #include "minigames/quiz/QuizContent.h"
+#include "minigames/quiz/RewardManager.h"
 #include "minigames/quiz/SaveSystem.h"
+#include "minigames/quiz/UIManager.h"
 #include "playfield/CarRepository.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
@@ -88,9 +90,10 @@ void QuestManager::LoadQuestion(int index) {
     DisplayCurrentQuestion();
 }
 
-// The question panel shows the question and the quiz's audio plays the story's music; both
-// take it from GetCurrentQuestion once the quiz's screens are in the scene.
-void QuestManager::DisplayCurrentQuestion() {}
+// The story's music waits for the quiz's audio.
+void QuestManager::DisplayCurrentQuestion() {
+    if (UIManager::Instance) UIManager::Instance->DisplayQuestion(GetCurrentQuestion());
+}
 
 const QuestionSO* QuestManager::GetCurrentQuestion() const {
     if (!currentStory || questionIndex < 0 || questionIndex >= Count(currentStory->questions)) return nullptr;
@@ -162,7 +165,14 @@ void QuestManager::SubmitAnswer(int option) {
     if (characterValues) ChooseWatchAdText(*question, option);
     GameEvents::OnButtonClick.Raise();
     SaveSystem::SaveSelectedAnswer(storyIndex, questionIndex, option);
-    if (characterValues) CharactersRewards = question->characterRewards[option];
+    if (characterValues) {
+        CharactersRewards = question->characterRewards[option];
+        if (RewardManager::instance) {
+            const auto& values = CharactersRewards->characterValues;
+            RewardManager::instance->BoyMood =
+                std::any_of(values.begin(), values.end(), [](int v) { return v < 0; }) ? -1 : 0;
+        }
+    }
     if (option < Count(question->rewardAmount)) SavedAmountAnswer = question->rewardAmount[option];
     if (question->IsRight(option))
         Right(*question, option);

@@ -20,6 +20,7 @@
 #include "engine/storage/Preferences.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/UplayerPrefs.h"
+#include "minigames/quiz/SaveSystem.h"
 
 extern char** environ;
 
@@ -121,6 +122,7 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
     SetString(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex, player.racing);
     SetString(ENUM_prefsKeys::BonusBoxInQueue, player.boxQueue);
     if (player.rescueAnnounced) SetInt(ENUM_prefsKeys::MiniGameUnlockGame, *player.rescueAnnounced);
+    if (player.quizTutorialSeen) SaveSystem::MarkHasSeenMiniGameToturial();
     if (player.earningBoosterSeconds)
         UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e),
                              *player.earningBoosterSeconds);

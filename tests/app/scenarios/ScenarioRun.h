@@ -35,6 +35,8 @@ struct ReturningPlayer {
     // The highest rescue level the HUD has announced, as the feature explanations above are
     // done; none: the rescue game was never announced.
     std::optional<int> rescueAnnounced = 1;
+    // The story quiz's entry tutorial was shown; false: it still waits for plane 7.
+    bool quizTutorialSeen = true;
 };
 
 // (slot number, vehicle level) pairs, sorted.

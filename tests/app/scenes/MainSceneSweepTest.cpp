@@ -57,6 +57,8 @@
 #include "foundations/WebRequest.h"
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
+#include "minigames/quiz/RewardManager.h"
+#include "minigames/quiz/UIManager.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/MiniGameManager.h"
@@ -352,6 +354,8 @@ const std::vector<Single>& Singles() {
         SINGLE(VideoCarButtonController, ins),
         SINGLE(VideoVariablesContainer, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
+        SINGLE(RewardManager, instance),
+        SINGLE(UIManager, Instance),
         SINGLE(WebRequest, ins),
     };
     return all;
@@ -369,7 +373,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"GoldHudManager", "the gold exchange page is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
-        {"VuraDezMiniGameManager", "the story quiz mini-game is not built yet"},
     };
     return absent;
 }
@@ -526,6 +529,10 @@ const std::vector<Lookup>& Lookups() {
         {"HudButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
         {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
         {"NewTag", [] { return engine::GameObject::Find("/Canvas/HudButtons")->FindChild("RescueButton"); }},
+        {"HudOfferButtons/QuizButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"QuizButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"newTag",
+         [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("QuizButton"); }},
         {"GameOverPopUp",
          [] {
              auto* windows = engine::GameObject::FindObjectOfType<PopUps>(true);
@@ -604,8 +611,9 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }
-        // The rescue game is the main race's.
-        if (name == "Parking" || name == "ButtonHandle" || name == "SoundPlayer" || name == "Tutorial") {
+        // The rescue game and the story quiz are the main race's.
+        if (name == "Parking" || name == "ButtonHandle" || name == "SoundPlayer" || name == "Tutorial" ||
+            name == "VuraDezMiniGameManager" || name == "RewardManager" || name == "UIManager") {
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }
@@ -710,7 +718,6 @@ const std::map<int, std::string>& AbsentControls() {
         {16, "not read by any step"},
         {19, "the showroom is not built yet"},
         {20, "not read by any step"},
-        {21, "the story quiz mini-game is not built yet"},
     };
     return absent;
 }

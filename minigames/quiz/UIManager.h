@@ -1,0 +1,150 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
+#include "minigames/quiz/QuestionSO.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class Text;
+}  // namespace engine
+
+// The story quiz's screens: main menu, level list, question, retry and correct panels, each a
+// canvas group, and the moves between them. It lives on the quiz panel of the main scene; the
+// exit reloads that scene, whose new controller serves the new panels.
+class UIManager : public engine::Component, public engine::StateSource {
+  public:
+    static constexpr const char* kEmotions[6] = {"Love", "Angry", "Happy", "Scare", "Sad", "Sunglass"};
+    static constexpr const char* kCorrectBoxes[3] = {"correctScenario", "secondCorrectScenario",
+                                                     "thirdCorrectScenario"};
+    static constexpr const char* kRetryBoxes[3] = {"RetryScenario", "secondRetryScenario",
+                                                   "thirdRetryScenario"};
+
+    static inline UIManager* Instance = nullptr;
+
+    using Panel = engine::Ref<engine::CanvasGroup>;
+    Panel mainMenuPanel, levelSelectPanel, questionPanel, retryPanel, correctPanel;
+    std::vector<engine::Ref<engine::Button>> threadButtons;
+    engine::Ref<engine::Button> closeButton;
+    engine::Ref<engine::GameObject> TopGameUi;
+
+    // The level list: one button per question place; those past the story's end are hidden.
+    engine::Ref<engine::Text> levelTitle;
+    std::vector<engine::Ref<engine::Button>> levelButtons;
+
+    engine::Ref<engine::Text> scenarioText, questionText;
+    std::vector<engine::Ref<engine::Button>> optionButtons;
+    // The three speech boxes of each panel, box 1 first; each box's text is its child "Text".
+    std::array<engine::Ref<engine::GameObject>, 3> questionScenarios, correctScenarios, retryScenarios;
+    // The 36 emotion icons by name, e.g. "secondRetryScenarioSadIcon".
+    std::map<std::string, engine::Ref<engine::GameObject>> emotionIcons;
+
+    engine::Ref<engine::Text> feedbackText, rewardAmountText;
+    engine::Ref<engine::GameObject> rewardDescriptionPanel;
+    engine::Ref<engine::GameObject> GemReward;
+    engine::Ref<engine::Text> GemRewardText;
+    engine::Ref<engine::Button> okButton, watchVideoAndRetryButton;
+    engine::Ref<engine::Text> watchAdButtonText;
+    engine::Ref<engine::Button> waitButton, watchAdButton, FreeRetryAdButton;
+    engine::Ref<engine::Text> retryTimerText, wrongFeedbackText, rewardAmountLostText;
+    engine::Ref<engine::GameObject> rewardDescriptionLostPanel;
+    engine::Ref<engine::GameObject> diamondCollect;
+    engine::Ref<engine::GameObject> diamondHolder;
+
+    double panelTransitionDuration = 0.3;
+    double buttonScaleDuration = 0.2;
+    double waitDurationSeconds = 14400;
+
+    bool isAnimating = false;
+    bool isInitialized = false;
+    bool rewardShouldAdd = false;
+    double effectiveWait = 14400;
+    int SelectedThread = 0, CurrentRewardStoryIndex = 0, SelectedLevel = -1;
+    const QuestionSO* currentQuestion = nullptr;
+    // Button position -> option index of the question on show.
+    std::vector<int> optionOrder;
+    engine::RoutineHandle timerUpdateCoroutine;
+
+    void Set(engine::CanvasGroup* cg, bool open);
+    void Switch(engine::CanvasGroup* from, engine::CanvasGroup* to, std::function<void()> onComplete = {});
+    void SwitchAllToMain();
+    void HandleCloseButton();
+    engine::Routine LoadSceneAsync();
+    void UpdateNewTag(int storyIdx);
+    // The visible panel among main menu, retry, correct and level list, for the video's return.
+    engine::CanvasGroup* VisiblePanel() const;
+    static bool Shows(const engine::CanvasGroup* panel);
+
+    // Level list.
+    void OpenLevelSelect(int story);
+    void PopulateLevels(int story);
+
+    // Question, correct and retry panels.
+    void OpenQuestion(int levelIdx);
+    void DisplayQuestion(const QuestionSO* q);
+    void HandleOption(int idx);
+    void SetupCharacters(const std::string& panel);
+    void ShowQuestionScenario(const QuestionSO::CharactersData& cd);
+    void ShowCorrectScenario(const QuestionSO::CharactersData& cd);
+    void ShowWrongScenario(const QuestionSO::CharactersData& cd);
+    void ResetScenarios();
+    void ShowCorrectPanel();
+    void SwitchToRetry(engine::CanvasGroup* fromPanel);
+    void OkButton();
+    void WatchVideoAndRetryButton();
+    void WaitButton();
+    void WatchAdButton();
+    void StartRetryTimer();
+    void UpdateRetryDisplay();
+    void CollectDiamonds();
+
+    std::string StateName() const override { return "UIManager"; }
+    nlohmann::json DumpState() const override;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+  private:
+    void Wire();
+    void SetupMainMenu();
+    // Adds the correct panel's points once per right answer, whichever path comes first.
+    void TakePendingReward();
+    void SwitchToLevelList(engine::CanvasGroup* from);
+    void OnUITransition();
+    void OnLevelComplete();
+    void OnAnswerWrong();
+    engine::Routine Transition(engine::CanvasGroup* to, std::function<void()> onComplete);
+    engine::Routine SubmitAfterTap(int idx);
+    engine::Routine RetryCountdown();
+    engine::Routine LevelRefresh();
+    engine::GameObject* ScenarioBox(const std::array<engine::Ref<engine::GameObject>, 3>& boxes,
+                                    int number) const;
+    void SetupScenarioBox(engine::GameObject* box, const std::string& talk, engine::Vector2 pos, bool flip);
+    void SetupIcons(engine::GameObject* box, const char* const (&prefixes)[3],
+                    const QuestionSO::CharactersData& cd);
+    void SetOptionsInteractable(bool on);
+
+    // An answer's points wait here from the correct panel's opening until one path adds them.
+    bool pendingReward_ = false;
+    bool wired_ = false;
+    bool submitting_ = false;
+    engine::RoutineHandle submit_;
+    engine::RoutineHandle transition_;
+};
+
+// Mirrors every descendant of root along x; root keeps its scale.
+void FlipHierarchy(engine::GameObject& root, bool flip);

@@ -1,0 +1,447 @@
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "foundations/LogManager.h"
+#include "minigames/quiz/GameEvents.h"
+#include "minigames/quiz/LocalizationManager.h"
+#include "minigames/quiz/QuestManager.h"
+#include "minigames/quiz/RewardManager.h"
+#include "minigames/quiz/SaveSystem.h"
+#include "minigames/quiz/UIManager.h"
+#include "services/FirebaseAnalytics.h"
+
+namespace {
+
+constexpr engine::Color kChoose{1, 235.f / 255, 4.f / 255, 1};
+constexpr engine::Color kReady{0, 1, 0, 1};
+constexpr engine::Color kWait{1, 0, 0, 1};
+constexpr engine::Color kLocked{0.5f, 0.5f, 0.5f, 1};
+constexpr const char* kTryAgain = "Please try again.";
+
+QuestManager* Rules() {
+    return QuestManager::Instance;
+}
+
+std::string Localised(const std::string& key) {
+    return LocalizationManager::Instance ? LocalizationManager::Instance->GetTheString(key) : key;
+}
+
+bool Blank(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+engine::Text* TextOf(engine::GameObject* box) {
+    engine::GameObject* child = box ? box->FindChild("Text") : nullptr;
+    return child ? child->GetComponent<engine::Text>() : nullptr;
+}
+
+std::string Feedback(const QuestionSO& q, int k) {
+    return k >= 0 && k < static_cast<int>(q.FeedbackText.size()) ? Localised(q.FeedbackText[k]) : kTryAgain;
+}
+
+std::string Suffix(int s, int q) {
+    return "T" + std::to_string(s + 1) + "_L" + std::to_string(q + 1);
+}
+
+bool AnyEmotion(const QuestionSO::CharactersData& cd) {
+    return cd.LoveIcon || cd.AngryIcon || cd.SadIcon || cd.HappyIcon || cd.SunglassIcon || cd.ScareIcon;
+}
+
+}  // namespace
+
+void FlipHierarchy(engine::GameObject& root, bool flip) {
+    for (size_t i = 0; i < root.childCount(); ++i) {
+        engine::GameObject* child = root.GetChild(i);
+        engine::Vector3 scale = child->transform().localScale();
+        scale.x = flip ? -std::abs(scale.x) : std::abs(scale.x);
+        child->transform().SetLocalScale(scale);
+        FlipHierarchy(*child, flip);
+    }
+}
+
+// ---------------------------------------------------------------- level list
+
+void UIManager::OpenLevelSelect(int story) {
+    SelectedThread = CurrentRewardStoryIndex = story;
+    PopulateLevels(story);
+    Switch(mainMenuPanel.get(), levelSelectPanel.get());
+}
+
+// Until the full list: a button per question, live while it is playable; a failed question
+// without a stored choice opens its retry panel, one still waiting stays shut.
+void UIManager::PopulateLevels(int story) {
+    QuestManager* rules = Rules();
+    const StorySO* data = rules && story >= 0 && story < static_cast<int>(rules->stories.size())
+                              ? &rules->stories[story]
+                              : nullptr;
+    if (levelTitle) levelTitle->text = data ? data->storyTitle : "";
+    const int next = rules ? rules->GetNextUnlockedLevel(story) : -1;
+    for (size_t i = 0; i < levelButtons.size(); ++i) {
+        engine::Button* button = levelButtons[i].get();
+        if (!button) continue;
+        const int q = static_cast<int>(i);
+        const bool exists = data && q < static_cast<int>(data->questions.size());
+        button->gameObject().SetActive(exists);
+        if (!exists) continue;
+        const bool playable = q <= next;
+        const bool completed = SaveSystem::IsLevelCompleted(story, q);
+        std::string label = std::to_string(q + 1);
+        if (!completed && (q == RewardManager::kFirstGemQuestion || q == RewardManager::kSecondGemQuestion))
+            label += q == RewardManager::kFirstGemQuestion ? "  10" : "  20";
+        if (completed) label += "  \u2713";
+        if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true)) {
+            text->text = label;
+            text->color = playable ? engine::Color::White() : kLocked;
+        }
+        button->SetInteractable(playable);
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([this, story, q] {
+            if (isAnimating) return;
+            GameEvents::OnButtonClick.Raise();
+            if (SaveSystem::IsLevelFailed(story, q) && !SaveSystem::HasRetryChoiceBeenMade(story, q)) {
+                if (Rules()) {
+                    Rules()->StartStory(story);
+                    Rules()->LoadQuestion(q);
+                }
+                SwitchToRetry(levelSelectPanel.get());
+                return;
+            }
+            if (SaveSystem::IsLevelFailed(story, q) && !SaveSystem::CanRetry(story, q)) return;
+            OpenQuestion(q);
+        });
+    }
+}
+
+engine::Routine UIManager::LevelRefresh() {
+    while (Shows(levelSelectPanel.get())) {
+        PopulateLevels(SelectedThread);
+        co_await engine::WaitForSeconds(1);
+    }
+}
+
+void UIManager::SwitchToLevelList(engine::CanvasGroup* from) {
+    Switch(from, levelSelectPanel.get(), [this] {
+        PopulateLevels(SelectedThread);
+        if (timerUpdateCoroutine) StopCoroutine(timerUpdateCoroutine);
+        timerUpdateCoroutine = StartCoroutine(LevelRefresh());
+    });
+}
+
+// ---------------------------------------------------------------- question
+
+void UIManager::OpenQuestion(int levelIdx) {
+    if (QuestManager* rules = Rules()) {
+        rules->StartStory(SelectedThread);
+        rules->LoadQuestion(levelIdx);
+    }
+    FirebaseAnalytics::LogEvent("durirar_question_" + Suffix(SelectedThread, levelIdx));
+    SelectedLevel = levelIdx;
+    Switch(levelSelectPanel.get(), questionPanel.get(), [this] {
+        if (timerUpdateCoroutine) StopCoroutine(timerUpdateCoroutine);
+        timerUpdateCoroutine = {};
+    });
+}
+
+void UIManager::DisplayQuestion(const QuestionSO* q) {
+    if (diamondHolder) diamondHolder->SetActive(false);
+    ResetScenarios();
+    if (!q) {
+        LogManager::Error("One of questions is null");
+        return;
+    }
+    currentQuestion = q;
+    if (scenarioText) scenarioText->text = Localised(q->scenarioText);
+    if (questionText) questionText->text = Localised(q->questionText);
+    if (!q->Characters.empty()) SetupCharacters("Question");
+    const int n = static_cast<int>(std::min(optionButtons.size(), q->options.size()));
+    optionOrder.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) optionOrder[i] = i;
+    for (int i = n - 1; i >= 1; --i) std::swap(optionOrder[i], optionOrder[engine::Random::Range(0, i + 1)]);
+    for (size_t p = 0; p < optionButtons.size(); ++p) {
+        engine::Button* button = optionButtons[p].get();
+        if (!button) continue;
+        const bool used = static_cast<int>(p) < n;
+        button->gameObject().SetActive(used);
+        if (!used) continue;
+        const int k = optionOrder[p];
+        if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true))
+            text->text = Localised(q->options[k]);
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([this, k] { HandleOption(k); });
+    }
+    GameEvents::OnQuestionDisplayed.Raise();
+}
+
+void UIManager::SetOptionsInteractable(bool on) {
+    for (auto& button : optionButtons)
+        if (button) button->SetInteractable(on);
+}
+
+void UIManager::HandleOption(int idx) {
+    if (isAnimating || submitting_) return;
+    SetOptionsInteractable(false);
+    submitting_ = true;
+    submit_ = StartCoroutine(SubmitAfterTap(idx));
+}
+
+engine::Routine UIManager::SubmitAfterTap(int idx) {
+    co_await engine::WaitForSeconds(buttonScaleDuration);
+    submitting_ = false;
+    SetOptionsInteractable(true);
+    // The close button may have left the question meanwhile: the answer is dropped.
+    if (!Shows(questionPanel.get())) co_return;
+    if (Rules()) Rules()->SubmitAnswer(idx);
+    if (watchAdButtonText && Rules()) watchAdButtonText->text = Rules()->watchAdButtonText;
+}
+
+// The figures stand still until their animation comes; each entry's box shows at once.
+void UIManager::SetupCharacters(const std::string& panel) {
+    ResetScenarios();
+    if (!currentQuestion) {
+        LogManager::Error("Current question is null");
+        return;
+    }
+    for (const QuestionSO::CharactersData& cd : currentQuestion->Characters) {
+        if (panel == "Question") ShowQuestionScenario(cd);
+        if (panel == "Correct") ShowCorrectScenario(cd);
+        if (panel == "Wrong") ShowWrongScenario(cd);
+    }
+    if (RewardManager::instance) RewardManager::instance->GivingPoint(panel);
+}
+
+engine::GameObject* UIManager::ScenarioBox(const std::array<engine::Ref<engine::GameObject>, 3>& boxes,
+                                           int number) const {
+    const size_t at = number == 1 ? 0 : number == 2 ? 1 : 2;
+    return boxes[at].get();
+}
+
+void UIManager::SetupScenarioBox(engine::GameObject* box, const std::string& talk, engine::Vector2 pos,
+                                 bool flip) {
+    box->SetActive(true);
+    if (engine::Text* text = TextOf(box)) {
+        text->gameObject().SetActive(true);
+        text->text = Localised(talk);
+    }
+    box->transform().SetLocalPosition({pos.x, pos.y, 0});
+    FlipHierarchy(*box, flip);
+}
+
+void UIManager::SetupIcons(engine::GameObject* box, const char* const (&prefixes)[3],
+                           const QuestionSO::CharactersData& cd) {
+    const int number = cd.ScenarioNumber;
+    const char* prefix = number == 1 ? prefixes[0] : number == 2 ? prefixes[1] : prefixes[2];
+    const std::pair<bool, const char*> flags[] = {{cd.LoveIcon, "Love"},         {cd.AngryIcon, "Angry"},
+                                                  {cd.SadIcon, "Sad"},           {cd.HappyIcon, "Happy"},
+                                                  {cd.SunglassIcon, "Sunglass"}, {cd.ScareIcon, "Scare"}};
+    for (const auto& [set, emotion] : flags) {
+        if (!set) continue;
+        box->SetActive(true);
+        if (engine::Text* text = TextOf(box)) text->gameObject().SetActive(false);
+        auto icon = emotionIcons.find(std::string(prefix) + emotion + "Icon");
+        if (icon != emotionIcons.end() && icon->second) icon->second->SetActive(true);
+        box->transform().SetLocalPosition({cd.ScenarioPos.x, cd.ScenarioPos.y, 0});
+        FlipHierarchy(*box, cd.Flip);
+    }
+}
+
+void UIManager::ShowQuestionScenario(const QuestionSO::CharactersData& cd) {
+    engine::GameObject* box = ScenarioBox(questionScenarios, cd.ScenarioNumber);
+    if (Blank(cd.QuestionAnswerText) || !box || !TextOf(box)) {
+        LogManager::Error("questionScenario or questionScenarioText is null or QuestionAnswerText is empty");
+        return;
+    }
+    SetupScenarioBox(box, cd.QuestionAnswerText, cd.ScenarioPos, cd.Flip);
+}
+
+void UIManager::ShowCorrectScenario(const QuestionSO::CharactersData& cd) {
+    engine::GameObject* box = ScenarioBox(correctScenarios, cd.ScenarioNumber);
+    if ((Blank(cd.CorrectAnswerText) || !box || !TextOf(box)) && !AnyEmotion(cd)) {
+        LogManager::Error("correctScenario or correctScenarioText is null or CorrectAnswerText is empty");
+        return;
+    }
+    if (!box) return;
+    if (AnyEmotion(cd))
+        SetupIcons(box, kCorrectBoxes, cd);
+    else
+        SetupScenarioBox(box, cd.CorrectAnswerText, cd.ScenarioPos, cd.Flip);
+}
+
+void UIManager::ShowWrongScenario(const QuestionSO::CharactersData& cd) {
+    engine::GameObject* box = ScenarioBox(retryScenarios, cd.ScenarioNumber);
+    if ((Blank(cd.WrongAnswerText) || !box || !TextOf(box)) && !AnyEmotion(cd)) {
+        LogManager::Error("retryScenario or retryScenarioText is null or WrongAnswerText is empty");
+        return;
+    }
+    if (!box) return;
+    if (AnyEmotion(cd))
+        SetupIcons(box, kRetryBoxes, cd);
+    else
+        SetupScenarioBox(box, cd.WrongAnswerText, cd.ScenarioPos, cd.Flip);
+}
+
+void UIManager::ResetScenarios() {
+    for (auto& box : questionScenarios)
+        if (box) box->SetActive(false);
+    for (auto* boxes : {&correctScenarios, &retryScenarios})
+        for (auto& box : *boxes)
+            if (box) box->SetActive(false);
+    for (auto& [name, icon] : emotionIcons)
+        if (icon) icon->SetActive(false);
+}
+
+// ---------------------------------------------------------------- correct panel
+
+void UIManager::ShowCorrectPanel() {
+    if (!currentQuestion) {
+        LogManager::Error("One of questions is null on show current panel");
+        return;
+    }
+    QuestManager* rules = Rules();
+    const int s = rules ? rules->storyIndex : 0;
+    const int q = rules ? rules->questionIndex : 0;
+    if (GemReward) GemReward->SetActive(currentQuestion->HasGemReward);
+    if (currentQuestion->HasGemReward && GemRewardText)
+        GemRewardText->text = "You got " + std::to_string(currentQuestion->GemAmount);
+    const int k = SaveSystem::GetSelectedAnswer(s, q);
+    if (!currentQuestion->BackgroundCorrectAnswer.empty() && !currentQuestion->Characters.empty())
+        SetupCharacters("Correct");
+    if (feedbackText) feedbackText->text = Feedback(*currentQuestion, k);
+    const StorySO* story = rules ? rules->currentStory : nullptr;
+    if (watchVideoAndRetryButton)
+        watchVideoAndRetryButton->gameObject().SetActive(story && story->HasNoCorrectAnswer);
+    const bool points = !currentQuestion->rewardAmount.empty();
+    if (points && rewardAmountText && k >= 0 && k < static_cast<int>(currentQuestion->rewardAmount.size()))
+        rewardAmountText->text = "+" + std::to_string(currentQuestion->rewardAmount[k]);
+    if (rewardDescriptionPanel) rewardDescriptionPanel->SetActive(points);
+    UpdateNewTag(s);
+    pendingReward_ = true;
+    Switch(questionPanel.get(), correctPanel.get());
+}
+
+void UIManager::OkButton() {
+    if (isAnimating) return;
+    GameEvents::OnButtonClick.Raise();
+    TakePendingReward();
+    QuestManager* rules = Rules();
+    const int s = rules ? rules->storyIndex : 0;
+    const int q = rules ? rules->questionIndex : 0;
+    if (currentQuestion && currentQuestion->HasGemReward && !SaveSystem::HasTakenMiniGameReward(s, q)) {
+        CollectDiamonds();
+        RewardManager::AddGemReward(s, q);
+    }
+    if (currentQuestion && currentQuestion->canRetryEvenWhenCorrect) {
+        SwitchToLevelList(correctPanel.get());
+        return;
+    }
+    if (!(s == 0 && q == 0) || (rules && rules->GetConditionLevelState(0, 1))) {
+        LogManager::Log("Switching to level select because level 1 is unlocked");
+        SwitchToLevelList(correctPanel.get());
+        return;
+    }
+    LogManager::Log("Switching to main menu because level 1 is locked");
+    Switch(correctPanel.get(), mainMenuPanel.get());
+}
+
+void UIManager::WatchVideoAndRetryButton() {
+    if (isAnimating || !Rules()) return;
+    GameEvents::OnButtonClick.Raise();
+    SaveSystem::SetRetryChoiceMade(Rules()->storyIndex, Rules()->questionIndex, true);
+    GameEvents::OnShowVideo.Raise();
+}
+
+void UIManager::CollectDiamonds() {
+    if (!diamondCollect) return;
+    diamondCollect->SetActive(true);
+    diamondHolder = diamondCollect;
+}
+
+// ---------------------------------------------------------------- retry panel
+
+void UIManager::SwitchToRetry(engine::CanvasGroup* fromPanel) {
+    QuestManager* rules = Rules();
+    const int s = rules ? rules->storyIndex : 0;
+    const int q = rules ? rules->questionIndex : 0;
+    const StorySO* story = rules ? rules->currentStory : nullptr;
+    if (waitButton) waitButton->gameObject().SetActive(story && story->HasWaitRetry);
+    if (wrongFeedbackText) wrongFeedbackText->text.clear();
+    const int k = SaveSystem::GetSelectedAnswer(s, q);
+    const bool free = s == 0 && q == 0;
+    if (FreeRetryAdButton) FreeRetryAdButton->gameObject().SetActive(free);
+    if (watchAdButton) watchAdButton->gameObject().SetActive(!free);
+    if (waitButton && (free || s != 1)) waitButton->gameObject().SetActive(!free);
+    const QuestionSO* question = rules ? rules->GetCurrentQuestion() : currentQuestion;
+    if (question) currentQuestion = question;
+    if (currentQuestion && !currentQuestion->Characters.empty()) SetupCharacters("Wrong");
+    if (wrongFeedbackText && currentQuestion) wrongFeedbackText->text = Feedback(*currentQuestion, k);
+    const bool points = currentQuestion && !currentQuestion->rewardAmount.empty();
+    // The stored option's points, which the wait adds too.
+    if (points && rewardAmountLostText && k >= 0 &&
+        k < static_cast<int>(currentQuestion->rewardAmount.size()))
+        rewardAmountLostText->text = std::to_string(currentQuestion->rewardAmount[k]);
+    if (rewardDescriptionLostPanel) rewardDescriptionLostPanel->SetActive(points);
+    if (watchAdButtonText && rules && !rules->watchAdButtonText.empty())
+        watchAdButtonText->text = rules->watchAdButtonText;
+    Switch(fromPanel, retryPanel.get(), [this] { StartRetryTimer(); });
+}
+
+void UIManager::WaitButton() {
+    if (isAnimating || !Rules()) return;
+    GameEvents::OnButtonClick.Raise();
+    const int s = Rules()->storyIndex;
+    const int q = Rules()->questionIndex;
+    SaveSystem::SetRetryChoiceMade(s, q, true);
+    Rules()->AddCoinHandle();
+    SaveSystem::SetRetryTime(
+        s, q,
+        engine::DeviceClock::UtcNow() + std::chrono::duration_cast<engine::SystemTime::duration>(
+                                            std::chrono::duration<double>(effectiveWait)));
+    SwitchToLevelList(retryPanel.get());
+}
+
+void UIManager::WatchAdButton() {
+    if (isAnimating) return;
+    GameEvents::OnButtonClick.Raise();
+    GameEvents::OnShowVideo.Raise();
+}
+
+void UIManager::StartRetryTimer() {
+    if (timerUpdateCoroutine) StopCoroutine(timerUpdateCoroutine);
+    timerUpdateCoroutine = StartCoroutine(RetryCountdown());
+}
+
+engine::Routine UIManager::RetryCountdown() {
+    while (retryPanel && retryPanel->gameObject().activeInHierarchy() && retryPanel->alpha > 0) {
+        UpdateRetryDisplay();
+        co_await engine::WaitForSeconds(1);
+    }
+}
+
+void UIManager::UpdateRetryDisplay() {
+    if (!retryTimerText) {
+        LogManager::Error("retryTimerText is null on update retry display");
+        return;
+    }
+    const int s = Rules() ? Rules()->storyIndex : 0;
+    const int q = Rules() ? Rules()->questionIndex : 0;
+    if (!SaveSystem::HasRetryChoiceBeenMade(s, q)) {
+        retryTimerText->text = "Choose: Wait or Watch Ad";
+        retryTimerText->color = kChoose;
+        return;
+    }
+    const auto remaining = SaveSystem::GetRemainingWaitTime(s, q);
+    if (SaveSystem::CanRetry(s, q) || remaining.count() <= 0) {
+        retryTimerText->text = "\u23F0 Ready to retry!";
+        retryTimerText->color = kReady;
+        return;
+    }
+    const long long hours = (remaining.count() / 3600) % 24;
+    const long long minutes = (remaining.count() / 60) % 60;
+    char line[48];
+    std::snprintf(line, sizeof line, "\u23F0 Wait %02lldh:%02lldm", hours, minutes);
+    retryTimerText->text = line;
+    retryTimerText->color = kWait;
+}
