@@ -92,11 +92,12 @@ MAIN = Catalogue(
     gift_gap_from=9,
     gift_gap=4,
     gift_gap_step=14,
+    # Each family's picture is chosen by its name in tools/generate_pictures.py.
     name_families=(
-        "Paper Dart", "Puddle Hopper", "Crop Duster", "Cloud Nibbler", "Sky Pony",
-        "Rotor Bee", "Whirly Bird", "Spin Top", "Gale Rotor", "Dust Devil",
-        "Quad Bug", "Hover Beetle", "Drone Moth", "Buzz Kite", "Prop Falcon",
-        "Jet Gull", "Vapor Trail", "Sonic Finch", "Mach Swift", "Stratos Ray",
+        "Paper Dart", "Puddle Hopper", "Crop Duster", "Cloud Nibbler", "Sky Diver",
+        "Rotor Bee", "Whirly Bird", "Spin Top", "Gale Kite", "Dust Devil",
+        "Quad Bug", "Hover Beetle", "Drone Moth", "Buzz Fly", "Prop Falcon",
+        "Jet Gull", "Vapor Trail", "Sonic Finch", "Mach Swift", "Stratos Jet",
         "Sun Chaser", "Star Skipper", "Orbit Glider", "Comet Tail", "Nova Wing",
         "Void Drifter", "Star Saucer",
     ),
@@ -118,7 +119,7 @@ EVENT = Catalogue(
     gift_gap_from=0,
     gift_gap=5,
     gift_gap_step=4,
-    name_families=("Mud Kart", "Dune Buggy", "Rally Bolt", "Thunder Racer"),
+    name_families=("Street Roller", "Dirt Rider", "Road Runner", "Thunder Hauler"),
 )
 
 MARKS = ("", " II", " III", " IV", " V")

@@ -82,6 +82,11 @@ void BuildStats(CareerHudManager& page, GameObject* panel) {
     page.totalEarning = StatRow(panel, "TotalEarning", "Coins earned", -2 * kRowHeight);
     page.rank = StatRow(panel, "Rank", "Leaderboard rank", -3 * kRowHeight);
     page.rank->text = "--";
+    // The rank row is the page's rank control: it opens the player's place on the leaderboard.
+    auto* rankControl = page.rank->gameObject().parent()->AddComponent<engine::Button>();
+    OnClick(rankControl, [] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenRankWindowInCareer();
+    });
     page.discountBack = uikit::Box(panel, "DiscountBack", uikit::kTop, {-400, -4 * kRowHeight - 16},
                                    {110, 110}, engine::Color::White(), "shopCart");
     page.discountInfoText = uikit::Label(panel, "DiscountInfo", uikit::kTop, {-180, -4 * kRowHeight - 16},

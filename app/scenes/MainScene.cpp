@@ -164,6 +164,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();
     BuildEventResult(canvas->gameObject(), *managers, race);
+    HideUntilRevealed();
     FitPagesToShortScreens(canvas->gameObject());
     // Messages answer taps on windows and pages, so they are drawn over all of them.
     if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)

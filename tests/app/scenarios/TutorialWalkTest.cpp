@@ -23,7 +23,6 @@ double Diamonds(const nlohmann::json& dump) {
     return dump["state"]["DiamondManager"].value("quantity", -1.0);
 }
 
-
 // A fresh install followed through the tutorial's prompts, from the welcome through the speed
 // tour and its reward: the steps move on only when their action is done, and each leaves what the
 // step promised (the purchases, the merges, the race, the speed page, the boost, the diamonds).
@@ -267,6 +266,11 @@ TEST(TutorialWalkTest, LevelSixSpeaksOfDailyRewardsAndPointsAtTheDailyButton) {
              EXPECT_TRUE(tour.value("pointing", false));
              EXPECT_EQ(tour.value("overControl", ""), "DailyButton");
              EXPECT_FALSE(Shown(dump, "Canvas/FullPages/DailyRewardsWindow"));
+             // The pointer says what to do, and the step may be skipped.
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/StepHint"));
+             EXPECT_EQ(scenario::Field(dump, "Canvas/Tutorial/StepHint/HintText", "text"),
+                       dump["state"]["TutorialManager"].value("description", "<none>"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/SkipButton"));
          }},
         {16, "the tap opened the daily page (step 24 done)",
          [](const nlohmann::json& dump) {
@@ -316,6 +320,9 @@ TEST(TutorialWalkTest, LevelSevenPointsAtTheRankControlAndOpensTheLeaderboard) {
              EXPECT_EQ(Step(dump), 27) << "the showroom's step waits for level 8";
              EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack"));
              EXPECT_FALSE(dump["state"]["TutorialManager"].value("lockObject", true));
+             // The rank step's tap counts for the leaderboard tour: no second, wordless pointer.
+             EXPECT_FALSE(dump["state"]["TourElementHandler"].value("pointing", true));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
          }},
     };
     for (const Checkpoint& at : walk) {
