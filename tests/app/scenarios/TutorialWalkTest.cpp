@@ -216,6 +216,9 @@ TEST(TutorialWalkTest, TheQuestStepRevealsTheQuestButtonThatOpensTheQuestWindow)
              const std::string page = "Canvas/HalfPages/UnlockTourItemWindow/Box";
              ASSERT_TRUE(Shown(dump, page));
              EXPECT_EQ(scenario::FindNode(dump, page + "/Title")->value("text", ""), "QUEST UNLOCKED!");
+             EXPECT_EQ(scenario::FindNode(dump, page + "/Body")->value("text", ""),
+                       "Quests are open! Finish them for extra rewards.")
+                 << "the popup says the step's words";
              EXPECT_EQ(scenario::FindNode(dump, page + "/Icon")->value("sprite", ""), "hud_quest")
                  << "the page shows the quest button's picture";
              EXPECT_TRUE(Shown(dump, "Canvas/HudButtons/QuestButton"));
