@@ -871,13 +871,16 @@ class Ledger:
         race = s0["RacePathManager"]
         earning_on, speed_on = bool(race.get("earningBoostInForce")), bool(race.get("speedBoostInForce"))
         paid = race["incomePerSec"] * seconds
-        base = paid / ((EARNING_BOOST if earning_on else 1) * (SPEED_BOOST if speed_on else 1))
-        speed_share = base * (SPEED_BOOST - 1) if speed_on else 0.0
-        earning_share = paid - base - speed_share
-        coins[self.boost_source["speed"]] += speed_share
-        coins[self.boost_source["earning"]] += earning_share
         delta = s1["CoinManager"]["totalCoinEarnednew"] - s0["CoinManager"]["totalCoinEarnednew"]
         rest = delta - paid
+        # A look that earned less than the income says (the race stood during a sponsored break)
+        # shares out what it earned.
+        raced = max(0.0, min(paid, delta))
+        base = raced / ((EARNING_BOOST if earning_on else 1) * (SPEED_BOOST if speed_on else 1))
+        speed_share = base * (SPEED_BOOST - 1) if speed_on else 0.0
+        earning_share = raced - base - speed_share
+        coins[self.boost_source["speed"]] += speed_share
+        coins[self.boost_source["earning"]] += earning_share
         if rest > 0:
             settled = min(rest, self.coins_owed)
             self.coins_owed -= settled

@@ -5,7 +5,7 @@ resources/Jsons/REPO_dailyQuests.json (daily quests).
 Run from anywhere: python3 tools/generate_quests.py.
 
 Achievement quests ask for a number of vehicles of one level. Each level L of a chain gets three
-quests in a row: 4, then 16, then 48 vehicles of level L in the main race (2, 4 and 8 in the
+quests in a row: 6, then 24, then 60 vehicles of level L in the main race (2, 4 and 8 in the
 event race, whose levels pass in a few sessions); claiming one makes the next available
 (nextQuest), and the last ends the chain. The first quest of every chain is available from the
 start and is listed once the player has unlocked level L (minimumRequiredCarIndex = L), so a
@@ -15,7 +15,9 @@ Every quest pays 4 diamonds, the least prize the congratulation page confirms di
 below 4 is offered with a video). Diamonds are scarce (see reward_diamond in hangar_economy.py):
 the bot player's first hour makes some 36 vehicles of level 5, 50 of level 10 and 23 of level 15,
 so with 2, 4 and 8 it claimed all nine quests of those chains in that hour, 72 diamonds at the
-old prizes (5 + 3 x step + L // 10); with 4, 16 and 48 it claims about seven, 28 diamonds.
+old prizes (5 + 3 x step + L // 10); with 6, 24 and 60 it claims six, 24 diamonds. Over the long
+schedule a level's count ends between 35 and 140 (60 to 100 from level 20 on), so the third
+step of the chains below level 20 stays out of reach of most players.
 
 Main race: levels 5, 10, ... 130 (the table has 135 levels, and 8 vehicles of the top levels
 would take a very long time). Event race (thunder): levels 3, 6, ... 18 of its 20 levels.
@@ -29,7 +31,7 @@ import pathlib
 
 RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "resources"
 
-MAIN_STEPS = (4, 16, 48)
+MAIN_STEPS = (6, 24, 60)
 EVENT_STEPS = (2, 4, 8)
 QUEST_DIAMONDS = 4
 MAIN_LEVELS = range(5, 131, 5)

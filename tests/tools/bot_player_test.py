@@ -238,6 +238,9 @@ class LedgerTest(unittest.TestCase):
             ("an x5 booster's share goes to what granted it",
              state_dump(0, 0, income=50.0, earning=True, earning_left=100), [], state_dump(10, 500),
              {"source": "UFO"}, {"races": 100, "UFO": 400}, {}, {}),
+            ("a look that earned less than the income says shares out what it earned",
+             state_dump(0, 0, income=50.0, earning=True, earning_left=100), [], state_dump(10, 250),
+             {"source": "UFO"}, {"races": 50, "UFO": 200}, {}, {}),
         ]
         for name, before, moves, after, more, coins, gained, spent in cases:
             with self.subTest(name):
