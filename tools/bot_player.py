@@ -28,6 +28,7 @@ import argparse
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -767,6 +768,12 @@ class Game:
         self.errors_read = self.errors.tell()
         return text
 
+    def stop(self):
+        """Ends a run at once, without its save."""
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
     def quit(self):
         """The player closes the game: the end of its script quits it, and it saves."""
         self.process.stdin.close()
@@ -962,6 +969,17 @@ def play_days(exe, days, data_dir, seed=None, ads=False, resources=None, out=sys
     game, player = Game(exe, data_dir, iso(starts[0]), seed, online=ads, resources=resources), Player(ads=ads)
     ledger = Ledger()
     reached, turns, played = {}, [], 0.0
+    try:
+        play_sessions(game, player, ledger, starts, day0, reached, turns, out)
+    except KeyboardInterrupt:
+        # Stopped from outside (an interrupt or a terminate): the days played so far are reported.
+        game.stop()
+        print(f"stopped after {len(turns)} looks", file=out, flush=True)
+    return reached, turns
+
+
+def play_sessions(game, player, ledger, starts, day0, reached, turns, out):
+    played = 0.0
     for start in starts:
         game.now = max(game.now, start)
         dump = game.start()
@@ -986,7 +1004,6 @@ def play_days(exe, days, data_dir, seed=None, ads=False, resources=None, out=sys
             print(f"day {(start - day0).days + 1:>3}: top level {read_board(dump).top():>3}, player level "
                   f"{state['LevelManager']['currentLevel']:>3}, coins {state['CoinManager']['quantity']:,.0f}, "
                   f"{played / 60:.1f} h played", file=out, flush=True)
-    return reached, turns
 
 
 def reward_minutes(turns):
@@ -1229,6 +1246,7 @@ def main():
                         help="play the long schedule (three 15-minute sessions a day) for this many days")
     args = parser.parse_args()
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
     if args.days:
         reached, turns = play_days(args.exe, args.days, data_dir, args.seed, args.ads, args.resources)
         print_uses(turns)

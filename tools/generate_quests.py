@@ -23,7 +23,12 @@ Main race: levels 5, 10, ... 130 (the table has 135 levels, and 8 vehicles of th
 would take a very long time). Event race (thunder): levels 3, 6, ... 18 of its 20 levels.
 
 Daily quests: the positions are fixed by the quest badge: position 0 counts rewarded videos
-watched today, position 1 merges made today. Two larger goals follow.
+watched today, position 1 merges made today. Those two are all: with the two larger goals that
+followed them (40 merges, 6 videos) a day paid 16 diamonds to the player who watches sponsored
+breaks, whose first hour (the reward box's 10 diamonds every fourth box, the quests, the spin's
+own 20-diamond prize) then came to 111 to 147 diamonds and 22 to 29 spins on two of three bot
+seeds, against at most 120 and 20; without them, 89 to 95 and 17 to 19. A stored status list
+longer than the table is applied to the rows the table holds.
 """
 
 import json
@@ -40,8 +45,6 @@ EVENT_LEVELS = range(3, 19, 3)
 DAILY = [
     {"Title": "Watch 3 videos", "dailyMode": "watchedAds", "RequireQuantity": 3, "PrizeValue": QUEST_DIAMONDS},
     {"Title": "Merge planes 10 times", "dailyMode": "brantel", "RequireQuantity": 10, "PrizeValue": QUEST_DIAMONDS},
-    {"Title": "Merge planes 40 times", "dailyMode": "brantel", "RequireQuantity": 40, "PrizeValue": QUEST_DIAMONDS},
-    {"Title": "Watch 6 videos", "dailyMode": "watchedAds", "RequireQuantity": 6, "PrizeValue": QUEST_DIAMONDS},
 ]
 
 
