@@ -12,6 +12,7 @@
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/ProfileBuilder.h"
 #include "app/scenes/QuestBuilder.h"
+#include "app/scenes/QuizBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/ScreenFitBuilder.h"
@@ -150,6 +151,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildEvent(canvas->gameObject(), *managers, race);
     BuildWindows(canvas->gameObject());
     BuildCareer(*managers);
+    if (race == ENUM_raceType::central) BuildQuiz(*managers);
     BuildQuests(canvas->gameObject());
     BuildDailyRewards(canvas->gameObject());
     BuildLeaderboards(canvas->gameObject(), *managers);

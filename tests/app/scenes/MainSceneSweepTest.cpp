@@ -55,6 +55,8 @@
 #include "foundations/UplayerPrefs.h"
 #include "foundations/Utility/NTPDate.h"
 #include "foundations/WebRequest.h"
+#include "minigames/quiz/LocalizationManager.h"
+#include "minigames/quiz/QuestManager.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "platform/LaunchSettings.h"
@@ -278,6 +280,7 @@ const std::vector<Single>& Singles() {
         SINGLE(LevelUpSoundFxController, ins),
         SINGLE(LocalNotificationManager, ins),
         SINGLE(LimitedTimeOfferHandler, ins),
+        SINGLE(LocalizationManager, Instance),
         SINGLE(LogManager, Instance),
         SINGLE(LuckySpinMechanism, ins),
         SINGLE(MemberShipManager, ins),
@@ -296,6 +299,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ParkingLotRepository, ins),
         SINGLE(ParticleManager, ins),
         SINGLE(QuestGuiController, ins),
+        SINGLE(QuestManager, Instance),
         SINGLE(QuestRepository, ins),
         SINGLE(RaceEarningIncreaseRepository, ins),
         SINGLE(RankManager, ins),
@@ -577,7 +581,8 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
         if (ExpectedAbsent().count(name)) continue;
         // The bundle loader is the main scene's: a new one unloads the bundles it took in, which
         // the event scene reads.
-        if (name == "AssetBundleNewLoader") {
+        // The story quiz's texts are the main scene's; its rules are kept across loads.
+        if (name == "AssetBundleNewLoader" || name == "LocalizationManager") {
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }
@@ -602,6 +607,30 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
     EXPECT_TRUE(EventGameManager::ins->eventIcon);
     for (const auto& [path, text] : EventTexts()) EXPECT_NE(TextAt(path), text) << path;
     EXPECT_EQ(TextAt("FullPages/UnlockedCarPage/Box/Title"), "New Plane!");
+}
+
+// Leaving the quiz reloads the main scene: the kept rules stay the one instance, the new scene's
+// texts take the field and load the language again.
+TEST_F(MainSceneSweepTest, AReloadedMainSceneKeepsOneQuizRulesAndLoadsItsTexts) {
+    ASSERT_NE(QuestManager::Instance, nullptr);
+    QuestManager* kept = QuestManager::Instance;
+    EXPECT_EQ(kept->stories.size(), 4u) << kept->contentError;
+    EXPECT_TRUE(kept->contentError.empty()) << kept->contentError;
+    ASSERT_NE(LocalizationManager::Instance, nullptr);
+    EXPECT_EQ(LocalizationManager::Instance->file, "Localization/English");
+    engine::SceneManager& scenes = world.runtime().scenes();
+    scenes.LoadSceneNow(SceneCatalog::kMainScene);
+    world.Advance(8);
+    ASSERT_EQ(scenes.GetActiveScene().name(), "mainScene");
+    for (const Single& single : Singles()) {
+        const std::string name = Name(single.name);
+        if (name != "QuestManager" && name != "LocalizationManager") continue;
+        EXPECT_EQ(single.count(), 1u) << name;
+        EXPECT_TRUE(single.registered()) << name;
+    }
+    EXPECT_EQ(QuestManager::Instance, kept);
+    ASSERT_NE(LocalizationManager::Instance, nullptr);
+    EXPECT_GT(LocalizationManager::Instance->dict.size(), 400u);
 }
 
 // The tutorial's layer is the one the page tests and the back key look at, with its hand.
