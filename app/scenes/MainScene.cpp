@@ -13,6 +13,7 @@
 #include "app/scenes/ProfileBuilder.h"
 #include "app/scenes/QuestBuilder.h"
 #include "app/scenes/QuizBuilder.h"
+#include "app/scenes/RescueBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/ScreenFitBuilder.h"
@@ -166,6 +167,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();
     BuildEventResult(canvas->gameObject(), *managers, race);
+    if (race == ENUM_raceType::central) BuildRescueGame(*playfield, canvas->gameObject());
     FitPagesToShortScreens(canvas->gameObject());
     // Messages answer taps on windows and pages, so they are drawn over all of them.
     if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)

@@ -106,7 +106,7 @@ int QuestManager::Progress(int s) const {
 bool QuestManager::GetConditionLevelState(int s, int q) const {
     if (!LevelManager::ins) return true;
     const StorySO* story = Story(s);
-    if (!story) return false;
+    if (!story || story->questions.empty()) return false;
     const int n = Count(story->questions);
     return CarRepository::lastFreeCar >= story->questions[std::clamp(q, 0, n - 1)].levelConditions;
 }

@@ -58,7 +58,12 @@
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
+#include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "minigames/rescue/Parking.h"
+#include "minigames/rescue/PopUps.h"
+#include "minigames/rescue/SoundPlayer.h"
+#include "minigames/rescue/Tutorial.h"
 #include "platform/LaunchSettings.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarCounter.h"
@@ -223,6 +228,7 @@ const std::vector<Single>& Singles() {
         SINGLE(BigSaleManager, ins),
         SINGLE(BoxManager, ins),
         SINGLE(ButtonsRelocator, ins),
+        SINGLE(ButtonHandle, ins),
         SINGLE(CarCounter, ins),
         SINGLE(CareerHudManager, ins),
         SINGLE(CarDiscountRepository, ins),
@@ -296,6 +302,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ProfileFlagManager, ins),
         SINGLE(ProfileGalleryManager, ins),
         SINGLE(ParkingLotManager, ins),
+        SINGLE(Parking, Instance),
         SINGLE(ParkingLotRepository, ins),
         SINGLE(ParticleManager, ins),
         SINGLE(QuestGuiController, ins),
@@ -315,6 +322,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ShopingSoundFxController, ins),
         SINGLE(ShowRoomOffer, ins),
         SINGLE(SoundManager, ins),
+        SINGLE(SoundPlayer, instance),
         SINGLE(SpecialOfferManager, ins),
         SINGLE(SpeedBoosterButtonGui, ins),
         SINGLE(SpeedBoosterGuiManager, ins),
@@ -332,6 +340,7 @@ const std::vector<Single>& Singles() {
         SINGLE(TutorialManager, ins),
         SINGLE(UfoManager, ins),
         SINGLE(TutorialRepository, Instance),
+        SINGLE(Tutorial, instance),
         SINGLE(TycoonBoosterManager, ins),
         SINGLE(UIPagePriorityManager, ins),
         SINGLE(UfoGuiManager, ins),
@@ -513,6 +522,15 @@ const std::vector<Lookup>& Lookups() {
         {"FullPages/ShopWindow/Box/Tabs/Boosters/Text", [] { return engine::GameObject::Find("/Canvas"); }},
         {"HalfPages/SpeedXTwoWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         {"ExitWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
+        // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
+        {"HudButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"NewTag", [] { return engine::GameObject::Find("/Canvas/HudButtons")->FindChild("RescueButton"); }},
+        {"GameOverPopUp",
+         [] {
+             auto* windows = engine::GameObject::FindObjectOfType<PopUps>(true);
+             return windows ? &windows->gameObject() : nullptr;
+         }},
     };
     return all;
 }
@@ -583,6 +601,11 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
         // the event scene reads.
         // The story quiz's texts are the main scene's; its rules are kept across loads.
         if (name == "AssetBundleNewLoader" || name == "LocalizationManager") {
+            EXPECT_EQ(single.count(), 0u) << name;
+            continue;
+        }
+        // The rescue game is the main race's.
+        if (name == "Parking" || name == "ButtonHandle" || name == "SoundPlayer" || name == "Tutorial") {
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }

@@ -177,6 +177,14 @@ TEST_F(QuestFlowTest, APlaneConditionHoldsTheNextQuestionAndTheNewTag) {
     }
 }
 
+TEST_F(QuestFlowTest, AStoryWithoutQuestionsHasNothingToPlay) {
+    rules->stories = {StorySO{}};
+    EXPECT_FALSE(rules->GetConditionLevelState(0, 0));
+    EXPECT_EQ(rules->GetNextUnlockedLevel(0), -1);
+    EXPECT_FALSE(rules->GetNewUnlockedLevel());
+    EXPECT_FALSE(rules->GetConditionLevelState(3, 0)) << "no such story";
+}
+
 TEST_F(QuestFlowTest, WithoutALevelManagerEveryConditionHolds) {
     CarRepository::lastFreeCar = 1;
     EXPECT_FALSE(rules->GetConditionLevelState(0, 0));
