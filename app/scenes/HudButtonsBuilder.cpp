@@ -88,6 +88,23 @@ GameObject* Column(GameObject& canvas, const std::string& name, uikit::Anchor an
     return column;
 }
 
+// Its look is tinted white (live) or grey (locked), so its colour lives in a plate picture; its
+// "NEW" badge shows after each announcement until the game is entered.
+void BuildRescueButton(GameObject& button) {
+    if (auto* image = button.GetComponent<engine::Image>()) {
+        image->SetSprite("rescue_button_plate");
+        image->color = engine::Color::White();
+    }
+    GameObject* tag = Badge(&button, "NewTag");
+    engine::RectTransform::Require(*tag).SetSizeDelta({70, 34});
+    if (auto* text = tag->GetComponentInChildren<engine::Text>(true)) {
+        text->text = "NEW";
+        text->fontSize = 22;
+        engine::RectTransform::Require(text->gameObject()).SetSizeDelta({70, 34});
+    }
+    button.SetActive(false);
+}
+
 }  // namespace
 
 void BuildHudButtons(GameObject& canvas) {
@@ -111,12 +128,16 @@ void BuildHudButtons(GameObject& canvas) {
                 {"ExhibitionButton", "Show", "hud_showroom", [](auto& h) { h.OpenCarExhibition(); }},
                 {"MiniPackButton", "Pack", "box_ultimate", [](auto& h) { h.OpenMiniPackWindow(); }},
                 {"CrossButton", "Games", "box_cross", [](auto& h) { h.OpenFirstCrossPage(); }},
-                {"FreeUpgradeButton", "Free", "tab_upgrades", OpenFreeUpgradeOffer}});
+                {"FreeUpgradeButton", "Free", "tab_upgrades", OpenFreeUpgradeOffer},
+                // The rescue game's manager gives it its look and its click by the player's level.
+                {"RescueButton", "Rescue", "unlock_rescue", [](auto&) {}}});
     // Under the window layers: a window covers the side buttons.
     if (GameObject* pages = canvas.FindChild("FullPages")) {
         top->SetSiblingIndex(pages->GetSiblingIndex());
         bottom->SetSiblingIndex(pages->GetSiblingIndex());
     }
+
+    BuildRescueButton(*bottom->FindChild("RescueButton"));
 
     auto* badges = top->AddComponent<InGameNotificationGuiController>();
     badges->dailyRewardTag = Badge(top->FindChild("DailyButton"), "DailyRewardTag");
