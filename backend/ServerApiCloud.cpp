@@ -14,6 +14,7 @@
 #include "foundations/PrefsKeyExtensions.h"
 #include "foundations/UplayerPrefs.h"
 #include "foundations/WebRequest.h"
+#include "minigames/quiz/SaveSystem.h"
 #include "platform/Achievements.h"
 #include "platform/CloudDocuments.h"
 #include "platform/DeviceInfo.h"
@@ -98,14 +99,14 @@ void ServerApi::AddIdleMiniGameKeys(Fields& postData, int totalStories, int tota
     using K = ENUM_prefsKeys;
     LogManager::Log("Gold Thing is " + Key(K::TotalRewards));
     LogManager::Log("Idle Mini game reward is " + Key(K::MiniGameLevelReward));
-    postData["HasSeenToturial"] = UplayerPrefs::GetInt(Key(K::HasSeenToturial), 0) == 1;
+    postData[PrefsKeyExtensions::ToKeyString(K::HasSeenToturial)] = SaveSystem::HasSeenMiniGameToturial();
     for (int c = 0; c < 3; ++c) {
-        const int rewards = PrefsKeyExtensions::GetInt(K::CharacterRewards, 0, 1, c);
+        const int rewards = SaveSystem::GetCharacterRewards(1, c);
         LogManager::Log("CharacterRewards is " + std::to_string(rewards));
         postData[PrefsKeyExtensions::ToKeyString(K::CharacterRewards, 1, c)] = rewards;
     }
-    const int money2 = PrefsKeyExtensions::GetInt(K::TotalRewards, 0, 2);
-    const int money3 = PrefsKeyExtensions::GetInt(K::TotalRewards, 0, 3);
+    const int money2 = SaveSystem::GetTotalRewards(2);
+    const int money3 = SaveSystem::GetTotalRewards(3);
     postData[PrefsKeyExtensions::ToKeyString(K::TotalRewards, 2)] = money2;
     postData[PrefsKeyExtensions::ToKeyString(K::TotalRewards, 3)] = money3;
     LogManager::Log("Money for this is 2 :" + std::to_string(money2));
@@ -116,11 +117,9 @@ void ServerApi::AddIdleMiniGameKeys(Fields& postData, int totalStories, int tota
                 postData[PrefsKeyExtensions::ToKeyString(K::Completed, s, q)] =
                     PrefsKeyExtensions::GetInt(K::Completed, -1, s, q);
         for (int s = 0; s < totalStories; ++s)
-            postData[PrefsKeyExtensions::ToKeyString(K::CurrentStoryLevel, s)] =
-                PrefsKeyExtensions::GetInt(K::CurrentStoryLevel, -1, s);
+            postData[PrefsKeyExtensions::ToKeyString(K::CurrentStoryLevel, s)] = SaveSystem::LoadProgress(s);
     }
-    postData[PrefsKeyExtensions::ToKeyString(K::DemoSeen, 0)] =
-        PrefsKeyExtensions::GetInt(K::DemoSeen, 0, 0) == 1;
+    postData[PrefsKeyExtensions::ToKeyString(K::DemoSeen, 0)] = SaveSystem::HasSeenDemo(0);
 }
 
 // The local data counts as synced only once the database has taken the write.

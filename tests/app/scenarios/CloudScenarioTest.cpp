@@ -117,14 +117,14 @@ constexpr const char* kChoicePage = "Canvas/HalfPages/RestoreAccount";
 // everything the quit saved. The data folder is then wiped and the game started again signed
 // in: the start's restore brings the same progress back.
 TEST_F(CloudScenarioTest, PlayUploadWipeAndStartSignedInBringsTheSameProgressBack) {
-    run.Seed({.levelIndex = 4,
-              .xp = "410",
+    run.Seed({.levelIndex = 29,
+              .xp = "3568",
               .lastFreeCar = 3,
               .coins = "100000",
               .diamonds = "0",
               .cars = R"({"1":3,"2":3})"});
     const nlohmann::json played = Play(20, scenario::ScriptText("level_up_pages.txt"));
-    ASSERT_EQ(played["state"]["LevelManager"]["currentLevel"], 5);
+    ASSERT_EQ(played["state"]["LevelManager"]["currentLevel"], 30);
     const nlohmann::json& first = played["state"]["ServerApi"];
     EXPECT_EQ(first["cloud"]["startRestore"], "noCloudCopy");
     EXPECT_FALSE(first["isRestoring"].get<bool>());
@@ -132,11 +132,11 @@ TEST_F(CloudScenarioTest, PlayUploadWipeAndStartSignedInBringsTheSameProgressBac
     EXPECT_FALSE(first["cloud"]["lastSyncedAt"].is_null());
     const auto afterLevelUp = Document();
     ASSERT_TRUE(afterLevelUp);
-    EXPECT_EQ((*afterLevelUp)["currentLevelIndex"], 5) << "the level-up page's upload";
+    EXPECT_EQ((*afterLevelUp)["currentLevelIndex"], 30) << "the level-up page's upload";
     EXPECT_EQ((*afterLevelUp)["device_type"], "Desktop") << "the device information goes up at the start";
     EXPECT_FALSE((*afterLevelUp)["app_version"].get<std::string>().empty());
     const std::vector<std::string> unlocked = UnlockedAchievements();
-    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "achievement_level_5"), unlocked.end())
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "achievement_level_30"), unlocked.end())
         << "the level-up page reports the level's achievement to the signed-in platform";
 
     const nlohmann::json again = Play(8, "", played.value("now", ""));
@@ -144,7 +144,7 @@ TEST_F(CloudScenarioTest, PlayUploadWipeAndStartSignedInBringsTheSameProgressBac
     const auto uploaded = Document();
     ASSERT_TRUE(uploaded);
     EXPECT_EQ((*uploaded)["LastFreeCar"], 4);
-    EXPECT_EQ((*uploaded)["DiamondQuantity"], "20");
+    EXPECT_EQ((*uploaded)["DiamondQuantity"], "10");
     EXPECT_FALSE(uploaded->contains("Token")) << "the token never leaves the device";
     EXPECT_FALSE(uploaded->contains("NakamaAuthToken"));
     const double coins = std::stod((*uploaded)["coinQuantity"].get<std::string>());
@@ -155,8 +155,8 @@ TEST_F(CloudScenarioTest, PlayUploadWipeAndStartSignedInBringsTheSameProgressBac
     const nlohmann::json restored = Play(8, "", again.value("now", ""));
     const nlohmann::json& state = restored["state"];
     EXPECT_EQ(state["ServerApi"]["cloud"]["startRestore"], "restored");
-    EXPECT_EQ(state["LevelManager"]["currentLevel"], 5);
-    EXPECT_EQ(state["DiamondManager"]["quantity"], 20);
+    EXPECT_EQ(state["LevelManager"]["currentLevel"], 30);
+    EXPECT_EQ(state["DiamondManager"]["quantity"], 10);
     EXPECT_GE(state["CoinManager"]["quantity"].get<double>(), coins);
     EXPECT_EQ(scenario::SlotModel(restored), board);
     EXPECT_EQ(state["GooglePlayServiceManager"]["PlayServiceSignIn"], 2) << "the device is linked now";
