@@ -8,8 +8,7 @@ void BoosterAnimLableController::SetIcon(int iconIndex, const std::string& capti
     if (!picture) return;
     engine::GameObject* shown = engine::GameObject::Instantiate(picture, iconParent.get());
     if (caption.empty() || !shown) return;
-    if (engine::GameObject* text = shown->FindChild("Caption"))
-        if (auto* label = text->GetComponent<engine::Text>()) label->text = caption;
+    if (auto* label = shown->GetComponentInChildren<engine::Text>(true)) label->text = caption;
 }
 
 void BoosterAnimLableController::OnDisable() {

@@ -12,7 +12,7 @@ class BoosterAnimLableController : public engine::Component {
     std::vector<engine::Prefab> icon;
     engine::Ref<engine::GameObject> iconParent;
 
-    // The icon's text child "Caption", when there is one, shows the caption unless it is empty.
+    // The icon's text, when it has one, shows the caption unless that is empty.
     void SetIcon(int iconIndex, const std::string& caption = "");
 
   protected:
