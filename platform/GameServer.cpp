@@ -180,6 +180,11 @@ LocalGameServer::LocalGameServer(const std::filesystem::path& file) {
     }
     sqlite3_busy_timeout(db_, 2000);
     Exec("PRAGMA journal_mode=WAL");
+    // It stands for a remote service: a commit survives the game's crash, and only a power cut
+    // may lose the last ones; the disk is synced at checkpoints, not at every commit.
+    Exec("PRAGMA synchronous=NORMAL");
+    // The tables in one transaction: one commit for the whole set-up.
+    Exec("BEGIN IMMEDIATE");
     Exec(
         "CREATE TABLE IF NOT EXISTS accounts(id TEXT PRIMARY KEY, device TEXT UNIQUE, username TEXT NOT "
         "NULL)");
@@ -193,6 +198,7 @@ LocalGameServer::LocalGameServer(const std::filesystem::path& file) {
         "score INTEGER NOT NULL, subscore INTEGER NOT NULL, metadata TEXT NOT NULL, updated INTEGER NOT "
         "NULL, "
         "PRIMARY KEY(board, owner, period))");
+    Exec("COMMIT");
 }
 
 LocalGameServer::~LocalGameServer() {

@@ -291,7 +291,7 @@ GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     if (!manager) return root;
     manager->miniGameParent = root;
     manager->mainGameObjects = MainGameObjects(playfield, canvas);
-    if (GameObject* button = canvas.FindChild("HudButtons/RescueButton")) {
+    if (GameObject* button = canvas.FindChild("HudOfferButtons/RescueButton")) {
         manager->miniGameButton = button;
         manager->newTag = button->FindChild("NewTag");
     }

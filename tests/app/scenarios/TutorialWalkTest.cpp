@@ -361,7 +361,7 @@ TEST(TutorialWalkTest, LevelTwelveAnnouncesTheRescueGameAndItsGuidedTapEntersIt)
              EXPECT_EQ(dump["state"]["TourElementHandler"].value("tutorialId", 0), 44);
              EXPECT_EQ(dump["state"]["MiniSave"].value("MiniGameUnlockGame", 0), 1);
              EXPECT_TRUE(dump["state"]["MiniGameManager"].value("showNextMini", false));
-             EXPECT_TRUE(Shown(dump, "Canvas/HudButtons/RescueButton/NewTag"));
+             EXPECT_TRUE(Shown(dump, "Canvas/HudOfferButtons/RescueButton/NewTag"));
          }},
         {18, "the pointer on the rescue button",
          [](const nlohmann::json& dump) {
@@ -376,7 +376,7 @@ TEST(TutorialWalkTest, LevelTwelveAnnouncesTheRescueGameAndItsGuidedTapEntersIt)
              EXPECT_EQ(dump["state"]["Parking"].value("state", ""), "Running");
              EXPECT_TRUE(Shown(dump, "MiniGame"));
              EXPECT_FALSE(Shown(dump, "Playfield"));
-             EXPECT_FALSE(Shown(dump, "Canvas/HudButtons/RescueButton/NewTag")) << "entered: the badge goes";
+             EXPECT_FALSE(Shown(dump, "Canvas/HudOfferButtons/RescueButton/NewTag")) << "entered: the badge goes";
              EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
          }},
     };

@@ -523,9 +523,10 @@ const std::vector<Lookup>& Lookups() {
         {"HalfPages/SpeedXTwoWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         {"ExitWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
-        {"HudButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
-        {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
-        {"NewTag", [] { return engine::GameObject::Find("/Canvas/HudButtons")->FindChild("RescueButton"); }},
+        {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"NewTag",
+         [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("RescueButton"); }},
         {"GameOverPopUp",
          [] {
              auto* windows = engine::GameObject::FindObjectOfType<PopUps>(true);
