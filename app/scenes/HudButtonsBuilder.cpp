@@ -96,7 +96,10 @@ void BuildRescueButton(GameObject& button) {
         image->color = engine::Color::White();
     }
     GameObject* tag = Badge(&button, "NewTag");
-    engine::RectTransform::Require(*tag).SetSizeDelta({70, 34});
+    // Inside the button's top right corner: the column stands at the screen's right edge.
+    engine::RectTransform& place = engine::RectTransform::Require(*tag);
+    place.SetSizeDelta({70, 34});
+    place.SetAnchoredPosition({-35, -12});
     if (auto* text = tag->GetComponentInChildren<engine::Text>(true)) {
         text->text = "NEW";
         text->fontSize = 22;

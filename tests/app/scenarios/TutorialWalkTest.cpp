@@ -387,8 +387,10 @@ TEST(TutorialWalkTest, LevelTwelveAnnouncesTheRescueGameAndItsGuidedTapEntersIt)
              EXPECT_EQ(dump["state"]["Parking"].value("state", ""), "Running");
              EXPECT_TRUE(Shown(dump, "MiniGame"));
              EXPECT_FALSE(Shown(dump, "Playfield"));
-             EXPECT_FALSE(Shown(dump, "Canvas/HudOfferButtons/RescueButton/NewTag")) << "entered: the badge goes";
+             EXPECT_FALSE(Shown(dump, "Canvas/HudOfferButtons/RescueButton/NewTag"))
+                 << "entered: the badge goes";
              EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial")) << "nothing of the guide over the rescue game";
          }},
     };
     for (const Checkpoint& at : walk) {
