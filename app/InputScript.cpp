@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include "engine/core/FileInput.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -81,6 +83,18 @@ void ReadDrag(const std::vector<std::string>& tokens, ScriptCommand& command) {
     command.targetPoint = {static_cast<float>(*x), static_cast<float>(*y)};
 }
 
+void ReadSwipe(const std::vector<std::string>& tokens, ScriptCommand& command) {
+    ExpectArgs(tokens, 4, "swipe <x> <y> <to x> <to y>");
+    std::optional<double> at[4];
+    for (size_t i = 0; i < 4; ++i) {
+        at[i] = ToNumber(tokens[i + 2]);
+        if (!at[i]) throw LineError("swipe point '" + tokens[i + 2] + "' is not a number");
+    }
+    command.action = ScriptAction::Swipe;
+    command.startPoint = {static_cast<float>(*at[0]), static_cast<float>(*at[1])};
+    command.targetPoint = {static_cast<float>(*at[2]), static_cast<float>(*at[3])};
+}
+
 ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
     ScriptCommand command;
     command.atSeconds = ToSeconds(tokens[0], "the time");
@@ -97,6 +111,8 @@ ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
         command.text = tokens[3];
     } else if (name == "drag") {
         ReadDrag(tokens, command);
+    } else if (name == "swipe") {
+        ReadSwipe(tokens, command);
     } else if (name == "back" || name == "pause" || name == "quit") {
         ExpectArgs(tokens, 0, name.c_str());
         command.action = name == "back"    ? ScriptAction::Back
@@ -112,7 +128,8 @@ ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
         command.secondsAway = ToSeconds(tokens[2], "the time away");
         if (command.secondsAway > InputScript::kLongestTimeAway) throw TooLongAway(tokens[2]);
     } else {
-        throw LineError("unknown command '" + name + "' (tap, type, drag, back, pause, resume, dump, quit)");
+        throw LineError("unknown command '" + name +
+                        "' (tap, type, drag, swipe, back, pause, resume, dump, quit)");
     }
     return command;
 }
@@ -160,16 +177,27 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(file, ec)) {
-        error =
-            "cannot read script '" + file.string() + "': " + (in ? "it is a folder" : std::strerror(errno));
+    std::string text;
+    std::string problem;
+    switch (engine::FileInput::Read(file, kMaxScriptBytes, text, problem)) {
+        case engine::FileInput::Outcome::Absent:
+            error = "cannot read script '" + file.string() + "': " + std::strerror(ENOENT);
+            return {};
+        case engine::FileInput::Outcome::Refused:
+            error = "cannot read script: " + problem;
+            return {};
+        case engine::FileInput::Outcome::Read:
+            break;
+    }
+    auto script = Parse(text, error);
+    if (!script) {
+        error = "script '" + file.string() + "', " + error;
+        return script;
+    }
+    if (script->commands().size() > kMaxScriptCommands) {
+        error = "script '" + file.string() + "' holds " + std::to_string(script->commands().size()) +
+                " commands, more than the " + std::to_string(kMaxScriptCommands) + " a script may hold";
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto script = Parse(text.str(), error);
-    if (!script) error = "script '" + file.string() + "', " + error;
     return script;
 }

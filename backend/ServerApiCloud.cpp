@@ -1,4 +1,5 @@
 // The cloud copy of the preferences: the snapshot writers and their gates.
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/PrefsKeyExtensions.h"
+#include "foundations/RestorableFields.h"
 #include "foundations/UplayerPrefs.h"
 #include "foundations/WebRequest.h"
 #include "minigames/quiz/SaveSystem.h"
@@ -21,6 +23,7 @@
 #include "session/EarningBoosterManager.h"
 #include "session/GameManager.h"
 #include "session/SpeedBoosterManager.h"
+#include "session/SplashManager.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -28,10 +31,6 @@ namespace {
 using namespace signin;
 
 using Fields = nlohmann::json;
-
-bool SignInPending() {
-    return UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1) == 2;
-}
 
 bool CloudReady() {
     return platform::CloudDocuments::Current().available;
@@ -125,6 +124,7 @@ void ServerApi::AddIdleMiniGameKeys(Fields& postData, int totalStories, int tota
 // The local data counts as synced only once the database has taken the write.
 void ServerApi::CloudWrite(const std::string& writer, const Fields& fields, std::function<void(bool)> done) {
     ++cloud_.sent;
+    ++cloud_.writers[writer];
     cloud_.lastWriter = writer;
     ServerApi* self = this;
     platform::CloudDocuments::Current().Merge(
@@ -358,15 +358,23 @@ engine::Routine ServerApi::GetPlayerInfoAndroid() {
     const std::string earningTime = ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e);
     const std::string speedSaved = ToString(ENUM_eventPrefsKeys::SpeedBoosterSaveTime_e);
     // The save time belongs to the remaining time it was saved with: both stay or both come.
+    // A field is taken only as a whole number of the int range.
+    auto whole = [&document](const std::string& name) -> std::optional<int> {
+        const auto it = document.find(name);
+        if (it == document.end() || !it->is_number()) return std::nullopt;
+        std::string why;
+        const auto checked = RestorableFields::Check(name, nlohmann::ordered_json(*it), why);
+        if (!checked) LogManager::Warning("The cloud's " + name + " is not taken: " + why);
+        return checked ? std::optional<int>(checked->whole) : std::nullopt;
+    };
     bool keepSpeed = false;
-    if (auto it = document.find(speedTime); it != document.end() && it->is_number())
-        keepSpeed = KeepsDeviceValue(speedTime, static_cast<int>(it->get<int64_t>()));
+    if (const auto value = whole(speedTime)) keepSpeed = KeepsDeviceValue(speedTime, *value);
     for (const std::string& name :
          {Key(ENUM_prefsKeys::HasPurchasedUnlimitedSpeedBoost),
           Key(ENUM_prefsKeys::HasPurchasedUnlimitedEarnings), speedSaved, speedTime, earningTime}) {
-        auto it = document.find(name);
-        if (it == document.end() || !it->is_number()) continue;
-        const int value = static_cast<int>(it->get<int64_t>());
+        const std::optional<int> taken = whole(name);
+        if (!taken) continue;
+        const int value = *taken;
         if ((name == speedSaved && keepSpeed) || KeepsDeviceValue(name, value)) {
             LogManager::Warning("Keeping the device's " + name + " over the cloud's " +
                                 std::to_string(value));
@@ -384,4 +392,39 @@ engine::Routine ServerApi::GetPlayerInfoAndroid() {
 
 void ServerApi::Update() {
     platform::CloudDocuments::Current().Update(engine::Time::realtimeSinceStartup);
+    ShowPendingNotice();
+    StartCompareWhenDue();
+}
+
+const char* const ServerApi::kRestoredNotice = "Your progress was restored from your cloud save.";
+const char* const ServerApi::kNotReadNotice =
+    "Your cloud save could not be read. It is kept, and so is your progress here.";
+
+void ServerApi::NoticeRestore(const std::string& outcome) {
+    if (outcome == "restored") pendingNotice_ = kRestoredNotice;
+    if (outcome == "notRead" && std::find(notices_.begin(), notices_.end(), kNotReadNotice) == notices_.end())
+        pendingNotice_ = kNotReadNotice;
+}
+
+// Shown once the main scene has finished loading, so a restart on a restored copy shows it too.
+void ServerApi::ShowPendingNotice() {
+    if (pendingNotice_.empty() || !GameHudController::ins || !SplashManager::ins ||
+        SplashManager::ins->isExternal || !SplashManager::ins->IsLoadingFinished())
+        return;
+    GameHudController::ins->ShowMsg(pendingNotice_);
+    notices_.push_back(pendingNotice_);
+    pendingNotice_.clear();
+}
+
+void ServerApi::CloudSignedIn() {
+    cloudSignedIn_ = true;
+}
+
+void ServerApi::StartCompareWhenDue() {
+    if (!cloudSignedIn_ || compareRunning_ || isRestoring || !GameManager::ins || SignInPending() ||
+        engine::Time::realtimeSinceStartup < nextCompareAt_)
+        return;
+    const std::string id = PlayerId();
+    if (NoPlayer(id) || CopiesComparedFor(id) || !CloudReady()) return;
+    StartCoroutine(CompareInRun());
 }

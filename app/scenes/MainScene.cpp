@@ -171,6 +171,7 @@ void BuildPlayingScene(ENUM_raceType race) {
         BuildRescueGame(*playfield, canvas->gameObject());
         BuildQuizScreens(*managers, *playfield, canvas->gameObject());
     }
+    HideUntilRevealed();
     FitPagesToShortScreens(canvas->gameObject());
     // Messages answer taps on windows and pages, so they are drawn over all of them.
     if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)
