@@ -195,7 +195,9 @@ engine::Routine UIManager::SubmitAfterTap(int idx) {
     // The close button may have left the question meanwhile: the answer is dropped.
     if (!Shows(questionPanel.get())) co_return;
     if (Rules()) Rules()->SubmitAnswer(idx);
-    if (watchAdButtonText && Rules()) watchAdButtonText->text = Rules()->watchAdButtonText;
+    // Only answers with character values choose a label; the others keep the panel's own.
+    if (watchAdButtonText && Rules() && !Rules()->watchAdButtonText.empty())
+        watchAdButtonText->text = Rules()->watchAdButtonText;
 }
 
 // The figures stand still until their animation comes; each entry's box shows at once.
