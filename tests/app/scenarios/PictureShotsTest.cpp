@@ -80,7 +80,8 @@ class PictureShotsTest : public ::testing::TestWithParam<Screen> {
 
 TEST_P(PictureShotsTest, SplashAndTheFirstBoardWithTheTutorial) {
     EXPECT_TRUE(Active(Shot("splash", 0.5), "SplashCanvas/SplashScreenPage"));
-    const nlohmann::json first = Shot("first-board", 20);
+    EXPECT_TRUE(Active(Shot("consent", 7), "ConsentCanvas/ConsentPage"));
+    const nlohmann::json first = Shot("first-board", 20, "6 tap ConsentCanvas/ConsentPage/Box/Accept\n");
     EXPECT_EQ(first.value("scene", ""), "mainScene");
     EXPECT_TRUE(Active(first, "Canvas/Tutorial/DriverPack"));
 }
