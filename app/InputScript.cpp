@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include "engine/core/FileInput.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -160,16 +162,27 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    if (!in || std::filesystem::is_directory(file, ec)) {
-        error =
-            "cannot read script '" + file.string() + "': " + (in ? "it is a folder" : std::strerror(errno));
+    std::string text;
+    std::string problem;
+    switch (engine::FileInput::Read(file, kMaxScriptBytes, text, problem)) {
+        case engine::FileInput::Outcome::Absent:
+            error = "cannot read script '" + file.string() + "': " + std::strerror(ENOENT);
+            return {};
+        case engine::FileInput::Outcome::Refused:
+            error = "cannot read script: " + problem;
+            return {};
+        case engine::FileInput::Outcome::Read:
+            break;
+    }
+    auto script = Parse(text, error);
+    if (!script) {
+        error = "script '" + file.string() + "', " + error;
+        return script;
+    }
+    if (script->commands().size() > kMaxScriptCommands) {
+        error = "script '" + file.string() + "' holds " + std::to_string(script->commands().size()) +
+                " commands, more than the " + std::to_string(kMaxScriptCommands) + " a script may hold";
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto script = Parse(text.str(), error);
-    if (!script) error = "script '" + file.string() + "', " + error;
     return script;
 }

@@ -19,6 +19,11 @@ class InputScript {
 
     // Null with a message naming the line and the problem.
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    // The largest script file read; a longer one is refused before it is read. The most commands
+    // a script file holds: every command due at one time runs before one frame, so a bound on
+    // them bounds that frame.
+    static constexpr size_t kMaxScriptBytes = 8u << 20;
+    static constexpr size_t kMaxScriptCommands = 20'000;
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
 
     // Reads one more line, checked against the lines before it as Parse checks them: a script

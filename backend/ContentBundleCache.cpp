@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Application.h"
+#include "engine/core/FileInput.h"
 #include "engine/core/FileOutput.h"
 #include "engine/core/Statics.h"
 
@@ -14,24 +15,19 @@ engine::StaticReset reset([] { loaded.clear(); });
 
 // The file's bytes, none when it cannot be read or is beyond the bundle cap.
 std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string& problem) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        problem = "no saved file " + file.string();
-        return std::nullopt;
+    std::string bytes;
+    std::string why;
+    switch (engine::FileInput::Read(file, ContentBundle::kMaxBytes, bytes, why)) {
+        case engine::FileInput::Outcome::Absent:
+            problem = "no saved file " + file.string();
+            return std::nullopt;
+        case engine::FileInput::Outcome::Refused:
+            problem = "the saved file is not read: " + why;
+            return std::nullopt;
+        case engine::FileInput::Outcome::Read:
+            break;
     }
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > ContentBundle::kMaxBytes) {
-        problem = "the saved file " + file.string() + " is unreadable or too large";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        problem = "the saved file " + file.string() + " cannot be read";
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
+    return bytes;
 }
 }  // namespace
 

@@ -15,11 +15,10 @@ engine::StaticReset reset([] { DeepLinkHandler::instance = nullptr; });
 
 constexpr const char* kAllowed[] = {"StartGame", "OtherMethod"};
 
-// A link is outside text: control characters would forge lines of their own in the log.
+// A link is outside text: the device log escapes its control, line and direction characters,
+// and a long one is cut.
 std::string Printable(std::string_view text) {
     std::string out(text.substr(0, DeepLinkHandler::kMaxLinkLength));
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     if (text.size() > DeepLinkHandler::kMaxLinkLength) out += "...";
     return out;
 }

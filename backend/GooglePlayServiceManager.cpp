@@ -172,6 +172,8 @@ engine::Routine GooglePlayServiceManager::AfterFirebase(std::shared_ptr<Attempt>
     if (!attempt->signIn) {
         SetRestoring(false);
         CloseLoadingPage();
+        // The linked device's own sign-in: nothing to choose, the copies are compared now.
+        if (ServerApi::ins) ServerApi::ins->CloudSignedIn();
         co_return;
     }
     id = platform::CloudDocuments::Current().LocalPlayerId();

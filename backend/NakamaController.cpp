@@ -243,7 +243,7 @@ engine::Routine NakamaController::WriteLeaderboardRecordAsync(bool writeInCache,
             engine::Debug::Log("Monthly subscore: " + std::to_string(subscore));
             break;
     }
-    engine::Debug::Log("total subscore2: " + std::to_string(subscore));
+    LogManager::Log("total subscore2: " + std::to_string(subscore));
     std::string board = nakamaId;
     if (!GameManager::IsMainRace()) {
         board = kEventBoard;

@@ -1,5 +1,6 @@
 #include "backend/ServerApi.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
+#include "foundations/RestorableFields.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "platform/DeviceInfo.h"
@@ -24,6 +26,14 @@ constexpr int kDaysFrom1970To2010 = 14610;
 
 std::string Key(ENUM_prefsKeys key) {
     return ToString(key);
+}
+
+// A token from a reply is stored only when it can go into a request header as it is.
+bool TakenToken(const std::string& token) {
+    if (ServerApi::AcceptableToken(token)) return true;
+    LogManager::Warning("A token of " + std::to_string(token.size()) +
+                        " bytes that is empty, too long or not plain text was not stored");
+    return false;
 }
 
 std::string StoredToken() {
@@ -71,6 +81,11 @@ std::string ServerApi::DeviceUniqueIdentifier() {
 
 std::string ServerApi::DeviceUniqueIdentifierNakama() {
     return DeviceId(ENUM_prefsKeys::uuidnakama);
+}
+
+bool ServerApi::AcceptableToken(std::string_view token) {
+    if (token.empty() || token.size() > kMaxTokenBytes || token == kNoToken) return false;
+    return std::all_of(token.begin(), token.end(), [](unsigned char c) { return c > 0x20 && c < 0x7f; });
 }
 
 bool ServerApi::HasToken() {
@@ -154,17 +169,23 @@ engine::Routine ServerApi::Authenticate(std::string userName, bool connectionChe
              auto body = reply.find(1);
              if (body == reply.end()) return;
              const std::optional<Response_STRUCT> response = Response_STRUCT::FromJson(body->second);
-             if (response && response->status == Response_STRUCT::kSuccess)
+             if (response && response->status == Response_STRUCT::kSuccess &&
+                 TakenToken(response->result.token))
                  UplayerPrefs::SetString(Key(ENUM_prefsKeys::Token), response->result.token);
          });
     co_await engine::NextFrame();
 }
 
 namespace {
-// Stores what a first-play or after-offline sign-in issued: token, issue day and name.
+// Stores what a first-play or after-offline sign-in issued: token, issue day and name. A name
+// the rename window would refuse is replaced as an empty one is.
 void StoreIssuedToken(const Result& result) {
+    if (!TakenToken(result.token)) return;
     std::string name = result.user_name;
-    if (name.empty()) name = kNameFallbackPrefix + UserManager::GenerateNewUserName();
+    if (!name.empty() && !AcceptablePlayerName(name))
+        LogManager::Warning(
+            "The server's name for the player is not a name the game takes; a new one is made");
+    if (!AcceptablePlayerName(name)) name = kNameFallbackPrefix + UserManager::GenerateNewUserName();
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::Token), result.token);
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::userName), name);
     UserManager::SetUsername(name);
@@ -209,7 +230,8 @@ engine::Routine ServerApi::RefreshToken() {
         auto body = reply.find(1);
         if (body == reply.end()) return;
         const std::optional<Response_STRUCT> response = Response_STRUCT::FromJson(body->second);
-        if (!response || response->status != Response_STRUCT::kSuccess) return;
+        if (!response || response->status != Response_STRUCT::kSuccess || !TakenToken(response->result.token))
+            return;
         UplayerPrefs::SetString(Key(ENUM_prefsKeys::Token), response->result.token);
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::TokenExpTime), TimeManager::Today());
     });
@@ -250,7 +272,11 @@ nlohmann::json ServerApi::DumpState() const {
               {"succeeded", cloud_.succeeded},
               {"failed", cloud_.failed},
               {"lastWriter", cloud_.lastWriter},
+              {"writers", cloud_.writers},
               {"copiesCompared", !comparedPlayerId_.empty()},
+              {"cloudSignedIn", cloudSignedIn_},
+              {"comparesInRun", comparesInRun_},
+              {"notices", notices_},
               {"lastSyncedAt",
                cloud_.lastSyncedAt.empty() ? nlohmann::json() : nlohmann::json(cloud_.lastSyncedAt)},
               {"gateStops", cloudGateStops_}}}};

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/EventModel.h"
@@ -73,6 +74,9 @@ class ServerApi : public engine::Component, public engine::StateSource {
     static std::string DeviceUniqueIdentifierNakama();
     // Whether a token is stored: absent and "-1" both mean none.
     static bool HasToken();
+    // A token a reply may set: 1 to kMaxTokenBytes visible characters, and not the no-token mark.
+    static constexpr size_t kMaxTokenBytes = 4096;
+    static bool AcceptableToken(std::string_view token);
     // An id from outside, percent-encoded so that it stays one segment of a URL path.
     static std::string PathSegment(const std::string& text);
 
@@ -147,6 +151,17 @@ class ServerApi : public engine::Component, public engine::StateSource {
     // player: the device's data would replace a copy nobody has looked at.
     void CopiesCompared(const std::string& playerId);
     bool CopiesComparedFor(const std::string& playerId) const;
+    // The database's own sign-in succeeded in this run without a choice for the player to make
+    // (the start's chain, the linked device's sign-in in the main scene). From then on, while the
+    // copies have not been compared, they are compared once the cloud answers: a start offline,
+    // or whose probe or read failed, then uploads as usual.
+    static constexpr double kCompareRetrySeconds = 30;
+    void CloudSignedIn();
+    engine::Routine CompareInRun();
+    // What the player is told of a restore, once the main scene shows ("restored", "notRead").
+    void NoticeRestore(const std::string& outcome);
+    static const char* const kRestoredNotice;
+    static const char* const kNotReadNotice;
 
     // ---- account restore and switch ----
     static constexpr int kSwitchTimeout = 60;
@@ -200,12 +215,22 @@ class ServerApi : public engine::Component, public engine::StateSource {
         int failed = 0;
         std::string lastWriter;
         std::string lastSyncedAt;
+        // Writes sent, by writer.
+        std::map<std::string, int> writers;
     };
     void CloudWrite(const std::string& writer, const nlohmann::json& fields, std::function<void(bool)> done);
     engine::Routine WaitImportant(std::shared_ptr<struct ImportantWrite> write);
     void SendImportant(std::function<void(bool)> callback, bool answers);
     CloudTraffic cloud_;
     std::string comparedPlayerId_;
+    bool cloudSignedIn_ = false;
+    bool compareRunning_ = false;
+    double nextCompareAt_ = 0;
+    int comparesInRun_ = 0;
+    std::string pendingNotice_;
+    std::vector<std::string> notices_;
+    void ShowPendingNotice();
+    void StartCompareWhenDue();
     void ReadForChoice();
     void MigrateEmailDocument(const std::string& email, const nlohmann::json& fields);
     void RestoreUIGoogle(const std::string& email, std::function<void(int)> _callback);

@@ -2,6 +2,8 @@
 // filed under an e-mail address, and the game server's saved copy behind the restore-data page.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "backend/GameCenterServiceManager.h"
@@ -10,10 +12,13 @@
 #include "backend/RestoreWithAccountGuiController.h"
 #include "backend/ServerApi.h"
 #include "backend/SignInSteps.h"
+#include "engine/core/Time.h"
 #include "engine/storage/Preferences.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/GameDataJsonHandler.h"
 #include "foundations/LogManager.h"
+#include "foundations/PrefsNumberText.h"
+#include "foundations/RestorableFields.h"
 #include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "platform/CloudDocuments.h"
@@ -55,7 +60,10 @@ std::string FieldText(const Fields& fields, const char* name) {
 nlohmann::ordered_json WithoutDowngrades(const nlohmann::ordered_json& fields) {
     nlohmann::ordered_json kept = nlohmann::ordered_json::object();
     for (const auto& [name, value] : fields.items()) {
-        if (value.is_number() && ServerApi::KeepsDeviceValue(name, static_cast<int>(value.get<int64_t>()))) {
+        std::string why;
+        const auto checked = RestorableFields::Check(name, value, why);
+        if (checked && checked->kind == RestorableFields::Kind::Int &&
+            ServerApi::KeepsDeviceValue(name, checked->whole)) {
             LogManager::Warning("Keeping the device's " + name + " over the cloud's " + value.dump());
             continue;
         }
@@ -73,7 +81,91 @@ void WriteCopy(const nlohmann::ordered_json& copy) {
     GameDataJsonHandler::SaveDataToPrefs(copy);
 }
 
+// A number field of a copy as the start's restore rule reads it; 0 when it is none.
+double CopyNumber(const Fields& copy, const char* name) {
+    const auto it = copy.find(name);
+    if (it == copy.end()) return 0;
+    if (it->is_number()) {
+        const double value = it->get<double>();
+        return std::isfinite(value) ? value : 0;
+    }
+    if (!it->is_string()) return 0;
+    const std::optional<double> value = PrefsNumberText::ParseDouble(it->get<std::string>());
+    return value && std::isfinite(*value) ? *value : 0;
+}
+
+double DeviceNumber(ENUM_prefsKeys key) {
+    const std::optional<double> value = PrefsNumberText::ParseDouble(UplayerPrefs::GetString(Key(key), "-1"));
+    return value && std::isfinite(*value) ? *value : -1;
+}
+
+// The start's restore rule: a higher top vehicle, or the same one with more diamonds or more
+// coins earned.
+bool CloudCopyLeads(const Fields& copy) {
+    const double plane = CopyNumber(copy, "LastFreeCar");
+    const double level = UplayerPrefs::GetInt(Key(ENUM_prefsKeys::LastFreeCar), -1);
+    return plane > level ||
+           (plane == level &&
+            (CopyNumber(copy, "DiamondQuantity") > DeviceNumber(ENUM_prefsKeys::DiamondQuantity) ||
+             CopyNumber(copy, "totalCoinQuantitynew") > DeviceNumber(ENUM_prefsKeys::totalCoinQuantitynew)));
+}
+
 }  // namespace
+
+// Reads the account's copy and sets it beside the device's by the start's rule: the copy that
+// leads stays, and the other is replaced by it (a restore restarts the game on the copy).
+engine::Routine ServerApi::CompareInRun() {
+    compareRunning_ = true;
+    nextCompareAt_ = engine::Time::realtimeSinceStartup + kCompareRetrySeconds;
+    ++comparesInRun_;
+    ServerApi* self = this;
+    struct Running {
+        ServerApi* api;
+        ~Running() {
+            if (ServerApi::ins == api) api->compareRunning_ = false;
+        }
+    } running{self};
+    bool online = false;
+    co_await Probe(false, online);
+    const std::string id = PlayerId();
+    if (!online || NoPlayer(id) || isRestoring || CopiesComparedFor(id)) co_return;
+    struct Answer {
+        bool ended = false;
+        bool ok = false;
+        std::optional<Fields> fields;
+    };
+    auto answer = std::make_shared<Answer>();
+    platform::CloudDocuments::Current().Read(kUsersCollection, id,
+                                             [answer](bool ok, std::optional<Fields> fields) {
+                                                 answer->ended = true;
+                                                 answer->ok = ok;
+                                                 answer->fields = std::move(fields);
+                                             });
+    std::function<bool()> ended = [answer] { return answer->ended; };
+    if (!answer->ended) {
+        const auto wait = engine::WaitUntil(ended);
+        co_await wait;
+    }
+    if (ServerApi::ins != self || isRestoring || SignInPending() || CopiesComparedFor(id)) co_return;
+    if (!answer->ok) {
+        LogManager::Warning("The account's cloud copy could not be read; nothing is sent over it");
+        accountStep_ = "copyNotRead";
+        NoticeRestore("notRead");
+        co_return;
+    }
+    CopiesCompared(id);
+    if (answer->fields && !answer->fields->empty() && CloudCopyLeads(*answer->fields)) {
+        LogManager::Log("The account's cloud copy leads; the game restarts on it");
+        accountStep_ = "restoredInRun";
+        UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), 2);
+        NoticeRestore("restored");
+        WriteCopy(WithoutDowngrades(nlohmann::ordered_json::parse(answer->fields->dump())));
+        co_return;
+    }
+    LogManager::Log("The device's copy leads or the account has none; the cloud saves go on");
+    accountStep_ = answer->fields ? "keptDeviceInRun" : "noCloudCopyInRun";
+    UpdateGameInfoImportant();
+}
 
 bool ServerApi::PlausibleEmail(const std::string& text) {
     if (text.size() < 3 || text.size() > 254 || !platform::CloudDocuments::ValidPath(text)) return false;

@@ -1,4 +1,5 @@
 // The cloud copy of the preferences: the snapshot writers and their gates.
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -12,14 +13,17 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/PrefsKeyExtensions.h"
+#include "foundations/RestorableFields.h"
 #include "foundations/UplayerPrefs.h"
 #include "foundations/WebRequest.h"
+#include "minigames/quiz/SaveSystem.h"
 #include "platform/Achievements.h"
 #include "platform/CloudDocuments.h"
 #include "platform/DeviceInfo.h"
 #include "session/EarningBoosterManager.h"
 #include "session/GameManager.h"
 #include "session/SpeedBoosterManager.h"
+#include "session/SplashManager.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -27,10 +31,6 @@ namespace {
 using namespace signin;
 
 using Fields = nlohmann::json;
-
-bool SignInPending() {
-    return UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1) == 2;
-}
 
 bool CloudReady() {
     return platform::CloudDocuments::Current().available;
@@ -98,14 +98,14 @@ void ServerApi::AddIdleMiniGameKeys(Fields& postData, int totalStories, int tota
     using K = ENUM_prefsKeys;
     LogManager::Log("Gold Thing is " + Key(K::TotalRewards));
     LogManager::Log("Idle Mini game reward is " + Key(K::MiniGameLevelReward));
-    postData["HasSeenToturial"] = UplayerPrefs::GetInt(Key(K::HasSeenToturial), 0) == 1;
+    postData[PrefsKeyExtensions::ToKeyString(K::HasSeenToturial)] = SaveSystem::HasSeenMiniGameToturial();
     for (int c = 0; c < 3; ++c) {
-        const int rewards = PrefsKeyExtensions::GetInt(K::CharacterRewards, 0, 1, c);
+        const int rewards = SaveSystem::GetCharacterRewards(1, c);
         LogManager::Log("CharacterRewards is " + std::to_string(rewards));
         postData[PrefsKeyExtensions::ToKeyString(K::CharacterRewards, 1, c)] = rewards;
     }
-    const int money2 = PrefsKeyExtensions::GetInt(K::TotalRewards, 0, 2);
-    const int money3 = PrefsKeyExtensions::GetInt(K::TotalRewards, 0, 3);
+    const int money2 = SaveSystem::GetTotalRewards(2);
+    const int money3 = SaveSystem::GetTotalRewards(3);
     postData[PrefsKeyExtensions::ToKeyString(K::TotalRewards, 2)] = money2;
     postData[PrefsKeyExtensions::ToKeyString(K::TotalRewards, 3)] = money3;
     LogManager::Log("Money for this is 2 :" + std::to_string(money2));
@@ -116,16 +116,15 @@ void ServerApi::AddIdleMiniGameKeys(Fields& postData, int totalStories, int tota
                 postData[PrefsKeyExtensions::ToKeyString(K::Completed, s, q)] =
                     PrefsKeyExtensions::GetInt(K::Completed, -1, s, q);
         for (int s = 0; s < totalStories; ++s)
-            postData[PrefsKeyExtensions::ToKeyString(K::CurrentStoryLevel, s)] =
-                PrefsKeyExtensions::GetInt(K::CurrentStoryLevel, -1, s);
+            postData[PrefsKeyExtensions::ToKeyString(K::CurrentStoryLevel, s)] = SaveSystem::LoadProgress(s);
     }
-    postData[PrefsKeyExtensions::ToKeyString(K::DemoSeen, 0)] =
-        PrefsKeyExtensions::GetInt(K::DemoSeen, 0, 0) == 1;
+    postData[PrefsKeyExtensions::ToKeyString(K::DemoSeen, 0)] = SaveSystem::HasSeenDemo(0);
 }
 
 // The local data counts as synced only once the database has taken the write.
 void ServerApi::CloudWrite(const std::string& writer, const Fields& fields, std::function<void(bool)> done) {
     ++cloud_.sent;
+    ++cloud_.writers[writer];
     cloud_.lastWriter = writer;
     ServerApi* self = this;
     platform::CloudDocuments::Current().Merge(
@@ -359,15 +358,23 @@ engine::Routine ServerApi::GetPlayerInfoAndroid() {
     const std::string earningTime = ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e);
     const std::string speedSaved = ToString(ENUM_eventPrefsKeys::SpeedBoosterSaveTime_e);
     // The save time belongs to the remaining time it was saved with: both stay or both come.
+    // A field is taken only as a whole number of the int range.
+    auto whole = [&document](const std::string& name) -> std::optional<int> {
+        const auto it = document.find(name);
+        if (it == document.end() || !it->is_number()) return std::nullopt;
+        std::string why;
+        const auto checked = RestorableFields::Check(name, nlohmann::ordered_json(*it), why);
+        if (!checked) LogManager::Warning("The cloud's " + name + " is not taken: " + why);
+        return checked ? std::optional<int>(checked->whole) : std::nullopt;
+    };
     bool keepSpeed = false;
-    if (auto it = document.find(speedTime); it != document.end() && it->is_number())
-        keepSpeed = KeepsDeviceValue(speedTime, static_cast<int>(it->get<int64_t>()));
+    if (const auto value = whole(speedTime)) keepSpeed = KeepsDeviceValue(speedTime, *value);
     for (const std::string& name :
          {Key(ENUM_prefsKeys::HasPurchasedUnlimitedSpeedBoost),
           Key(ENUM_prefsKeys::HasPurchasedUnlimitedEarnings), speedSaved, speedTime, earningTime}) {
-        auto it = document.find(name);
-        if (it == document.end() || !it->is_number()) continue;
-        const int value = static_cast<int>(it->get<int64_t>());
+        const std::optional<int> taken = whole(name);
+        if (!taken) continue;
+        const int value = *taken;
         if ((name == speedSaved && keepSpeed) || KeepsDeviceValue(name, value)) {
             LogManager::Warning("Keeping the device's " + name + " over the cloud's " +
                                 std::to_string(value));
@@ -385,4 +392,39 @@ engine::Routine ServerApi::GetPlayerInfoAndroid() {
 
 void ServerApi::Update() {
     platform::CloudDocuments::Current().Update(engine::Time::realtimeSinceStartup);
+    ShowPendingNotice();
+    StartCompareWhenDue();
+}
+
+const char* const ServerApi::kRestoredNotice = "Your progress was restored from your cloud save.";
+const char* const ServerApi::kNotReadNotice =
+    "Your cloud save could not be read. It is kept, and so is your progress here.";
+
+void ServerApi::NoticeRestore(const std::string& outcome) {
+    if (outcome == "restored") pendingNotice_ = kRestoredNotice;
+    if (outcome == "notRead" && std::find(notices_.begin(), notices_.end(), kNotReadNotice) == notices_.end())
+        pendingNotice_ = kNotReadNotice;
+}
+
+// Shown once the main scene has finished loading, so a restart on a restored copy shows it too.
+void ServerApi::ShowPendingNotice() {
+    if (pendingNotice_.empty() || !GameHudController::ins || !SplashManager::ins ||
+        SplashManager::ins->isExternal || !SplashManager::ins->IsLoadingFinished())
+        return;
+    GameHudController::ins->ShowMsg(pendingNotice_);
+    notices_.push_back(pendingNotice_);
+    pendingNotice_.clear();
+}
+
+void ServerApi::CloudSignedIn() {
+    cloudSignedIn_ = true;
+}
+
+void ServerApi::StartCompareWhenDue() {
+    if (!cloudSignedIn_ || compareRunning_ || isRestoring || !GameManager::ins || SignInPending() ||
+        engine::Time::realtimeSinceStartup < nextCompareAt_)
+        return;
+    const std::string id = PlayerId();
+    if (NoPlayer(id) || CopiesComparedFor(id) || !CloudReady()) return;
+    StartCoroutine(CompareInRun());
 }

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +22,33 @@ using Json = nlohmann::json;
 std::optional<int32_t> WholeNumber(const std::string& text) {
     const Json node = text;
     return ReplyTree::Int32(&node);
+}
+
+// The latest instant the game's clock takes: 2200-01-01 00:00 UTC.
+constexpr double kLastUnixSecond = 7258118400.0;
+
+// A number of the description, read through its text: finite, within [min, max] and, for a
+// whole number, without a fraction. An absent member passes; anything else present does not.
+bool NumberInRange(const Json* node, double min, double max, bool whole) {
+    if (!node) return true;
+    const std::string text = ReplyTree::Text(node);
+    double value = 0;
+    const auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || stop != text.data() + text.size()) return false;
+    return std::isfinite(value) && value >= min && value <= max && (!whole || value == std::trunc(value));
+}
+
+// Why the description's numbers cannot be taken; empty when they can. A prize that is text stays
+// the 0 it always was; a prize that is a number must be a whole one of the int range, not below 0.
+std::string MalformedNumbers(const Json* root, const Json& prizes) {
+    constexpr double kIntMax = std::numeric_limits<int32_t>::max();
+    if (!NumberInRange(ReplyTree::Member(root, "level"), 0, kIntMax, true)) return "level";
+    if (!NumberInRange(ReplyTree::Member(root, "start_time"), 0, kLastUnixSecond, false)) return "start_time";
+    if (!NumberInRange(ReplyTree::Member(root, "end_time"), 0, kLastUnixSecond, false)) return "end_time";
+    if (prizes.is_array())
+        for (const Json& element : prizes)
+            if (element.is_number() && !NumberInRange(&element, 0, kIntMax, true)) return "prize";
+    return {};
 }
 }  // namespace
 
@@ -58,6 +88,13 @@ engine::Routine ServerApi::CheckEventState(std::function<void(EventModel)> callB
         co_return;
     }
     LogManager::Error(std::to_string(*appVersion) + "   " + std::to_string(*required));
+    if (const std::string member = MalformedNumbers(root, *prizes); !member.empty()) {
+        LogManager::Warning(
+            "CheckEventState: the description's " + member + " \"" +
+            ReplyTree::Text(member == "prize" ? nullptr : ReplyTree::Member(root, member.c_str())) +
+            "\" is not a number the game takes; the description is refused");
+        co_return;
+    }
 
     if (*appVersion < *required) {
         if (!oneTimeEventVersionMsg) {

@@ -2,6 +2,7 @@
 
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
+#include "foundations/UplayerPrefs.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -35,6 +36,10 @@ void CloseChoicePage() {
 void ClosePlayServicePage() {
     HudEvenetHandler* hub = Hub();
     if (hub && hub->playServiceWindow && hub->playServiceWindow->activeSelf()) hub->ClosePlayService();
+}
+
+bool SignInPending() {
+    return UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignInChecker), -1) == 2;
 }
 
 }  // namespace signin

@@ -16,6 +16,8 @@ void ShowMessage(const std::string& text);
 void CloseLoadingPage();
 // The API client's flag that holds the cloud writers back while local data may be replaced.
 void SetRestoring(bool on);
+// A requested sign-in is deciding which copy to keep (`SignInChecker` 2): no cloud write goes.
+bool SignInPending();
 // Closing a page that is not up would also turn the playfield's taps back on under another page.
 void CloseChoicePage();
 void ClosePlayServicePage();

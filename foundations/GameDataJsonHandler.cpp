@@ -7,6 +7,7 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/LooseValue.h"
+#include "foundations/RestorableFields.h"
 #include "foundations/SecretKeys.h"
 #include "foundations/UplayerPrefs.h"
 
@@ -38,68 +39,39 @@ void GameDataJsonHandler::SaveDataToPrefs(const nlohmann::ordered_json& dataObje
         if (closeLoadingPage) closeLoadingPage();
         return;
     }
-    for (const auto& [key, value] : dataObject.items()) SaveEntry(key, value);
+    int leftOut = 0;
+    for (const auto& [key, value] : dataObject.items())
+        if (!SaveEntry(key, value)) ++leftOut;
+    // An id, a token or an unknown name is left out unlogged, one count for all.
+    if (leftOut > 0)
+        LogManager::Warning("The restore left out " + std::to_string(leftOut) +
+                            " fields of the copy that no upload writes");
     if (restartGame) restartGame();
 }
 
-void GameDataJsonHandler::SaveEntry(const std::string& key, const nlohmann::ordered_json& value) {
-    try {
-        if (key.empty()) {
-            LogManager::Warning("Skipping item with null/empty key for key=" + key);
-            return;
-        }
-        if (value.is_null()) {
-            LogManager::Warning("Skipping null value for key=" + key);
-            return;
-        }
-        if (SaveByCatalogueType(key, value)) {
-            LogManager::Log("[Fallback Save First] " + key + " = " + Shown(key, value));
-            return;
-        }
-        SaveByValueKind(key, value);
-        LogManager::Log("[Fallback Save] " + key + " = " + Shown(key, value));
-        LogManager::Log("TYPE of " + key + " = " + LooseValue::TypeName(value));
-    } catch (const std::exception& e) {
+bool GameDataJsonHandler::SaveEntry(const std::string& key, const nlohmann::ordered_json& value) {
+    if (key.empty()) {
+        LogManager::Warning("Skipping item with null/empty key for key=" + key);
+        return true;
+    }
+    if (value.is_null()) {
+        LogManager::Warning("Skipping null value for key=" + key);
+        return true;
+    }
+    const std::optional<RestorableFields::Kind> kind = RestorableFields::KindOf(key);
+    if (!kind) return false;
+    std::string why;
+    const std::optional<RestorableFields::Value> checked = RestorableFields::Check(key, value, why);
+    if (!checked) {
         LogManager::Error("Failed to save key=" + key + ", " + "value=" + Shown(key, value) + ", " +
-                          "type=" + LooseValue::TypeName(value) + "\n" + e.what());
+                          "type=" + LooseValue::TypeName(value) + "\n" + why);
+        return true;
     }
-}
-
-// False when the key is no catalogue member with a declared type.
-bool GameDataJsonHandler::SaveByCatalogueType(const std::string& key, const nlohmann::ordered_json& value) {
-    std::optional<ENUM_prefsKeys> member = TryParsePrefsKey(key);
-    if (!member) return false;
-    std::optional<TypeAttribute> type = GetTypeAttribute(*member);
-    if (!type) return false;
-    if (type->type == "int") {
-        Trace("#### 1 ", key, value);
-        UplayerPrefs::SetInt(key, LooseValue::ToInt(value));
-    } else if (type->type == "string") {
-        Trace("#### 2 ", key, value);
-        UplayerPrefs::SetString(key, LooseValue::ToText(value));
-    } else if (type->type == "float") {
-        Trace("#### 3 ", key, value);
-        UplayerPrefs::SetFloat(key, LooseValue::ToFloat(value));
-    } else {
-        LogManager::Warning("Unknown TypeAttribute for key=" + key);
-    }
+    static constexpr const char* kLine[] = {"#### 1 ", "#### 2 ", "#### 3 "};
+    Trace(kLine[static_cast<int>(*kind)], key, value);
+    RestorableFields::Write(key, *checked);
+    LogManager::Log("[Fallback Save First] " + key + " = " + Shown(key, value));
     return true;
-}
-
-void GameDataJsonHandler::SaveByValueKind(const std::string& key, const nlohmann::ordered_json& value) {
-    if (value.is_number_integer()) {
-        Trace("#### part 4 ", key, value);
-        UplayerPrefs::SetInt(key, LooseValue::ToInt(value));
-    } else if (value.is_number_float()) {
-        Trace("#### part 5 ", key, value);
-        UplayerPrefs::SetFloat(key, LooseValue::ToFloat(value));
-    } else if (value.is_string()) {
-        Trace("#### part 6 ", key, value);
-        UplayerPrefs::SetString(key, value.get<std::string>());
-    } else if (value.is_boolean()) {
-        Trace("#### part 6 ", key, value);
-        UplayerPrefs::SetInt(key, value.get<bool>() ? 1 : 0);
-    }
 }
 
 std::optional<GameDataJson> GameDataJsonHandler::StringToObj(std::string_view dataString) {

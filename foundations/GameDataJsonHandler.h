@@ -20,8 +20,9 @@ class GameDataJsonHandler {
     // HudEvenetHandler::CloseLoadingPage, when the window hub exists.
     static std::function<void()> closeLoadingPage;
 
-    // dataObject: key text to value (number, text or bool); a null value is "missing". Each
-    // entry is stored on its own and a failing one is logged and skipped; then the game restarts.
+    // dataObject: key text to value (number, text or bool); a null value is "missing". Only the
+    // fields an upload writes are taken, each checked (RestorableFields); each is stored on its
+    // own and a failing one is logged and skipped; then the game restarts.
     // Nothing, or an empty object, signs the account out instead.
     static void SaveDataToPrefs(const nlohmann::ordered_json& dataObject);
     // None (with a log line) for text that is not a JSON object of the snapshot's shape.
@@ -31,7 +32,6 @@ class GameDataJsonHandler {
     static std::string OldJsonToString();
 
   private:
-    static void SaveEntry(const std::string& key, const nlohmann::ordered_json& value);
-    static bool SaveByCatalogueType(const std::string& key, const nlohmann::ordered_json& value);
-    static void SaveByValueKind(const std::string& key, const nlohmann::ordered_json& value);
+    // False for a field no upload writes.
+    static bool SaveEntry(const std::string& key, const nlohmann::ordered_json& value);
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileInput.h"
 #include "engine/core/FileOutput.h"
 #include "engine/core/Statics.h"
 
@@ -71,12 +72,15 @@ void LocalAchievements::Unlock(const std::string& id) {
 
 // A file that cannot be read leaves nothing unlocked, with a line in the log.
 void LocalAchievements::Read() {
-    std::ifstream in(FilePath());
-    if (!in) return;
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    std::string problem;
+    const auto outcome =
+        engine::FileInput::Read(FilePath(), engine::BoundedJson::kReply.maxBytes, text, problem);
+    if (outcome == engine::FileInput::Outcome::Refused)
+        engine::Debug::LogWarning("The achievements file is not read: " + problem);
+    if (outcome != engine::FileInput::Outcome::Read) return;
     const std::optional<nlohmann::json> data =
-        engine::BoundedJson::Parse(text.str(), "The achievements file", engine::BoundedJson::kReply);
+        engine::BoundedJson::Parse(text, "The achievements file", engine::BoundedJson::kReply);
     if (!data || !data->is_object()) return;
     if (const auto list = data->find("unlocked"); list != data->end() && list->is_array())
         for (const nlohmann::json& id : *list)

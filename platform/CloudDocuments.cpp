@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 #include <algorithm>
+
 #include <cstdlib>
 #include <random>
 #include <utility>
+#include "engine/core/BoundedJson.h"
+#include "engine/core/Debug.h"
 
 namespace platform {
 namespace {
@@ -32,9 +35,11 @@ class Statement {
     }
     bool Row() { return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW; }
     bool Done() { return stmt_ && sqlite3_step(stmt_) == SQLITE_DONE; }
+    // Every byte of the column, NUL included.
     std::string Text(int column) const {
         const unsigned char* text = sqlite3_column_text(stmt_, column);
-        return text ? reinterpret_cast<const char*>(text) : "";
+        const int bytes = sqlite3_column_bytes(stmt_, column);
+        return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes)) : "";
     }
     int Int(int column) const { return sqlite3_column_int(stmt_, column); }
 
@@ -157,14 +162,42 @@ void CloudDocuments::Update(double realSeconds) {
     for (Call& call : due) call.run();
 }
 
-std::optional<CloudDocuments::Fields> CloudDocuments::Peek(const std::string& collection,
-                                                           const std::string& id) const {
+std::optional<std::string> CloudDocuments::Body(const std::string& collection, const std::string& id) const {
     Statement read(db_, "SELECT body FROM documents WHERE collection = ?1 AND id = ?2");
     read.Bind(1, collection);
     read.Bind(2, id);
     if (!read.Row()) return std::nullopt;
-    Fields fields = Fields::parse(read.Text(0), nullptr, false);
-    if (!fields.is_object()) return std::nullopt;
+    return read.Text(0);
+}
+
+void CloudDocuments::PutBody(const std::string& collection, const std::string& id, const std::string& body) {
+    Statement write(db_, "INSERT OR REPLACE INTO documents (collection, id, body) VALUES (?1, ?2, ?3)");
+    write.Bind(1, collection);
+    write.Bind(2, id);
+    write.Bind(3, body);
+    write.Done();
+}
+
+CloudDocuments::Stored CloudDocuments::Load(const std::string& collection, const std::string& id,
+                                            Fields& fields) const {
+    const std::optional<std::string> body = Body(collection, id);
+    if (!body) return Stored::Absent;
+    std::optional<Fields> parsed =
+        engine::BoundedJson::Parse(*body, "The cloud document " + collection + "/" + id,
+                                   engine::JsonLimits{kMaxDocumentBytes, kMaxDocumentDepth});
+    if (!parsed || !parsed->is_object()) {
+        if (parsed)
+            engine::Debug::LogWarning("The cloud document " + collection + "/" + id + " is not an object");
+        return Stored::Unreadable;
+    }
+    fields = std::move(*parsed);
+    return Stored::Found;
+}
+
+std::optional<CloudDocuments::Fields> CloudDocuments::Peek(const std::string& collection,
+                                                           const std::string& id) const {
+    Fields fields;
+    if (Load(collection, id, fields) != Stored::Found) return std::nullopt;
     return fields;
 }
 
@@ -190,15 +223,22 @@ void CloudDocuments::Write(const std::string& collection, const std::string& id,
     if (!fails) writes.push_back(collection + "/" + id);
     Queue([this, collection, id, fields, merge, fails, done = std::move(done)] {
         bool ok = false;
-        if (!fails) {
-            Fields body = merge ? Peek(collection, id).value_or(Fields::object()) : Fields::object();
+        Fields body = Fields::object();
+        // A merge into a copy that cannot be read would replace it: the copy stays as it is.
+        const bool unreadable = !fails && merge && Load(collection, id, body) == Stored::Unreadable;
+        if (!fails && !unreadable) {
             for (auto& [name, value] : fields.items()) body[name] = value;
-            Statement write(db_,
-                            "INSERT OR REPLACE INTO documents (collection, id, body) VALUES (?1, ?2, ?3)");
-            write.Bind(1, collection);
-            write.Bind(2, id);
-            write.Bind(3, body.dump());
-            ok = write.Done();
+            // Text that is not UTF-8 goes in replaced, so the body stays readable JSON; a body the
+            // database could not hand back is not written.
+            const std::string text = body.dump(-1, ' ', false, Fields::error_handler_t::replace);
+            if (text.size() <= kMaxDocumentBytes) {
+                Statement write(
+                    db_, "INSERT OR REPLACE INTO documents (collection, id, body) VALUES (?1, ?2, ?3)");
+                write.Bind(1, collection);
+                write.Bind(2, id);
+                write.Bind(3, text);
+                ok = write.Done();
+            }
         }
         if (done) done(ok);
     });
@@ -208,11 +248,13 @@ void CloudDocuments::Read(const std::string& collection, const std::string& id, 
     const bool fails = TakeFailure() || !ValidPath(collection) || !ValidPath(id);
     Queue([this, collection, id, fails, done = std::move(done)] {
         if (!done) return;
-        if (fails) {
+        Fields fields;
+        const Stored stored = fails ? Stored::Unreadable : Load(collection, id, fields);
+        if (stored == Stored::Unreadable) {
             done(false, std::nullopt);
             return;
         }
-        done(true, Peek(collection, id));
+        done(true, stored == Stored::Found ? std::optional<Fields>(std::move(fields)) : std::nullopt);
     });
 }
 

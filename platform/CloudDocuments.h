@@ -79,8 +79,18 @@ class CloudDocuments {
     std::string LocalPlayerEmail() const;
     void SetLocalPlayerEmail(const std::string& email);
 
-    // Reads at once, for the dump and tests; no latency, no scripted failure.
+    // A stored body larger than this, nested deeper, not JSON or not an object cannot be read:
+    // a read of it fails (it is never taken for a missing document) and no write touches it.
+    static constexpr size_t kMaxDocumentBytes = 1u << 20;
+    static constexpr int kMaxDocumentDepth = 32;
+
+    // Reads at once, for the dump and tests; no latency, no scripted failure. None for a missing
+    // document and for one that cannot be read.
     std::optional<Fields> Peek(const std::string& collection, const std::string& id) const;
+    // The stored body as it is, byte for byte; none for a missing document.
+    std::optional<std::string> Body(const std::string& collection, const std::string& id) const;
+    // Stores a body as it is, unchecked: a copy damaged on the remote side, for tests and tools.
+    void PutBody(const std::string& collection, const std::string& id, const std::string& body);
     int DocumentCount(const std::string& collection) const;
 
     // A collection or id that is empty, has '/' or control characters, or is too long is refused.
@@ -91,6 +101,8 @@ class CloudDocuments {
     static void Install(std::shared_ptr<CloudDocuments> database);
 
   private:
+    enum class Stored { Absent, Unreadable, Found };
+    Stored Load(const std::string& collection, const std::string& id, Fields& fields) const;
     struct Call {
         double due;
         std::function<void()> run;

@@ -11,7 +11,8 @@ namespace platform {
 // The device's own system log, which a phone keeps apart from the screen and the game's gated
 // development log. Here its lines are appended to "device.log" in the data folder (moved aside
 // to "device.log.1" past 1 MiB) and kept in memory for tests; warnings and errors also go to the
-// engine's log.
+// engine's log. Line breaks, control and direction characters are escaped, so that one call is
+// one line as written. The file is opened once, without following a link or waiting on a pipe.
 class DeviceLog {
   public:
     static constexpr const char* kFileName = "device.log";
@@ -24,6 +25,8 @@ class DeviceLog {
     };
 
     static void Write(engine::LogLevel level, std::string_view text);
+    // The text with line breaks, control and direction characters written as escapes.
+    static std::string Escaped(std::string_view text);
     // The last lines written in this process run, oldest first.
     static const std::vector<Line>& lines();
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileInput.h"
 #include "engine/core/Statics.h"
 
 namespace platform {
@@ -39,20 +40,20 @@ void LocalRemoteConfig::SetDefaults(const Values& defaults) {
 // The file is the service's answer, so every fetch reads it again whatever the cache age.
 bool LocalRemoteConfig::Fetch(double /*cacheAgeSeconds*/) {
     const std::filesystem::path path = FilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        fetched_.clear();
-        return true;
-    }
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        ReportUnreadable(path, "read failed");
-        return false;
+    std::string text;
+    std::string problem;
+    switch (engine::FileInput::Read(path, engine::BoundedJson::kReply.maxBytes, text, problem)) {
+        case engine::FileInput::Outcome::Absent:
+            fetched_.clear();
+            return true;
+        case engine::FileInput::Outcome::Refused:
+            ReportUnreadable(path, problem);
+            return false;
+        case engine::FileInput::Outcome::Read:
+            break;
     }
     const std::optional<nlohmann::json> parsed = engine::BoundedJson::Parse(
-        text.str(), "Remote configuration " + path.string(), engine::BoundedJson::kReply);
+        text, "Remote configuration " + path.string(), engine::BoundedJson::kReply);
     if (!parsed) return false;
     const nlohmann::json& document = *parsed;
     if (!document.is_object()) {

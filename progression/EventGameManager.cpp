@@ -2,7 +2,9 @@
 
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,12 +53,15 @@ bool EventGameTest() {
     return DevelopmentManager::ins && DevelopmentManager::ins->EventGameTest;
 }
 
+// 2200-01-01 00:00 UTC, the end of the game's clock.
+constexpr double kLastEventSecond = 7258118400.0;
+
 std::optional<double> Decimal(const std::string& text) {
     if (text.empty()) return std::nullopt;
     try {
         size_t used = 0;
         const double value = std::stod(text, &used);
-        if (used != text.size()) return std::nullopt;
+        if (used != text.size() || !std::isfinite(value)) return std::nullopt;
         return value;
     } catch (...) {
         return std::nullopt;
@@ -142,7 +147,10 @@ void EventGameManager::HandleEventState(const EventModel& model) {
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::EventExpiredTime), model.end_time);
     const std::optional<double> end = Decimal(model.end_time);
     const std::optional<double> level = Decimal(model.level);
-    if (!end || !level) {
+    // Beyond the clock's range an event would never end; a level beyond the int range would not
+    // convert.
+    if (!end || !level || *end < 0 || *end > kLastEventSecond || *level < 0 ||
+        *level > std::numeric_limits<int>::max()) {
         LogManager::Warning("EventGameManager: unreadable end_time \"" + model.end_time + "\" or level \"" +
                             model.level + "\"");
         if (!GameManager::IsMainRace()) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/core/BoundedJson.h"
+#include "engine/core/FileInput.h"
 #include "engine/core/FileOutput.h"
 #include "foundations/LogManager.h"
 #include "progression/CountryRepository.h"
@@ -170,8 +171,10 @@ bool UserInfo::WriteCache(const std::string& path, const std::vector<UserInfo>& 
 }
 
 std::optional<std::vector<UserInfo>> UserInfo::ReadCache(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    return FromCacheText(text.str());
+    std::string text;
+    std::string problem;
+    if (engine::FileInput::Read(path, engine::BoundedJson::kReply.maxBytes, text, problem) ==
+        engine::FileInput::Outcome::Refused)
+        LogManager::Warning("Leaderboard cache not read: " + problem);
+    return FromCacheText(text);
 }

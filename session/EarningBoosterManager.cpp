@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "backend/ServerApi.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
@@ -132,6 +133,8 @@ engine::Routine EarningBoosterManager::TimerTick() {
 
 void EarningBoosterManager::SaveRemainingTime() {
     UplayerPrefs::SetInt(RemainingKey(), isInfiniteBoost ? kPermanentMarker : remainingTime);
+    // The booster's time and the lifetime purchases go to the cloud copy with every save.
+    if (ServerApi::ins) ServerApi::ins->UpdateGameInfoImportant();
 }
 
 // The quit-time loader measures the absence at each start and resume; a load that follows no

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "ui/SoundManager.h"
 
@@ -22,13 +23,27 @@ void HelicopterSound::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
+// A mini-game's rank flag keeps the engine quiet until the mini-game is left.
+bool HelicopterSound::Silenced() {
+    return VuraDezMiniGameManager::InDuriRarForRank || MiniGameManager::InMiniMergeGameForRank;
+}
+
+void HelicopterSound::Update() {
+    if (Silenced() && audioSource && audioSource->isPlaying()) audioSource->Stop();
+}
+
 void HelicopterSound::PlaySoundFx() {
-    if (audioSource && SoundManager::GetSoundState()) audioSource->Play();
+    if (!audioSource) return;
+    if (Silenced()) {
+        audioSource->Stop();
+        return;
+    }
+    if (SoundManager::GetSoundState()) audioSource->Play();
 }
 
 void HelicopterSound::OnChangeSoundState() {
     if (!audioSource) return;
-    if (SoundManager::GetSoundState()) {
+    if (SoundManager::GetSoundState() && !Silenced()) {
         audioSource->Play();
     } else {
         audioSource->Stop();

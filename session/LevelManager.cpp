@@ -97,7 +97,7 @@ bool LevelManager::IsLevelUpBeforeAddXp(double xpValue) const {
 
 void LevelManager::GotoNextLevel(int newLevelIndex) {
     if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
-    GameEvents::RaiseOnNextLevel();
+    GameEvents::OnNextLevel.Raise();
     if (ParkingLotManager::ins) ParkingLotManager::ins->RemoveAllInBoxCar();
     if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->ShowLevelUpPage(newLevelIndex);
     if (ParkingLotManager::ins) ParkingLotManager::ins->LevelUpMap(true);

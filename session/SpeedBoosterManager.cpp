@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "backend/ServerApi.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
@@ -272,6 +273,8 @@ int SpeedBoosterManager::GetTurboSorting() {
 void SpeedBoosterManager::SaveRemainingTime() {
     UplayerPrefs::SetInt(RemainingKey(), remainingTime);
     UplayerPrefs::SetString(SaveTimeKey(), PrefsNumberText::FormatInt64(UnixNow()));
+    // The booster's time and the lifetime purchases go to the cloud copy with every save.
+    if (ServerApi::ins) ServerApi::ins->UpdateGameInfoImportant();
 }
 
 // A stored value that does not parse counts as none, so a damaged save never grants time.

@@ -10,9 +10,11 @@
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
+#include "foundations/RestorableFields.h"
 #include "foundations/UplayerPrefs.h"
 #include "platform/Achievements.h"
 #include "platform/CloudDocuments.h"
+#include "platform/DeviceLog.h"
 #include "session/SplashManager.h"
 
 namespace {
@@ -41,6 +43,14 @@ std::optional<double> Real(const std::string& text) {
     }
 }
 
+// The lines the device log gets whatever the development switch.
+void Direct(const std::string& line) {
+    platform::DeviceLog::Write(engine::LogLevel::Info, line);
+}
+void DirectWarning(const std::string& line) {
+    platform::DeviceLog::Write(engine::LogLevel::Warning, line);
+}
+
 std::string TypeName(const Json& value) {
     if (value.is_number_integer()) return "long";
     if (value.is_number_float()) return "double";
@@ -52,18 +62,18 @@ double CloudNumber(const std::string& name, const Json& value, const char* targe
     const std::string prefix = "AutoRestore: " + name;
     if (value.is_number_integer() || value.is_number_float()) {
         const double v = value.get<double>();
-        LogManager::Log(prefix + " is " + TypeName(value) + ", " + target + " = " + value.dump());
+        Direct(prefix + " is " + TypeName(value) + ", " + target + " = " + value.dump());
         return v;
     }
     if (value.is_string()) {
         if (auto v = Real(value.get<std::string>())) {
-            LogManager::Log(prefix + " is string, " + target + " = " + value.get<std::string>());
+            Direct(prefix + " is string, " + target + " = " + value.get<std::string>());
             return *v;
         }
-        LogManager::Warning(prefix + " string could not be converted to double, " + target + " set to 0");
+        DirectWarning(prefix + " string could not be converted to double, " + target + " set to 0");
         return 0;
     }
-    LogManager::Warning(prefix + " is " + TypeName(value) + ", " + target + " set to 0");
+    DirectWarning(prefix + " is " + TypeName(value) + ", " + target + " set to 0");
     return 0;
 }
 
@@ -71,7 +81,7 @@ int CloudLevel(const std::string& name, const Json& value) {
     const std::string prefix = "AutoRestore: " + name;
     if (value.is_number_integer()) {
         const auto v = static_cast<int32_t>(static_cast<uint32_t>(value.get<int64_t>() & 0xffffffff));
-        LogManager::Log(prefix + " is long, lastPlane = " + std::to_string(v));
+        Direct(prefix + " is long, lastPlane = " + std::to_string(v));
         return v;
     }
     if (value.is_string()) {
@@ -79,44 +89,21 @@ int CloudLevel(const std::string& name, const Json& value) {
         int v = 0;
         auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec == std::errc() && stop == text.data() + text.size() && !text.empty()) {
-            LogManager::Log(prefix + " is string, lastPlane = " + std::to_string(v));
+            Direct(prefix + " is string, lastPlane = " + std::to_string(v));
             return v;
         }
-        LogManager::Warning(prefix + " string could not be converted to int, lastPlane set to 0");
+        DirectWarning(prefix + " string could not be converted to int, lastPlane set to 0");
         return 0;
     }
-    LogManager::Warning(prefix + " is " + TypeName(value) + ", lastPlane set to 0");
+    DirectWarning(prefix + " is " + TypeName(value) + ", lastPlane set to 0");
     return 0;
 }
 
-int ToInt(const Json& value) {
-    if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-    if (value.is_number()) return static_cast<int>(value.get<int64_t>());
-    if (value.is_string()) {
-        const std::string text = value.get<std::string>();
-        int v = 0;
-        auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-        if (ec != std::errc() || stop != text.data() + text.size() || text.empty())
-            throw std::invalid_argument("'" + text + "' is not a whole number");
-        return v;
-    }
-    throw std::invalid_argument(std::string("a ") + value.type_name() + " is not a whole number");
-}
-
-std::string ToText(const Json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
-}
-
-// What the device has bought for life, or the booster time it still holds, stays when the
-// cloud copy has less of it.
-bool WouldDowngrade(const std::string& name, const Json& value) {
-    int cloud = 0;
-    try {
-        cloud = ToInt(value);
-    } catch (const std::invalid_argument&) {
-        return UplayerPrefs::HasKey(name) && ServerApi::KeepsDeviceValue(name, -1);
-    }
-    return ServerApi::KeepsDeviceValue(name, cloud);
+// A value for a log line: long text cut, control characters escaped.
+std::string Shown(const Json& value) {
+    std::string text = value.dump(-1, ' ', true, Json::error_handler_t::replace);
+    if (text.size() > 200) text = text.substr(0, 200) + "...";
+    return text;
 }
 
 }  // namespace
@@ -124,7 +111,9 @@ bool WouldDowngrade(const std::string& name, const Json& value) {
 // The start scene goes with the scene load: the outcome is kept with the API client for the dump.
 void SplashManager::Settle(const std::string& outcome) {
     autoLoginResult = outcome;
-    if (ServerApi::ins) ServerApi::ins->startRestore = outcome;
+    if (!ServerApi::ins) return;
+    ServerApi::ins->startRestore = outcome;
+    ServerApi::ins->NoticeRestore(outcome);
 }
 
 engine::Routine SplashManager::AutoLogin(bool& result) {
@@ -150,6 +139,7 @@ engine::Routine SplashManager::AutoLogin(bool& result) {
         FailAutoLogin();
         co_return;
     }
+    if (ServerApi::ins) ServerApi::ins->CloudSignedIn();
     std::string id;
     if (!GetGoogleUID(id)) {
         LogManager::Error("Invalid Google Play UID.");
@@ -271,11 +261,19 @@ engine::Routine SplashManager::RestoreGoogleAccountAsync(bool& result) {
         std::from_chars(text.data(), text.data() + text.size(), local);
     }
     int64_t server = 0;
-    if (auto it = MainData.find("LastUpdateTime"); it != MainData.end() && it->is_number())
-        server = it->is_number_integer() ? it->get<int64_t>() : static_cast<int64_t>(it->get<double>());
+    if (auto it = MainData.find("LastUpdateTime"); it != MainData.end() && it->is_number()) {
+        // A real number is cut to a whole one; one beyond the 64-bit range reads 0.
+        const double real = it->get<double>();
+        if (it->is_number_integer())
+            server = it->get<int64_t>();
+        else if (std::isfinite(real) && std::fabs(real) < 9.2e18)
+            server = static_cast<int64_t>(real);
+    }
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::LastServerUpdateTime), std::to_string(server));
     LogManager::Log("SYNC CHECK | Local: " + std::to_string(local) + " | Server: " + std::to_string(server));
     for (const auto& [name, value] : MainData.items()) {
+        LogManager::Log("AutoRestore: " + name + " = " + Shown(value));
+        Direct(name);
         if (value.is_null()) continue;
         if (name == "LastFreeCar") lastPlane = CloudLevel(name, value);
         if (name == "DiamondQuantity") lastDiamond = CloudNumber(name, value, "lastDiamond");
@@ -308,10 +306,10 @@ bool SplashManager::SwitchToUserAccountDataAsync() {
                                                                           : nullptr;
         if (line) {
             SaveDataToPrefs(MainData);
-            LogManager::Log(line);
+            Direct(line);
             Settle("restored");
         } else {
-            LogManager::Log("Local data is better than server data. Keeping local data.");
+            Direct("Local data is better than server data. Keeping local data.");
             Settle("keptDevice");
         }
         UplayerPrefs::SetInt(Key(ENUM_prefsKeys::PlayServiceSignIn), 2);
@@ -331,6 +329,7 @@ void SplashManager::SaveDataToPrefs(const Json& dataObject) {
     }
     // A restore lands whole or, if the process dies, not at all.
     engine::PrefsBatch together;
+    int leftOut = 0;
     for (const auto& [name, value] : dataObject.items()) {
         if (name.empty()) {
             LogManager::Warning("Skipping item with null/empty key for key=" + name);
@@ -340,50 +339,34 @@ void SplashManager::SaveDataToPrefs(const Json& dataObject) {
             LogManager::Warning("Skipping null value for key=" + name);
             continue;
         }
-        try {
-            if (WouldDowngrade(name, value)) {
-                LogManager::Warning("Keeping the device's " + name + " over the cloud's " + value.dump());
-                continue;
-            }
-            const auto member = TryParsePrefsKey(name);
-            const auto type = member ? GetTypeAttribute(*member) : std::nullopt;
-            if (type) {
-                if (type->type == "int") {
-                    LogManager::Error("#### 1 " + name + " : " + value.dump());
-                    UplayerPrefs::SetInt(name, ToInt(value));
-                } else if (type->type == "string") {
-                    LogManager::Error("#### 2 " + name + " : " + value.dump());
-                    UplayerPrefs::SetString(name, ToText(value));
-                } else if (type->type == "float") {
-                    LogManager::Error("#### 3 " + name + " : " + value.dump());
-                    if (!value.is_number()) throw std::invalid_argument("not a real number");
-                    UplayerPrefs::SetFloat(name, value.get<float>());
-                } else {
-                    LogManager::Warning("Unknown TypeAttribute for key=" + name);
-                }
-                LogManager::Log("[Fallback Save First] " + name + " = " + value.dump());
-                continue;
-            }
-            if (value.is_number_integer()) {
-                LogManager::Error("#### part 4 " + name + " : " + value.dump());
-                UplayerPrefs::SetInt(name, static_cast<int>(value.get<int64_t>()));
-            } else if (value.is_number_float()) {
-                LogManager::Error("#### part 5 " + name + " : " + value.dump());
-                UplayerPrefs::SetFloat(name, value.get<float>());
-            } else if (value.is_string()) {
-                LogManager::Error("#### part 6 " + name + " : " + value.dump());
-                UplayerPrefs::SetString(name, value.get<std::string>());
-            } else if (value.is_boolean()) {
-                LogManager::Error("#### part 6 " + name + " : " + value.dump());
-                UplayerPrefs::SetInt(name, value.get<bool>() ? 1 : 0);
-            }
-            LogManager::Log("[Fallback Save] " + name + " = " + value.dump());
-            LogManager::Log("TYPE of " + name + " = " + TypeName(value));
-        } catch (const std::exception& error) {
-            LogManager::Error("Failed to save key=" + name + ", value=" + value.dump() +
-                              ", type=" + TypeName(value) + "\n" + error.what());
+        // A field no upload writes (an id, a token, an unknown name) is left out unlogged, one
+        // count for all: a copy may hold any number of them.
+        if (!RestorableFields::KindOf(name)) {
+            ++leftOut;
+            continue;
         }
+        std::string why;
+        const std::optional<RestorableFields::Value> checked =
+            RestorableFields::Check(name, nlohmann::ordered_json(value), why);
+        if (!checked) {
+            LogManager::Warning("Failed to save key=" + name + ", type=" + TypeName(value) + "\n" + why);
+            continue;
+        }
+        // What the device has bought for life, or the booster time it still holds, stays when
+        // the cloud copy has less of it.
+        if (checked->kind == RestorableFields::Kind::Int &&
+            ServerApi::KeepsDeviceValue(name, checked->whole)) {
+            LogManager::Warning("Keeping the device's " + name + " over the cloud's " + Shown(value));
+            continue;
+        }
+        static constexpr const char* kLine[] = {"#### 1 ", "#### 2 ", "#### 3 "};
+        LogManager::Error(kLine[static_cast<int>(checked->kind)] + name + " : " + Shown(value));
+        RestorableFields::Write(name, *checked);
+        LogManager::Log("[Fallback Save First] " + name + " = " + Shown(value));
     }
+    if (leftOut > 0)
+        LogManager::Warning("The restore left out " + std::to_string(leftOut) +
+                            " fields of the copy that no upload writes");
 }
 
 // A failed chain leaves the cloud saves working: nothing is restoring and no sign-in waits.

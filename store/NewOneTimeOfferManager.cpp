@@ -4,7 +4,10 @@
 #include "engine/core/Statics.h"
 
 namespace {
-engine::StaticReset reset([] { NewOneTimeOfferManager::Instance = nullptr; });
+engine::StaticReset reset([] {
+    NewOneTimeOfferManager::Instance = nullptr;
+    NewOneTimeOfferManager::Reset();
+});
 }  // namespace
 
 void NewOneTimeOfferManager::Awake() {

@@ -6,6 +6,15 @@
 class NewOneTimeOfferManager : public engine::Component {
   public:
     static inline NewOneTimeOfferManager* Instance = nullptr;
+    // A drop is under way or an offer box exists; an offer box is on the parking.
+    static inline bool isActive = false;
+    static inline bool isOneTimeOfferBoxInParking = false;
+
+    // A mini-game left: the offer box may drop again.
+    static void Reset() {
+        isOneTimeOfferBoxInParking = false;
+        isActive = false;
+    }
 
     bool popupCalled = false;
     // The popup itself is not built yet.

@@ -28,6 +28,7 @@ import argparse
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -97,6 +98,12 @@ SPEED_BY_DIAMOND = SPEED_WINDOW + "/Box/3 diamonds"
 SPEED_DIAMONDS = 3
 # A window takes input this long after the tap that opens it.
 WINDOW_SECONDS = 0.5
+QUEST_BUTTON = "Canvas/HudButtons/QuestButton"
+QUEST_BADGE = QUEST_BUTTON + "/QuestNewTag"
+QUEST_WINDOW = "Canvas/FullPages/QuestWindows"
+CONGRATULATION_PAGE = "Canvas/CongratulationPage"
+# A visit to the quests that found nothing to claim is not made again for this long.
+QUEST_REST_SECONDS = 60.0
 GUIDE = "Canvas/Tutorial/DriverPack"
 POINTER = "Canvas/Tutorial/ButtonHandler"
 TOUR_TAPS = 4
@@ -273,8 +280,18 @@ def _table(path):
 
 XP_BY_LEVEL = [row["xpEarning"] for row in _table(CARS_TABLE)]
 LAPS_BY_LEVEL = [(row["coinEarning"], row["movementSpeed"]) for row in _table(CARS_TABLE)]
-XP_NEEDED = [row["xpNeededToNewLevel"] for row in _table(LEVELS_TABLE)]
-REWARD_COINS = [row["reward_coin"] for row in _table(LEVELS_TABLE)]
+LEVEL_ROWS = _table(LEVELS_TABLE)
+XP_NEEDED = [row["xpNeededToNewLevel"] for row in LEVEL_ROWS]
+REWARD_COINS = [row["reward_coin"] for row in LEVEL_ROWS]
+
+
+def level_row(level):
+    """A player level's row, the level manager's rule past the table: the last row's coins and
+    experience times (level - rows + 1), no diamonds."""
+    if level <= len(LEVEL_ROWS):
+        return LEVEL_ROWS[level - 1]
+    factor = level - len(LEVEL_ROWS) + 1
+    return {"reward_coin": LEVEL_ROWS[-1]["reward_coin"] * factor, "reward_diamond": 0}
 
 
 def xp_left(level_state):
@@ -301,6 +318,8 @@ class Plan:
     done: bool = False
     # (time of play, moves decided then) for each look at the board.
     looks: list = field(default_factory=list)
+    # Set for a look at the board itself (not at a prompt or a page): its purchases are done.
+    board_look: bool = False
 
     def add(self, line, why):
         self.moves.append((round(self.at, 2), line, why))
@@ -331,6 +350,8 @@ class Player:
         # pair the other way round, or calls the racer back first.
         self.planned, self.refused = [], set()
         self.spin_explained = False
+        # When the quests were last visited without a prize to claim.
+        self.quests_empty_at = None
         # The diamonds held at the last visit to the lucky spin.
         self.spun_at = None
 
@@ -359,6 +380,12 @@ class Player:
             prompt.seconds = prompt.at - LOAD_SECONDS
             prompt.count()
             return board, prompt
+        if claims := self.quest_claims(tree):
+            prompt.add(f"tap {claims[0]}", "claims a quest's prize")
+            prompt.count()
+            return board, prompt
+        if tree.shows(QUEST_WINDOW) and not tree.shows(CONGRATULATION_PAGE):
+            self.quests_empty_at = parse_time(dump["now"])
         pages = tree.closing_buttons([PAGE_PARENTS[1]], skip) or [b for b in PAGE_BUTTONS if tree.shows(b)]
         for button in pages or tree.closing_buttons(skip=skip):
             prompt.add(f'tap "{button}"' if " " in button else f"tap {button}",
@@ -377,10 +404,11 @@ class Player:
             # The tutorial holds the board while its next prompt comes up.
             prompt.seconds = PROMPT_LOOK_SECONDS
             return board, prompt
-        if self.spend_diamonds(board, tree, prompt):
+        if self.spend_diamonds(board, tree, prompt) or self.visit_quests(board, tree, dump, prompt):
             prompt.count()
             return board, prompt
         plan.look(0)
+        plan.board_look = True
         if board.ufo:
             plan.add(f"tap {UFO}", "catches the UFO")
         if board.delivery:
@@ -452,6 +480,28 @@ class Player:
             plan.add(f"tap {SPEED_WINDOW}/Box/Close", "closes the speed booster")
             return True
         return False
+
+    @staticmethod
+    def quest_claims(tree):
+        """The claim buttons of the open quest window, while no prize page covers them."""
+        if not tree.shows(QUEST_WINDOW) or tree.shows(CONGRATULATION_PAGE):
+            return []
+        return sorted(path for path, node in tree.nodes.items()
+                      if path.startswith(QUEST_WINDOW + "/") and path.endswith("/ClaimButton")
+                      and node.get("interactable") and tree.shows(path))
+
+    def visit_quests(self, board, tree, dump, plan):
+        """The quest button's badge says a prize waits: the player opens the quests, and the next
+        looks claim what is ready and close the window."""
+        if 0 < board.tutorial_step < TOURS_DONE_STEP or not tree.shows(QUEST_BADGE):
+            return False
+        now = parse_time(dump["now"])
+        if self.quests_empty_at and (now - self.quests_empty_at).total_seconds() < QUEST_REST_SECONDS:
+            return False
+        self.quests_empty_at = None
+        plan.add(f"tap {QUEST_BUTTON}", "opens the quests")
+        plan.seconds = plan.at - LOAD_SECONDS + PROMPT_LOOK_SECONDS
+        return True
 
     def answer_prompt(self, board, tree):
         """One prompt of the tutorial's first loop, answered when a player would have read it."""
@@ -649,6 +699,8 @@ class Turn:
     refused: list
     earned: float  # coins earned in all, at its end
     top: int  # the top vehicle level at its end
+    entry: "Entry" = None  # where its coins and diamonds came from
+    day: float = 0.0  # the long schedule's day at its end
 
 
 class Game:
@@ -718,6 +770,12 @@ class Game:
         self.errors_read = self.errors.tell()
         return text
 
+    def stop(self):
+        """Ends a run at once, without its save."""
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
     def quit(self):
         """The player closes the game: the end of its script quits it, and it saves."""
         self.process.stdin.close()
@@ -726,6 +784,139 @@ class Game:
         if code != 0:
             raise RuntimeError(f"the game exited {code}: {self.new_errors().strip()}")
         self.errors.close()
+
+
+# Where the coins and diamonds came from. The race's pay is read off its income (the boosters'
+# share goes to what granted them); a lump a look brought is put down to what the look did.
+COIN_SOURCES = ["races", "offline earnings", "level rewards", "spins", "daily rewards", "UFO", "warps",
+                "reward boxes", "deliveries", "speed boosts for diamonds", "trash refunds", "other"]
+# The events whose look may bring a lump of coins beside the race's pay.
+COIN_LUMPS = ("spins", "daily rewards", "warps", "reward boxes", "deliveries", "trash refunds")
+# Prizes paid in time: hours of income or minutes of a booster.
+TIME_PRIZES = ("spins", "daily rewards", "UFO", "warps", "reward boxes")
+DIAMOND_SOURCES = ["level rewards", "quests", "spins", "daily rewards", "reward boxes", "tutorial", "other"]
+DIAMOND_SINKS = ["spins", "speed boosts", "other"]
+# What the congratulation page pays on its confirm, by its state in the dump.
+CONGRATULATION_SOURCES = {1: "spins", 2: "warps", 3: "quests", 6: "deliveries", 10: "reward boxes"}
+# What granted the earning booster, by its `getBy`, when no move of the look says.
+EARNING_GRANTS = {1: "spins", 2: "UFO"}
+LEVEL_COLLECT = "Canvas/FullPages/LevelUpPage/Box/Collect"
+EARNING_BOOST, SPEED_BOOST = 5, 2
+
+
+@dataclass
+class Entry:
+    """What one look at the board brought, up to the next look."""
+
+    played: float  # minutes of play at its end
+    coins: dict
+    diamonds_in: dict
+    diamonds_out: dict
+
+
+class Ledger:
+    """Puts every coin and diamond a look brought down to its source."""
+
+    def __init__(self):
+        # Level rewards shown on pages not yet collected, oldest first, as player levels.
+        self.levels_owed = []
+        # Coins put down to a known payment that the race's pay has not shown yet (a payment
+        # comes a moment after its page closes).
+        self.coins_owed = 0.0
+        # What granted the running earning and speed boosters.
+        self.boost_source = {"earning": "other", "speed": "other"}
+
+    def used(self, plan, refused):
+        return [(line, why) for _, line, why in plan.moves
+                if not any(line.split(" ", 1)[1].strip('"') in r for r in refused)]
+
+    @staticmethod
+    def event(moves, before):
+        """The source a look's lump is put down to: the first move that pays one."""
+        congratulation = before["state"].get("CongratulatonManeger") or {}
+        for line, why in moves:
+            if why.startswith(("spins the wheel", "takes the spin's prize")):
+                return "spins"
+            if why.startswith("takes the UFO's bonus"):
+                return "UFO"
+            if why.startswith("takes the reward box"):
+                return "reward boxes"
+            if why.startswith("doubles the race's speed"):
+                return "speed boosts for diamonds"
+            if why.startswith("throws away"):
+                return "trash refunds"
+            if "DailyRewards" in line:
+                return "daily rewards"
+            if "CongratulationPage/ConfirmButton" in line and congratulation.get("pageUp"):
+                # The tutorial's pages hand out its own gifts.
+                if 0 < (before["state"].get("TutorialManager") or {}).get("currentTutorialId", 0) < TOURS_DONE_STEP:
+                    return "tutorial"
+                return CONGRATULATION_SOURCES.get(congratulation.get("state"), "other")
+        return None
+
+    def turn(self, before, plan, refused, after, played):
+        """Books the look from the dump `before` it to the dump `after` it."""
+        moves = self.used(plan, refused)
+        s0, s1 = before["state"], after["state"]
+        seconds = max(0.0, (parse_time(after["now"]) - parse_time(before["now"])).total_seconds())
+        coins = dict.fromkeys(COIN_SOURCES, 0.0)
+        gained = dict.fromkeys(DIAMOND_SOURCES, 0.0)
+        spent = dict.fromkeys(DIAMOND_SINKS, 0.0)
+        event = self.event(moves, before)
+        for level in range(s0["LevelManager"]["currentLevel"] + 1, s1["LevelManager"]["currentLevel"] + 1):
+            self.levels_owed.append(level)
+        # Known payments: a collected level reward, the offline earnings taken.
+        known_diamonds = 0.0
+        for line, why in moves:
+            if LEVEL_COLLECT in line and self.levels_owed:
+                row = level_row(self.levels_owed.pop(0))
+                coins["level rewards"] += row["reward_coin"]
+                gained["level rewards"] += row["reward_diamond"]
+                known_diamonds += row["reward_diamond"]
+            elif why == "takes the offline earnings":
+                coins["offline earnings"] += (s0.get("OfflineEarningManager") or {}).get("prize", 0.0)
+        self.coins_owed += coins["level rewards"] + coins["offline earnings"]
+        # The race pays its income; the boosters' share of it goes to what granted them.
+        race = s0["RacePathManager"]
+        earning_on, speed_on = bool(race.get("earningBoostInForce")), bool(race.get("speedBoostInForce"))
+        paid = race["incomePerSec"] * seconds
+        delta = s1["CoinManager"]["totalCoinEarnednew"] - s0["CoinManager"]["totalCoinEarnednew"]
+        rest = delta - paid
+        # A look that earned less than the income says (the race stood during a sponsored break)
+        # shares out what it earned.
+        raced = max(0.0, min(paid, delta))
+        base = raced / ((EARNING_BOOST if earning_on else 1) * (SPEED_BOOST if speed_on else 1))
+        speed_share = base * (SPEED_BOOST - 1) if speed_on else 0.0
+        earning_share = raced - base - speed_share
+        coins[self.boost_source["speed"]] += speed_share
+        coins[self.boost_source["earning"]] += earning_share
+        if rest > 0:
+            settled = min(rest, self.coins_owed)
+            self.coins_owed -= settled
+            rest -= settled
+        if rest > 0 and event in COIN_LUMPS:
+            coins[event] += rest
+        # Whatever the look's known payments and its event do not explain is the race's.
+        coins["races"] = delta - sum(v for k, v in coins.items() if k != "races")
+        for booster, key in (("earning", "EarningBoosterManager"), ("speed", "SpeedBoosterManager")):
+            if (s1.get(key) or {}).get("remainingTime", 0) > (s0.get(key) or {}).get("remainingTime", 0) + 1:
+                granted = event if event in COIN_SOURCES else None
+                if booster == "earning" and not granted:
+                    granted = EARNING_GRANTS.get((s1.get(key) or {}).get("getBy"))
+                self.boost_source[booster] = granted or "other"
+        # Diamonds: what the moves spent, and what came beyond the level rewards.
+        for line, why in moves:
+            if why.startswith("spins the wheel"):
+                spent["spins"] += SPIN_DIAMONDS
+            elif why.startswith("doubles the race's speed"):
+                spent["speed boosts"] += SPEED_DIAMONDS
+        change = s1["DiamondManager"]["quantity"] - s0["DiamondManager"]["quantity"]
+        unexplained = change + sum(spent.values()) - known_diamonds
+        if unexplained > 0:
+            gained[event if event in DIAMOND_SOURCES else "other"] += unexplained
+        elif unexplained < 0:
+            spent["other"] -= unexplained
+        return Entry(played, coins, gained, spent)
 
 
 def earned(dump):
@@ -750,13 +941,16 @@ def play(exe, minutes, marks, data_dir, start=START, look_seconds=LOOK_SECONDS, 
          resources=None):
     """Plays `minutes` of the game in one run; returns the pace rows at `marks` and the turns."""
     game, player = Game(exe, data_dir, start, seed, online=ads, resources=resources), Player(look_seconds, ads)
+    ledger = Ledger()
     dump = game.start()
     played, rows, turns, pending = 0.0, [], [], sorted(marks)
     while played < minutes:
         board, plan = player.plan(dump)
+        before = dump
         dump, refused = game.look(plan)
         turns.append(Turn(played, board, plan, refused, earned(dump), read_board(dump).top()))
         played += plan.seconds / 60
+        turns[-1].entry = ledger.turn(before, plan, refused, dump, played)
         while pending and played >= pending[0] - 1e-9:
             rows.append(pace_row(pending.pop(0), dump, turns))
     game.quit()
@@ -775,17 +969,32 @@ def play_days(exe, days, data_dir, seed=None, ads=False, resources=None, out=sys
     day0 = parse_time(START).replace(hour=0, minute=0, second=0, microsecond=0)
     starts = [day0 + timedelta(days=d, hours=h) for d in range(days) for h in SESSION_HOURS]
     game, player = Game(exe, data_dir, iso(starts[0]), seed, online=ads, resources=resources), Player(ads=ads)
+    ledger = Ledger()
     reached, turns, played = {}, [], 0.0
+    try:
+        play_sessions(game, player, ledger, starts, day0, reached, turns, out)
+    except KeyboardInterrupt:
+        # Stopped from outside (an interrupt or a terminate): the days played so far are reported.
+        game.stop()
+        print(f"stopped after {len(turns)} looks", file=out, flush=True)
+    return reached, turns
+
+
+def play_sessions(game, player, ledger, starts, day0, reached, turns, out):
+    played = 0.0
     for start in starts:
         game.now = max(game.now, start)
         dump = game.start()
         session_end = played + SESSION_MINUTES
         while played < session_end:
             board, plan = player.plan(dump)
+            before = dump
             dump, refused = game.look(plan)
             top = read_board(dump).top()
             turns.append(Turn(played, board, plan, refused, earned(dump), top))
             played += plan.seconds / 60
+            turns[-1].entry = ledger.turn(before, plan, refused, dump, played)
+            turns[-1].day = (game.now - day0).total_seconds() / 86400
             day = (game.now - day0).total_seconds() / 86400
             for level in range(2, top + 1):
                 reached.setdefault(level, (day, played, state_level(dump)))
@@ -797,7 +1006,6 @@ def play_days(exe, days, data_dir, seed=None, ads=False, resources=None, out=sys
             print(f"day {(start - day0).days + 1:>3}: top level {read_board(dump).top():>3}, player level "
                   f"{state['LevelManager']['currentLevel']:>3}, coins {state['CoinManager']['quantity']:,.0f}, "
                   f"{played / 60:.1f} h played", file=out, flush=True)
-    return reached, turns
 
 
 def reward_minutes(turns):
@@ -894,6 +1102,76 @@ def print_uses(turns, out=sys.stdout):
         print(f"  the spins paid {minutes:,.0f} minutes of income in all, {minutes / spins:.1f} a turn", file=out)
 
 
+def ledger_totals(turns, first, last, by_day=False):
+    """The coins and diamonds of the looks that ended after minute `first` of play and by minute
+    `last` (with `by_day`, after and by those days of the long schedule), and the diamond spins
+    among them."""
+    coins = dict.fromkeys(COIN_SOURCES, 0.0)
+    gained, spent = dict.fromkeys(DIAMOND_SOURCES, 0.0), dict.fromkeys(DIAMOND_SINKS, 0.0)
+    spins = 0
+    for t in turns:
+        if t.entry is None or not first < (t.day if by_day else t.entry.played) <= last:
+            continue
+        for table, part in ((coins, t.entry.coins), (gained, t.entry.diamonds_in), (spent, t.entry.diamonds_out)):
+            for key, value in part.items():
+                table[key] += value
+        spins += round(t.entry.diamonds_out["spins"] / SPIN_DIAMONDS)
+    return coins, gained, spent, spins
+
+
+def time_prize_shares(coins):
+    """The time prizes' share of the coins: of all of them, and of those beside the offline
+    earnings."""
+    total = sum(coins.values())
+    prizes = sum(coins[k] for k in TIME_PRIZES)
+    beside = total - coins["offline earnings"]
+    return (prizes / total if total > 0 else 0.0), (prizes / beside if beside > 0 else 0.0)
+
+
+def print_ledger(turns, stretches, by_day=False, out=sys.stdout):
+    """Coins by source, diamonds by source and sink, for each (label, first, last) stretch of
+    minutes of play (or days of the long schedule)."""
+    rows = [(label, *ledger_totals(turns, first, last, by_day)) for label, first, last in stretches]
+    width = max(10, *(len(label) + 1 for label, *_ in rows))
+    head = "".join(f"{label:>{width}}" for label, *_ in rows)
+    print(f"\ncoins earned by source, in % of the stretch's coins:\n{'':<26}{head}", file=out)
+    for source in COIN_SOURCES:
+        if any(r[1][source] for r in rows):
+            cells = "".join(f"{100 * r[1][source] / max(sum(r[1].values()), 1e-9):>{width}.1f}" for r in rows)
+            print(f"  {source:<24}{cells}", file=out)
+    print(f"  {'coins in all':<24}" + "".join(f"{sum(r[1].values()):>{width}.3g}" for r in rows), file=out)
+    for k, label in ((0, "time prizes, % of all"), (1, "time prizes, % w/o offline")):
+        print(f"  {label:<24}" + "".join(f"{100 * time_prize_shares(r[1])[k]:>{width}.1f}" for r in rows), file=out)
+    print(f"\ndiamonds earned by source and spent by sink:\n{'':<26}{head}", file=out)
+    for title, index, names in (("earned", 2, DIAMOND_SOURCES), ("spent", 3, DIAMOND_SINKS)):
+        for name in names:
+            if any(r[index][name] for r in rows):
+                print(f"  {title + ': ' + name:<24}" + "".join(f"{r[index][name]:>{width}.0f}" for r in rows),
+                      file=out)
+    print(f"  {'diamond spins':<24}" + "".join(f"{r[4]:>{width}}" for r in rows), file=out)
+
+
+# After this minute of play the balance after a look's purchases is weighed against the
+# quick-buy price.
+COINS_MATTER_FROM = 20
+COINS_MATTER_PRICES = 30
+
+
+def coins_matter(turns, first=COINS_MATTER_FROM, last=float("inf")):
+    """(looks at the board after minute `first` whose balance after the purchases stayed below
+    30 quick-buy prices, all such looks)."""
+    looks = [t for t in turns if t.plan.board_look and first <= t.played < last and t.board.price < float("inf")]
+    below = sum(1 for t in looks if t.board.coins < COINS_MATTER_PRICES * t.board.price)
+    return below, len(looks)
+
+
+def print_coins_matter(turns, out=sys.stdout):
+    below, looks = coins_matter(turns)
+    share = 100 * below / looks if looks else 0.0
+    print(f"\nafter minute {COINS_MATTER_FROM}: the balance after the purchases was below {COINS_MATTER_PRICES} "
+          f"quick-buy prices at {below} of {looks} looks ({share:.0f} %)", file=out)
+
+
 def spin_minutes(turns):
     """What the lucky spin's turns paid, as (turns, minutes of the income at the time): the coins
     a look that spun earned beyond its race's pay. The wheel's odds give about 39 minutes of
@@ -938,6 +1216,15 @@ def report(rows, turns, out=sys.stdout, look_seconds=LOOK_SECONDS):
     if not refused:
         print("  none", file=out)
     print_uses(turns, out)
+    marks = [0] + [row["minute"] for row in rows]
+    stretches = [(f"{a:g}-{b:g} min", a, b) for a, b in zip(marks, marks[1:])]
+    print_ledger(turns, stretches + [(f"0-{marks[-1]:g} min", 0, marks[-1])], out=out)
+    print_coins_matter(turns, out)
+
+
+# The long schedule's stretches, in days.
+LONG_STRETCHES = [("day 1", 0, 1), ("days 2-10", 1, 10), ("days 11-30", 10, 30), ("days 31-60", 30, 60),
+                  ("days 61-120", 60, 120), ("all days", 0, 10 ** 6)]
 
 
 def main():
@@ -961,11 +1248,14 @@ def main():
                         help="play the long schedule (three 15-minute sessions a day) for this many days")
     args = parser.parse_args()
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
     if args.days:
         reached, turns = play_days(args.exe, args.days, data_dir, args.seed, args.ads, args.resources)
         print_uses(turns)
         report_long(reached)
         print_reward_minutes(turns)
+        print_ledger(turns, LONG_STRETCHES, by_day=True)
+        print_coins_matter(turns)
         return
     marks = [float(m) for m in args.at.split(",") if float(m) <= args.minutes]
     rows, turns = play(args.exe, args.minutes, marks, data_dir, args.start, args.look_seconds, args.seed,

@@ -253,7 +253,23 @@ INTERFACE = {
     "medal_3": row("1F949"),
     "tab_selected": PLAIN,
     "tab_plain": PLAIN,
+    # The rescue game: the HUD button's plate, the board's slots and sky, the hint hand, the
+    # captain, the four rescue tools in story order and the eight item levels, parts of a plane
+    # that grow into the plane itself, each with its level as a badge.
+    "rescue_button_plate": PLAIN,
+    "rescue_slot": PLAIN,
+    "rescue_sky": PLAIN,
+    "rescue_hand": row("1F446"),
+    "rescue_captain": row("1F9D1 200D 2708 FE0F"),
+    "rescue_tool_wrench": row("1F527"),
+    "rescue_tool_parachute": row("1FA82"),
+    "rescue_tool_tube": row("1F6DF"),
+    "rescue_tool_scissors": row("2702 FE0F"),
 }
+
+RESCUE_ITEMS = ["1F529", "2699 FE0F", "1F6DE", "1F50B", "26FD", "1F4E1", "1F6E9 FE0F", "2708 FE0F"]
+for level, emoji in enumerate(RESCUE_ITEMS):
+    INTERFACE[f"rescue_item_{level}"] = row(emoji, tier=TIERS[level], badge=str(level + 1))
 
 
 def main():

@@ -5,19 +5,30 @@ resources/Jsons/REPO_dailyQuests.json (daily quests).
 Run from anywhere: python3 tools/generate_quests.py.
 
 Achievement quests ask for a number of vehicles of one level. Each level L of a chain gets three
-quests in a row: 2, then 4, then 8 vehicles of level L; claiming one makes the next available
+quests in a row: 6, then 24, then 60 vehicles of level L in the main race (2, 4 and 8 in the
+event race, whose levels pass in a few sessions); claiming one makes the next available
 (nextQuest), and the last ends the chain. The first quest of every chain is available from the
 start and is listed once the player has unlocked level L (minimumRequiredCarIndex = L), so a
 player meets one new chain every few levels and never a quest for a vehicle not yet seen.
 
-Prizes in diamonds grow with the level and the step: 5 + 3 x step + L // 10. The cheapest prize
-is 5, so every claim is confirmed directly (a prize below 4 would be offered with a video).
+Every quest pays 4 diamonds, the least prize the congratulation page confirms directly (a prize
+below 4 is offered with a video). Diamonds are scarce (see reward_diamond in hangar_economy.py):
+the bot player's first hour makes some 36 vehicles of level 5, 50 of level 10 and 23 of level 15,
+so with 2, 4 and 8 it claimed all nine quests of those chains in that hour, 72 diamonds at the
+old prizes (5 + 3 x step + L // 10); with 6, 24 and 60 it claims six, 24 diamonds. Over the long
+schedule a level's count ends between 35 and 140 (60 to 100 from level 20 on), so the third
+step of the chains below level 20 stays out of reach of most players.
 
 Main race: levels 5, 10, ... 130 (the table has 135 levels, and 8 vehicles of the top levels
 would take a very long time). Event race (thunder): levels 3, 6, ... 18 of its 20 levels.
 
 Daily quests: the positions are fixed by the quest badge: position 0 counts rewarded videos
-watched today, position 1 merges made today. Two larger goals follow.
+watched today, position 1 merges made today. Those two are all: with the two larger goals that
+followed them (40 merges, 6 videos) a day paid 16 diamonds to the player who watches sponsored
+breaks, whose first hour (the reward box's 10 diamonds every fourth box, the quests, the spin's
+own 20-diamond prize) then came to 111 to 147 diamonds and 22 to 29 spins on two of three bot
+seeds, against at most 120 and 20; without them, 89 to 95 and 17 to 19. A stored status list
+longer than the table is applied to the rows the table holds.
 """
 
 import json
@@ -25,29 +36,29 @@ import pathlib
 
 RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "resources"
 
-STEPS = (2, 4, 8)
+MAIN_STEPS = (6, 24, 60)
+EVENT_STEPS = (2, 4, 8)
+QUEST_DIAMONDS = 4
 MAIN_LEVELS = range(5, 131, 5)
 EVENT_LEVELS = range(3, 19, 3)
 
 DAILY = [
-    {"Title": "Watch 3 videos", "dailyMode": "watchedAds", "RequireQuantity": 3, "PrizeValue": 5},
-    {"Title": "Merge planes 10 times", "dailyMode": "brantel", "RequireQuantity": 10, "PrizeValue": 5},
-    {"Title": "Merge planes 40 times", "dailyMode": "brantel", "RequireQuantity": 40, "PrizeValue": 10},
-    {"Title": "Watch 6 videos", "dailyMode": "watchedAds", "RequireQuantity": 6, "PrizeValue": 10},
+    {"Title": "Watch 3 videos", "dailyMode": "watchedAds", "RequireQuantity": 3, "PrizeValue": QUEST_DIAMONDS},
+    {"Title": "Merge planes 10 times", "dailyMode": "brantel", "RequireQuantity": 10, "PrizeValue": QUEST_DIAMONDS},
 ]
 
 
-def chain_rows(levels, race, first_id):
+def chain_rows(levels, race, first_id, steps):
     rows = []
     for level in levels:
-        for step, count in enumerate(STEPS):
+        for step, count in enumerate(steps):
             row_id = first_id + len(rows)
-            last = step == len(STEPS) - 1
+            last = step == len(steps) - 1
             rows.append({
                 "Id": row_id,
                 "Title": f"Collect {count} level {level} {'planes' if race == 'central' else 'cars'}",
                 "Status": "available" if step == 0 else "notAvailable",
-                "PrizeValue": 5 + 3 * step + level // 10,
+                "PrizeValue": QUEST_DIAMONDS,
                 "RequireQuantity": count,
                 "RequireCarIndex": level,
                 "Progress": 0,
@@ -59,8 +70,8 @@ def chain_rows(levels, race, first_id):
 
 
 def quest_table():
-    rows = chain_rows(MAIN_LEVELS, "central", 0)
-    rows += chain_rows(EVENT_LEVELS, "thunder", len(rows))
+    rows = chain_rows(MAIN_LEVELS, "central", 0, MAIN_STEPS)
+    rows += chain_rows(EVENT_LEVELS, "thunder", len(rows), EVENT_STEPS)
     return rows
 
 

@@ -256,10 +256,26 @@ def signs(level):
     return min(level + 1, MAX_SIGNS)
 
 
+# Diamonds are scarce: what the tables give away is a trickle beside the
+# diamond shop's packs. Five of them turn the lucky spin once, and a turn is
+# worth about 39 minutes of income on average, mostly from its rare day of
+# income, so every free diamond is a share of free income. Ten diamonds, two
+# turns, at every tenth level from 30 on: before that (the first hour of play,
+# about player level 25) the quests and the tutorial already bring some 35,
+# and the new player's first hour stays under 60 free diamonds and 10 turns.
+# (Every fifth level paying 10 + 2 x level gave 140 in that hour; with the
+# quests' old prizes the bot player turned the wheel 67 times and 85 % of its
+# coins came from the spins.) The level-up page's milestone bar shows one
+# marker per diamond level, so they stay sparse.
+FIRST_DIAMOND_LEVEL = 30
+DIAMOND_LEVEL_STEP = 10
+LEVEL_DIAMONDS = 10
+
+
 def reward_diamond(level):
-    # Every fifth level; the level-up page's milestone bar shows one marker
-    # per diamond level, so they stay sparse.
-    return 10 + 2 * level if level % 5 == 0 else 0
+    if level < FIRST_DIAMOND_LEVEL or level % DIAMOND_LEVEL_STEP:
+        return 0
+    return LEVEL_DIAMONDS
 
 
 def reward_laps(level):

@@ -1066,6 +1066,7 @@ void HudEvenetHandler::OpenLevelUpPage(int level) {
     if (level == kRevealLevel && TutorialElementPosition::ins)
         TutorialElementPosition::ins->ShowElement(kRevealElement);
     RefreshEventData();
+    if (MiniGameManager::ins) MiniGameManager::ins->StartCheck();
 }
 
 void HudEvenetHandler::CloseLevelUpPage() {

@@ -9,6 +9,7 @@
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
+#include "minigames/rescue/MiniGameManager.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
 #include "playfield/RacePathLimitationManager.h"
@@ -122,6 +123,8 @@ bool InGameTutorial::CheckBlankPage() {
 }
 
 bool InGameTutorial::UiChecker() const {
+    // The rescue game covers the board the hints point at.
+    if (MiniGameManager::IsInMiniGame()) return true;
     const HudEvenetHandler* hub = HudEvenetHandler::ins;
     if (!hub) return false;
     if (AnyChildUp(hub->comlateParent.get(), false) || AnyChildUp(hub->halfParent.get(), false) ||

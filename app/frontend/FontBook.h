@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/frontend/LruCache.h"
 #include "app/frontend/TextLayout.h"
@@ -22,6 +24,19 @@ class FontBook {
 
     explicit FontBook(size_t maxFonts = 32) : fonts_(maxFonts) {}
 
+    // A stretch of a text drawn by one font: the user interface font, or the picture font for
+    // the characters the user interface font lacks and the picture font has (a clock, a star).
+    struct Run {
+        std::string text;
+        bool picture = false;
+    };
+    // The runs of text for the font at that size; one plain run when the font has every character.
+    std::vector<Run> Runs(const std::string& text, TTF_Font* font);
+    // Null when the picture font cannot be opened; its one bitmap size, scaled when drawn.
+    TTF_Font* PictureFont();
+    // The width of a picture run drawn at the line height `height`.
+    int PictureRunWidth(const std::string& run, int height);
+
     // Null when the font file cannot be opened (logged once).
     TTF_Font* Font(int sizePixels, bool bold, bool italic = false);
     TextExtent Measure(const std::string& text, int sizePixels, bool bold, bool italic = false);
@@ -33,6 +48,8 @@ class FontBook {
   private:
     LruCache<int, std::shared_ptr<TTF_Font>> fonts_;
     bool warned_ = false;
+    std::shared_ptr<TTF_Font> pictureFont_;
+    bool pictureTried_ = false;
 };
 
 }  // namespace frontend

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frontend/FontBook.h"
 #include "app/frontend/LruCache.h"
@@ -26,6 +27,8 @@ class TextCache {
     size_t textureCount() const { return textures_.size(); }
 
   private:
+    SDL_Surface* Render(const std::string& text, TTF_Font* font);
+
     struct Key {
         std::string text;
         int size;

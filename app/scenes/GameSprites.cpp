@@ -73,4 +73,6 @@ void GameSprites::RegisterAll() {
     Add("ribbon", {1, 0.84f, 0.2f, 1}, "!");
     Add("levelUp", {1, 0.84f, 0.2f, 1}, "Up");
     Add("offlineHangar", {0.6f, 0.7f, 0.9f, 1}, "Zz");
+    // The rescue game's HUD button: the plate its live and locked tints colour.
+    Add("rescue_button_plate", {0.16f, 0.22f, 0.38f, 0.95f}, "", {80, 92});
 }

@@ -88,6 +88,23 @@ GameObject* Column(GameObject& canvas, const std::string& name, uikit::Anchor an
     return column;
 }
 
+// Its look is tinted white (live) or grey (locked), so its colour lives in a plate picture; its
+// "NEW" badge shows after each announcement until the game is entered.
+void BuildRescueButton(GameObject& button) {
+    if (auto* image = button.GetComponent<engine::Image>()) {
+        image->SetSprite("rescue_button_plate");
+        image->color = engine::Color::White();
+    }
+    GameObject* tag = Badge(&button, "NewTag");
+    engine::RectTransform::Require(*tag).SetSizeDelta({70, 34});
+    if (auto* text = tag->GetComponentInChildren<engine::Text>(true)) {
+        text->text = "NEW";
+        text->fontSize = 22;
+        engine::RectTransform::Require(text->gameObject()).SetSizeDelta({70, 34});
+    }
+    button.SetActive(false);
+}
+
 }  // namespace
 
 void BuildHudButtons(GameObject& canvas) {
@@ -103,7 +120,10 @@ void BuildHudButtons(GameObject& canvas) {
                 {"MemberButton", "VIP", "box_vip", [](auto& h) { h.OpenMemberWindow(); }},
                 {"ProfileButton", "Profile", "hud_profile", [](auto& h) { h.OpenUserInfoWindow(); }},
                 // Its caption is the player's rank, which the leaderboards write.
-                {"RankButton", "--", "rank_button", [](auto& h) { h.ShowMyRank(false); }}});
+                {"RankButton", "--", "rank_button", [](auto& h) { h.ShowMyRank(false); }},
+                // The rescue game's manager gives it its look and its click by the player's level.
+                // Last on the left: the event icon stands under the right-hand column.
+                {"RescueButton", "Rescue", "unlock_rescue", [](auto&) {}}});
     GameObject* bottom =
         Column(canvas, "HudOfferButtons", kRightEdge, -kColumnX,
                {{"PowerUpButton", "Power", "unlock_booster", [](auto& h) { h.OpenPowerUpShop(); }},
@@ -117,6 +137,8 @@ void BuildHudButtons(GameObject& canvas) {
         top->SetSiblingIndex(pages->GetSiblingIndex());
         bottom->SetSiblingIndex(pages->GetSiblingIndex());
     }
+
+    BuildRescueButton(*top->FindChild("RescueButton"));
 
     auto* badges = top->AddComponent<InGameNotificationGuiController>();
     badges->dailyRewardTag = Badge(top->FindChild("DailyButton"), "DailyRewardTag");

@@ -13,6 +13,8 @@
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/ProfileBuilder.h"
 #include "app/scenes/QuestBuilder.h"
+#include "app/scenes/QuizBuilder.h"
+#include "app/scenes/RescueBuilder.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/ScreenFitBuilder.h"
@@ -151,6 +153,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildEvent(canvas->gameObject(), *managers, race);
     BuildWindows(canvas->gameObject());
     BuildCareer(*managers);
+    if (race == ENUM_raceType::central) BuildQuiz(*managers);
     BuildQuests(canvas->gameObject());
     BuildDailyRewards(canvas->gameObject());
     BuildLeaderboards(canvas->gameObject(), *managers);
@@ -165,6 +168,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();
     BuildEventResult(canvas->gameObject(), *managers, race);
+    if (race == ENUM_raceType::central) BuildRescueGame(*playfield, canvas->gameObject());
     FitPagesToShortScreens(canvas->gameObject());
     // Messages answer taps on windows and pages, so they are drawn over all of them.
     if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)

@@ -33,7 +33,8 @@ void BuildUnlockedPopup() {
     if (!box) return;
     auto* popup = window->AddComponent<UnlockedIemGuiController>();
     if (engine::GameObject* title = box->FindChild("Title"))
-        popup->title = title->GetComponent<engine::Text>();
+        // "New Adventure Unlocked" and the other long titles stay on the title bar's line.
+        popup->title = uikit::ShrinkToOneLine(title->GetComponent<engine::Text>(), 36);
     popup->icon = uikit::Box(box, "Icon", uikit::kCenter, {0, 150}, {260, 260}, engine::Color::White());
     popup->icon->raycastTarget = false;
     // The window's line of text stands under the picture.
@@ -50,12 +51,15 @@ void BuildUnlockedPopup() {
     for (const char* name : {"Tab0", "Tab1"})
         popup->unlockTabs.emplace_back(&uikit::Rect(box, name, uikit::kCenter, {0, 0}, {0, 0})->gameObject());
     popup->unlockTabs[1]->SetActive(false);
+    engine::Ref<UnlockedIemGuiController> filler(popup);
+    auto close = [filler] {
+        if (filler) filler->CloseWindow(false);
+    };
     if (engine::GameObject* ok = box->FindChild("OK")) {
         auto* button = ok->GetComponent<engine::Button>();
-        engine::Ref<UnlockedIemGuiController> filler(popup);
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([filler] {
-            if (filler) filler->CloseWindow(false);
-        });
+        button->onClick.AddListener(close);
     }
+    // The rescue game's Play closes the popup as OK does: its guide then points at the HUD button.
+    popup->miniGameButton->onClick.AddListener(close);
 }

@@ -1,5 +1,7 @@
 #include "engine/core/FileOutput.h"
 
+#include "engine/core/FileInput.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,11 +81,19 @@ bool FileOutput::CanWrite(const std::filesystem::path& target, std::string& prob
     }
     struct stat node {};
     if (::lstat(target.c_str(), &node) != 0) {
-        if (errno == ENOENT) return true;
+        if (errno == ENOENT && !FileInput::OnKernelView(FolderOf(target))) return true;
+        if (errno == ENOENT) {
+            problem = "will not write " + Quoted(target) + ": its folder is a kernel view";
+            return false;
+        }
         problem = "cannot write " + Quoted(target) + ": " + Reason(errno);
         return false;
     }
-    if (S_ISREG(node.st_mode)) return true;
+    if (S_ISREG(node.st_mode)) {
+        if (!FileInput::OnKernelView(target)) return true;
+        problem = "will not write " + Quoted(target) + ": it is a kernel view, not a stored file";
+        return false;
+    }
     problem = "will not write " + Quoted(target) + ": it is " + KindOf(node.st_mode) +
               ", and only a regular file is written";
     return false;

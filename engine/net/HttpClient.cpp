@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -26,6 +28,9 @@ struct HttpClient::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
     // Counted from the send until the reply has been handed over.
     NetworkActivity::Token activity;
+    // Kept for a redirect, which is sent again as a new transfer; the redirects taken so far.
+    HttpRequest request;
+    long redirects = 0;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -48,6 +53,27 @@ void InitCurlOnce() {
 
 bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Scheme, host and port of a URL as curl reads them; empty when it cannot read the URL.
+std::string Origin(const std::string& url) {
+    CURLU* parsed = curl_url();
+    std::string origin;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            origin = std::string(scheme) + "://" + host + ":" + port;
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    for (char& c : origin) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return origin;
 }
 }  // namespace
 
@@ -112,6 +138,7 @@ HttpClient::TransferId HttpClient::Send(HttpRequest request, Completion completi
 std::unique_ptr<HttpClient::Transfer> HttpClient::Prepare(TransferId id, HttpRequest request,
                                                           Completion completion, std::string& problem) {
     auto t = std::make_unique<Transfer>();
+    t->request = request;
     t->id = id;
     t->completion = std::move(completion);
     t->maxBodyBytes = request.maxBodyBytes;
@@ -124,9 +151,11 @@ std::unique_ptr<HttpClient::Transfer> HttpClient::Prepare(TransferId id, HttpReq
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Redirects are followed here, one transfer each, only within the same scheme and host.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    // A request goes out once: curl would send it again on a new connection when a reused one
+    // turns out dead, and the server may have taken the first. A POST gets a connection of its own.
+    if (request.method == HttpMethod::Post) curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -202,11 +231,55 @@ void HttpClient::Poll() {
         std::unique_ptr<Transfer> transfer = std::move(it->second);
         transfers_.erase(it);
         HttpResponse response = Finish(*transfer, code);
+        if (std::optional<HttpRequest> next = Redirect(*transfer, response)) {
+            if (Resend(*transfer, std::move(*next))) continue;
+            response = HttpResponse{HttpError::ConnectionError, "the redirect could not be followed"};
+        }
         ended.emplace_back(std::move(transfer), std::move(response));
     }
     for (auto& [id, transfer] : transfers_) ReportProgress(*transfer);
     // Called back only after curl is done with its list, so a callback may send or abort freely.
     for (auto& [transfer, response] : ended) Deliver(*transfer, response);
+}
+
+// The request a redirect answer leads to, none when the answer is no redirect. A redirect that
+// would change the scheme or the host, or send a body again, is not followed: the answer fails.
+std::optional<HttpRequest> HttpClient::Redirect(Transfer& transfer, HttpResponse& response) {
+    if (!response.ok() || response.status < 300 || response.status >= 400) return std::nullopt;
+    char* location = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location || !*location) return std::nullopt;
+    const std::string target = location;
+    std::string refusal;
+    if (transfer.request.method == HttpMethod::Post)
+        refusal = "a redirect of a POST is not followed";
+    else if (Origin(target).empty() || Origin(target) != Origin(transfer.request.url))
+        refusal = "a redirect to another scheme or host is not followed";
+    else if (transfer.redirects >= kMaxRedirects)
+        refusal = "more than " + std::to_string(kMaxRedirects) + " redirects";
+    if (!refusal.empty()) {
+        response =
+            HttpResponse{HttpError::ConnectionError, refusal + " (" + std::to_string(response.status) + ")"};
+        response.status = 0;
+        return std::nullopt;
+    }
+    HttpRequest next = transfer.request;
+    next.url = target;
+    return next;
+}
+
+// The redirect's request goes out under the same id, with the same completion.
+bool HttpClient::Resend(Transfer& transfer, HttpRequest request) {
+    std::string problem;
+    std::unique_ptr<Transfer> next =
+        Prepare(transfer.id, std::move(request), std::move(transfer.completion), problem);
+    next->redirects = transfer.redirects + 1;
+    if (!problem.empty() || curl_multi_add_handle(multi_, next->easy) != CURLM_OK) {
+        transfer.completion = std::move(next->completion);
+        return false;
+    }
+    transfers_.emplace(next->id, std::move(next));
+    return true;
 }
 
 void HttpClient::ReportProgress(Transfer& transfer) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -45,6 +46,8 @@ class HttpClient final : public System {
     std::unique_ptr<Transfer> Prepare(TransferId id, HttpRequest request, Completion completion,
                                       std::string& problem);
     static HttpResponse Finish(Transfer& transfer, int curlCode);
+    static std::optional<HttpRequest> Redirect(Transfer& transfer, HttpResponse& response);
+    bool Resend(Transfer& transfer, HttpRequest request);
     static void Deliver(Transfer& transfer, const HttpResponse& response);
     static void ReportProgress(Transfer& transfer);
     static size_t OnBody(char* data, size_t size, size_t count, void* transfer);

@@ -67,6 +67,7 @@ TEST_F(OutputFilesTest, TargetsThatAreNotRegularFilesAreRefusedBeforeAnythingRun
         {(dir.path() / "dangling").string(), 'l', "it is a symbolic link"},
         {(dir.path() / "fifo").string(), 'p', "it is a pipe"},
         {(dir.path() / "folder").string(), 'd', "it is a folder"},
+        {"/proc/self/comm", 'f', "it is a kernel view"},
     };
     std::vector<std::string> options = {"--dump-state"};
 #if HANGAR_WINDOW

@@ -65,9 +65,22 @@ TEST_F(DeepLinkHandlerTest, TheFirstMethodPieceOfTheQueryIsTakenAndOnlyAllowedNa
         {"hangar://open?method=Start%4",
          {},
          "DeepLinkHandler: URL processing failed: a broken percent escape in the method name"},
-        {"hangar://open?method=StartGame%0Aforged",
+        // Line, control and direction characters reach the log escaped, as one line.
+        {"hangar://open?method=StartGame%0D%0Aforged",
          {},
-         "DeepLinkHandler: Invalid method requested: StartGame?forged"},
+         "DeepLinkHandler: Invalid method requested: StartGame\\r\\nforged"},
+        {"hangar://open?method=StartGame%1B%5B2J",
+         {},
+         "DeepLinkHandler: Invalid method requested: StartGame\\x1b[2J"},
+        {"hangar://open?method=StartGame%E2%80%AEemaGtratS",
+         {},
+         "DeepLinkHandler: Invalid method requested: StartGame\\u202eemaGtratS"},
+        {"hangar://open?method=StartGame%E2%80%A8forged%C2%85too",
+         {},
+         "DeepLinkHandler: Invalid method requested: StartGame\\u2028forged\\u0085too"},
+        {"hangar://open?method=Start%E2%81%A6Game",
+         {},
+         "DeepLinkHandler: Invalid method requested: Start\\u2066Game"},
     };
     AddApi();
     DeepLinkHandler* handler = AddHandler();

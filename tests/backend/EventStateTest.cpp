@@ -159,6 +159,16 @@ TEST_F(EventStateTest, UnusableDescriptionsGiveNoAnswerAndKeepWhatIsStored) {
          false},
         {"unreadable app version", "1.4.0-beta", R"({"event_id":12,"prize":[1]})", false},
         {"id not a whole number", "1.4.0", R"({"event_id":"twelve","prize":[7,"x"]})", true},
+        // Numbers that are not finite or do not fit their target are malformed too.
+        {"end_time inf", "1.4.0", R"({"event_id":12,"prize":[7],"end_time":"inf"})", false},
+        {"end_time 1e308", "1.4.0", R"({"event_id":12,"prize":[7],"end_time":1e308})", false},
+        {"end_time past the clock", "1.4.0", R"({"event_id":12,"prize":[7],"end_time":9000000000})", false},
+        {"start_time negative", "1.4.0", R"({"event_id":12,"prize":[7],"start_time":-5})", false},
+        {"level nan", "1.4.0", R"({"event_id":12,"prize":[7],"level":"nan"})", false},
+        {"level 1e308", "1.4.0", R"({"event_id":12,"prize":[7],"level":1e308})", false},
+        {"level with a fraction", "1.4.0", R"({"event_id":12,"prize":[7],"level":7.5})", false},
+        {"negative prize", "1.4.0", R"({"event_id":12,"prize":[500,-300]})", false},
+        {"prize beyond the int range", "1.4.0", R"({"event_id":12,"prize":[1e308]})", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -169,6 +169,54 @@ TEST_F(ServerApiTest, FirstPlayAndAfterOfflineKeepTokenDayAndName) {
     }
 }
 
+// What a sign-in reply sets is checked first: a name the rename window would refuse is made anew
+// as an empty one is, and a token that is empty, too long or no header text is not taken at all,
+// by any of the calls that store one.
+TEST_F(ServerApiTest, ASignInReplyTakesOnlyANameAndATokenTheGameAccepts) {
+    struct Case {
+        const char* what;
+        std::string token;
+        std::string name;
+        bool tokenTaken;
+        bool nameTaken;
+    };
+    const Case cases[] = {
+        {"a plain reply", "tok-9", "Skyhawk", true, true},
+        {"line break in the name", "tok-9", "Sky\r\nhawk", true, false},
+        {"escape and NUL in the name", "tok-9", std::string("Sky\x1b[2J\0", 8), true, false},
+        {"a 3 MB name", "tok-9", std::string(3u << 20, 'a'), true, false},
+        {"an empty token", "", "Skyhawk", false, false},
+        {"a 3 MB token", std::string(3u << 20, 't'), "Skyhawk", false, false},
+        {"a line break in the token", "tok\r\nX-Admin: 1", "Skyhawk", false, false},
+        {"the no-token mark", "-1", "Skyhawk", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UplayerPrefs::SetString(Key(ENUM_prefsKeys::Token), "old");
+        UplayerPrefs::SetString(Key(ENUM_prefsKeys::userName), "Before");
+        const nlohmann::json reply = {{"status", 200},
+                                      {"result", {{"token", c.token}, {"user_name", c.name}}}};
+        server.AnswerAll(reply.dump());
+        ASSERT_TRUE(RunToReply("SaveUsernameToDatabaseForFirstTimePlay",
+                               api->SaveUsernameToDatabaseForFirstTimePlay()));
+        EXPECT_EQ(Stored(ENUM_prefsKeys::Token), c.tokenTaken ? c.token : "old");
+        const std::string name = Stored(ENUM_prefsKeys::userName);
+        if (!c.tokenTaken)
+            EXPECT_EQ(name, "Before");
+        else if (c.nameTaken)
+            EXPECT_EQ(name, c.name);
+        else
+            EXPECT_TRUE(std::regex_match(name, std::regex("Captain_[a-z0-9]{10}"))) << name.substr(0, 40);
+        // The other two calls that store a token take the same ones.
+        UplayerPrefs::SetString(Key(ENUM_prefsKeys::Token), "old");
+        ASSERT_TRUE(RunToReply("Authenticate", api->Authenticate("-1", true)));
+        EXPECT_EQ(Stored(ENUM_prefsKeys::Token), c.tokenTaken ? c.token : "old");
+        UplayerPrefs::SetString(Key(ENUM_prefsKeys::Token), "old");
+        ASSERT_TRUE(RunToReply("RefreshToken", api->RefreshToken()));
+        EXPECT_EQ(Stored(ENUM_prefsKeys::Token), c.tokenTaken ? c.token : "old");
+    }
+}
+
 // A refresh keeps a new token and its day only from a 200 answer.
 TEST_F(ServerApiTest, RefreshTokenKeepsTheNewTokenOnlyOnSuccess) {
     struct Case {

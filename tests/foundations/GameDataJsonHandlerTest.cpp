@@ -31,36 +31,35 @@ class GameDataJsonHandlerTest : public ::testing::Test {
     }
 };
 
-TEST_F(GameDataJsonHandlerTest, EachEntryIsStoredByTheCatalogueTypeElseByItsOwnKind) {
+// Only the fields an upload writes are taken, each by its key's value type; any other name (a
+// key after the token, a name no key has) is left out, with one line for all of them.
+TEST_F(GameDataJsonHandlerTest, EachEntryAnUploadWritesIsStoredByItsKeysType) {
     engine::LogCapture log;
     GameDataJsonHandler::SaveDataToPrefs(Json{
         {"coinQuantity", 1500},           // catalogue "string"
         {"currentLevelIndex", "7"},       // catalogue "int", given as text
         {"LastFreeCar", 5.5},             // catalogue "int", a real number: half to even
-        {"RemainingTime", "12.25"},       // catalogue "float"
-        {"Retry", 3},                     // a formatted member, under its bare name
-        {"retry_2_7", 4},                 // no member: by kind
-        {"customFlag", true},             // no member, bool: 1
-        {"customShare", 0.75},            // no member, real: float
-        {"customName", "Ace"},            // no member, text
-        {"TotalTimePlayed", 12.5},        // catalogue "double": warned about, not stored
-        {"customList", Json::array({1})}  // no member, no storable kind
+        {"HasSeenToturial", true},        // a quiz field, whole number from a boolean
+        {"completed_2_7", 4},             // a quiz field made by a key format
+        {"RemainingTime", "12.25"},       // after the token: no upload writes it
+        {"Retry", 3},                     // a formatted member under its bare name
+        {"retry_2_7", 4},                 // no member
+        {"customFlag", true},             // no member
+        {"customName", "Ace"},            // no member
+        {"TotalTimePlayed", 12.5},        // catalogue "double", after the token
+        {"customList", Json::array({1})}  // no member
     });
     EXPECT_EQ(UplayerPrefs::GetString("coinQuantity", "?"), "1500");
     EXPECT_EQ(UplayerPrefs::GetInt("currentLevelIndex", -9), 7);
     EXPECT_EQ(UplayerPrefs::GetInt("LastFreeCar", -9), 6);
-    EXPECT_FLOAT_EQ(UplayerPrefs::GetFloat("RemainingTime", -9), 12.25f);
-    EXPECT_EQ(UplayerPrefs::GetInt("Retry", -9), 3);
-    EXPECT_EQ(UplayerPrefs::GetInt("retry_2_7", -9), 4);
-    EXPECT_EQ(UplayerPrefs::GetInt("customFlag", -9), 1);
-    EXPECT_FLOAT_EQ(UplayerPrefs::GetFloat("customShare", -9), 0.75f);
-    EXPECT_EQ(UplayerPrefs::GetString("customName", "?"), "Ace");
-    EXPECT_FALSE(UplayerPrefs::HasKey("TotalTimePlayed"));
-    EXPECT_FALSE(UplayerPrefs::HasKey("customList"));
-    EXPECT_TRUE(log.Contains("Unknown TypeAttribute for key=TotalTimePlayed"));
+    EXPECT_EQ(UplayerPrefs::GetInt("HasSeenToturial", -9), 1);
+    EXPECT_EQ(UplayerPrefs::GetInt("completed_2_7", -9), 4);
+    for (const char* left : {"RemainingTime", "Retry", "retry_2_7", "customFlag", "customName", "TotalTimePlayed",
+                             "customList"})
+        EXPECT_FALSE(UplayerPrefs::HasKey(left)) << left;
     EXPECT_TRUE(log.Contains("#### 2 coinQuantity : 1500"));
-    EXPECT_TRUE(log.Contains("#### part 4 retry_2_7 : 4"));
-    EXPECT_TRUE(log.Contains("TYPE of customFlag = Boolean"));
+    EXPECT_TRUE(log.Contains("#### 1 completed_2_7 : 4"));
+    EXPECT_TRUE(log.Contains("The restore left out 7 fields of the copy that no upload writes"));
     EXPECT_EQ(restarts, 1);
     EXPECT_TRUE(signOuts.empty());
 }
@@ -98,23 +97,30 @@ TEST_F(GameDataJsonHandlerTest, NothingToLoadSignsOutAndDoesNotRestart) {
     EXPECT_EQ(restarts, 0);
 }
 
-TEST_F(GameDataJsonHandlerTest, SecretsAreStoredButNeverLogged) {
+// Tokens, ids and addresses belong to the device that stored them: a copy that carries them
+// neither replaces the device's own nor shows them in the log.
+TEST_F(GameDataJsonHandlerTest, SecretsAndIdsOfACopyAreNeitherTakenNorLogged) {
+    UplayerPrefs::SetString("Token", "mine");
+    UplayerPrefs::SetString("uuid", "this-device");
     engine::LogCapture log;
     const std::vector<std::string> secrets{"tok-ABC123", "pilot@example.com", "nakama-XYZ", "receipt-999",
-                                           "google-ID-77"};
+                                           "google-ID-77", "other-device"};
     GameDataJsonHandler::SaveDataToPrefs(Json{{"Token", secrets[0]},
                                               {"Email", secrets[1]},
                                               {"NakamaAuthToken", secrets[2]},
                                               {"SubscriptionRecipt", secrets[3]},
                                               {"GoogleTokenId", secrets[4]},
-                                              {"TokenExpTime", 5000}});
-    EXPECT_EQ(UplayerPrefs::GetString("Token", "?"), secrets[0]);
-    EXPECT_EQ(UplayerPrefs::GetString("Email", "?"), secrets[1]);
+                                              {"uuid", secrets[5]},
+                                              {"TokenExpTime", 5000},
+                                              {"DiamondQuantity", "40"}});
+    EXPECT_EQ(UplayerPrefs::GetString("Token", "?"), "mine");
+    EXPECT_EQ(UplayerPrefs::GetString("uuid", "?"), "this-device");
+    for (const char* key : {"Email", "NakamaAuthToken", "SubscriptionRecipt", "GoogleTokenId", "TokenExpTime"})
+        EXPECT_FALSE(UplayerPrefs::HasKey(key)) << key;
+    EXPECT_EQ(UplayerPrefs::GetString("DiamondQuantity", "?"), "40");
     for (const auto& line : log.lines())
         for (const std::string& secret : secrets)
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
-    EXPECT_TRUE(log.Contains("#### 2 Token : <redacted>"));
-    EXPECT_TRUE(log.Contains("#### 1 TokenExpTime : 5000")) << "a day number is no secret";
 }
 
 TEST_F(GameDataJsonHandlerTest, SnapshotReadsItsShapeAndRefusesAnythingElse) {

@@ -22,6 +22,7 @@
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/GameManager.h"
+#include "support/RescueBoard.h"
 #include "support/SessionScene.h"
 #include "support/TestWorld.h"
 #include "support/ZoneScope.h"
@@ -355,7 +356,7 @@ class PeriodicSaveTest : public ::testing::Test {
     void SetUp() override {
         board = world.Object("MiniGameBoard");
         board->SetActive(false);
-        MiniGameManager::ins->miniGameBoard = board;
+        test::RescueController(*board);
         scene.game->stepObserver = [this](const std::string& step) {
             if (step == "GameManager.MarkLocalDataChanged") ++saves;
         };

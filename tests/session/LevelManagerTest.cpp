@@ -175,7 +175,7 @@ TEST_F(LevelTest, ExperienceBelowTheThresholdOnlyAccumulates) {
 
 TEST_F(LevelTest, OneGainPassesSeveralLevelsAndKeepsTheWholeOverflow) {
     int nextLevelEvents = 0;
-    GameEvents::OnNextLevel.push_back([&] { ++nextLevelEvents; });
+    GameEvents::OnNextLevel.AddListener(&nextLevelEvents, "count", [&] { ++nextLevelEvents; });
     // Level 1 needs 10, level 2 20, level 3 30: 65.75 passes three and leaves 5 (its fraction
     // dropped at the first level passed).
     manager->AddXp(65.75);

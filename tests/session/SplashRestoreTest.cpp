@@ -201,9 +201,98 @@ TEST_F(SplashRestoreTest, ARestoreWritesFieldsByTypeAndNeverDowngradesPurchases)
     EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::HasPurchasedUnlimitedSpeedBoost), -1), 1);
     EXPECT_EQ(UplayerPrefs::GetInt(speedTime, -1), 300);
     EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::HasSeenToturial), -1), 1);
-    EXPECT_EQ(UplayerPrefs::GetString(Key(ENUM_prefsKeys::SignInChecker), "-"), "1");
     EXPECT_EQ(UplayerPrefs::GetInt("completed_0_3", -1), 1);
-    EXPECT_EQ(UplayerPrefs::GetString("device_model", "-"), "Phone");
+    // Sign-in state and the device information belong to the device that wrote them.
+    EXPECT_FALSE(UplayerPrefs::HasKey(Key(ENUM_prefsKeys::SignInChecker)));
+    EXPECT_FALSE(UplayerPrefs::HasKey("device_model"));
+}
+
+// A copy the database holds but that cannot be read is "not read", never "no copy": nothing is
+// taken from it, nothing is uploaded over it, and it stays byte for byte as it was.
+TEST_F(SplashRestoreTest, ACopyThatCannotBeReadIsKeptAsItIsAndNothingGoesOverIt) {
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"nested deep",
+         R"({"LastFreeCar":30,"xp":)" + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"not UTF-8", "{\"LastFreeCar\":30,\"userName\":\"Pilot\xff\"}"},
+        {"not JSON", "{\"LastFreeCar\":30,"},
+        {"an array", R"([{"LastFreeCar":30}])"},
+        {"a text", R"("LastFreeCar")"},
+        {"too large", R"({"LastFreeCar":30,"xp":")" +
+                          std::string(platform::CloudDocuments::kMaxDocumentBytes, '1') + "\"}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        platform::Achievements::Current().SignIn();
+        Device(3, "5", "10");
+        cloud->PutBody("users", id, c.body);
+        EXPECT_TRUE(Run());
+        EXPECT_EQ(splash->autoLoginResult, "notRead");
+        EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::LastFreeCar), -1), 3);
+        EXPECT_FALSE(api->CopiesComparedFor(id));
+        api->UpdateGameInfoImportant();
+        api->StartCoroutine(api->UpdateGameInfoMiddle());
+        bool merged = true;
+        cloud->Merge("users", id, {{"LastFreeCar", 3}}, [&](bool ok) { merged = ok; });
+        world->Frames(2);
+        EXPECT_FALSE(merged) << "a merge would replace what it cannot read";
+        EXPECT_EQ(api->CloudWritesSent(), 0);
+        EXPECT_EQ(cloud->Body("users", id), c.body);
+    }
+}
+
+// A restore takes only the fields an upload writes, each of its key's value type and within
+// what the store's readers accept; ids, tokens and unknown names never come with a copy.
+TEST_F(SplashRestoreTest, ARestoreTakesOnlyWhatAnUploadWritesEachChecked) {
+    Device(1, "0", "0");
+    UplayerPrefs::SetString(Key(ENUM_prefsKeys::uuid), "this-device");
+    UplayerPrefs::SetString(Key(ENUM_prefsKeys::userName), "Pilot");
+    UplayerPrefs::SetInt(Key(ENUM_prefsKeys::currentLevelIndex), 4);
+    UplayerPrefs::SetFloat(Key(ENUM_prefsKeys::RemainingTime), 60);
+    Json copy = {{"LastFreeCar", 12}, {"coinQuantity", "5000"}, {"Brantel", "7"}};
+    for (int i = 0; i < 2000; ++i) copy["unknown_" + std::to_string(i)] = i;
+    struct Field {
+        const char* name;
+        Json cloud;
+        // What the store holds afterwards, as text; "<absent>" when nothing.
+        const char* stored;
+    };
+    const Field fields[] = {
+        {"Token", "stolen-token", "<absent>"},
+        {"uuid", "other-device", "this-device"},
+        {"uuidnakama", "other-device", "<absent>"},
+        {"NakamaAuthToken", "session", "<absent>"},
+        {"NakamaRefreshToken", "session", "<absent>"},
+        {"SignInChecker", "2", "<absent>"},
+        {"LastLocalUpdateTime", "1", "<absent>"},
+        {"userName", "Bad\r\nName\x1b[31m", "Pilot"},
+        {"currentLevelIndex", 1e308, "4"},
+        {"RemainingTime", 1e300, "60"},
+        {"CarsInTheParkingLot", std::string(70000, '1'), "<absent>"},
+        {"lastXpBar",
+         std::string("12\0"
+                     "3",
+                     4),
+         "<absent>"},
+        {"xp", {{"nested", 1}}, "<absent>"},
+        {"coinQuantity", "5000", "5000"},
+        {"Brantel", "7", "7"},
+        {"LastFreeCar", 12, "12"},
+    };
+    for (const Field& f : fields) copy[f.name] = f.cloud;
+    cloud->Merge("users", id, copy, nullptr);
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(splash->autoLoginResult, "restored");
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(UplayerPrefs::HasKey(f.name) ? UplayerPrefs::GetString(f.name, "") : "<absent>", f.stored);
+    }
+    EXPECT_FALSE(UplayerPrefs::HasKey("unknown_0"));
+    EXPECT_FALSE(UplayerPrefs::HasKey("unknown_1999"));
 }
 
 }  // namespace

@@ -149,12 +149,15 @@ class LookTest(unittest.TestCase):
                      "RacePathManager": {"incomePerSec": 0}, "CarRepository": {"lastFreeCar": 5},
                      "LevelManager": {"currentLevel": 5, "currentXp": 0}, "DiamondManager": {"quantity": 0},
                      "SpeedBoosterManager": {}}
-            return {"tree": [canvas], "state": state}
+            return {"tree": [canvas], "state": state, "now": "2027-01-04T09:00:00Z"}
 
         ufo = node("UfoWindow", node("Frame", node("Box", node("VideoButton", interactable=True),
                                                         node("CloseButton", interactable=True))))
         login = node("LoginWarning", node("Box", node("Later", interactable=True)))
         unlocked = node("UnlockedCarPage", node("Box", node("Great", interactable=True)))
+        quests = node("QuestWindows", node("Box", node("CloseButton", interactable=True), node("List",
+                      node("Item1", node("ClaimButton", interactable=True, active=False)),
+                      node("Item2", node("ClaimButton", interactable=True)))))
         cases = [
             ("a bonus is taken for a sponsored break", dict(full=[ufo]), True,
              ["tap Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"]),
@@ -162,6 +165,8 @@ class LookTest(unittest.TestCase):
              ["tap Canvas/FullPages/UfoWindow/Frame/Box/CloseButton"]),
             ("a window over a page is closed first", dict(half=[login], full=[unlocked]), True,
              ["tap Canvas/HalfPages/LoginWarning/Box/Later"]),
+            ("a quest's prize is claimed before the window closes", dict(full=[quests]), False,
+             ["tap Canvas/FullPages/QuestWindows/Box/List/Item2/ClaimButton"]),
         ]
         for name, pages, ads, expected in cases:
             with self.subTest(name):
@@ -183,6 +188,89 @@ class SpinValueTest(unittest.TestCase):
         spun = session(1000 + 300 + 2 * 600 * 60, 2)  # 30 s of race and two hours of income
         quiet = session(spun.earned + 300, 0)
         self.assertEqual(bot.spin_minutes([first, spun, quiet]), (2, 120.0))
+
+
+def state_dump(now, earned, diamonds=0.0, level=3, income=10.0, earning=False, speed=False, offline=0.0,
+               congratulation=None, earning_left=0, speed_left=0):
+    """The parts of a state dump the ledger reads."""
+    return {"now": f"2027-01-04T09:00:{now:02d}Z", "state": {
+        "CoinManager": {"totalCoinEarnednew": earned},
+        "DiamondManager": {"quantity": diamonds},
+        "LevelManager": {"currentLevel": level},
+        "RacePathManager": {"incomePerSec": income, "earningBoostInForce": earning, "speedBoostInForce": speed},
+        "OfflineEarningManager": {"prize": offline},
+        "CongratulatonManeger": {"pageUp": congratulation is not None, "state": congratulation or 0},
+        "EarningBoosterManager": {"remainingTime": earning_left},
+        "SpeedBoosterManager": {"remainingTime": speed_left}}}
+
+
+def plan_of(*moves):
+    plan = bot.Plan()
+    for line, why in moves:
+        plan.add(line, why)
+    return plan
+
+
+class LedgerTest(unittest.TestCase):
+    SPIN = (f"tap {bot.SPIN_BY_DIAMOND}", "spins the wheel for 5 diamonds")
+    CONFIRM = ("tap Canvas/CongratulationPage/ConfirmButton", "closes a page")
+
+    def test_each_look_is_put_down_to_its_source(self):
+        # The first level whose row pays diamonds, reached from the level before it.
+        paying = next(level for level in range(2, 1000) if bot.level_row(level)["reward_diamond"])
+        row = bot.level_row(paying)
+        cases = [
+            ("the race pays its income", state_dump(0, 0), [], state_dump(10, 100), {}, {"races": 100}, {}, {}),
+            ("a spin's hours of income go to the spins, its diamonds too",
+             state_dump(0, 0, diamonds=10), [self.SPIN, self.SPIN], state_dump(10, 100 + 14400, diamonds=20),
+             {}, {"races": 100, "spins": 14400}, {"spins": 20}, {"spins": 10}),
+            ("a confirmed page pays what its state says",
+             state_dump(0, 0, congratulation=10), [self.CONFIRM], state_dump(10, 100 + 18000, diamonds=10),
+             {}, {"races": 100, "reward boxes": 18000}, {"reward boxes": 10}, {}),
+            ("the offline earnings are their own", state_dump(0, 0, offline=7200),
+             [(f"tap {bot.OFFLINE_PAGE}", "takes the offline earnings")], state_dump(10, 100 + 7200),
+             {}, {"races": 100, "offline earnings": 7200}, {}, {}),
+            ("a collected level reward pays the level's row, paid a look later",
+             state_dump(0, 0, level=paying - 1), [], state_dump(10, 100, level=paying),
+             {"lines": [(f"tap {bot.LEVEL_COLLECT}", "closes a page")],
+              "after": state_dump(20, 200 + row["reward_coin"], diamonds=row["reward_diamond"], level=paying)},
+             {"races": 200, "level rewards": row["reward_coin"]}, {"level rewards": row["reward_diamond"]}, {}),
+            ("an x5 booster's share goes to what granted it",
+             state_dump(0, 0, income=50.0, earning=True, earning_left=100), [], state_dump(10, 500),
+             {"source": "UFO"}, {"races": 100, "UFO": 400}, {}, {}),
+            ("a look that earned less than the income says shares out what it earned",
+             state_dump(0, 0, income=50.0, earning=True, earning_left=100), [], state_dump(10, 250),
+             {"source": "UFO"}, {"races": 50, "UFO": 200}, {}, {}),
+        ]
+        for name, before, moves, after, more, coins, gained, spent in cases:
+            with self.subTest(name):
+                ledger = bot.Ledger()
+                if "source" in more:
+                    ledger.boost_source["earning"] = more["source"]
+                entries = [ledger.turn(before, plan_of(*moves), [], after, 1.0)]
+                if "after" in more:
+                    entries.append(ledger.turn(after, plan_of(*more["lines"]), [], more["after"], 2.0))
+                for expected, key in ((coins, "coins"), (gained, "diamonds_in"), (spent, "diamonds_out")):
+                    booked = {k: sum(getattr(e, key)[k] for e in entries) for k in getattr(entries[0], key)}
+                    self.assertEqual({k: round(v) for k, v in booked.items() if round(v)}, expected, key)
+
+    def test_a_refused_spin_spends_nothing(self):
+        ledger = bot.Ledger()
+        entry = ledger.turn(state_dump(0, 0, diamonds=3), plan_of(self.SPIN), [f"warning: script: no object to "
+                            f"tap at '{bot.SPIN_BY_DIAMOND}'"], state_dump(10, 100, diamonds=3), 1.0)
+        self.assertEqual(entry.diamonds_out["spins"], 0)
+
+    def test_time_prizes_share_and_the_looks_where_coins_matter(self):
+        coins = dict.fromkeys(bot.COIN_SOURCES, 0.0)
+        coins.update({"races": 300, "offline earnings": 400, "spins": 200, "UFO": 100})
+        self.assertEqual(bot.time_prize_shares(coins), (0.3, 0.5))
+        looks = []
+        for minute, balance in ((10, 10 ** 9), (21, 2900), (22, 3100), (23, 100)):
+            b = board({}, coins=balance, price=100)
+            plan = bot.Plan()
+            plan.board_look = True
+            looks.append(bot.Turn(minute, b, plan, [], 0, 1))
+        self.assertEqual(bot.coins_matter(looks), (2, 3))
 
 
 class ShortRunTest(unittest.TestCase):

@@ -9,6 +9,7 @@
 #include "minigames/rescue/MiniGameManager.h"
 #include "progression/UserManager.h"
 #include "session/CoinManager.h"
+#include "support/RescueBoard.h"
 #include "support/TestWorld.h"
 #include "support/TopBarView.h"
 #include "ui/CoinCounterHandler.h"
@@ -190,8 +191,8 @@ TEST_F(CoinCounterTest, CountKeepsTheOldUnitAndEndsOnTheNewOne) {
 }
 
 TEST_F(CoinCounterTest, GainDuringTheMiniGameOnlyWritesTheTopText) {
-    auto* games = world.Object("MiniGame")->AddComponent<MiniGameManager>();
-    games->miniGameBoard = world.Object("Board");
+    world.Object("MiniGame")->AddComponent<MiniGameManager>();
+    test::RescueController(*world.Object("Board"));
     CoinManager::quantity = 1000;
     CoinManager::Add(500);
     EXPECT_EQ(hud->topCoinText->text, "1,500");

@@ -11,6 +11,7 @@
 #include "playfield/EndpointController.h"
 #include "playfield/ImportantPointsRepository.h"
 #include "progression/DailyRewardsManager.h"
+#include "support/RescueBoard.h"
 #include "support/TestWorld.h"
 #include "ui/BoosterAnimLableController.h"
 #include "ui/CollectCoins.h"
@@ -216,7 +217,8 @@ TEST(EndLinePools, BurstsReuseTheLineParticleAndTheRescueGameShowsNothing) {
     w.world.Advance(0.7);
     EXPECT_FALSE(pool.PoolObjectsParticle[0]->activeSelf());
 
-    w.world.Object("MiniGame")->AddComponent<MiniGameManager>()->miniGameBoard = w.world.Object("Board");
+    w.world.Object("MiniGame")->AddComponent<MiniGameManager>();
+    test::RescueController(*w.world.Object("Board"));
     w.line->ShowCoinParticle();
     w.line->ShowCoinIndicator(10, {0, 0, 0});
     for (const auto& object : pool.PoolObjectsParticle) EXPECT_FALSE(object->activeSelf());

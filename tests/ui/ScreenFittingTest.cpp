@@ -10,6 +10,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/SpriteRenderer.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "support/RescueBoard.h"
 #include "support/TestWorld.h"
 #include "ui/AspectRatio.h"
 #include "ui/BackgroundFadeManager.h"
@@ -147,8 +148,8 @@ TEST(OptimizationResolution, AFittedSafeAreaGrowsTheCamera) {
 TEST(OptimizationResolution, LeavesTheCameraAloneInTheRescueGameAndOnNoScreen) {
     {
         FitWorld fit(1080, 1920);
-        fit.world.Object("MiniGame")->AddComponent<MiniGameManager>()->miniGameBoard =
-            fit.world.Object("Board");
+        fit.world.Object("MiniGame")->AddComponent<MiniGameManager>();
+        test::RescueController(*fit.world.Object("Board"));
         fit.Fit();
         EXPECT_FLOAT_EQ(fit.camera->orthographicSize, 5);
     }

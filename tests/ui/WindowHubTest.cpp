@@ -23,6 +23,7 @@
 #include "store/MemberShipManager.h"
 #include "store/StoreManager.h"
 #include "support/HubWorld.h"
+#include "support/RescueBoard.h"
 #include "ui/BlockerManager.h"
 #include "ui/CongratulatonManeger.h"
 #include "ui/MobileEventController.h"
@@ -793,10 +794,10 @@ TEST_F(InputGateTest, BackKeyTogglesTheExitWindowOnlyWhileNoPageIsUp) {
         std::function<void()> setUp;
         std::function<void()> tearDown;
     };
-    auto* mini = w.world.Object("MiniGame")->AddComponent<MiniGameManager>();
+    w.world.Object("MiniGame")->AddComponent<MiniGameManager>();
     engine::GameObject* board = w.world.Object("MiniBoard");
     board->SetActive(false);
-    mini->miniGameBoard = board;
+    test::RescueController(*board);
     engine::GameObject* update = w.world.Object("Update");
     update->SetActive(false);
     hub->forceUpdateWindow = update;

@@ -124,8 +124,8 @@ TEST_F(AtomicSaveTest, AMergeIsSavedWithItsExperienceOrNotAtAll) {
 // new level, the merged board and the rewards still to come; that state may be stored. The merge
 // (the board) comes before its experience, and the page's diamonds before its coins.
 TEST_F(AtomicSaveTest, ALevelUpIsSavedWithItsMergeAndItsRewards) {
-    Sweep({.levelIndex = 4,
-           .xp = "410",
+    Sweep({.levelIndex = 29,
+           .xp = "3568",
            .lastFreeCar = 3,
            .coins = "100000",
            .diamonds = "0",
@@ -140,9 +140,9 @@ TEST_F(AtomicSaveTest, ALevelUpIsSavedWithItsMergeAndItsRewards) {
               const bool diamondsPaid = newLevel && s.diamonds == end.diamonds && s.coins == start.coins;
               return merged || pageUp || diamondsPaid;
           });
-    ASSERT_EQ(end.level, "5") << end.Describe();
+    ASSERT_EQ(end.level, "30") << end.Describe();
     ASSERT_EQ(end.board, nlohmann::json::parse(R"({"2":4})"));
-    ASSERT_EQ(end.diamonds, "20");
+    ASSERT_EQ(end.diamonds, "10");
     EXPECT_GT(killedRuns, 0);
 }
 

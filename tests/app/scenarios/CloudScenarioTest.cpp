@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
+#include "backend/ServerApi.h"
 #include "platform/CloudDocuments.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SntpResponder.h"
@@ -29,8 +31,14 @@ class CloudScenarioTest : public ::testing::Test {
     std::mutex savedGameMutex;
     // What "/game/get_info" answers; empty: 404.
     std::string savedGame;
+    // The connectivity probes to refuse before the API answers: a start that finds no network.
+    std::atomic<int> probesRefused{0};
     test::LoopbackHttpServer api{[this](httplib::Server& server) {
-        server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
+        server.Get("/", [this](const httplib::Request&, httplib::Response& reply) {
+            if (probesRefused-- > 0) {
+                reply.status = 503;
+                return;
+            }
             reply.set_content("ok", "text/plain");
         });
         server.Get("/api/game/get_info", [this](const httplib::Request&, httplib::Response& reply) {
@@ -117,26 +125,27 @@ constexpr const char* kChoicePage = "Canvas/HalfPages/RestoreAccount";
 // everything the quit saved. The data folder is then wiped and the game started again signed
 // in: the start's restore brings the same progress back.
 TEST_F(CloudScenarioTest, PlayUploadWipeAndStartSignedInBringsTheSameProgressBack) {
-    run.Seed({.levelIndex = 4,
-              .xp = "410",
+    run.Seed({.levelIndex = 29,
+              .xp = "3568",
               .lastFreeCar = 3,
               .coins = "100000",
               .diamonds = "0",
               .cars = R"({"1":3,"2":3})"});
     const nlohmann::json played = Play(20, scenario::ScriptText("level_up_pages.txt"));
-    ASSERT_EQ(played["state"]["LevelManager"]["currentLevel"], 5);
+    ASSERT_EQ(played["state"]["LevelManager"]["currentLevel"], 30);
     const nlohmann::json& first = played["state"]["ServerApi"];
     EXPECT_EQ(first["cloud"]["startRestore"], "noCloudCopy");
     EXPECT_FALSE(first["isRestoring"].get<bool>());
-    EXPECT_EQ(first["cloud"]["lastWriter"], "UpdateGameInfoMiddle") << first["cloud"].dump();
+    EXPECT_GE(first["cloud"]["writers"].value("UpdateGameInfoMiddle", 0), 1) << first["cloud"].dump();
+    EXPECT_EQ(first["cloud"]["lastWriter"], "UpdateGameInfoImportant2") << "the boosters' save at the quit";
     EXPECT_FALSE(first["cloud"]["lastSyncedAt"].is_null());
     const auto afterLevelUp = Document();
     ASSERT_TRUE(afterLevelUp);
-    EXPECT_EQ((*afterLevelUp)["currentLevelIndex"], 5) << "the level-up page's upload";
+    EXPECT_EQ((*afterLevelUp)["currentLevelIndex"], 30) << "the level-up page's upload";
     EXPECT_EQ((*afterLevelUp)["device_type"], "Desktop") << "the device information goes up at the start";
     EXPECT_FALSE((*afterLevelUp)["app_version"].get<std::string>().empty());
     const std::vector<std::string> unlocked = UnlockedAchievements();
-    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "achievement_level_5"), unlocked.end())
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), "achievement_level_30"), unlocked.end())
         << "the level-up page reports the level's achievement to the signed-in platform";
 
     const nlohmann::json again = Play(8, "", played.value("now", ""));
@@ -144,7 +153,7 @@ TEST_F(CloudScenarioTest, PlayUploadWipeAndStartSignedInBringsTheSameProgressBac
     const auto uploaded = Document();
     ASSERT_TRUE(uploaded);
     EXPECT_EQ((*uploaded)["LastFreeCar"], 4);
-    EXPECT_EQ((*uploaded)["DiamondQuantity"], "20");
+    EXPECT_EQ((*uploaded)["DiamondQuantity"], "10");
     EXPECT_FALSE(uploaded->contains("Token")) << "the token never leaves the device";
     EXPECT_FALSE(uploaded->contains("NakamaAuthToken"));
     const double coins = std::stod((*uploaded)["coinQuantity"].get<std::string>());
@@ -155,8 +164,8 @@ TEST_F(CloudScenarioTest, PlayUploadWipeAndStartSignedInBringsTheSameProgressBac
     const nlohmann::json restored = Play(8, "", again.value("now", ""));
     const nlohmann::json& state = restored["state"];
     EXPECT_EQ(state["ServerApi"]["cloud"]["startRestore"], "restored");
-    EXPECT_EQ(state["LevelManager"]["currentLevel"], 5);
-    EXPECT_EQ(state["DiamondManager"]["quantity"], 20);
+    EXPECT_EQ(state["LevelManager"]["currentLevel"], 30);
+    EXPECT_EQ(state["DiamondManager"]["quantity"], 10);
     EXPECT_GE(state["CoinManager"]["quantity"].get<double>(), coins);
     EXPECT_EQ(scenario::SlotModel(restored), board);
     EXPECT_EQ(state["GooglePlayServiceManager"]["PlayServiceSignIn"], 2) << "the device is linked now";
@@ -303,17 +312,16 @@ TEST_F(CloudScenarioTest, TheGameCenterPageSignsInAndHandsOverToTheAccountChoice
     EXPECT_EQ((*Document())["currentLevelIndex"], 4) << "the device's copy went up";
 }
 
-// The start's restore fails with the platform signed in, and a later sign-in gets no further
-// than the platform and the database's sign-in: the copies are never set side by side, so the
-// account's copy stays as it was, though the writers were called and nothing holds them back.
+// The start's restore fails with the platform signed in, and a later sign-in from the page gets
+// no further than the platform: the copies are never set side by side, so the account's copy
+// stays as it was, though the writers were called and nothing holds them back.
 TEST_F(CloudScenarioTest, AnUncomparedCloudCopyIsNeverOverwritten) {
     struct Case {
         const char* signIns;
         bool linked;
         const char* script;
     };
-    for (const Case c :
-         {Case{"TimeOut,NoUser", false, kSignInFromThePage}, Case{"NoUser,Success", true, ""}}) {
+    for (const Case c : {Case{"TimeOut,NoUser", false, kSignInFromThePage}}) {
         SCOPED_TRACE(c.signIns);
         Fresh();
         CloudCopyAndAFailedStart();
@@ -525,6 +533,140 @@ TEST_F(CloudScenarioTest, KeepingTheAccountsCopyDoesNotPayTheAbsenceAgain) {
     const nlohmann::json after = Play(18, script, "2026-03-01T12:00:00Z");
     EXPECT_EQ(after["state"]["LevelManager"]["currentLevel"], 12) << "the account's copy was kept";
     EXPECT_FALSE(Shown(after, page)) << "the absence was paid before the restart";
+}
+
+// A linked device whose start could not compare the copies (the database's sign-in failed, or the
+// start was offline) compares them once its own sign-in of the run succeeds and the cloud
+// answers: the copy that leads stays, and the saves then go on.
+TEST_F(CloudScenarioTest, ALinkedDeviceComparesTheCopiesWhenItsSignInOfTheRunSucceeds) {
+    struct Case {
+        const char* name;
+        const char* signIns;
+        int failedProbes;
+        int cloudLevel;
+        int level;
+        const char* step;
+    };
+    for (const Case c :
+         {Case{"start sign-in failed, cloud ahead", "NoUser,Success", 0, 12, 12, "restoredInRun"},
+          Case{"start offline, device ahead", "Success", 1, 2, 4, "keptDeviceInRun"}}) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        {
+            platform::CloudDocuments cloud(CloudFile());
+            cloud.ScriptSignIn(c.signIns);
+            cloud.Merge("users", kPlayer,
+                        {{"currentLevelIndex", c.cloudLevel},
+                         {"LastFreeCar", c.cloudLevel},
+                         {"DiamondQuantity", "50"}},
+                        nullptr);
+        }
+        run.Seed({.levelIndex = 4, .lastFreeCar = 3, .coins = "100000", .diamonds = "7"});
+        run.SeedValues({{"PlayServiceSignIn", "2"}});
+        probesRefused = c.failedProbes;
+        const nlohmann::json played = Play(14, "");
+        const nlohmann::json& api = played["state"]["ServerApi"];
+        EXPECT_EQ(api["cloud"]["startRestore"], c.failedProbes ? "" : "failed")
+            << "the start did not compare";
+        EXPECT_EQ(api["accountStep"], c.step);
+        EXPECT_TRUE(api["cloud"]["copiesCompared"].get<bool>());
+        EXPECT_EQ(api["cloud"]["comparesInRun"], 1);
+        EXPECT_EQ(played["state"]["LevelManager"]["currentLevel"], c.level);
+        const auto copy = Document();
+        ASSERT_TRUE(copy);
+        EXPECT_EQ((*copy)["currentLevelIndex"], c.level) << "the copy that leads is in the cloud";
+        if (c.level == 12) {
+            EXPECT_EQ(api["cloud"]["notices"], nlohmann::json::array({ServerApi::kRestoredNotice}));
+        } else {
+            EXPECT_GT(api["cloud"]["succeeded"].get<int>(), 0) << "the device's copy went up";
+        }
+    }
+}
+
+// A copy that cannot be read is kept byte for byte through whole online sessions, the player is
+// told, and the device keeps its progress; a deeply nested one ends no start in a crash.
+TEST_F(CloudScenarioTest, ACopyThatCannotBeReadIsKeptAsItIsAndThePlayerIsTold) {
+    const std::string deep = R"({"LastFreeCar":30,"CarsInTheParkingLot":)" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}";
+    struct Case {
+        const char* name;
+        std::string body;
+        int starts;
+    };
+    const Case cases[] = {
+        {"nested 100,000 deep", deep, 2},
+        {"a byte that is not UTF-8", "{\"LastFreeCar\":30,\"userName\":\"Pilot\xc3\x28\"}", 1},
+        {"not JSON", R"({"LastFreeCar":30,)", 1},
+        {"not an object", R"([{"LastFreeCar":30}])", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        platform::CloudDocuments(CloudFile()).PutBody("users", kPlayer, c.body);
+        run.Seed({.levelIndex = 4, .lastFreeCar = 3, .coins = "100000", .diamonds = "7"});
+        std::string now = scenario::ScenarioRun::kStart;
+        for (int start = 1; start <= c.starts; ++start) {
+            SCOPED_TRACE(start);
+            const nlohmann::json played = Play(20, "", now);
+            now = played.value("now", now);
+            const nlohmann::json& api = played["state"]["ServerApi"];
+            EXPECT_EQ(api["cloud"]["startRestore"], "notRead");
+            EXPECT_EQ(api["cloud"]["sent"], 0);
+            EXPECT_EQ(api["cloud"]["notices"], nlohmann::json::array({ServerApi::kNotReadNotice}));
+            EXPECT_EQ(played["state"]["LevelManager"]["currentLevel"], 4) << "the device keeps its progress";
+            EXPECT_EQ(Cloud().Body("users", kPlayer), c.body);
+        }
+    }
+}
+
+// A copy that carries another device's ids and tokens, names no upload writes and a hostile name,
+// restored into a wiped data folder: the progress comes, nothing else does.
+TEST_F(CloudScenarioTest, ARestoreIntoAWipedFolderTakesTheProgressAndNothingElse) {
+    nlohmann::json copy = {{"currentLevelIndex", 12},         {"LastFreeCar", 12},
+                           {"DiamondQuantity", "50"},         {"coinQuantity", "500000"},
+                           {"Token", "someone-elses"},        {"uuid", "other-device"},
+                           {"uuidnakama", "other-server-id"}, {"NakamaAuthToken", "session"},
+                           {"NakamaRefreshToken", "refresh"}, {"userName", "Ace\r\n\x1b[31mForged"}};
+    for (int i = 0; i < 500; ++i) copy["unknown_" + std::to_string(i)] = std::string(10, 'x');
+    platform::CloudDocuments(CloudFile()).Merge("users", kPlayer, copy, nullptr);
+    const nlohmann::json restored = Play(8, "");
+    EXPECT_EQ(restored["state"]["ServerApi"]["cloud"]["startRestore"], "restored");
+    EXPECT_EQ(restored["state"]["LevelManager"]["currentLevel"], 12);
+    EXPECT_EQ(restored["state"]["DiamondManager"]["quantity"], 50);
+    EXPECT_EQ(restored["state"]["ServerApi"]["cloud"]["notices"],
+              nlohmann::json::array({ServerApi::kRestoredNotice}));
+    for (const char* key : {"Token", "unknown_0", "unknown_499"})
+        EXPECT_EQ(run.Saved(key), "<absent>") << key;
+    // The device's own ids and game-server session, never the copy's.
+    for (const char* key : {"uuid", "uuidnakama", "NakamaAuthToken", "NakamaRefreshToken"})
+        EXPECT_NE(run.Saved(key), copy[key].get<std::string>()) << key;
+    EXPECT_EQ(run.Saved("userName").find('\x1b'), std::string::npos) << run.Saved("userName");
+}
+
+// A booster that runs at quit, and a lifetime purchase, go up with the save and come back after
+// a wipe and a restore.
+TEST_F(CloudScenarioTest, ABoosterRunningAtQuitIsBackAfterAWipeAndARestore) {
+    run.Seed({.levelIndex = 4,
+              .lastFreeCar = 3,
+              .coins = "100000",
+              .diamonds = "7",
+              .earningBoosterSeconds = 3600});
+    run.SeedValues({{"HasPurchasedUnlimitedSpeedBoost", "1"}});
+    const nlohmann::json first = Play(10, "");
+    ASSERT_EQ(first["state"]["ServerApi"]["cloud"]["startRestore"], "noCloudCopy");
+    const int atQuit = first["state"]["EarningBoosterManager"]["remainingTime"].get<int>();
+    ASSERT_GT(atQuit, 3500);
+    const auto copy = Document();
+    ASSERT_TRUE(copy);
+    EXPECT_GE((*copy)["EarningBoosterRemainingTime_e"].get<int>(), atQuit - 1) << copy->dump().substr(0, 400);
+    EXPECT_EQ((*copy)["HasPurchasedUnlimitedSpeedBoost"], 1);
+
+    std::filesystem::remove_all(run.dataDir());
+    const nlohmann::json restored = Play(8, "", first.value("now", ""));
+    EXPECT_EQ(restored["state"]["ServerApi"]["cloud"]["startRestore"], "restored");
+    EXPECT_TRUE(restored["state"]["EarningBoosterManager"]["isTimerRunning"].get<bool>());
+    EXPECT_GT(restored["state"]["EarningBoosterManager"]["remainingTime"].get<int>(), 3400);
+    EXPECT_EQ(run.Saved("HasPurchasedUnlimitedSpeedBoost"), "1");
 }
 
 }  // namespace

@@ -43,6 +43,11 @@ TEST(DeepLinkScenarioTest, TheLaunchLinkRunsAnAllowedNameAndRefusesAnyOther) {
          {},
          {},
          "I DeepLinkHandler: Processing deep link: hangar://open?method=StartGame=1"},
+        // A name that would forge a line of its own, or turn the line's direction, is escaped.
+        {"hangar://open?method=x%0D%0AI%20DeepLinkHandler:%20forged%E2%80%AE",
+         {},
+         {"x\r\nI DeepLinkHandler: forged\u202e"},
+         "W DeepLinkHandler: Invalid method requested: x\\r\\nI DeepLinkHandler: forged\\u202e"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.link);
@@ -61,6 +66,7 @@ TEST(DeepLinkScenarioTest, TheLaunchLinkRunsAnAllowedNameAndRefusesAnyOther) {
         EXPECT_NE(log.find(std::string(c.line) + "\n"), std::string::npos) << log;
         EXPECT_EQ(played.err.find("DeepLinkHandler: Cold start"), std::string::npos)
             << "info lines stay off the terminal";
+        EXPECT_EQ(log.find("\nI DeepLinkHandler: forged"), std::string::npos) << "no forged line";
     }
 }
 

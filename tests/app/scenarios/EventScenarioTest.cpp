@@ -178,6 +178,12 @@ TEST_F(EventScenarioTest, ANewEventIsAnnouncedPlayedOnItsOwnKeysAndLeftForAnUnto
              EXPECT_FALSE(state["EventGameManager"]["iconShown"].get<bool>());
              EXPECT_TRUE(state["EventGameManager"]["eventInfoReceived"].get<bool>());
          }},
+        {92, "the event's board records written",
+         [this](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["scene"], "Event");
+             EXPECT_EQ(lastErr.find("total subscore2"), std::string::npos)
+                 << "diagnostics go through the log gate";
+         }},
         {110, "back in the main game",
          [this](const nlohmann::json& dump) {
              EXPECT_EQ(dump["scene"], "mainScene");
@@ -202,6 +208,36 @@ TEST_F(EventScenarioTest, ANewEventIsAnnouncedPlayedOnItsOwnKeysAndLeftForAnUnto
         SCOPED_TRACE(at.after);
         Fresh(3600);
         at.expect(Play(at.seconds, kEnterAndRace, scenario::ScenarioRun::kStart));
+    }
+}
+
+// A description whose numbers are not finite or do not fit their target is refused as a
+// malformed one: no event is announced and nothing of it is stored.
+TEST_F(EventScenarioTest, ADescriptionWithNumbersOutOfRangeAnnouncesNoEvent) {
+    struct Case {
+        const char* member;
+        const char* value;
+    };
+    for (const Case c :
+         {Case{"end_time", "1e308"}, Case{"level", "\"nan\""}, Case{"prize", "[500,-300,100]"}}) {
+        SCOPED_TRACE(c.member);
+        Fresh(3600);
+        nlohmann::json description = {{"event_id", 12},
+                                      {"name", "Storm Cup"},
+                                      {"type", "thunder"},
+                                      {"level", 7},
+                                      {"start_time", kStartUnix - 3600},
+                                      {"end_time", kStartUnix + 3600},
+                                      {"prize", {500, 300, 100}},
+                                      {"version_from_android", 0}};
+        description[c.member] = nlohmann::json::parse(c.value);
+        std::ofstream(run->dataDir() / "remote_config.json")
+            << nlohmann::json{{"event_details", description}}.dump();
+        const nlohmann::json dump = Play(13.5, kEnterAndRace, scenario::ScenarioRun::kStart);
+        EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
+        EXPECT_FALSE(dump["state"]["EventGameManager"]["eventInfoReceived"].get<bool>());
+        EXPECT_FALSE(dump["state"]["ServerApi"]["eventIsActive"].get<bool>());
+        EXPECT_EQ(run->Saved("CurrentEventId"), "<absent>");
     }
 }
 

@@ -19,15 +19,15 @@ double Amount(const nlohmann::json& dump, const char* manager) {
     return dump["state"][manager].value("quantity", -1.0);
 }
 
-// Level 4 with 154 of its 166 points: merging two level-3 vehicles (15 points) unlocks level 4
-// and reaches level 5, which pays 20 diamonds and 64,600 coins. The new-plane page comes first;
-// the level-up page follows its close and pays on its own close, diamonds at once and coins 2.5 s
-// later.
+// Level 29 with 3,568 of its 3,580 points: merging two level-3 vehicles (15 points) unlocks
+// vehicle level 4 and reaches level 30, the first level that pays diamonds: 10 of them and 353 B
+// coins. The new-plane page comes first; the level-up page follows its close and pays on its own
+// close, diamonds at once and coins 2.5 s later.
 class LevelUpPagesTest : public testing::Test {
   protected:
     nlohmann::json PlayUntil(double seconds) {
-        run.Seed({.levelIndex = 4,
-                  .xp = "154",
+        run.Seed({.levelIndex = 29,
+                  .xp = "3568",
                   .lastFreeCar = 3,
                   .coins = "100000",
                   .diamonds = "0",
@@ -54,7 +54,7 @@ TEST_F(LevelUpPagesTest, NewPlanePageNamesAndShowsTheVehicleWhileTheLevelUpWaits
     EXPECT_EQ(Field(dump, page + "/Box/NextCarPack/NextCarImg", "sprite"), "car5");
     // 480 coins a lap of 60 / 1.3 s.
     EXPECT_EQ(Field(dump, page + "/Box/CarEarningText", "text"), "10/sec");
-    EXPECT_EQ(dump["state"]["LevelManager"]["currentLevel"], 5);
+    EXPECT_EQ(dump["state"]["LevelManager"]["currentLevel"], 30);
     EXPECT_DOUBLE_EQ(dump["state"]["LevelManager"]["currentXp"].get<double>(), 3);
 }
 
@@ -62,18 +62,19 @@ TEST_F(LevelUpPagesTest, LevelUpPageShowsTheTablesRewardsBeforeTheyArePaid) {
     const nlohmann::json dump = PlayUntil(11);
     const std::string page = kLevelUpPage;
     ASSERT_TRUE(Shown(dump, page));
-    EXPECT_EQ(Field(dump, page + "/Box/LevelBadge/LevelText", "text"), "5");
+    EXPECT_EQ(Field(dump, page + "/Box/LevelBadge/LevelText", "text"), "30");
     ASSERT_TRUE(Shown(dump, page + "/Box/Rewards/DiamondIcon"));
-    EXPECT_EQ(Field(dump, page + "/Box/Rewards/DiamondIcon/Amount", "text"), "+20");
+    EXPECT_EQ(Field(dump, page + "/Box/Rewards/DiamondIcon/Amount", "text"), "+10");
     ASSERT_TRUE(Shown(dump, page + "/Box/Rewards/CoinIcon"));
-    EXPECT_EQ(Field(dump, page + "/Box/Rewards/CoinIcon/Amount", "text"), "64,600");
-    // Level 5 has 8 slots and 6 racing signs.
-    EXPECT_TRUE(Shown(dump, page + "/Box/Rewards/ParkingIcon"));
-    EXPECT_TRUE(Shown(dump, page + "/Box/Rewards/RaceLineIcon"));
-    // The stretch from level 1 to 10 with its diamond levels 5 and 10; level 5 is the one reached.
-    EXPECT_EQ(Field(dump, page + "/Box/Milestones/StartPoint", "text"), "lv.1");
-    EXPECT_EQ(Field(dump, page + "/Box/Milestones/LevelSlider/Diamond0/Level", "text"), "lv.5");
-    EXPECT_EQ(Field(dump, page + "/Box/Milestones/LevelSlider/Diamond1/Level", "text"), "lv.10");
+    EXPECT_EQ(Field(dump, page + "/Box/Rewards/CoinIcon/Amount", "text"), "353,000M");
+    // Level 30 keeps the 11 slots and 8 racing signs the lot has had since level 8.
+    EXPECT_FALSE(Shown(dump, page + "/Box/Rewards/ParkingIcon"));
+    EXPECT_FALSE(Shown(dump, page + "/Box/Rewards/RaceLineIcon"));
+    // The stretch from level 20 to 30 with its one diamond level, 30, the one reached; the second
+    // marker stays unfilled.
+    EXPECT_EQ(Field(dump, page + "/Box/Milestones/StartPoint", "text"), "lv.20");
+    EXPECT_EQ(Field(dump, page + "/Box/Milestones/LevelSlider/Diamond0/Level", "text"), "lv.30");
+    EXPECT_EQ(Field(dump, page + "/Box/Milestones/LevelSlider/Diamond1/Level", "text"), "");
     EXPECT_FALSE(Shown(dump, page + "/Box/Milestones/LevelSlider/Diamond0/Done"));
     EXPECT_TRUE(Shown(dump, page + "/Box/Milestones/LevelSlider/Diamond0/CircleStar"));
     EXPECT_FALSE(Shown(dump, page + "/Box/Milestones/LevelSlider/Diamond1/CircleStar"));
@@ -85,16 +86,16 @@ TEST_F(LevelUpPagesTest, LevelUpPageShowsTheTablesRewardsBeforeTheyArePaid) {
 TEST_F(LevelUpPagesTest, ClosingTheLevelUpPagePaysAndKeepsTheRewards) {
     const nlohmann::json dump = PlayUntil(16);
     EXPECT_FALSE(Shown(dump, kLevelUpPage));
-    EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 20);
-    EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 164600);
+    EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 10);
+    EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 353000100000);
     EXPECT_EQ(dump["state"]["EventHandleManager"]["activeMouse"], true);
-    EXPECT_EQ(run.Saved(ENUM_prefsKeys::DiamondQuantity), "20");
-    EXPECT_EQ(run.Saved(ENUM_prefsKeys::coinQuantity), "164600");
-    EXPECT_EQ(run.Saved(ENUM_prefsKeys::currentLevelIndex), "5");
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::DiamondQuantity), "10");
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::coinQuantity), "353000100000");
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::currentLevelIndex), "30");
 }
 
 // A quit before the level-up page has paid: the next start owes exactly what was not paid, and
-// the start after it owes nothing. Level 5 pays 20 diamonds at the close and 64,600 coins 2.5 s
+// the start after it owes nothing. Level 30 pays 10 diamonds at the close and 353 B coins 2.5 s
 // later; the page is collected at 12 s.
 TEST_F(LevelUpPagesTest, AQuitBeforeThePagePaidIsSettledOnceAtTheNextStart) {
     struct Quit {
@@ -111,8 +112,8 @@ TEST_F(LevelUpPagesTest, AQuitBeforeThePagePaidIsSettledOnceAtTheNextStart) {
     for (const Quit& quit : quits) {
         SCOPED_TRACE(quit.when);
         scenario::ScenarioRun run;
-        run.Seed({.levelIndex = 4,
-                  .xp = "154",
+        run.Seed({.levelIndex = 29,
+                  .xp = "3568",
                   .lastFreeCar = 3,
                   .coins = "100000",
                   .diamonds = "0",
@@ -125,20 +126,20 @@ TEST_F(LevelUpPagesTest, AQuitBeforeThePagePaidIsSettledOnceAtTheNextStart) {
         nlohmann::json dump = run.Dump();
         EXPECT_FALSE(Shown(dump, kLevelUpPage));
         if (quit.pageAgain) {
-            // The page came back for level 5 and paid on its close.
-            EXPECT_EQ(Field(dump, std::string(kLevelUpPage) + "/Box/LevelBadge/LevelText", "text"), "5");
+            // The page came back for level 30 and paid on its close.
+            EXPECT_EQ(Field(dump, std::string(kLevelUpPage) + "/Box/LevelBadge/LevelText", "text"), "30");
         }
-        EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 20);
-        EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 164600);
-        EXPECT_EQ(dump["state"]["LevelManager"]["currentLevel"], 5);
+        EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 10);
+        EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 353000100000);
+        EXPECT_EQ(dump["state"]["LevelManager"]["currentLevel"], 30);
         now = dump.value("now", "");
 
         // Nothing is owed any more: the page stays away and the balances stay.
         ASSERT_EQ(run.Play(20, collect, now).exitCode, 0);
         dump = run.Dump();
         EXPECT_FALSE(Shown(dump, kLevelUpPage));
-        EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 20);
-        EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 164600);
+        EXPECT_DOUBLE_EQ(Amount(dump, "DiamondManager"), 10);
+        EXPECT_DOUBLE_EQ(Amount(dump, "CoinManager"), 353000100000);
         EXPECT_EQ(run.Saved("levelUpPagesUnpaid"), "");
     }
 }

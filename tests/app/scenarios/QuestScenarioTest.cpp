@@ -33,7 +33,7 @@ double Diamonds(const nlohmann::json& dump) {
     return dump["state"]["DiamondManager"].value("quantity", -1.0);
 }
 
-// Level 10 with 9 merges made today and one level-10 plane counted, signed in to the platform
+// Level 10 with 9 merges made today and five level-10 planes counted, signed in to the platform
 // with 99 merges since install; two level-9 planes stand ready to merge.
 void SeedReturningPlayer(const scenario::ScenarioRun& run) {
     run.Seed({.levelIndex = 10,
@@ -41,7 +41,7 @@ void SeedReturningPlayer(const scenario::ScenarioRun& run) {
               .coins = "1000000",
               .diamonds = "10",
               .cars = R"({"1":9,"2":9})"});
-    std::string counts = "[0,0,0,0,0,0,0,0,0,1";
+    std::string counts = "[0,0,0,0,0,0,0,0,0,5";
     for (int level = 11; level <= 135; ++level) counts += ",0";
     counts += "]";
     run.SeedValues({{ToString(ENUM_prefsKeys::Brantel), "9"},
@@ -70,9 +70,9 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
         EXPECT_EQ(items,
                   (std::vector<std::string>{"AchievementQuest_3", "AchievementQuest_0", "GloryQuest"}));
         const std::string quest = std::string(kAchievements) + "/AchievementQuest_3";
-        EXPECT_EQ(TextAt(dump, quest + "/Title"), "Get 2 Lv.10 planes in the central Airport");
-        EXPECT_EQ(TextAt(dump, quest + "/Progress"), "(2/2)");
-        EXPECT_EQ(TextAt(dump, quest + "/Prize"), "x6");
+        EXPECT_EQ(TextAt(dump, quest + "/Title"), "Get 6 Lv.10 planes in the central Airport");
+        EXPECT_EQ(TextAt(dump, quest + "/Progress"), "(6/6)");
+        EXPECT_EQ(TextAt(dump, quest + "/Prize"), "x4");
         EXPECT_TRUE(Shown(dump, quest + "/ClaimButton"));
         EXPECT_FALSE(Shown(dump, std::string(kAchievements) + "/AchievementQuest_0/ClaimButton"));
         EXPECT_EQ(TextAt(dump, std::string(kAchievements) + "/GloryQuest/Title"),
@@ -80,9 +80,9 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
         const std::string daily = std::string(kDaily) + "/DailyQuest_1";
         EXPECT_EQ(TextAt(dump, daily + "/Title"), "Merge planes 10 times");
         EXPECT_EQ(TextAt(dump, daily + "/Progress"), "(10/10)");
-        EXPECT_EQ(TextAt(dump, daily + "/Prize"), "5");
+        EXPECT_EQ(TextAt(dump, daily + "/Prize"), "4");
         EXPECT_TRUE(Shown(dump, daily + "/ClaimButton"));
-        EXPECT_EQ(ChildNames(dump, kDaily).size(), 4u);
+        EXPECT_EQ(ChildNames(dump, kDaily).size(), 2u);
         EXPECT_EQ(dump["state"]["QuestRepository"]["Quests"][3], "completed");
         EXPECT_EQ(dump["state"]["QuestRepository"]["DailyQuest"][1], "completed");
     }
@@ -92,7 +92,7 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
     const nlohmann::json& state = dump["state"];
-    EXPECT_DOUBLE_EQ(Diamonds(dump), 10 + 6 + 5);
+    EXPECT_DOUBLE_EQ(Diamonds(dump), 10 + 4 + 4);
     EXPECT_EQ(state["QuestRepository"]["Quests"][3], "done");
     EXPECT_EQ(state["QuestRepository"]["Quests"][4], "available") << "the chain's next quest";
     EXPECT_EQ(state["QuestRepository"]["DailyQuest"][1], "done");
@@ -130,14 +130,14 @@ TEST(QuestScenarioTest, AQuitBetweenClaimAndConfirmNeitherLosesNorRepeatsThePriz
     played = run.Play(9, "8 tap Canvas/CongratulationPage/ConfirmButton\n", later);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     dump = run.Dump();
-    EXPECT_DOUBLE_EQ(Diamonds(dump), 16) << "the reopened page paid the quest's 6 diamonds";
+    EXPECT_DOUBLE_EQ(Diamonds(dump), 14) << "the reopened page paid the quest's 4 diamonds";
     EXPECT_EQ(dump["state"]["QuestRepository"]["Quests"][3], "done");
 
     played = run.Play(9, "", "2026-03-01T12:00:00Z");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     dump = run.Dump();
     EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage"));
-    EXPECT_DOUBLE_EQ(Diamonds(dump), 16);
+    EXPECT_DOUBLE_EQ(Diamonds(dump), 14);
 }
 
 // Ranked 7th: the medals of 5000, 1000, 500, 100, 50 and 10 are claimed one after the other,

@@ -122,6 +122,7 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
     SetString(ENUM_prefsKeys::CarsInTheParkingLot, player.cars);
     SetString(ENUM_prefsKeys::UndraggableCarsInParkingLotIndex, player.racing);
     SetString(ENUM_prefsKeys::BonusBoxInQueue, player.boxQueue);
+    if (player.rescueAnnounced) SetInt(ENUM_prefsKeys::MiniGameUnlockGame, *player.rescueAnnounced);
     if (player.earningBoosterSeconds)
         UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e),
                              *player.earningBoosterSeconds);

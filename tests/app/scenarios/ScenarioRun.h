@@ -32,6 +32,9 @@ struct ReturningPlayer {
     std::optional<int> tutorialStep;
     // The x5 earning booster's saved seconds (-10: permanent); none saved when empty.
     std::optional<int> earningBoosterSeconds;
+    // The highest rescue level the HUD has announced, as the feature explanations above are
+    // done; none: the rescue game was never announced.
+    std::optional<int> rescueAnnounced = 1;
 };
 
 // (slot number, vehicle level) pairs, sorted.

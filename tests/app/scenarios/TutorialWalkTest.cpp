@@ -23,7 +23,6 @@ double Diamonds(const nlohmann::json& dump) {
     return dump["state"]["DiamondManager"].value("quantity", -1.0);
 }
 
-
 // A fresh install followed through the tutorial's prompts, from the welcome through the speed
 // tour and its reward: the steps move on only when their action is done, and each leaves what the
 // step promised (the purchases, the merges, the race, the speed page, the boost, the diamonds).
@@ -327,6 +326,72 @@ TEST(TutorialWalkTest, LevelSevenPointsAtTheRankControlAndOpensTheLeaderboard) {
         const nlohmann::json dump = run.Dump();
         at.expect(dump);
         EXPECT_EQ(run.Saved(ENUM_prefsKeys::CurrentTutorialState), std::to_string(Step(dump)));
+    }
+}
+
+// Level index 12 opens the rescue game: over the level-up page its unlock popup shows at once, the
+// guide's word on it (step 44) waits until both are closed, and the word's close puts the pointer
+// on the HUD's rescue button, whose tap enters the game.
+TEST(TutorialWalkTest, LevelTwelveAnnouncesTheRescueGameAndItsGuidedTapEntersIt) {
+    const std::string script = scenario::ScriptText("rescue_announcement.txt");
+    const std::vector<Checkpoint> walk = {
+        {9, "the merge to level index 12",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["state"]["LevelManager"].value("currentLevel", 0), 12);
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/LevelUpPage"));
+             EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow")) << "the popup comes at once";
+             EXPECT_EQ(dump["state"]["UnlockedIemGuiController"].value("title", ""),
+                       "New Adventure Unlocked");
+             EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow/Box/MiniGameButton"));
+             EXPECT_EQ(dump["state"]["MiniSave"].value("MiniGameUnlockGame", 0), -1)
+                 << "stored when announced";
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack"));
+         }},
+        {13, "the popup's Play and the level-up page's Collect",
+         [](const nlohmann::json& dump) {
+             EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
+             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/LevelUpPage"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack")) << "a second of free screen first";
+             EXPECT_FALSE(dump["state"]["MiniGameManager"].value("isInMiniGame", true))
+                 << "Play only closes it";
+         }},
+        {16, "the guide's word on the rescue game (step 44)",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_EQ(dump["state"]["TourElementHandler"].value("tutorialId", 0), 44);
+             EXPECT_EQ(dump["state"]["MiniSave"].value("MiniGameUnlockGame", 0), 1);
+             EXPECT_TRUE(dump["state"]["MiniGameManager"].value("showNextMini", false));
+             EXPECT_TRUE(Shown(dump, "Canvas/HudButtons/RescueButton/NewTag"));
+         }},
+        {18, "the pointer on the rescue button",
+         [](const nlohmann::json& dump) {
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(dump["state"]["TourElementHandler"].value("pointing", false));
+             EXPECT_FALSE(dump["state"]["MiniGameManager"].value("showNextMini", true));
+         }},
+        {21, "the guided tap",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(dump["state"]["MiniGameManager"].value("isInMiniGame", false));
+             EXPECT_EQ(dump["state"]["Parking"].value("state", ""), "Running");
+             EXPECT_TRUE(Shown(dump, "MiniGame"));
+             EXPECT_FALSE(Shown(dump, "Playfield"));
+             EXPECT_FALSE(Shown(dump, "Canvas/HudButtons/RescueButton/NewTag")) << "entered: the badge goes";
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 11,
+                  .xp = "911",
+                  .lastFreeCar = 13,
+                  .cars = R"({"1":12,"2":12})",
+                  .rescueAnnounced = std::nullopt});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+        at.expect(run.Dump());
     }
 }
 

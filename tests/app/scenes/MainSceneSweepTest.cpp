@@ -55,8 +55,15 @@
 #include "foundations/UplayerPrefs.h"
 #include "foundations/Utility/NTPDate.h"
 #include "foundations/WebRequest.h"
+#include "minigames/quiz/LocalizationManager.h"
+#include "minigames/quiz/QuestManager.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
+#include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "minigames/rescue/Parking.h"
+#include "minigames/rescue/PopUps.h"
+#include "minigames/rescue/SoundPlayer.h"
+#include "minigames/rescue/Tutorial.h"
 #include "platform/LaunchSettings.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarCounter.h"
@@ -229,6 +236,7 @@ const std::vector<Single>& Singles() {
         SINGLE(BigSaleManager, ins),
         SINGLE(BoxManager, ins),
         SINGLE(ButtonsRelocator, ins),
+        SINGLE(ButtonHandle, ins),
         SINGLE(CarCounter, ins),
         SINGLE(CareerHudManager, ins),
         SINGLE(CarDiscountRepository, ins),
@@ -286,6 +294,7 @@ const std::vector<Single>& Singles() {
         SINGLE(LevelUpSoundFxController, ins),
         SINGLE(LocalNotificationManager, ins),
         SINGLE(LimitedTimeOfferHandler, ins),
+        SINGLE(LocalizationManager, Instance),
         SINGLE(LogManager, Instance),
         SINGLE(LuckySpinMechanism, ins),
         SINGLE(MemberShipManager, ins),
@@ -301,9 +310,11 @@ const std::vector<Single>& Singles() {
         SINGLE(ProfileFlagManager, ins),
         SINGLE(ProfileGalleryManager, ins),
         SINGLE(ParkingLotManager, ins),
+        SINGLE(Parking, Instance),
         SINGLE(ParkingLotRepository, ins),
         SINGLE(ParticleManager, ins),
         SINGLE(QuestGuiController, ins),
+        SINGLE(QuestManager, Instance),
         SINGLE(QuestRepository, ins),
         SINGLE(RaceEarningIncreaseRepository, ins),
         SINGLE(RankManager, ins),
@@ -319,6 +330,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ShopingSoundFxController, ins),
         SINGLE(ShowRoomOffer, ins),
         SINGLE(SoundManager, ins),
+        SINGLE(SoundPlayer, instance),
         SINGLE(SpecialOfferManager, ins),
         SINGLE(SpeedBoosterButtonGui, ins),
         SINGLE(SpeedBoosterGuiManager, ins),
@@ -336,6 +348,7 @@ const std::vector<Single>& Singles() {
         SINGLE(TutorialManager, ins),
         SINGLE(UfoManager, ins),
         SINGLE(TutorialRepository, Instance),
+        SINGLE(Tutorial, instance),
         SINGLE(TycoonBoosterManager, ins),
         SINGLE(UIPagePriorityManager, ins),
         SINGLE(UfoGuiManager, ins),
@@ -524,6 +537,15 @@ const std::vector<Lookup>& Lookups() {
         {"FullPages/ShopWindow/Box/Tabs/Boosters/Text", [] { return engine::GameObject::Find("/Canvas"); }},
         {"HalfPages/SpeedXTwoWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         {"ExitWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
+        // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
+        {"HudButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
+        {"NewTag", [] { return engine::GameObject::Find("/Canvas/HudButtons")->FindChild("RescueButton"); }},
+        {"GameOverPopUp",
+         [] {
+             auto* windows = engine::GameObject::FindObjectOfType<PopUps>(true);
+             return windows ? &windows->gameObject() : nullptr;
+         }},
     };
     return all;
 }
@@ -592,7 +614,13 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
         if (ExpectedAbsent().count(name)) continue;
         // The bundle loader is the main scene's: a new one unloads the bundles it took in, which
         // the event scene reads.
-        if (name == "AssetBundleNewLoader") {
+        // The story quiz's texts are the main scene's; its rules are kept across loads.
+        if (name == "AssetBundleNewLoader" || name == "LocalizationManager") {
+            EXPECT_EQ(single.count(), 0u) << name;
+            continue;
+        }
+        // The rescue game is the main race's.
+        if (name == "Parking" || name == "ButtonHandle" || name == "SoundPlayer" || name == "Tutorial") {
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }
@@ -617,6 +645,30 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
     EXPECT_TRUE(EventGameManager::ins->eventIcon);
     for (const auto& [path, text] : EventTexts()) EXPECT_NE(TextAt(path), text) << path;
     EXPECT_EQ(TextAt("FullPages/UnlockedCarPage/Box/Title"), "New Plane!");
+}
+
+// Leaving the quiz reloads the main scene: the kept rules stay the one instance, the new scene's
+// texts take the field and load the language again.
+TEST_F(MainSceneSweepTest, AReloadedMainSceneKeepsOneQuizRulesAndLoadsItsTexts) {
+    ASSERT_NE(QuestManager::Instance, nullptr);
+    QuestManager* kept = QuestManager::Instance;
+    EXPECT_EQ(kept->stories.size(), 4u) << kept->contentError;
+    EXPECT_TRUE(kept->contentError.empty()) << kept->contentError;
+    ASSERT_NE(LocalizationManager::Instance, nullptr);
+    EXPECT_EQ(LocalizationManager::Instance->file, "Localization/English");
+    engine::SceneManager& scenes = world.runtime().scenes();
+    scenes.LoadSceneNow(SceneCatalog::kMainScene);
+    world.Advance(8);
+    ASSERT_EQ(scenes.GetActiveScene().name(), "mainScene");
+    for (const Single& single : Singles()) {
+        const std::string name = Name(single.name);
+        if (name != "QuestManager" && name != "LocalizationManager") continue;
+        EXPECT_EQ(single.count(), 1u) << name;
+        EXPECT_TRUE(single.registered()) << name;
+    }
+    EXPECT_EQ(QuestManager::Instance, kept);
+    ASSERT_NE(LocalizationManager::Instance, nullptr);
+    EXPECT_GT(LocalizationManager::Instance->dict.size(), 400u);
 }
 
 // The tutorial's layer is the one the page tests and the back key look at, with its hand.

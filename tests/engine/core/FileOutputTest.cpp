@@ -30,6 +30,8 @@ TEST(FileOutput, WritesOnlyARegularFileOrANewOneAndLeavesNothingBeside) {
         {dir.path() / "link", false},
         {dir.path() / "fifo", false},
         {"/dev/null", false},
+        {"/proc/self/comm", false},
+        {"/proc/self/new.txt", false},
         {dir.path(), false},
         {dir.path() / "no" / "such.txt", false},
     };
@@ -37,6 +39,9 @@ TEST(FileOutput, WritesOnlyARegularFileOrANewOneAndLeavesNothingBeside) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.string());
         std::string problem;
+        // The check made before a run starts refuses the same targets.
+        EXPECT_EQ(engine::FileOutput::CanWrite(c.target, problem), c.written) << problem;
+        problem.clear();
         EXPECT_EQ(engine::FileOutput::Write(c.target, "fresh", problem), c.written) << problem;
         if (c.written)
             EXPECT_EQ(test::ReadFile(c.target), "fresh");

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/net/HttpClient.h"
+#include "support/DroppingHttpServer.h"
 #include "support/FrameLoop.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SelfSignedCertificate.h"
@@ -119,6 +120,78 @@ TEST_F(HttpClientTest, AbortedTransferIsNeverCalledBackAndCallbacksMaySendAgain)
     world.Frames(100);
     EXPECT_EQ(abortedCalls, 0);
     EXPECT_EQ(client.inFlight(), 0u);
+}
+
+// A POST goes out once: a server that drops the connection after taking it gets it once, also
+// when the client's connection to it had carried a request before.
+TEST_F(HttpClientTest, APostIsSentOnceWhenTheServerDropsTheConnection) {
+    test::DroppingHttpServer server;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(Fetch({HttpMethod::Get, server.Url("/")}).ok()) << "a kept connection to reuse";
+        HttpRequest post{HttpMethod::Post, server.Url("/authenticate")};
+        post.form = std::vector<engine::net::FormField>{{"uuid", "device-1"}};
+        post.timeout = std::chrono::seconds(5);
+        const HttpResponse dropped = Fetch(post);
+        EXPECT_EQ(dropped.error, HttpError::ConnectionError);
+        EXPECT_EQ(server.Posts()["/authenticate"], round);
+    }
+}
+
+// Redirects are followed only within the same scheme and host, and never for a POST: its body
+// is not sent again anywhere.
+TEST_F(HttpClientTest, ARedirectIsFollowedOnlyWithinTheSameOriginAndNeverResendsABody) {
+    std::atomic<int> elsewhereHits{0};
+    test::LoopbackHttpServer elsewhere([&](httplib::Server& s) {
+        auto count = [&](const httplib::Request&, httplib::Response& r) {
+            ++elsewhereHits;
+            r.set_content("elsewhere", "text/plain");
+        };
+        s.Get("/x", count);
+        s.Post("/x", count);
+    });
+    std::atomic<int> postsTaken{0};
+    test::LoopbackHttpServer server([&](httplib::Server& s) {
+        s.Get("/page",
+              [](const httplib::Request&, httplib::Response& r) { r.set_content("page", "text/plain"); });
+        s.Post("/page", [&](const httplib::Request&, httplib::Response& r) {
+            ++postsTaken;
+            r.set_content("taken", "text/plain");
+        });
+        s.Get("/same", [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/page"); });
+        s.Get("/other",
+              [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(elsewhere.Url("/x")); });
+        s.Get("/scheme", [&](const httplib::Request& q, httplib::Response& r) {
+            r.set_redirect("https://127.0.0.1:" + std::to_string(q.local_port) + "/page");
+        });
+        s.Post("/post-same",
+               [](const httplib::Request&, httplib::Response& r) { r.set_redirect("/page", 307); });
+        s.Post("/post-other", [&](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect(elsewhere.Url("/x"), 307);
+        });
+    });
+    struct Case {
+        HttpMethod method;
+        const char* path;
+        bool followed;
+    };
+    for (const Case c : {Case{HttpMethod::Get, "/same", true}, Case{HttpMethod::Get, "/other", false},
+                         Case{HttpMethod::Get, "/scheme", false}, Case{HttpMethod::Post, "/post-same", false},
+                         Case{HttpMethod::Post, "/post-other", false}}) {
+        SCOPED_TRACE(c.path);
+        HttpRequest request{c.method, server.Url(c.path)};
+        if (c.method == HttpMethod::Post)
+            request.form = std::vector<engine::net::FormField>{{"uuid", "device-1"}};
+        request.timeout = std::chrono::seconds(5);
+        const HttpResponse response = Fetch(request);
+        EXPECT_EQ(response.ok(), c.followed) << response.errorText;
+        EXPECT_EQ(response.body, c.followed ? "page" : "");
+        if (!c.followed) {
+            EXPECT_NE(response.errorText.find("redirect"), std::string::npos) << response.errorText;
+        }
+    }
+    EXPECT_EQ(elsewhereHits.load(), 0);
+    EXPECT_EQ(postsTaken.load(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,302 @@
+#include "app/scenes/RescueBuilder.h"
+
+#include <string>
+#include <vector>
+
+#include "app/scenes/UiKit.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/world/BoxCollider2D.h"
+#include "engine/world/SpriteRenderer.h"
+#include "minigames/rescue/ButtonHandle.h"
+#include "minigames/rescue/Exp.h"
+#include "minigames/rescue/Map.h"
+#include "minigames/rescue/MergeItem.h"
+#include "minigames/rescue/MiniGameManager.h"
+#include "minigames/rescue/Parking.h"
+#include "minigames/rescue/ParkingItem.h"
+#include "minigames/rescue/PopUps.h"
+#include "minigames/rescue/SoundPlayer.h"
+#include "minigames/rescue/SpineCharacter.h"
+#include "minigames/rescue/Timer.h"
+#include "minigames/rescue/Tutorial.h"
+#include "ui/HudEvenetHandler.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr const char* kLevelTable = "Jsons/REPO_miniGameLevels";
+constexpr float kPixelsPerUnit = 100;
+constexpr float kSlotStep = 1.0f;
+constexpr float kSlotSize = 0.9f;
+// The board's top row stands just under the clock and the bar.
+constexpr float kBoardTop = -0.3f;
+constexpr int kItemLevels = 8;
+constexpr Color kSky{0.45f, 0.72f, 0.95f, 1};
+constexpr Color kSlot{0.2f, 0.3f, 0.45f, 0.85f};
+constexpr Color kIndicator{1, 0.9f, 0.3f, 0.6f};
+constexpr Color kDim{0, 0, 0, 0.6f};
+constexpr Color kBar{0.1f, 0.14f, 0.24f, 0.9f};
+constexpr Color kPlay{0.3f, 0.8f, 0.4f, 1};
+
+// The HUD controls the rescue game covers: the window layers and the message stay, the game uses
+// them.
+const std::vector<const char*> kMainHud = {
+    "TopBar",           "HudButtons",       "HudOfferButtons",    "CarProgressBar",
+    "CurrentCarButton", "ShopButton",       "SpeedBoosterButton", "AutoMergeButton",
+    "VideoCarButton",   "EarningBoostIcon", "SpeedBoostIcon",     "EventIcon"};
+
+// Board layouts: columns by rows.
+struct Layout {
+    int columns;
+    int rows;
+};
+const std::vector<Layout> kLayouts = {{3, 4}, {4, 4}, {4, 5}};
+
+engine::SpriteRef WorldSprite(std::string name, Vector2 sizeUnits, Color color, std::string label = "") {
+    return {std::move(name), sizeUnits * kPixelsPerUnit, color, std::move(label), kPixelsPerUnit};
+}
+
+GameObject* Child(GameObject& parent, std::string name, Vector3 at = {}) {
+    GameObject* object = GameObject::Create(std::move(name), &parent);
+    object->transform().SetLocalPosition(at);
+    return object;
+}
+
+engine::SpriteRenderer* Draw(GameObject& object, engine::SpriteRef sprite, int order) {
+    auto* renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer->sprite = std::move(sprite);
+    renderer->sortingOrder = order;
+    return renderer;
+}
+
+engine::Prefab ItemTemplate() {
+    return [](GameObject& object) {
+        object.SetName("MergeItem");
+        Draw(object, WorldSprite("rescue_item_0", {0.8f, 0.8f}, Color::White()), 100);
+        object.AddComponent<engine::BoxCollider2D>()->size = {0.8f, 0.8f};
+        object.AddComponent<MergeItem>();
+    };
+}
+
+void BuildLayouts(GameObject& root, Parking& parking) {
+    GameObject* layouts = Child(root, "Layouts");
+    for (size_t i = 0; i < kLayouts.size(); ++i) {
+        const Layout& shape = kLayouts[i];
+        GameObject* layout = Child(*layouts, "Layout" + std::to_string(i));
+        const float left = -(static_cast<float>(shape.columns) - 1) * kSlotStep / 2;
+        int number = 1;
+        for (int row = 0; row < shape.rows; ++row)
+            for (int column = 0; column < shape.columns; ++column) {
+                GameObject* slot =
+                    Child(*layout, "Slot" + std::to_string(number++),
+                          {left + static_cast<float>(column) * kSlotStep,
+                           kBoardTop - kSlotSize / 2 - static_cast<float>(row) * kSlotStep, 0});
+                Draw(*slot, WorldSprite("rescue_slot", {kSlotSize, kSlotSize}, kSlot), 90);
+                slot->AddComponent<engine::BoxCollider2D>()->size = {kSlotSize, kSlotSize};
+                auto* parkingItem = slot->AddComponent<ParkingItem>();
+                GameObject* indicator = Child(*slot, "Indicator");
+                Draw(*indicator, WorldSprite("rescue_slot", {kSlotSize, kSlotSize}, kIndicator), 95);
+                indicator->SetActive(false);
+                parkingItem->indicator = indicator;
+                parkingItem->holder = Child(*slot, "Holder", {0, 0, -0.1f});
+            }
+        layout->SetActive(false);
+        parking.parkingDimensions.emplace_back(layout);
+    }
+}
+
+void AddItemSprites(Parking& parking) {
+    for (int level = 0; level < kItemLevels; ++level)
+        parking.spriteItems.push_back(WorldSprite("rescue_item_" + std::to_string(level), {0.8f, 0.8f},
+                                                  Color::White(), std::to_string(level + 1)));
+}
+
+// The four rescue tools, in story order.
+void BuildTools(GameObject& screen, Parking& parking) {
+    GameObject* holder = &uikit::Rect(&screen, "Tools", uikit::kCenter, {0, 250}, {160, 160})->gameObject();
+    for (const char* name :
+         {"rescue_tool_wrench", "rescue_tool_parachute", "rescue_tool_tube", "rescue_tool_scissors"}) {
+        engine::Image* tool =
+            uikit::Box(holder, name, uikit::kCenter, {0, 0}, {150, 150}, Color::White(), name);
+        tool->raycastTarget = false;
+        tool->gameObject().SetActive(false);
+        parking.rescueTools.emplace_back(&tool->gameObject());
+    }
+}
+
+void BuildTop(GameObject& screen) {
+    engine::Image* top =
+        uikit::Box(&screen, "MaskTop", uikit::kTop, {0, 0}, {1080, 640}, {0.32f, 0.6f, 0.9f, 1});
+    top->raycastTarget = false;
+    // The captain's parent is placed from the screen's middle: home is (0, 490).
+    engine::RectTransform* parent =
+        uikit::Rect(&screen, "CaptainParent", uikit::kCenter, {0, 490}, {260, 260});
+    engine::Image* captain = uikit::Box(&parent->gameObject(), "Captain", uikit::kCenter, {0, 0}, {240, 240},
+                                        Color::White(), "rescue_captain");
+    captain->raycastTarget = false;
+    captain->gameObject().AddComponent<SpineCharacter>();
+}
+
+engine::Text* BarText(GameObject* bar, const std::string& text) {
+    return uikit::Label(bar, "Text", uikit::kCenter, {0, 0}, {360, 80}, text, 44);
+}
+
+void BuildBars(GameObject& screen) {
+    engine::Image* clock = uikit::Box(&screen, "TimerBar", uikit::kCenter, {-280, 110}, {380, 90}, kBar);
+    clock->gameObject().AddComponent<Timer>()->timerText = BarText(&clock->gameObject(), "00:00");
+    engine::Image* xp = uikit::Box(&screen, "XpBar", uikit::kCenter, {210, 110}, {460, 90}, kBar);
+    auto* exp = xp->gameObject().AddComponent<Exp>();
+    engine::RectTransform* fillRect = uikit::Fill(&xp->gameObject(), "Fill");
+    auto* fill = fillRect->gameObject().AddComponent<engine::Image>();
+    fill->color = {0.3f, 0.8f, 0.4f, 1};
+    fill->raycastTarget = false;
+    auto* slider = xp->gameObject().AddComponent<engine::Slider>();
+    slider->SetFillRect(fillRect);
+    slider->SetInteractable(false);
+    exp->_xpSlider = slider;
+    exp->xpText = BarText(&xp->gameObject(), "0/0");
+}
+
+// A dimmed window with a panel, its title, one line of text and its buttons.
+GameObject* Window(GameObject& screen, const std::string& name, const std::string& title,
+                   const std::string& body, engine::Text** bodyText = nullptr) {
+    engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::RectTransform::Require(dim->gameObject()).StretchToParent();
+    engine::Image* panel =
+        uikit::Box(&dim->gameObject(), "Box", uikit::kCenter, {0, 0}, {860, 620}, uikit::kPanel);
+    uikit::TitleBar(&panel->gameObject(), 860, title);
+    engine::Text* text =
+        uikit::Label(&panel->gameObject(), "Body", uikit::kCenter, {0, 40}, {780, 200}, body, 48);
+    if (bodyText) *bodyText = text;
+    dim->gameObject().SetActive(false);
+    return &panel->gameObject();
+}
+
+engine::Button* WindowButton(GameObject* panel, const std::string& name, const std::string& caption, float x,
+                             Color color = uikit::kButton) {
+    return uikit::ButtonBox(panel, name, uikit::kBottom, {x, 50}, {340, 110}, caption, color);
+}
+
+void BuildWindows(GameObject& screen, Parking& parking, PopUps& popUps) {
+    engine::Ref<Parking> controller(&parking);
+    auto call = [controller](void (Parking::*action)()) {
+        return [controller, action] {
+            if (controller) (controller.get()->*action)();
+        };
+    };
+    GameObject* over = Window(screen, "GameOverPopUp", "Time is up", "The captain still needs you.");
+    WindowButton(over, "Replay", "Play again", -190, kPlay)
+        ->onClick.AddListener(call(&Parking::ContinuePlaying));
+    WindowButton(over, "Exit", "Leave", 190)->onClick.AddListener([] {
+        if (ButtonHandle::ins) ButtonHandle::ins->Exit();
+    });
+    popUps.gameOverWindow = over->parent();
+    parking.GameOverPopUp = over->parent();
+
+    engine::Text* reward = nullptr;
+    GameObject* win = Window(screen, "WinWindow", "Captain rescued!", "", &reward);
+    popUps.gemRewardText = reward;
+    WindowButton(win, "Continue", "Continue", 0, kPlay)->onClick.AddListener(call(&Parking::ReturnOnWin));
+    popUps.winWindow = win->parent();
+
+    engine::Text* hint = nullptr;
+    GameObject* repair = Window(screen, "RepairWindow", "Rescue!", "", &hint);
+    popUps.repairText = hint;
+    popUps.repairWindow = repair->parent();
+
+    GameObject* leave = Window(screen, "LeaveWindow", "Give up?", "Leaving now loses this level.");
+    WindowButton(leave, "Stay", "Keep playing", -190, kPlay)
+        ->onClick.AddListener(call(&Parking::CloseLeaveConfirm));
+    WindowButton(leave, "Leave", "Give up", 190)->onClick.AddListener(call(&Parking::AcceptLeaveConfirm));
+    popUps.leaveWindow = leave->parent();
+
+    // The level map comes with the map's own issue of work; until then levels start at once.
+    GameObject* map = &uikit::Fill(&screen, "Map")->gameObject();
+    map->SetActive(false);
+    popUps.map = map;
+    parking.map = map->AddComponent<Map>();
+    popUps.center = &uikit::Rect(&screen, "Center", uikit::kCenter, {0, 600}, {10, 10})->gameObject();
+}
+
+void BuildExit(GameObject& screen) {
+    engine::Button* exit = uikit::ButtonBox(&screen, "ExitButton", uikit::kTopRight, {-30, -30}, {200, 90},
+                                            "Exit", uikit::kClose, 40);
+    exit->onClick.AddListener([] {
+        if (ButtonHandle::ins) ButtonHandle::ins->Exit();
+    });
+}
+
+void BuildScreen(GameObject& root, Parking& parking) {
+    // Under the main canvas: its window layers and message show over the rescue game.
+    GameObject& screen = uikit::Canvas("MiniGameCanvas", -1, &root)->gameObject();
+    auto* popUps = screen.AddComponent<PopUps>();
+    BuildTop(screen);
+    BuildTools(screen, parking);
+    BuildBars(screen);
+    BuildExit(screen);
+    BuildWindows(screen, parking, *popUps);
+    GameObject* handles = GameObject::Create("ButtonHandle", &screen);
+    handles->AddComponent<ButtonHandle>();
+    GameObject::Create("Tutorial", &screen)->AddComponent<Tutorial>();
+}
+
+void BuildSound(GameObject& root) {
+    GameObject* object = Child(root, "SoundPlayer");
+    auto* music = object->AddComponent<engine::AudioSource>();
+    music->clip = engine::AudioClip::Create("rescue_music", 4, 262, engine::Waveform::Triangle);
+    music->loop = true;
+    music->volume = 0.3f;
+    object->AddComponent<SoundPlayer>()->musicAudioSource = music;
+}
+
+std::vector<engine::Ref<GameObject>> MainGameObjects(GameObject& playfield, GameObject& canvas) {
+    std::vector<engine::Ref<GameObject>> objects{&playfield};
+    for (const char* name : kMainHud)
+        if (GameObject* found = canvas.FindChild(name)) objects.emplace_back(found);
+    return objects;
+}
+
+}  // namespace
+
+GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
+    GameObject* root = GameObject::Create("MiniGame");
+    root->SetActive(false);
+    auto* parking = root->AddComponent<Parking>();
+    Draw(*Child(*root, "Sky", {0, 0, 5}), WorldSprite("rescue_sky", {12, 12}, kSky), -10);
+    BuildLayouts(*root, *parking);
+    AddItemSprites(*parking);
+    parking->mergeItem = ItemTemplate();
+    GameObject* hand = Child(*root, "Hand", Parking::kHandAway);
+    Draw(*hand, WorldSprite("rescue_hand", {0.7f, 0.7f}, {1, 0.85f, 0.1f, 1}), 300);
+    parking->hand = hand;
+    BuildScreen(*root, *parking);
+    Map& map = *parking->map;
+    map.miniConfigs = MiniConfig::LoadLevels(kLevelTable, static_cast<int>(kLayouts.size()));
+    parking->defaultConfig = map.miniConfigs.front();
+    parking->config = map.miniConfigs.front();
+    BuildSound(*root);
+
+    MiniGameManager* manager =
+        MiniGameManager::ins ? MiniGameManager::ins : GameObject::FindObjectOfType<MiniGameManager>(true);
+    if (!manager) return root;
+    manager->miniGameParent = root;
+    manager->mainGameObjects = MainGameObjects(playfield, canvas);
+    if (GameObject* button = canvas.FindChild("HudButtons/RescueButton")) {
+        manager->miniGameButton = button;
+        manager->newTag = button->FindChild("NewTag");
+    }
+    // The scene's components wake after it is built, so the hub is found, not reached.
+    if (auto* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true))
+        manager->UnlockItem = hub->unlockTourItemWindow;
+    return root;
+}

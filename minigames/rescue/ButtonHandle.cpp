@@ -1,0 +1,21 @@
+#include "minigames/rescue/ButtonHandle.h"
+
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Statics.h"
+#include "minigames/rescue/Parking.h"
+
+namespace {
+engine::StaticReset reset([] { ButtonHandle::ins = nullptr; });
+}  // namespace
+
+void ButtonHandle::Awake() {
+    engine::ClaimFirstInstance(ins, this);
+}
+
+void ButtonHandle::OnDestroy() {
+    engine::ReleaseInstance(ins, this);
+}
+
+void ButtonHandle::Exit() {
+    if (Parking::Instance) Parking::Instance->LeavePlaying();
+}

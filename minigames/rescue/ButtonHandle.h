@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+// The rescue game's exit button and, later, its extra-time popups.
+class ButtonHandle : public engine::Component {
+  public:
+    static inline ButtonHandle* ins = nullptr;
+
+    engine::Ref<engine::GameObject> ExtraTimePopup;
+    engine::Ref<engine::GameObject> PurchaseExtraTimePopup;
+
+    // Leaves the mini-game.
+    void Exit();
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/StateDump.h"
+#include "engine/world/SpriteRef.h"
+#include "minigames/rescue/GameState.h"
+#include "minigames/rescue/MiniConfig.h"
+
+namespace engine {
+class RectTransform;
+class Sequence;
+}  // namespace engine
+
+class Exp;
+class Map;
+class MergeItem;
+class ParkingItem;
+class PopUps;
+class SpineCharacter;
+class Timer;
+
+// The rescue game's controller: the level's settings, its slots, the state and everything a
+// change of state brings (clock, touch, windows, events, the first-win payout), the idle hint
+// hand, the back key and the way out.
+class Parking : public engine::Component, public engine::StateSource {
+  public:
+    static constexpr double kHandTipDelaySeconds = 3;
+    // The win throw opens the repair window after this long, and the payout scene follows it.
+    static constexpr double kWinThrowSeconds = 1;
+    static constexpr double kRescueDelaySeconds = 2;
+    static constexpr engine::Vector3 kHandAway{-5000, -5000, 0};
+
+    static inline Parking* Instance = nullptr;
+    // Boxes dropped since the level began.
+    static inline int boxGenerated = 0;
+
+    bool isDev = false;
+    engine::Prefab mergeItem;
+    engine::Prefab box;
+    engine::Ref<engine::GameObject> GameOverPopUp;
+    bool useMapForStart = false;
+    bool skipMapConditions = false;
+    MiniConfig config;
+    // Stands in, with its own level index, for settings that no board can play.
+    MiniConfig defaultConfig = MiniConfig::Gentle();
+    std::vector<engine::Ref<engine::GameObject>> parkingDimensions;
+    std::vector<engine::SpriteRef> spriteItems;
+    int maxLevel = 0;
+    engine::Ref<engine::GameObject> hand;
+    std::vector<engine::Ref<engine::GameObject>> rescueTools;
+    engine::Ref<Map> map;
+    // The highest item level made in this level.
+    int highestMergeItemLevel = 0;
+
+    void ContinuePlaying();
+    void ChangeGameState(GameState state);
+    GameState GetGameState() const { return _currentGameState; }
+    void Init();
+    void SetGameInfo(const MiniConfig& miniConfig);
+    void SetDevOptions();
+    void LeaveConfirm();
+    void CloseLeaveConfirm();
+    void AcceptLeaveConfirm();
+    void LeavePlaying();
+    void ReturnOnWin();
+    void ReturnToMap();
+    void ResetScene();
+    void EnableTouchItems(bool active, bool onlyItems);
+    void PauseGameOnTutorial();
+    void ResumeGameOnHideTutorial();
+    void DisableHandOnMergeTutorial();
+    engine::Vector3 MatchParkingItems(int level, int matchItem1, int matchItem2, int matchItem3);
+    void LockItem();
+    void ToolRescueAction();
+    void ModifyRemainingTime(double deltaSeconds);
+    void MoveParticle(engine::GameObject* particle);
+    void ModifyXp(int xp);
+    void MoveParticleXp(engine::GameObject* particle);
+    std::optional<engine::SpriteRef> GetLevelSprite(int level) const;
+    void CheckParkingForHandTip();
+
+    const std::vector<engine::Ref<ParkingItem>>& ParkingItems() const { return _parkingItemList; }
+    bool HandTipPending() const;
+    // What the win found: the level's diamonds were due.
+    bool WinCanClaim() const { return _winCanClaim; }
+
+    std::string StateName() const override { return "Parking"; }
+    nlohmann::json DumpState() const override;
+
+  protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void FindParts();
+    void CollectAndFillSlots();
+    void ScheduleHandTip();
+    void CancelHandTip();
+    void EnterRunning();
+    void EnterGameOver();
+    void EnterWin();
+    // Claims the level, raises the highest level and pays, all in one commit.
+    void PayWin();
+    void ResetTool();
+    void EntryScene();
+    void LossScene();
+    void WinThrow();
+    void RescueScene(bool canClaim);
+    bool Running() const { return _currentGameState == GameState::Running; }
+
+    engine::Ref<engine::GameObject> _tool;
+    std::vector<engine::Ref<ParkingItem>> _parkingItemList;
+    std::shared_ptr<engine::Sequence> _sequence;
+    GameState _currentGameState = GameState::None;
+    engine::Ref<Timer> _timer;
+    engine::Ref<SpineCharacter> _spineCharacter;
+    engine::Ref<engine::RectTransform> _rectParentCharacter;
+    engine::Vector2 _posParentCharacter{0, 490};
+    engine::Ref<Exp> _exp;
+    engine::Ref<PopUps> _popUps;
+    bool _winCanClaim = false;
+};
