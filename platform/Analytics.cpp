@@ -49,6 +49,15 @@ void LocalAnalytics::Record(const std::string& service, const std::string& name,
                                  {"time", engine::ToIso8601(engine::DeviceClock::UtcNow())}};
     if (records.size() >= kKeptRecords) records.pop_front();
     records.push_back({service, name, std::move(parameters)});
+    // Appended only to a regular file: nothing is written through a link, a pipe or a device.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(FilePath(), ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        if (!refusedFile_)
+            engine::Debug::LogWarning("Analytics: " + FilePath().string() + " is no regular file");
+        refusedFile_ = true;
+        return;
+    }
     std::ofstream out(FilePath(), std::ios::app);
     out << line.dump() << '\n';
     if (!out) engine::Debug::LogWarning("Analytics: cannot append to " + FilePath().string());

@@ -66,6 +66,7 @@ class LocalAnalytics final : public Analytics {
 
   private:
     DependencyDone pendingCheck_;
+    bool refusedFile_ = false;
 };
 
 }  // namespace platform

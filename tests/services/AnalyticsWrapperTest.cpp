@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +108,18 @@ TEST_F(AnalyticsWrapperTest, EventsAreAppendedToTheDataFolderAsJsonLines) {
     EXPECT_EQ(lines[1]["service"], "social");
     EXPECT_EQ(lines[1]["parameters"]["valueToSum"], 0.5);
     EXPECT_EQ(lines[1]["parameters"]["parameters"]["fb_currency"], "USD");
+}
+
+TEST_F(AnalyticsWrapperTest, NothingIsWrittenThroughALinkInTheLogsPlace) {
+    CrashlyticsInit::isAvailable = true;
+    const std::filesystem::path target = world.dataDir() / "elsewhere.txt";
+    std::ofstream(target) << "kept\n";
+    std::filesystem::create_symlink(target, platform::LocalAnalytics::FilePath());
+    FirebaseAnalytics::LogEvent("one");
+    std::ifstream in(target);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "kept\n");
+    EXPECT_EQ(analytics->Of("analytics").size(), 1u) << "the event still counts as taken";
 }
 
 TEST_F(AnalyticsWrapperTest, ASecondSocialStartUpRemovesItsOwnObjectAndTheFirstKeepsRunning) {
