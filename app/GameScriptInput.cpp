@@ -60,3 +60,7 @@ void GameScriptInput::Drag(const std::string& objectPath, const std::string& tar
     if (!engine::WorldGestures::DragTo(objectPath, targetPath))
         engine::Debug::LogWarning("script: cannot drag '" + objectPath + "' to '" + targetPath + "'");
 }
+
+void GameScriptInput::Swipe(engine::Vector2 fromScreen, engine::Vector2 toScreen) {
+    engine::WorldGestures::DragOnScreen(fromScreen, toScreen);
+}

@@ -10,4 +10,5 @@ class GameScriptInput final : public ScriptInput {
     void Type(const std::string& objectPath, const std::string& text) override;
     void Drag(const std::string& objectPath, engine::Vector2 toWorld) override;
     void Drag(const std::string& objectPath, const std::string& targetPath) override;
+    void Swipe(engine::Vector2 fromScreen, engine::Vector2 toScreen) override;
 };

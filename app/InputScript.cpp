@@ -83,6 +83,18 @@ void ReadDrag(const std::vector<std::string>& tokens, ScriptCommand& command) {
     command.targetPoint = {static_cast<float>(*x), static_cast<float>(*y)};
 }
 
+void ReadSwipe(const std::vector<std::string>& tokens, ScriptCommand& command) {
+    ExpectArgs(tokens, 4, "swipe <x> <y> <to x> <to y>");
+    std::optional<double> at[4];
+    for (size_t i = 0; i < 4; ++i) {
+        at[i] = ToNumber(tokens[i + 2]);
+        if (!at[i]) throw LineError("swipe point '" + tokens[i + 2] + "' is not a number");
+    }
+    command.action = ScriptAction::Swipe;
+    command.startPoint = {static_cast<float>(*at[0]), static_cast<float>(*at[1])};
+    command.targetPoint = {static_cast<float>(*at[2]), static_cast<float>(*at[3])};
+}
+
 ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
     ScriptCommand command;
     command.atSeconds = ToSeconds(tokens[0], "the time");
@@ -99,6 +111,8 @@ ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
         command.text = tokens[3];
     } else if (name == "drag") {
         ReadDrag(tokens, command);
+    } else if (name == "swipe") {
+        ReadSwipe(tokens, command);
     } else if (name == "back" || name == "pause" || name == "quit") {
         ExpectArgs(tokens, 0, name.c_str());
         command.action = name == "back"    ? ScriptAction::Back
@@ -114,7 +128,8 @@ ScriptCommand ReadCommand(const std::vector<std::string>& tokens) {
         command.secondsAway = ToSeconds(tokens[2], "the time away");
         if (command.secondsAway > InputScript::kLongestTimeAway) throw TooLongAway(tokens[2]);
     } else {
-        throw LineError("unknown command '" + name + "' (tap, type, drag, back, pause, resume, dump, quit)");
+        throw LineError("unknown command '" + name +
+                        "' (tap, type, drag, swipe, back, pause, resume, dump, quit)");
     }
     return command;
 }

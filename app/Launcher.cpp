@@ -182,10 +182,13 @@ std::shared_ptr<engine::Clock> Launcher::MakeClock() const {
 }
 
 bool Launcher::Play(engine::Runtime& runtime, std::string& problem) {
+    const auto writeDump = [&runtime, this](const std::string& file, std::string& why) {
+        return StateReport::Write(file, StateReport::Build(runtime, treeDump_), why);
+    };
     if (FollowsStandardInput()) {
         PlaySession session(runtime, *scriptInput_, std::cin, options_.seconds);
-        session.SetDumpWriter([&runtime, this](const std::string& file, std::string& why) {
-            if (!StateReport::Write(file, StateReport::Build(runtime, treeDump_), why)) return false;
+        session.SetDumpWriter([writeDump](const std::string& file, std::string& why) {
+            if (!writeDump(file, why)) return false;
             // The driver reads this line to know the dump is whole.
             std::cout << "dumped " << file << std::endl;
             return true;
@@ -195,6 +198,7 @@ bool Launcher::Play(engine::Runtime& runtime, std::string& problem) {
         return problem.empty();
     }
     PlaySession session(runtime, *scriptInput_, script_ ? &*script_ : nullptr, options_.seconds);
+    session.SetDumpWriter(writeDump);
     if (windowed_) return frontend_->RunWindow(session, problem);
     HeadlessRunner(session).Run();
     return true;

@@ -89,6 +89,9 @@ void PlaySession::Execute(const ScriptCommand& command) {
         case ScriptAction::DragToObject:
             input_.Drag(command.objectPath, command.targetPath);
             break;
+        case ScriptAction::Swipe:
+            input_.Swipe(command.startPoint, command.targetPoint);
+            break;
         case ScriptAction::Back:
             input_.Back();
             break;

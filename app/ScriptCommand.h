@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 
-enum class ScriptAction { Tap, DragToPoint, DragToObject, Back, Pause, Resume, Quit, Type, Dump };
+enum class ScriptAction { Tap, DragToPoint, DragToObject, Back, Pause, Resume, Quit, Type, Dump, Swipe };
 
 // One line of an input script.
 struct ScriptCommand {
@@ -16,8 +16,9 @@ struct ScriptCommand {
     std::string targetPath;
     // What a type command enters.
     std::string text;
-    // World units.
+    // World units; for a swipe, screen pixels, with the swipe's start in startPoint.
     engine::Vector2 targetPoint{};
+    engine::Vector2 startPoint{};
     double secondsAway = 0;
     int line = 0;
 };

@@ -26,6 +26,13 @@ void ScriptInput::Drag(const std::string& objectPath, const std::string& targetP
     NotAvailable("drag " + objectPath + " to " + targetPath);
 }
 
+void ScriptInput::Swipe(engine::Vector2 fromScreen, engine::Vector2 toScreen) {
+    std::ostringstream what;
+    what << "swipe from (" << fromScreen.x << ", " << fromScreen.y << ") to (" << toScreen.x << ", "
+         << toScreen.y << ")";
+    NotAvailable(what.str());
+}
+
 void ScriptInput::Type(const std::string& objectPath, const std::string& text) {
     NotAvailable("type into " + objectPath + ": " + text);
 }

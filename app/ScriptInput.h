@@ -15,6 +15,8 @@ class ScriptInput {
     // toWorld in world units.
     virtual void Drag(const std::string& objectPath, engine::Vector2 toWorld);
     virtual void Drag(const std::string& objectPath, const std::string& targetPath);
+    // A finger pressed at one screen point (pixels) and moved to another, wherever they are.
+    virtual void Swipe(engine::Vector2 fromScreen, engine::Vector2 toScreen);
     // Taps a text field and types into it, as a player with a keyboard.
     virtual void Type(const std::string& objectPath, const std::string& text);
     virtual void Back();

@@ -73,11 +73,14 @@ Entries SaveOnce(bench::PlayedBoard& played, int round, bool everyKey = false) {
     return written;
 }
 
-// The keys and value sizes of one full save of the busy board.
+// The keys and value sizes a save of the busy board writes a minute after the last one: the
+// keys whose values changed, as in each round of the timed save below.
 const Entries& BusySaveEntries() {
     static const Entries entries = [] {
         bench::PlayedBoard played(bench::Board::Busy);
-        return played.ready() ? SaveOnce(played, 0, true) : Entries{};
+        if (!played.ready()) return Entries{};
+        SaveOnce(played, 1, true);
+        return SaveOnce(played, 2);
     }();
     return entries;
 }
@@ -104,8 +107,8 @@ void BM_SaveToPrefab_BusyBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveToPrefab_BusyBoard)->Unit(benchmark::kMicrosecond);
 
-// The floor for the save above: its keys, with new values of the same sizes, upserted with plain
-// SQLite in one transaction into the same table with the same pragmas.
+// The floor for the save above: the keys each of its rounds writes, with new values of the same
+// sizes, upserted with plain SQLite in one transaction into the same table with the same pragmas.
 void BM_RawSqlite_UpsertBusySaveEntries(benchmark::State& state) {
     const Entries& entries = BusySaveEntries();
     if (entries.empty()) {

@@ -23,6 +23,8 @@ class Achievements {
     virtual void ReportProgress(const std::string& id, double percent, Done done) = 0;
     virtual void Increment(const std::string& id, int steps, Done done) = 0;
     virtual void ShowAchievementsUI() = 0;
+    // Whether the platform already holds the achievement as unlocked for the signed-in player.
+    virtual bool IsUnlocked(const std::string& id) const = 0;
     // The signed-in player's platform id and name; empty while signed out.
     virtual std::string PlayerId() const = 0;
     virtual std::string PlayerName() const = 0;
@@ -61,7 +63,7 @@ class LocalAchievements final : public Achievements {
 
     // Unlocked ids in the order they were first unlocked.
     const std::vector<std::string>& Unlocked() const { return unlocked_; }
-    bool IsUnlocked(const std::string& id) const;
+    bool IsUnlocked(const std::string& id) const override;
     // Steps of incremental achievements.
     const std::map<std::string, int>& Steps() const { return steps_; }
     static std::filesystem::path FilePath();

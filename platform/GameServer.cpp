@@ -20,6 +20,25 @@ namespace {
 std::shared_ptr<GameServer> current;
 engine::StaticReset reset([] { current.reset(); });
 
+// The board keeps the best score of the period; the metadata (name, picture, flag) is the
+// owner's latest, so a rename shows on the next write whatever the score.
+const std::string& WriteRecordSql() {
+    static const std::string sql = [] {
+        const std::string better =
+            "(excluded.score > records.score OR "
+            "(excluded.score = records.score AND excluded.subscore > records.subscore))";
+        const auto best = [&better](const std::string& column) {
+            return column + " = CASE WHEN " + better + " THEN excluded." + column + " ELSE records." +
+                   column + " END";
+        };
+        return "INSERT INTO records(board, owner, period, score, subscore, metadata, updated) "
+               "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(board, owner, period) DO UPDATE SET "
+               "metadata = excluded.metadata, " +
+               best("score") + ", " + best("subscore") + ", " + best("updated");
+    }();
+    return sql;
+}
+
 int64_t NowUnix() {
     return std::chrono::duration_cast<std::chrono::seconds>(engine::DeviceClock::UtcNow().time_since_epoch())
         .count();
@@ -161,6 +180,11 @@ LocalGameServer::LocalGameServer(const std::filesystem::path& file) {
     }
     sqlite3_busy_timeout(db_, 2000);
     Exec("PRAGMA journal_mode=WAL");
+    // It stands for a remote service: a commit survives the game's crash, and only a power cut
+    // may lose the last ones; the disk is synced at checkpoints, not at every commit.
+    Exec("PRAGMA synchronous=NORMAL");
+    // The tables in one transaction: one commit for the whole set-up.
+    Exec("BEGIN IMMEDIATE");
     Exec(
         "CREATE TABLE IF NOT EXISTS accounts(id TEXT PRIMARY KEY, device TEXT UNIQUE, username TEXT NOT "
         "NULL)");
@@ -174,6 +198,7 @@ LocalGameServer::LocalGameServer(const std::filesystem::path& file) {
         "score INTEGER NOT NULL, subscore INTEGER NOT NULL, metadata TEXT NOT NULL, updated INTEGER NOT "
         "NULL, "
         "PRIMARY KEY(board, owner, period))");
+    Exec("COMMIT");
 }
 
 LocalGameServer::~LocalGameServer() {
@@ -408,13 +433,7 @@ Reply<GameServerRecord> LocalGameServer::WriteRecord(const GameServerSession& se
         }
         const int64_t now = NowUnix();
         const int64_t period = PeriodStart(board, now);
-        // The board keeps the best record of the period.
-        Statement(db_,
-                  "INSERT INTO records(board, owner, period, score, subscore, metadata, updated) "
-                  "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(board, owner, period) DO UPDATE SET "
-                  "score = excluded.score, subscore = excluded.subscore, metadata = excluded.metadata, "
-                  "updated = excluded.updated WHERE excluded.score > records.score OR "
-                  "(excluded.score = records.score AND excluded.subscore > records.subscore)")
+        Statement(db_, WriteRecordSql().c_str())
             .Bind(1, board)
             .Bind(2, *owner)
             .Bind(3, period)

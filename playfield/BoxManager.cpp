@@ -209,11 +209,11 @@ void BoxManager::PlayAnimaitionAndSoundAfterBonusBox() {
     if (ParticleManager::ins) ParticleManager::ins->PlayBoosterLabel(kBonusBoxLabelIcon);
 }
 
-void BoxManager::PlayAnimaitionAndSoundAfterBonusBox(int i) {
+void BoxManager::PlayAnimaitionAndSoundAfterBonusBox(int i, const std::string& caption) {
     getBonusBox = false;
     if (EarningBoosterManager::ins) EarningBoosterManager::ins->getEarningx5 = false;
     if (SpeedBoosterManager::ins) SpeedBoosterManager::ins->getSpeedx2 = false;
-    if (ParticleManager::ins) ParticleManager::ins->PlayBoosterLabel(i);
+    if (ParticleManager::ins) ParticleManager::ins->PlayBoosterLabel(i, caption);
 }
 
 // ---- the queue's save ----

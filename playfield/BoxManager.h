@@ -67,7 +67,7 @@ class BoxManager : public engine::Component, public engine::StateSource {
     void SaveBoxQueue() const;
     void LoadBoxQueue();
     void PlayAnimaitionAndSoundAfterBonusBox();
-    void PlayAnimaitionAndSoundAfterBonusBox(int i);
+    void PlayAnimaitionAndSoundAfterBonusBox(int i, const std::string& caption = "");
 
     // The stored form: [{"boxMode": int, "carIndex": int}, ...] in queue order.
     static std::string QueueToJson(const std::vector<boxQueue>& queue);

@@ -400,7 +400,22 @@ void ParkedCarController::RefreshDestinationColor() {
 
 // ---------------------------------------------------------------- probe
 
+bool ParkedCarController::ReachesStartForTutorial() {
+    const TutorialManager* tutorial = TutorialManager::ins;
+    if (!tutorial || tutorial->GetCurrentTutorialGuideType() != kProbeGuideType) return false;
+    const int step = tutorial->GetCurrentTutorialId();
+    if ((step != 8 && step != 13) || !carDrag || carDrag->OriginSlotIndex() != 1) return false;
+    return NearestTagged(startPoint, "StartPointDistanceHandler", CurrentTolerances().startPoint) != nullptr;
+}
+
 void ParkedCarController::RaycastChecker() {
+    // The send-to-race steps take the race start within its reach, as play does, and not only on
+    // its square: a vehicle held anywhere and let go where the tutorial's hand ends is on it.
+    if (ReachesStartForTutorial()) {
+        InactiveTriggerFlag();
+        isInTriggerWithStartPoint = true;
+        return;
+    }
     engine::Collider2D* hit = nullptr;
     for (engine::Collider2D* c :
          engine::Physics2D::OverlapPointAll(transform().position().xy(), mask, kProbeMinDepth)) {

@@ -71,6 +71,8 @@ class ParkedCarController : public engine::Component, public engine::ITriggerHan
     void DroppOffRandomBox(int slotIndex, int enumBoxMode);
     void DistanceChecker(bool IsFast);
     void RaycastChecker();
+    // At the tutorial's send-to-race steps: the vehicle of slot 1 is within the race start's reach.
+    bool ReachesStartForTutorial();
     void InactiveTriggerFlag();
     void RefreshFreeCarLot();
     void RefreshDestinationColor();

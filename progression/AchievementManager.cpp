@@ -9,6 +9,7 @@
 
 #include "engine/core/StateDump.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "foundations/CommonFunctions.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
@@ -21,7 +22,22 @@
 
 namespace {
 
-engine::StaticReset reset([] { AchievementManager::lastCheckedCoinUnit.clear(); });
+// The frame in which the achievements screen last opened for a new unlock.
+int64_t screenFrame = -1;
+
+engine::StaticReset reset([] {
+    AchievementManager::lastCheckedCoinUnit.clear();
+    screenFrame = -1;
+});
+
+// The platform's achievements screen greets an achievement the player did not have yet, once
+// for all the reports of one moment: a sign-in replays whole ladders, and a new top level
+// reports every plane step below it again.
+void ShowScreenForNewUnlock() {
+    if (screenFrame == engine::Time::frameCount) return;
+    screenFrame = engine::Time::frameCount;
+    GPGAchievementsManager::ShowAchievementsUI();
+}
 
 int StoredCount(ENUM_prefsKeys key);
 
@@ -107,8 +123,9 @@ void Unlock(const Key& key, const Ladder<Key>& table, const std::string& logName
         if (completion) completion(false);
         return;
     }
-    GPGAchievementsManager::UnlockAchievement(found->second, [completion](bool success) {
-        if (success) GPGAchievementsManager::ShowAchievementsUI();
+    const bool unlockedBefore = GPGAchievementsManager::IsUnlocked(found->second);
+    GPGAchievementsManager::UnlockAchievement(found->second, [completion, unlockedBefore](bool success) {
+        if (success && !unlockedBefore) ShowScreenForNewUnlock();
         if (completion) completion(success);
     });
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "foundations/CommonFunctions.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/LogManager.h"
 #include "foundations/PrefsNumberText.h"
@@ -362,6 +363,12 @@ void DailyRewardsManager::GrantReward(const ResulRewards& reward, bool /*last*/)
     if (!SaneReward(reward)) return;
     const double income = RacePathManager::ins ? RacePathManager::ins->incomePerSec : 0;
     int icon = -1;
+    // Coin rewards are reckoned now; the label that follows says what they paid.
+    std::string caption;
+    const auto payCoins = [&caption](double coins) {
+        CoinManager::Add(coins);
+        caption = "+" + CommonFunctions::GetShowableCoinWithUnit(coins);
+    };
     switch (reward.type) {
         case 1:
             if (EarningBoosterManager::ins)
@@ -390,21 +397,21 @@ void DailyRewardsManager::GrantReward(const ResulRewards& reward, bool /*last*/)
             icon = 8;
             break;
         case 6:
-            CoinManager::Add(income * 4 * 3600);
+            payCoins(income * 4 * 3600);
             icon = 6;
             break;
         case 7:
-            CoinManager::Add(income * 24 * 3600);
+            payCoins(income * 24 * 3600);
             icon = 4;
             break;
         case 8:
-            CoinManager::Add(income * 24 * 2 * 3600);
+            payCoins(income * 24 * 2 * 3600);
             icon = 5;
             break;
         default:
             return;
     }
-    if (BoxManager::ins) BoxManager::ins->PlayAnimaitionAndSoundAfterBonusBox(icon);
+    if (BoxManager::ins) BoxManager::ins->PlayAnimaitionAndSoundAfterBonusBox(icon, caption);
 }
 
 void DailyRewardsManager::ResetDailyRewardLocalData() {

@@ -83,3 +83,7 @@ void GPGAchievementsManager::ShowAchievementsUI(const Completion& completion) {
         LogManager::Warning("Cannot show achievements UI: user not authenticated");
     Answer(completion, signedIn);
 }
+
+bool GPGAchievementsManager::IsUnlocked(const std::string& achievementId) {
+    return IsAuthenticated() && platform::Achievements::Current().IsUnlocked(achievementId);
+}

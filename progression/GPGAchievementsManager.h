@@ -16,4 +16,6 @@ class GPGAchievementsManager {
     static void ReportProgress(const std::string& achievementId, double progress,
                                const Completion& completion = nullptr);
     static void ShowAchievementsUI(const Completion& completion = nullptr);
+    // Whether the signed-in player has it unlocked already; false while signed out.
+    static bool IsUnlocked(const std::string& achievementId);
 };

@@ -64,7 +64,8 @@ void LeaderBoardHudManager::Start() {
 }
 
 bool LeaderBoardHudManager::IsPlayersRow(const UserInfo& row) {
-    return row.uuid == UplayerPrefs::GetString("ownerid", "-1") && row.user_name == UserManager::userName;
+    const std::string owner = UplayerPrefs::GetString("ownerid", "-1");
+    return owner != "-1" && !owner.empty() && row.uuid == owner;
 }
 
 void LeaderBoardHudManager::ClearRows(engine::GameObject* area,

@@ -108,7 +108,8 @@ class LeaderBoardHudManager : public engine::Component, public engine::StateSour
     void OnDestroy() override;
 
   private:
-    // Whether the row is the player's own: its owner id is the stored one and its name the player's.
+    // Whether the row is the player's own: its owner id is the stored one. The name is not asked:
+    // the record carries the name of its last write, which a rename has just made old.
     static bool IsPlayersRow(const UserInfo& row);
     // The player's row shows the player's own name and flag while the flag number is a flag's.
     static bool ShowsOwnFlag();

@@ -1,8 +1,8 @@
 #include "progression/QuestGuiController.h"
 
-#include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "foundations/LogManager.h"
 #include "playfield/CarRepository.h"
 #include "progression/AchievementsQuestManeger.h"
 #include "progression/DailyQuestManager.h"
@@ -97,12 +97,12 @@ void QuestGuiController::FillDailyQuestItems(const std::vector<STRUCT_quest>& qu
     if (!dailyQuestContent) return;
     const std::vector<STRUCT_quest> rows = quests;
     for (const STRUCT_quest& row : rows) {
-        engine::Debug::Log("Daily coming here problem here");
-        engine::Debug::Log(std::string("Daily coming here problem here status : ") + ToString(row.Status));
+        LogManager::Log("Daily coming here problem here");
+        LogManager::Log(std::string("Daily coming here problem here status : ") + ToString(row.Status));
         if (row.Status == ENUM_questStatus::done) continue;
         if (dailyTitle) dailyTitle->SetActive(true);
         QuestItemController* item = NewItem(*dailyQuestContent, "DailyQuest_" + std::to_string(row.Id));
-        engine::Debug::Log("Daily coming here");
+        LogManager::Log("Daily coming here");
         item->SetDailyQuestItem(row.Id, row.Title, row.PrizeValue, row.RequireQuantity, row.Status,
                                 row.dailyMode);
         if (DailyQuestManager::ins) DailyQuestManager::ins->AddToQuestList(item);

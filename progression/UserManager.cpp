@@ -6,6 +6,7 @@
 #include <random>
 #include <string_view>
 
+#include "engine/core/Application.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_prefsKeys.h"
@@ -31,15 +32,17 @@ void UserManager::OnDestroy() {
 
 namespace {
 // The fallback name reaches the server with the after-offline sign-in, so it must differ between
-// devices: the draw is seeded by the device, not by the game's fixed-seed generator, and so stays
-// the same on one device from run to run.
+// installations: the draw is seeded by the device and the data folder, not by the game's
+// fixed-seed generator, and so stays the same for one installation from run to run.
 std::optional<std::mt19937> nameGenerator;
 engine::StaticReset resetNames([] { nameGenerator.reset(); });
 
 std::mt19937& NameGenerator() {
-    if (!nameGenerator)
-        nameGenerator.emplace(
-            static_cast<uint32_t>(std::hash<std::string>{}(platform::DeviceInfo::UniqueIdentifier())));
+    if (!nameGenerator) {
+        const std::string installation = platform::DeviceInfo::UniqueIdentifier() + "\n" +
+                                         engine::Application::persistentDataPath().string();
+        nameGenerator.emplace(static_cast<uint32_t>(std::hash<std::string>{}(installation)));
+    }
     return *nameGenerator;
 }
 }  // namespace

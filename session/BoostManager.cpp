@@ -9,7 +9,6 @@
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
 #include "ui/CongratulatonManeger.h"
-#include "ui/HudEvenetHandler.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ void BoostManager::TwoDayWrap() {
 // The diamonds are taken here; the coins are paid when the page is confirmed.
 void BoostManager::Buy(int price, const char* event, ENUM_wrapState view, double seconds) {
     if (DiamondManager::quantity < price) {
-        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenDiamondShop(true);
+        DiamondManager::ShortOfDiamonds();
         return;
     }
     FirebaseAnalytics::LogEvent(event);

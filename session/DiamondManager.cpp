@@ -78,11 +78,16 @@ void DiamondManager::Add(double amount) {
 
 void DiamondManager::Reduce(double amount) {
     if (quantity - amount < 0) {
-        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenDiamondShop(true);
+        ShortOfDiamonds();
         return;
     }
     quantity -= amount;
     ShowBalance();
+}
+
+void DiamondManager::ShortOfDiamonds() {
+    if (GameHudController::ins) GameHudController::ins->ShowMsg(kShortMessage);
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenDiamondShop(true);
 }
 
 void DiamondManager::GiveRewardMiniGame(double amount) {

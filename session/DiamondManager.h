@@ -17,8 +17,12 @@ class DiamondManager : public engine::Component, public engine::StateSource {
 
     // A negative amount is ignored. Nothing is saved here.
     static void Add(double amount);
-    // Deducts nothing and opens the diamond shop when the balance does not cover the amount.
+    static constexpr const char* kShortMessage = "Not enough diamonds!";
+
+    // Deducts nothing and refuses (ShortOfDiamonds) when the balance does not cover the amount.
     static void Reduce(double amount);
+    // A purchase the balance does not cover: the player is told and the diamond shop opens.
+    static void ShortOfDiamonds();
     // Mini-game prizes: added and saved at once.
     static void GiveRewardMiniGame(double amount);
     static bool HaveGemsToSpendForMiniGame(double amount);

@@ -9,7 +9,6 @@
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/DiamondManager.h"
 #include "ui/CongratulatonManeger.h"
-#include "ui/HudEvenetHandler.h"
 #include "ui/ShopingSoundFxController.h"
 
 namespace {
@@ -122,7 +121,7 @@ void LuckySpinMechanism::ReduceFromChancesQuantity() {
 void LuckySpinMechanism::RoundByDiamond() {
     if (isRounding) return;
     if (DiamondManager::quantity < kSpinPrice) {
-        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenDiamondShop(true);
+        DiamondManager::ShortOfDiamonds();
         return;
     }
     DiamondManager::Reduce(kSpinPrice);

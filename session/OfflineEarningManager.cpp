@@ -1,7 +1,6 @@
 #include "session/OfflineEarningManager.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
 #include "engine/core/Random.h"
@@ -19,6 +18,7 @@
 #include "session/CoinManager.h"
 #include "session/GameManager.h"
 #include "session/TycoonBoosterManager.h"
+#include "session/TycoonItemController.h"
 #include "store/MemberShipManager.h"
 #include "ui/EventHandleManager.h"
 #include "ui/HudEvenetHandler.h"
@@ -37,13 +37,6 @@ bool IsMember() {
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->text = value;
-}
-
-// Seven significant digits, as a float prints by default: level 28 reads 38.6, not 38.600002.
-std::string PercentText(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
-    return text;
 }
 
 // The payout waits while the limited-time offer is up.
@@ -102,7 +95,7 @@ void OfflineEarningManager::ShowBonusPercentage() {
     engine::GameObject* holder = IncrementPercentage->gameObject().parent();
     // The holder comes back when a later showing has a bonus again.
     if (holder) holder->SetActive(percentage > 0);
-    if (percentage > 0) IncrementPercentage->text = "+" + PercentText(percentage) + "%";
+    if (percentage > 0) IncrementPercentage->text = "+" + TycoonItemController::PercentText(percentage) + "%";
 }
 
 int OfflineEarningManager::AdFactorForDraw(int draw) {

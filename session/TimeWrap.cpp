@@ -25,9 +25,13 @@ double TimeWrap::EarningDivisor() {
     return EarningBoosterManager::ins && EarningBoosterManager::ins->isTimerRunning ? kEarningBoost : 1;
 }
 
-void TimeWrap::AddToCoinByHour(float hourQuantity) {
+double TimeWrap::CoinsForHours(float hourQuantity) {
     const float seconds = hourQuantity * kSecondsPerHour;
-    CoinManager::Add(std::fabs(IncomePerSec()) * seconds / EarningDivisor());
+    return std::fabs(IncomePerSec()) * seconds / EarningDivisor();
+}
+
+void TimeWrap::AddToCoinByHour(float hourQuantity) {
+    CoinManager::Add(CoinsForHours(hourQuantity));
 }
 
 void TimeWrap::FourHourWrap() {

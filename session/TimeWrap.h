@@ -12,6 +12,8 @@ class TimeWrap {
     static void HoursWarp(float hours);
     // The coins of that many days, not paid.
     static double GetCoinByDays(int days);
+    // What a warp of that many hours pays at this moment, not paid.
+    static double CoinsForHours(float hourQuantity);
     // The store's warp packs: pays the pack's hours and shows them; an unknown SKU pays nothing.
     static void BuyPowerUpWrap(const std::string& SKU);
     // The hours a store pack pays; 0 for an unknown SKU.

@@ -1,7 +1,7 @@
 #include "session/TycoonItemController.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/storage/Preferences.h"
 #include "playfield/CarRepository.h"
@@ -51,8 +51,8 @@ int TycoonItemController::NeededCarIndex() const {
 
 std::string TycoonItemController::PercentText(float value) {
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+    return buffer;
 }
 
 std::string TycoonItemController::FillDescription(const std::string& templ, int carIndex, float percentage) {

@@ -43,7 +43,8 @@ class TycoonItemController : public engine::Component, public IItemController {
     int NeededCarIndex() const;
     // The description as the scene set it: each refresh fills it anew.
     void SetDescriptionTemplate(std::string text) { descriptionTemplate_ = std::move(text); }
-    // The shortest decimal text of a single-precision value ("3.3", "4.95", "48").
+    // Seven significant digits, as a float prints by default, trailing zeros dropped: 21 x 1.65
+    // reads 34.65, not the 34.649998 its nearest float would give in full ("3.3", "4.95", "48").
     static std::string PercentText(float value);
     static std::string FillDescription(const std::string& templ, int carIndex, float percentage);
 

@@ -115,15 +115,22 @@ bool currentCarButtonController::AbilityToBuyCar() const {
     return latestCostDouble <= CoinManager::quantity;
 }
 
+std::string currentCarButtonController::Refusal(int slotIndex, bool parkingFull, int tutorialState,
+                                                int lastFreeCar) {
+    if (parkingFull) return kParkingFullMessage;
+    if (slotIndex != -1) return "";
+    if (tutorialState < kLeastTutorialState) return kTutorialMessage;
+    if (lastFreeCar <= kLeastUnlockedLevel) return kFirstLevelsMessage;
+    return "";
+}
+
 void currentCarButtonController::BuyCar(int slotIndex) {
     ParkingLotManager* lot = ParkingLotManager::ins;
-    if (!lot || lot->IsParkingFull()) {
-        if (GameHudController::ins) GameHudController::ins->ShowMsg("No More Empty Parking");
-        return;
-    }
-    if (slotIndex == -1 &&
-        (TutorialState() < kLeastTutorialState || CarRepository::lastFreeCar <= kLeastUnlockedLevel)) {
-        LogManager::Log("Tutorial state is less than 4, cannot buy car");
+    const bool full = !lot || lot->IsParkingFull();
+    const std::string refusal = Refusal(slotIndex, full, TutorialState(), CarRepository::lastFreeCar);
+    if (!refusal.empty()) {
+        if (!full) LogManager::Log("Tutorial state is less than 4, cannot buy car");
+        if (GameHudController::ins) GameHudController::ins->ShowMsg(refusal);
         return;
     }
     if (!AbilityToBuyCar()) {

@@ -24,6 +24,9 @@ class currentCarButtonController : public engine::Component {
         "not enough coin? Check out the planes' prices and make a smart choice. You can buy cheaper planes "
         "here.";
     static constexpr const char* kCarBuyTourKey = "carBuyTour";
+    static constexpr const char* kParkingFullMessage = "No More Empty Parking";
+    static constexpr const char* kTutorialMessage = "Follow the tutorial a little further to buy here";
+    static constexpr const char* kFirstLevelsMessage = "Merge up to level 3 to start buying here";
 
     static inline currentCarButtonController* ins = nullptr;
 
@@ -43,6 +46,9 @@ class currentCarButtonController : public engine::Component {
     // slotIndex: a position in the list of free slots; -1 applies the tutorial gate and picks a
     // random free slot.
     void BuyCar(int slotIndex);
+    // What the player is told when a press with slotIndex buys nothing before the price is
+    // looked at; empty when nothing stands in the way.
+    static std::string Refusal(int slotIndex, bool parkingFull, int tutorialState, int lastFreeCar);
     engine::Routine ShopHint();
 
   protected:

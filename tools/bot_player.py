@@ -800,7 +800,6 @@ DIAMOND_SINKS = ["spins", "speed boosts", "other"]
 CONGRATULATION_SOURCES = {1: "spins", 2: "warps", 3: "quests", 6: "deliveries", 10: "reward boxes"}
 # What granted the earning booster, by its `getBy`, when no move of the look says.
 EARNING_GRANTS = {1: "spins", 2: "UFO"}
-LEVEL_COLLECT = "Canvas/FullPages/LevelUpPage/Box/Collect"
 EARNING_BOOST, SPEED_BOOST = 5, 2
 
 
@@ -818,13 +817,25 @@ class Ledger:
     """Puts every coin and diamond a look brought down to its source."""
 
     def __init__(self):
-        # Level rewards shown on pages not yet collected, oldest first, as player levels.
-        self.levels_owed = []
-        # Coins put down to a known payment that the race's pay has not shown yet (a payment
-        # comes a moment after its page closes).
-        self.coins_owed = 0.0
+        # Known payments the balances have not shown yet, oldest first, as [source, amount]: a
+        # level's page pays when it closes, the offline earnings a moment after their page. Each
+        # is booked as it shows, so one a run ends before is not booked at all.
+        self.coins_due, self.diamonds_due = [], []
         # What granted the running earning and speed boosters.
         self.boost_source = {"earning": "other", "speed": "other"}
+
+    @staticmethod
+    def settle(due, amount, booked):
+        """Books what of `amount` the payments due explain, oldest first; returns the rest."""
+        while amount > 0 and due:
+            source, owed = due[0]
+            paid = min(amount, owed)
+            booked[source] += paid
+            amount -= paid
+            due[0][1] -= paid
+            if due[0][1] <= 0:
+                due.pop(0)
+        return amount
 
     def used(self, plan, refused):
         return [(line, why) for _, line, why in plan.moves
@@ -863,19 +874,17 @@ class Ledger:
         gained = dict.fromkeys(DIAMOND_SOURCES, 0.0)
         spent = dict.fromkeys(DIAMOND_SINKS, 0.0)
         event = self.event(moves, before)
+        # Known payments: the rewards of the levels reached (each level's page pays them once, when
+        # it closes, in this look or a later one) and the offline earnings taken.
         for level in range(s0["LevelManager"]["currentLevel"] + 1, s1["LevelManager"]["currentLevel"] + 1):
-            self.levels_owed.append(level)
-        # Known payments: a collected level reward, the offline earnings taken.
-        known_diamonds = 0.0
+            row = level_row(level)
+            self.coins_due.append(["level rewards", row["reward_coin"]])
+            if row["reward_diamond"]:
+                self.diamonds_due.append(["level rewards", row["reward_diamond"]])
         for line, why in moves:
-            if LEVEL_COLLECT in line and self.levels_owed:
-                row = level_row(self.levels_owed.pop(0))
-                coins["level rewards"] += row["reward_coin"]
-                gained["level rewards"] += row["reward_diamond"]
-                known_diamonds += row["reward_diamond"]
-            elif why == "takes the offline earnings":
-                coins["offline earnings"] += (s0.get("OfflineEarningManager") or {}).get("prize", 0.0)
-        self.coins_owed += coins["level rewards"] + coins["offline earnings"]
+            if why == "takes the offline earnings":
+                prize = (s0.get("OfflineEarningManager") or {}).get("prize", 0.0)
+                self.coins_due.append(["offline earnings", prize])
         # The race pays its income; the boosters' share of it goes to what granted them.
         race = s0["RacePathManager"]
         earning_on, speed_on = bool(race.get("earningBoostInForce")), bool(race.get("speedBoostInForce"))
@@ -890,10 +899,7 @@ class Ledger:
         earning_share = raced - base - speed_share
         coins[self.boost_source["speed"]] += speed_share
         coins[self.boost_source["earning"]] += earning_share
-        if rest > 0:
-            settled = min(rest, self.coins_owed)
-            self.coins_owed -= settled
-            rest -= settled
+        rest = self.settle(self.coins_due, rest, coins)
         if rest > 0 and event in COIN_LUMPS:
             coins[event] += rest
         # Whatever the look's known payments and its event do not explain is the race's.
@@ -911,7 +917,7 @@ class Ledger:
             elif why.startswith("doubles the race's speed"):
                 spent["speed boosts"] += SPEED_DIAMONDS
         change = s1["DiamondManager"]["quantity"] - s0["DiamondManager"]["quantity"]
-        unexplained = change + sum(spent.values()) - known_diamonds
+        unexplained = self.settle(self.diamonds_due, change + sum(spent.values()), gained)
         if unexplained > 0:
             gained[event if event in DIAMOND_SOURCES else "other"] += unexplained
         elif unexplained < 0:

@@ -8,16 +8,18 @@ Pictures come from the colour emoji font (Debian's fonts-noto-color-emoji). A ro
 or {"plain": true} for shapes the game draws as they are (track, slots, bars). An art pass
 replaces a row here, not code.
 
-Vehicles. The catalogue has 27 families of five levels (name, II .. V) and the event race four.
-The pictures grow in grandeur with the level: ground vehicles first, one picture a level, so a
-new player's first fifteen levels each look different; then balloons and parachutes, propeller
-planes, jets, helicopters, rockets, satellites, comets and saucers, where one picture serves up
-to twenty levels. Every vehicle carries its level as a badge in a tier colour; where a picture
-serves several levels the colour steps through a ten-colour ring, so two neighbouring levels
-never share both picture and colour. Each level has three names: the parked vehicle ("carN"),
-the racing vehicle ("raceCarN", which faces along the race path), and the catalogue's template
-picture the interface shows ("Prefabs/Cars/carN/isometric"); the event race's are "motorN",
-"raceMotorN" and "Prefabs/Motors/motorN/isometric".
+Vehicles. The catalogue has 27 families of five levels (name, II .. V) and the event race four;
+each family has one picture that fits its name, so the ladder tells one story from small planes
+through balloons, parachutes, helicopters, bug-like drones and bird-like jets to rockets and
+saucers, all of it airborne; a picture serves one family or two neighbouring ones, never more than
+ten levels, and the families next to each other have different pictures. The event race rides on
+the ground, and each of its twenty levels has its own picture within its family's kind. Every
+vehicle carries its level as a badge in a colour of a ten-colour ring taken by level, so any ten
+neighbouring levels have ten different colours and two levels with the same picture never share
+one. Each level has three names: the parked vehicle ("carN"), the racing vehicle ("raceCarN",
+which faces along the race path), and the catalogue's template picture the interface shows
+("Prefabs/Cars/carN/isometric"); the event race's are "motorN", "raceMotorN" and
+"Prefabs/Motors/motorN/isometric".
 
 "facing" is the way the picture points in degrees (0 right, 90 up); "upright" pictures are side
 views that are mirrored instead of turned upside down; "still" ones never turn; "scale" draws
@@ -28,6 +30,7 @@ import json
 import pathlib
 
 import generate_countries
+import hangar_economy as eco
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TARGET = ROOT / "resources" / "Sprites" / "pictures.json"
@@ -35,82 +38,108 @@ TARGET = ROOT / "resources" / "Sprites" / "pictures.json"
 MAIN_LEVELS = 135
 EVENT_LEVELS = 20
 
-# The ring of tier colours; the first five are the tiers I .. V of a family.
+# The ring of badge colours, taken by level.
 TIERS = ["#B87333", "#9AA5B1", "#E8B923", "#27AE60", "#2E86DE",
          "#D6336C", "#8E44AD", "#16A085", "#E67E22", "#34495E"]
 
 RACING_SCALE = 1.6
 
 LEFT_SIDE = {"facing": 180, "upright": True}
+HEAD_UP = {"facing": 90}
 STILL = {"still": True}
 
 # (emoji, racing pose) by name, for the pictures used below.
 PICTURES = {
+    # The main ladder, airborne.
+    "small airplane": ("1F6E9", {"facing": -35}),
+    "arrival": ("1F6EC", {"facing": -20}),
+    "departure": ("1F6EB", {"facing": 20}),
+    "balloon": ("1F388", STILL),
+    "parachute": ("1FA82", STILL),
+    "honeybee": ("1F41D", LEFT_SIDE),
+    "helicopter": ("1F681", LEFT_SIDE),
+    "kite": ("1FA81", STILL),
+    "tornado": ("1F32A", STILL),
+    "lady beetle": ("1F41E", HEAD_UP),
+    "beetle": ("1FAB2", HEAD_UP),
+    "butterfly": ("1F98B", STILL),
+    "fly": ("1FAB0", HEAD_UP),
+    "eagle": ("1F985", STILL),
+    "dove": ("1F54A", LEFT_SIDE),
+    "airplane": ("2708 FE0F", {"facing": 45}),
+    "bird": ("1F426", LEFT_SIDE),
+    "rocket": ("1F680", {"facing": 45}),
+    "satellite": ("1F6F0", STILL),
+    "comet": ("2604 FE0F", {"facing": 225}),
+    "wing": ("1FABD", STILL),
+    "saucer": ("1F6F8", STILL),
+    # The event race, on the ground.
+    "skateboard": ("1F6F9", LEFT_SIDE),
+    "roller skate": ("1F6FC", LEFT_SIDE),
     "kick scooter": ("1F6F4", LEFT_SIDE),
     "bicycle": ("1F6B2", LEFT_SIDE),
     "motor scooter": ("1F6F5", LEFT_SIDE),
     "motorcycle": ("1F3CD", LEFT_SIDE),
     "auto rickshaw": ("1F6FA", LEFT_SIDE),
-    "car": ("1F697", LEFT_SIDE),
-    "sport utility": ("1F699", LEFT_SIDE),
-    "pickup": ("1F6FB", LEFT_SIDE),
-    "taxi": ("1F695", LEFT_SIDE),
-    "racing car": ("1F3CE", LEFT_SIDE),
-    "bus": ("1F68C", LEFT_SIDE),
-    "lorry": ("1F69B", LEFT_SIDE),
-    "locomotive": ("1F682", LEFT_SIDE),
-    "high-speed train": ("1F684", LEFT_SIDE),
-    "bullet train": ("1F685", LEFT_SIDE),
-    "monorail": ("1F69D", LEFT_SIDE),
-    "cableway": ("1F6A0", STILL),
-    "tramway": ("1F6A1", STILL),
-    "kite": ("1FA81", STILL),
-    "balloon": ("1F388", STILL),
-    "parachute": ("1FA82", STILL),
-    "small airplane": ("1F6E9", {"facing": -35}),
-    "airplane": ("2708 FE0F", {"facing": 45}),
-    "departure": ("1F6EB", {"facing": 20}),
-    "arrival": ("1F6EC", {"facing": -20}),
-    "helicopter": ("1F681", LEFT_SIDE),
-    "rocket": ("1F680", {"facing": 45}),
-    "satellite": ("1F6F0", STILL),
-    "comet": ("2604 FE0F", {"facing": 225}),
-    "saucer": ("1F6F8", STILL),
     "tractor": ("1F69C", LEFT_SIDE),
+    "pickup": ("1F6FB", LEFT_SIDE),
+    "sport utility": ("1F699", LEFT_SIDE),
+    "car": ("1F697", LEFT_SIDE),
+    "taxi": ("1F695", LEFT_SIDE),
+    "police car": ("1F693", LEFT_SIDE),
+    "ambulance": ("1F691", LEFT_SIDE),
+    "racing car": ("1F3CE", LEFT_SIDE),
+    "minibus": ("1F690", LEFT_SIDE),
+    "bus": ("1F68C", LEFT_SIDE),
+    "delivery truck": ("1F69A", LEFT_SIDE),
+    "fire engine": ("1F692", LEFT_SIDE),
+    "lorry": ("1F69B", LEFT_SIDE),
 }
 
-# Levels in order: single pictures first, then (picture, number of levels).
-MAIN_SEQUENCE = (
-    ["kick scooter", "bicycle", "motor scooter", "motorcycle", "auto rickshaw",
-     "car", "sport utility", "pickup", "taxi", "racing car",
-     "bus", "lorry", "locomotive", "high-speed train", "bullet train",
-     "monorail", "cableway", "tramway", "kite", "balloon"]
-    + [("parachute", 5), ("small airplane", 10), ("airplane", 10), ("departure", 10),
-       ("arrival", 10), ("helicopter", 10), ("rocket", 15), ("satellite", 10),
-       ("comet", 15), ("saucer", 20)]
-)
+# The picture of each family of five levels, by the family's name in hangar_economy.py: small
+# planes, a balloon, a parachute, a bee, helicopters, a kite, a whirlwind, bugs, birds and jets,
+# rockets, a satellite, a comet, a wing and saucers. A picture serves at most two neighbouring
+# families.
+FAMILY_PICTURES = {
+    "Paper Dart": "small airplane", "Puddle Hopper": "arrival", "Crop Duster": "departure",
+    "Cloud Nibbler": "balloon", "Sky Diver": "parachute", "Rotor Bee": "honeybee",
+    "Whirly Bird": "helicopter", "Spin Top": "helicopter", "Gale Kite": "kite",
+    "Dust Devil": "tornado", "Quad Bug": "lady beetle", "Hover Beetle": "beetle",
+    "Drone Moth": "butterfly", "Buzz Fly": "fly", "Prop Falcon": "eagle", "Jet Gull": "dove",
+    "Vapor Trail": "airplane", "Sonic Finch": "bird", "Mach Swift": "bird",
+    "Stratos Jet": "airplane", "Sun Chaser": "rocket", "Star Skipper": "rocket",
+    "Orbit Glider": "satellite", "Comet Tail": "comet", "Nova Wing": "wing",
+    "Void Drifter": "saucer", "Star Saucer": "saucer",
+}
 
-EVENT_SEQUENCE = [("tractor", 5), ("pickup", 5), ("sport utility", 5), ("racing car", 5)]
+# The event race's families, one picture a level: small wheels, rough riders, cars, big wheels.
+EVENT_FAMILY_PICTURES = {
+    "Street Roller": ["skateboard", "roller skate", "kick scooter", "bicycle", "motor scooter"],
+    "Dirt Rider": ["motorcycle", "auto rickshaw", "tractor", "pickup", "sport utility"],
+    "Road Runner": ["car", "taxi", "police car", "ambulance", "racing car"],
+    "Thunder Hauler": ["minibus", "bus", "delivery truck", "fire engine", "lorry"],
+}
+
+MARKS = len(eco.MARKS)
 
 
-def expand(sequence):
-    """The picture of every level, with its place within the run of levels it serves."""
+def ladder(catalogue, pictures):
+    """The picture of every level of the catalogue, by its family's name."""
+    missing = [name for name in catalogue.name_families if name not in pictures]
+    assert not missing, f"no picture for the families {missing}"
     levels = []
-    for entry in sequence:
-        if isinstance(entry, str):
-            levels.append((entry, len(levels) % 5))
-        else:
-            name, count = entry
-            levels.extend((name, k) for k in range(count))
-    return levels
+    for name in catalogue.name_families:
+        chosen = pictures[name]
+        levels.extend(chosen if isinstance(chosen, list) else [chosen] * MARKS)
+    return levels[: catalogue.levels]
 
 
 def vehicle_rows(levels, parked, racing, template):
     rows = {}
-    for i, (picture, place) in enumerate(levels):
+    for i, picture in enumerate(levels):
         level = i + 1
         emoji, pose = PICTURES[picture]
-        base = {"emoji": emoji, "tier": TIERS[place % len(TIERS)], "badge": str(level)}
+        base = {"emoji": emoji, "tier": TIERS[i % len(TIERS)], "badge": str(level)}
         if parked:
             rows[parked.format(level)] = dict(base)
         if racing:
@@ -280,10 +309,16 @@ def main():
     # One medal per glory threshold, top 1 first.
     for k in range(1, 11):
         rows[f"GloryMedal_{k}"] = row("1F3C5", tint=TIERS[k - 1] if k > 1 else "#FFFFFF")
-    rows.update(vehicle_rows(expand(MAIN_SEQUENCE), "car{}", "raceCar{}", "Prefabs/Cars/car{}/isometric"))
-    rows.update(vehicle_rows(expand(EVENT_SEQUENCE), "motor{}", "raceMotor{}", "Prefabs/Motors/motor{}/isometric"))
-    assert len(expand(MAIN_SEQUENCE)) == MAIN_LEVELS, len(expand(MAIN_SEQUENCE))
-    assert len(expand(EVENT_SEQUENCE)) == EVENT_LEVELS
+    main, event = ladder(eco.MAIN, FAMILY_PICTURES), ladder(eco.EVENT, EVENT_FAMILY_PICTURES)
+    assert len(main) == MAIN_LEVELS, len(main)
+    assert len(event) == EVENT_LEVELS, len(event)
+    # No picture serves more than ten levels in a row: the badge colours would repeat in the run.
+    run = 1
+    for before, after in zip(main, main[1:]):
+        run = run + 1 if before == after else 1
+        assert run <= len(TIERS), f"{after} serves more than {len(TIERS)} levels in a row"
+    rows.update(vehicle_rows(main, "car{}", "raceCar{}", "Prefabs/Cars/car{}/isometric"))
+    rows.update(vehicle_rows(event, "motor{}", "raceMotor{}", "Prefabs/Motors/motor{}/isometric"))
     text = "{\n" + ",\n".join(f"{json.dumps(k)}:{json.dumps(v, separators=(',', ':'))}"
                               for k, v in rows.items()) + "\n}\n"
     TARGET.parent.mkdir(parents=True, exist_ok=True)

@@ -15,9 +15,10 @@ Every quest pays 4 diamonds, the least prize the congratulation page confirms di
 below 4 is offered with a video). Diamonds are scarce (see reward_diamond in hangar_economy.py):
 the bot player's first hour makes some 36 vehicles of level 5, 50 of level 10 and 23 of level 15,
 so with 2, 4 and 8 it claimed all nine quests of those chains in that hour, 72 diamonds at the
-old prizes (5 + 3 x step + L // 10); with 6, 24 and 60 it claims six, 24 diamonds. Over the long
-schedule a level's count ends between 35 and 140 (60 to 100 from level 20 on), so the third
-step of the chains below level 20 stays out of reach of most players.
+old prizes (5 + 3 x step + L // 10); with 6, 24 and 60 it claims six, 24 diamonds, and 4 more
+for the daily merge quest. After 15 days of the long schedule its counts stood at 34 to 141 for
+levels 5 to 72 (34 to 45 for levels 5 to 15, 60 to 100 for most from level 19 on), so the third
+step of the first chains stays out of reach of most players.
 
 Main race: levels 5, 10, ... 130 (the table has 135 levels, and 8 vehicles of the top levels
 would take a very long time). Event race (thunder): levels 3, 6, ... 18 of its 20 levels.
@@ -26,9 +27,10 @@ Daily quests: the positions are fixed by the quest badge: position 0 counts rewa
 watched today, position 1 merges made today. Those two are all: with the two larger goals that
 followed them (40 merges, 6 videos) a day paid 16 diamonds to the player who watches sponsored
 breaks, whose first hour (the reward box's 10 diamonds every fourth box, the quests, the spin's
-own 20-diamond prize) then came to 111 to 147 diamonds and 22 to 29 spins on two of three bot
-seeds, against at most 120 and 20; without them, 89 to 95 and 17 to 19. A stored status list
-longer than the table is applied to the rows the table holds.
+own 20-diamond prize) then came to 111 and 143 diamonds and 22 and 28 spins on two of three bot
+seeds (chains of 4, 16 and 48, then of 6, 24 and 60), against at most 120 and 20; without them,
+89 to 95 and 17 to 19. A stored status list longer than the table is applied to the rows the
+table holds.
 """
 
 import json

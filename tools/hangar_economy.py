@@ -61,13 +61,16 @@ class Catalogue:
 # A 5 % lead of prices over earnings (2.1) made each ten levels take about
 # 1.6 times the ten before and put level 135 thousands of hours away (in the
 # quick model this project had before the bot player); with a 3 % lead the
-# bot player, on the long schedule of three 15-minute sessions a day, makes
+# bot player, on the long schedule of three 15-minute sessions a day, made
 # level 135 on day 60 to 64 (day 30 when it also takes the bonuses offered
 # for a sponsored break), no ten levels taking more than 1.85 times the ten
-# before. After the first hours its coins pile up far beyond any price: the
-# offline earnings (two hours of income at each return), the lucky spin and
-# the boxes bring more than it can spend a purchase a second, so from there
-# its pace is the pace of its hands. Purchases still pay back ever more
+# before, while the lucky spin paid it hours and days of income. With the
+# scarce diamonds below (about 13 a day, three turns of the wheel) it makes
+# level 135 on day 71 to 73 (seeds 11, 23, 37; day 26 with the sponsored
+# breaks), no ten levels taking more than 1.71 times the ten before. Its
+# balance after its purchases then stays below 30 quick-buy prices at 94 to
+# 96 % of its looks; the offline earnings (two hours of income at each return)
+# bring most of its coins. Purchases still pay back ever more
 # slowly: the price of a level is worth about 50 times more laps at the end
 # of the table than at its start.
 MAIN = Catalogue(
@@ -92,11 +95,12 @@ MAIN = Catalogue(
     gift_gap_from=9,
     gift_gap=4,
     gift_gap_step=14,
+    # Each family's picture is chosen by its name in tools/generate_pictures.py.
     name_families=(
-        "Paper Dart", "Puddle Hopper", "Crop Duster", "Cloud Nibbler", "Sky Pony",
-        "Rotor Bee", "Whirly Bird", "Spin Top", "Gale Rotor", "Dust Devil",
-        "Quad Bug", "Hover Beetle", "Drone Moth", "Buzz Kite", "Prop Falcon",
-        "Jet Gull", "Vapor Trail", "Sonic Finch", "Mach Swift", "Stratos Ray",
+        "Paper Dart", "Puddle Hopper", "Crop Duster", "Cloud Nibbler", "Sky Diver",
+        "Rotor Bee", "Whirly Bird", "Spin Top", "Gale Kite", "Dust Devil",
+        "Quad Bug", "Hover Beetle", "Drone Moth", "Buzz Fly", "Prop Falcon",
+        "Jet Gull", "Vapor Trail", "Sonic Finch", "Mach Swift", "Stratos Jet",
         "Sun Chaser", "Star Skipper", "Orbit Glider", "Comet Tail", "Nova Wing",
         "Void Drifter", "Star Saucer",
     ),
@@ -118,7 +122,7 @@ EVENT = Catalogue(
     gift_gap_from=0,
     gift_gap=5,
     gift_gap_step=4,
-    name_families=("Mud Kart", "Dune Buggy", "Rally Bolt", "Thunder Racer"),
+    name_families=("Street Roller", "Dirt Rider", "Road Runner", "Thunder Hauler"),
 )
 
 MARKS = ("", " II", " III", " IV", " V")
@@ -261,12 +265,14 @@ def signs(level):
 # worth about 39 minutes of income on average, mostly from its rare day of
 # income, so every free diamond is a share of free income. Ten diamonds, two
 # turns, at every tenth level from 30 on: before that (the first hour of play,
-# about player level 25) the quests and the tutorial already bring some 35,
-# and the new player's first hour stays under 60 free diamonds and 10 turns.
-# (Every fifth level paying 10 + 2 x level gave 140 in that hour; with the
-# quests' old prizes the bot player turned the wheel 67 times and 85 % of its
-# coins came from the spins.) The level-up page's milestone bar shows one
-# marker per diamond level, so they stay sparse.
+# player level 20 to 23) the quests and the tutorial bring 31, and the
+# bot player's first hour (seeds 5, 7, 9) comes to 31 to 51 free diamonds
+# with the wheel's own 20-diamond prize, 6 to 10 turns, and 0.1 to 19 % of
+# its coins from time prizes. (Every fifth level paying 10 + 2 x level gave
+# 140 in that hour; with the quests' old prizes the bot turned the wheel 51
+# to 67 times, and 29 to 82 % of its coins came from the spins.) The level-up
+# page's milestone bar shows one marker per diamond level, so they stay
+# sparse.
 FIRST_DIAMOND_LEVEL = 30
 DIAMOND_LEVEL_STEP = 10
 LEVEL_DIAMONDS = 10

@@ -1,9 +1,14 @@
 #include "ui/BoosterAnimLableController.h"
 
-void BoosterAnimLableController::SetIcon(int iconIndex) {
+#include "engine/ui/Text.h"
+
+void BoosterAnimLableController::SetIcon(int iconIndex, const std::string& caption) {
     if (!iconParent || iconIndex < 0 || iconIndex >= static_cast<int>(icon.size())) return;
-    if (const engine::Prefab& picture = icon[static_cast<size_t>(iconIndex)])
-        engine::GameObject::Instantiate(picture, iconParent.get());
+    const engine::Prefab& picture = icon[static_cast<size_t>(iconIndex)];
+    if (!picture) return;
+    engine::GameObject* shown = engine::GameObject::Instantiate(picture, iconParent.get());
+    if (caption.empty() || !shown) return;
+    if (auto* label = shown->GetComponentInChildren<engine::Text>(true)) label->text = caption;
 }
 
 void BoosterAnimLableController::OnDisable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,7 +12,8 @@ class BoosterAnimLableController : public engine::Component {
     std::vector<engine::Prefab> icon;
     engine::Ref<engine::GameObject> iconParent;
 
-    void SetIcon(int iconIndex);
+    // The icon's text, when it has one, shows the caption unless that is empty.
+    void SetIcon(int iconIndex, const std::string& caption = "");
 
   protected:
     void OnDisable() override;

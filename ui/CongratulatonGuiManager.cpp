@@ -141,10 +141,14 @@ std::string CongratulatonGuiManager::WarpAmountText(double coin) {
            CommonFunctions::GetUnitByDigitCount(digits);
 }
 
+std::string CongratulatonGuiManager::LuckyWarpText(const std::string& length, double coin) {
+    return length + " = " + CommonFunctions::GetShowableCoinWithUnit(coin);
+}
+
 // ---------------------------------------------------------------- views
 
-void CongratulatonGuiManager::SetCongratulatonGui_x4h() {
-    StandardView(0, "x4h");
+void CongratulatonGuiManager::SetCongratulatonGui_x4h(double coin) {
+    StandardView(0, LuckyWarpText("x4h", coin));
 }
 
 void CongratulatonGuiManager::SetCongratulatonGui_x4car() {
@@ -163,12 +167,12 @@ void CongratulatonGuiManager::SetCongratulatonGui_x150s() {
     StandardView(3, "150 second speedx2");
 }
 
-void CongratulatonGuiManager::SetCongratulatonGui_x1day() {
-    StandardView(4, "x1 day");
+void CongratulatonGuiManager::SetCongratulatonGui_x1day(double coin) {
+    StandardView(4, LuckyWarpText("x1 day", coin));
 }
 
-void CongratulatonGuiManager::SetCongratulatonGui_x2day() {
-    StandardView(2, "x2 day");
+void CongratulatonGuiManager::SetCongratulatonGui_x2day(double coin) {
+    StandardView(2, LuckyWarpText("x2 day", coin));
 }
 
 void CongratulatonGuiManager::SetCongratulatonGui_x5earning() {

@@ -32,13 +32,14 @@ class CongratulatonGuiManager : public engine::Component {
     std::vector<std::string> bonusSprite;
     std::string tempText;
 
-    void SetCongratulatonGui_x4h();
+    // The warp prizes show what they pay at this moment next to their length.
+    void SetCongratulatonGui_x4h(double coin);
     void SetCongratulatonGui_x4car();
     void SetCongratulatonGui_x20diamond();
     void SetCongratulatonGui_x3diamond();
     void SetCongratulatonGui_x150s();
-    void SetCongratulatonGui_x1day();
-    void SetCongratulatonGui_x2day();
+    void SetCongratulatonGui_x1day(double coin);
+    void SetCongratulatonGui_x2day(double coin);
     void SetCongratulatonGui_x5earning();
     void SetCongratulatonGui_SpeedBoost(const std::string& months);
     void SetCongratulatonGui_Boosts_4h(double coin);
@@ -65,6 +66,8 @@ class CongratulatonGuiManager : public engine::Component {
     static std::string GloryText(int prize);
     // "X" and the amount in the big-number form.
     static std::string WarpAmountText(double coin);
+    // "x4h = 11.3M": a lucky warp's length and its coins.
+    static std::string LuckyWarpText(const std::string& length, double coin);
 
   protected:
     void Awake() override;

@@ -250,7 +250,7 @@ void CongratulatonManeger::SetCongratulatonEvent(ENUM_luckyBonus enumLuckyBonus)
     if (!gui) return;
     switch (enumLuckyBonus) {
         case ENUM_luckyBonus::_4h:
-            gui->SetCongratulatonGui_x4h();
+            gui->SetCongratulatonGui_x4h(TimeWrap::CoinsForHours(4));
             break;
         case ENUM_luckyBonus::_x4Cars:
             gui->SetCongratulatonGui_x4car();
@@ -265,10 +265,10 @@ void CongratulatonManeger::SetCongratulatonEvent(ENUM_luckyBonus enumLuckyBonus)
             gui->SetCongratulatonGui_x150s();
             break;
         case ENUM_luckyBonus::_1Day:
-            gui->SetCongratulatonGui_x1day();
+            gui->SetCongratulatonGui_x1day(TimeWrap::CoinsForHours(24));
             break;
         case ENUM_luckyBonus::_2Day:
-            gui->SetCongratulatonGui_x2day();
+            gui->SetCongratulatonGui_x2day(TimeWrap::CoinsForHours(48));
             break;
         case ENUM_luckyBonus::_earning5x:
             gui->SetCongratulatonGui_x5earning();
@@ -501,6 +501,7 @@ void CongratulatonManeger::GrantByState() {
             GrantRewardBox();
             break;
         case State::rankUp:
+            if (HudEvenetHandler::ins) HudEvenetHandler::ins->ShowMyRank(false);
             HideDecorations();
             break;
         case State::rewardGemForBanner:

@@ -531,6 +531,8 @@ void HudEvenetHandler::OpenDiamondShop(bool byOther) {
     openWindow = true;
     byOtherPage = byOther;
     Show(DiamondShopWindow, true);
+    // Over the page that sent the player here, which stays open below it.
+    if (DiamondShopWindow) DiamondShopWindow->SetAsLastSibling();
     CloseCurrencyExchange(false);
     Click();
     CoinsShown();

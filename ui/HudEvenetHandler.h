@@ -375,6 +375,10 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     // The list position the my-rank view restores: 1 the top, 0 the bottom.
     static float ScrollPlace(int rank, int firstRank, bool tallScreen);
 
+    // The first open of a window (or the shop's boosters tab) after its feature became available
+    // explains it in the tour, once: the tutorial step's text, the key stored 0, the item cleared.
+    void FeatureUnlock(int item, bool skipped, const std::string& key, int step);
+
     std::string StateName() const override { return "HudEvenetHandler"; }
     nlohmann::json DumpState() const override;
 
@@ -406,8 +410,6 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void BarShown() const;
     void SavePageProgress() const;
     void RefreshSpecialOfferPicture();
-    // The first open of a window after its feature became available explains it in the tour.
-    void FeatureUnlock(int item, bool skipped, const std::string& key, int step);
     void AskInstallReferrer();
     bool RateUsDue() const;
     void SetUpdateTexts() const;

@@ -241,9 +241,10 @@ void ParticleManager::PlayCoinCollectFx(int mode) {
 
 // ---------------------------------------------------------------- booster label
 
-void ParticleManager::PlayBoosterLabel(int indexIcon) {
+void ParticleManager::PlayBoosterLabel(int indexIcon, const std::string& caption) {
     lastBoosterLabel = indexIcon;
-    StartCoroutine(BoosterLabel(indexIcon));
+    lastBoosterCaption = caption;
+    StartCoroutine(BoosterLabel(indexIcon, caption));
 }
 
 bool ParticleManager::LabelMustWait() const {
@@ -252,17 +253,18 @@ bool ParticleManager::LabelMustWait() const {
     return Showing(offlineEarningGo) || Showing(dailyRewardGo) || Showing(limitedOfferGo);
 }
 
-void ParticleManager::ShowLabel(int indexIcon) const {
+void ParticleManager::ShowLabel(int indexIcon, const std::string& caption) const {
     if (!speedx2AnimLabel) return;
     speedx2AnimLabel->SetActive(true);
-    if (auto* label = speedx2AnimLabel->GetComponent<BoosterAnimLableController>()) label->SetIcon(indexIcon);
+    if (auto* label = speedx2AnimLabel->GetComponent<BoosterAnimLableController>())
+        label->SetIcon(indexIcon, caption);
 }
 
-engine::Routine ParticleManager::BoosterLabel(int indexIcon) {
+engine::Routine ParticleManager::BoosterLabel(int indexIcon, std::string caption) {
     while (LabelMustWait()) co_await engine::NextFrame();
     HudEvenetHandler* hub = HudEvenetHandler::ins;
     if (!hub || !hub->playAnimationReward) {
-        ShowLabel(indexIcon);
+        ShowLabel(indexIcon, caption);
         co_await engine::WaitForSeconds(kLabelSeconds);
         if (speedx2AnimLabel) speedx2AnimLabel->SetActive(false);
         co_return;
@@ -277,7 +279,7 @@ engine::Routine ParticleManager::BoosterLabel(int indexIcon) {
     // The last label of the series ends it; a count that started at one or less has no later
     // label to do so, and would leave every following label waiting in a series.
     if (count <= 1 && HudEvenetHandler::ins) HudEvenetHandler::ins->playAnimationReward = false;
-    ShowLabel(indexIcon);
+    ShowLabel(indexIcon, caption);
     co_await engine::WaitForSeconds(kSeriesLabelSeconds);
     if (speedx2AnimLabel) speedx2AnimLabel->SetActive(false);
     myLock = true;

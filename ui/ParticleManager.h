@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -98,10 +100,12 @@ class ParticleManager : public engine::Component {
     void CollectCoins(int mode) { CollectCoins(static_cast<ENUM_coinParticleMode>(mode)); }
     void PlayCollectFx();
     void PlayCoinCollectFx(int mode);
-    void PlayBoosterLabel(int indexIcon);
+    // A caption, when given, replaces the icon's own: what a grant paid ("+12.2M").
+    void PlayBoosterLabel(int indexIcon, const std::string& caption = "");
 
-    // The last icon the label was asked for, -1 before any.
+    // The last icon the label was asked for, -1 before any, and its caption ("" for the icon's own).
     int lastBoosterLabel = -1;
+    std::string lastBoosterCaption;
 
   protected:
     void Awake() override;
@@ -114,8 +118,8 @@ class ParticleManager : public engine::Component {
     engine::Routine SecondRemovalParticle(engine::Vector3 at);
     engine::Routine MoveGlow(engine::Ref<engine::GameObject> glow, engine::Vector3 target);
     engine::Routine GlowArrived(engine::Ref<engine::GameObject> glow, engine::Vector3 at);
-    engine::Routine BoosterLabel(int indexIcon);
+    engine::Routine BoosterLabel(int indexIcon, std::string caption);
     bool LabelMustWait() const;
     engine::Vector3 LevelBarWorldPoint() const;
-    void ShowLabel(int indexIcon) const;
+    void ShowLabel(int indexIcon, const std::string& caption) const;
 };

@@ -7,13 +7,16 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "playfield/CarRepository.h"
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
 #include "session/ShopItemController.h"
 #include "session/ShopManager.h"
+#include "ui/HudEvenetHandler.h"
 #include "ui/SoundManager.h"
+#include "ui/TutorialManager.h"
 
 namespace {
 engine::StaticReset reset([] { ShopGuiController::ins = nullptr; });
@@ -143,6 +146,11 @@ void ShopGuiController::OpenBoostShop() {
     if (BoostShop) BoostShop->SetActive(true);
     if (UpgradeShop) UpgradeShop->SetActive(false);
     SelectTab(2);
+    const bool due = (TutorialManager::ins && TutorialManager::ins->GetItemState(kBoosterItem)) ||
+                     LevelIndex() >= kBoostersExplainedLevelIndex;
+    if (HudEvenetHandler::ins)
+        HudEvenetHandler::ins->FeatureUnlock(
+            kBoosterItem, !due, ToString(ENUM_prefsKeys::boosterTutorialState), kBoosterUnlockStep);
 }
 
 void ShopGuiController::ToggleOpenStatus() {

@@ -18,6 +18,11 @@ class ShopGuiController : public engine::Component {
     static constexpr int kUpgradesLevelIndex = 9;
     static constexpr int kBoostersShownLevelIndex = 14;
     static constexpr int kBoostersOpenLevelIndex = 16;
+    // The boosters tab explains itself once: after the booster's unlock popup set its tutorial item,
+    // or from this level index on.
+    static constexpr int kBoostersExplainedLevelIndex = 17;
+    static constexpr int kBoosterItem = 3;
+    static constexpr int kBoosterUnlockStep = 40;
     static constexpr int kRowsBeforeLastFree = 6;
     static constexpr float kEventContentHeight = 11908.4f;
     static constexpr int kMainTallRow = 99;

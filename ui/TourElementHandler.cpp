@@ -2,6 +2,8 @@
 
 #include "progression/DailyRewardsManager.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/anim/SkeletonAnimation.h"
@@ -24,6 +26,7 @@
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "session/DiamondManager.h"
+#include "session/GameManager.h"
 #include "session/GoldHudManager.h"
 #include "session/LevelManager.h"
 #include "session/UfoAnimationResizer.h"
@@ -36,6 +39,7 @@
 #include "ui/ParentsRepository.h"
 #include "ui/TutorialElementPosition.h"
 #include "ui/TutorialManager.h"
+#include "ui/TutorialRepository.h"
 #include "ui/UnlockedIemGuiController.h"
 
 namespace {
@@ -49,6 +53,9 @@ constexpr int kShowElementAfterText = 30;
 constexpr int kExchangeElement = 6;
 constexpr int kLeaderboardTextStep = 26;
 constexpr int kDailyElement = 18;
+constexpr int kDailyTourStep = 24;
+constexpr int kRankStep = 25;
+constexpr int kUfoTourStep = 21;
 constexpr int kRankElement = 5;
 constexpr int kRankLevelIndex = 5;
 constexpr double kTourPollSeconds = 0.1;
@@ -246,7 +253,9 @@ bool TourElementHandler::StepFeatureBuilt(int id) {
     const int element = FeatureElement(id);
     if (element < 0) return true;
     const TutorialElementPosition* elements = TutorialElementPosition::ins;
-    return elements && elements->ElementRect(element);
+    if (!elements || !elements->ElementRect(element)) return false;
+    const std::vector<int>& shells = elements->shellElements;
+    return std::find(shells.begin(), shells.end(), element) == shells.end();
 }
 
 bool TourElementHandler::IsPointing() const {
@@ -358,6 +367,13 @@ void TourElementHandler::ShowHint(int id) {
     if (stepHint) stepHint->SetActive(true);
 }
 
+void TourElementHandler::ShowHintText(int stepId) {
+    const std::optional<TutorialStep> step =
+        TutorialRepository::Instance ? TutorialRepository::Instance->GetStep(stepId) : std::nullopt;
+    if (stepHintText) stepHintText->text = step ? step->description : "";
+    if (stepHint) stepHint->SetActive(true);
+}
+
 void TourElementHandler::HideHint() {
     if (stepHint) stepHint->SetActive(false);
 }
@@ -434,15 +450,26 @@ engine::Vector3 TourElementHandler::AnchoredAtWorld(engine::Vector3 world) {
     return camera ? AnchoredAtScreen(camera->WorldToScreenPoint(world)) : engine::Vector3{};
 }
 
-engine::Vector3 TourElementHandler::AnchoredAtSlot(int slotIndex) {
-    if (!ParkingLotManager::ins) return {};
-    return AnchoredAtWorld(ParkingLotManager::ins->GetSingleParkLotPosition(slotIndex));
+engine::Vector3 TourElementHandler::ScreenAtVehicleOn(int slotIndex) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!ParkingLotManager::ins || !camera) return {};
+    // A vehicle stands on its slot by the session's offsets: the hand points at the vehicle.
+    const GameManager* game = GameManager::ins;
+    const engine::Vector3 standing{game ? game->xOffset : 0, game ? game->yOffset : 0, 0};
+    return camera->WorldToScreenPoint(ParkingLotManager::ins->GetSingleParkLotPosition(slotIndex) + standing);
+}
+
+engine::Vector3 TourElementHandler::ScreenAtRaceStart() {
+    const ImportantPointsRepository* points = ImportantPointsRepository::ins;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!points || !points->raceStartPoint || !camera) return {};
+    return camera->WorldToScreenPoint(points->raceStartPoint->transform().position());
 }
 
 engine::Vector3 TourElementHandler::AroundLot(engine::Vector3 offset) {
     if (!ParkingLotManager::ins) return offset;
-    const engine::Vector3 first = AnchoredAtSlot(1);
-    const engine::Vector3 last = AnchoredAtSlot(4);
+    const engine::Vector3 first = AnchoredAtScreen(ScreenAtVehicleOn(1));
+    const engine::Vector3 last = AnchoredAtScreen(ScreenAtVehicleOn(4));
     return {offset.x + (first.x + last.x) / 2, offset.y + (first.y + last.y) / 2, 0};
 }
 
@@ -450,6 +477,13 @@ engine::Vector3 TourElementHandler::AnchoredAtRaceStart() {
     const ImportantPointsRepository* points = ImportantPointsRepository::ins;
     if (!points || !points->raceStartPoint) return {};
     return AnchoredAtWorld(points->raceStartPoint->transform().position());
+}
+
+void TourElementHandler::DragHandOnScreen(engine::Vector3 from, engine::Vector3 to, float zoom,
+                                          engine::Vector3 centre) {
+    dragFromScreen = from;
+    dragToScreen = to;
+    DragHand(AnchoredAtScreen(from), AnchoredAtScreen(to), zoom, centre);
 }
 
 void TourElementHandler::DragHand(engine::Vector3 from, engine::Vector3 to, float zoom,
@@ -482,10 +516,10 @@ void TourElementHandler::LayCatcher(engine::RectTransform& sizeFrom, float facto
     catcher.SetSizeDelta(sizeFrom.size() * factor);
 }
 
-void TourElementHandler::PointAt(engine::RectTransform& target, engine::RectTransform& sizeFrom, float lift) {
+void TourElementHandler::PointAt(engine::RectTransform& target, engine::RectTransform& sizeFrom) {
     // The control's centre, whatever its pivot.
     const engine::Vector3 centre = ScreenCentre(target);
-    temp_1 = AnchoredAtScreen({centre.x, centre.y + lift, 0});
+    temp_1 = AnchoredAtScreen({centre.x, centre.y, 0});
     const STRUCT_tourElementPos* entry = nullptr;
     if (const TutorialElementPosition* elements = TutorialElementPosition::ins)
         for (const STRUCT_tourElementPos& element : elements->elementPosition)
@@ -526,8 +560,9 @@ void TourElementHandler::SetUiHandler(int id) {
         case 24:
             StartCoroutine(HandleDailyTutorial());
             return;
-        case 25:
+        case kRankStep:
             row = {true, 5, 5};
+            UplayerPrefs::SetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 1);
             break;
         case 27:
             row = {true, 19, 19};
@@ -559,7 +594,8 @@ void TourElementHandler::SetUiHandler(int id) {
     }
     target->gameObject().SetActive(true);
     ShowHint(id);
-    PointAt(*target, *sizeFrom, id == kSpeedPageCloseStep ? kSpeedCloseLift : 0);
+    // The hand's fingertip is its place, so the close step points at the close itself.
+    PointAt(*target, *sizeFrom);
     buttonHandler->onClick.RemoveAllListeners();
     if (std::function<void()> action = StepAction(id, target->gameObject().GetComponent<engine::Button>()))
         buttonHandler->onClick.AddListener(action);
@@ -577,6 +613,7 @@ engine::Routine TourElementHandler::HandleDailyTutorial() {
     co_await engine::NextFrame();
     engine::RectTransform* target = Element(kDailyElement);
     if (!target || !buttonHandler) co_return;
+    ShowHint(kDailyTourStep);
     PointAt(*target, *target);
     LayCatcher(*target, kTourCatcherFactor);
     buttonHandler->onClick.RemoveAllListeners();
@@ -603,6 +640,8 @@ engine::Routine TourElementHandler::LeaderBoardSelfToturial() {
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseAllWindows();
     FromTour = true;
     target->gameObject().SetActive(true);
+    // The tour says what the rank step says: it stands in for that step for a player who missed it.
+    ShowHintText(kRankStep);
     PointAt(*target, *target);
     buttonHandler->onClick.RemoveAllListeners();
     buttonHandler->gameObject().SetActive(true);
@@ -670,8 +709,9 @@ engine::Routine TourElementHandler::HelliTutorial() {
         // The pointer still goes to the UFO.
     }
     while (!UfoAnimationResizer::heliPosSet) co_await engine::NextFrame();
+    engine::Ref<UfoAnimationResizer> resizer;
     try {
-        const auto* resizer = engine::GameObject::FindObjectOfType<UfoAnimationResizer>();
+        resizer = engine::GameObject::FindObjectOfType<UfoAnimationResizer>();
         const engine::Camera* camera = engine::Camera::main();
         if (!resizer || !camera) co_return;
         const engine::Vector3 screen = camera->WorldToScreenPoint(resizer->heliPosition);
@@ -679,6 +719,16 @@ engine::Routine TourElementHandler::HelliTutorial() {
         SetHandState(1, screen, {}, {}, true);
     } catch (...) {
         // Nothing points; the UFO's tap still ends the step.
+        co_return;
+    }
+    // The UFO bobs while it hovers: the spotlight and the hand stay on it until it is tapped.
+    while (resizer && IsPointing() && tutorialId == kUfoTourStep) {
+        if (const engine::Camera* camera = engine::Camera::main()) {
+            const engine::Vector3 screen = camera->WorldToScreenPoint(resizer->transform().position());
+            handObject->SetPosition({screen.x, screen.y, 0});
+            if (darkPanel) darkPanel->SetPosition({screen.x, screen.y, 0});
+        }
+        co_await engine::NextFrame();
     }
 }
 
@@ -689,12 +739,12 @@ void TourElementHandler::SetObjHandler(int id) {
     switch (id) {
         case 6:
         case 12:
-            DragHand(AnchoredAtSlot(4), AnchoredAtSlot(1), kBoardZoom,
-                     AroundLot({0, id == 6 ? 50.f : 0.f, 0}));
+            DragHandOnScreen(ScreenAtVehicleOn(4), ScreenAtVehicleOn(1), kBoardZoom,
+                             AroundLot({0, id == 6 ? 50.f : 0.f, 0}));
             break;
         case 8:
         case 13:
-            DragHand(AnchoredAtSlot(1), AnchoredAtRaceStart(), kBoardZoom, AroundLot({-200, 0, 0}));
+            DragHandOnScreen(ScreenAtVehicleOn(1), ScreenAtRaceStart(), kBoardZoom, AroundLot({-200, 0, 0}));
             if (id == 13 && IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, false);
             break;
         case 9:
@@ -704,7 +754,7 @@ void TourElementHandler::SetObjHandler(int id) {
             StartCoroutine(HelliTutorial());
             break;
         case 11:
-            TapHand(AnchoredAtSlot(1), kTapZoom, AroundLot({-130, 90, 0}));
+            TapHand(AnchoredAtScreen(ScreenAtVehicleOn(1)), kTapZoom, AroundLot({-130, 90, 0}));
             StartCoroutine(WaitForRecall());
             break;
         case 104:
@@ -728,7 +778,7 @@ void TourElementHandler::DropTutorialBox() {
         lot->RemoveUsedParkingLotIndex(kBoxSlot);
     }
     BoxManager::ins->InstantiateBox(kBoxLevel, static_cast<int>(ENUM_boxMode::_randomBox), kBoxSlot);
-    TapHand(AnchoredAtSlot(kBoxSlot), kTapZoom, AroundLot({110, -110, 0}));
+    TapHand(AnchoredAtScreen(ScreenAtVehicleOn(kBoxSlot)), kTapZoom, AroundLot({110, -110, 0}));
     StartCoroutine(WaitForBoxOpen());
 }
 
@@ -768,8 +818,8 @@ engine::Routine TourElementHandler::WaitForRecall() {
 // ---------------------------------------------------------------- hint hand
 
 void TourElementHandler::SetHandPosition(int parkingSlot_1, int parkingSlot_2, bool isMerge) {
-    temp_1 = AnchoredAtSlot(parkingSlot_1);
-    temp_2 = isMerge ? AnchoredAtSlot(parkingSlot_2) : AnchoredAtRaceStart();
+    temp_1 = AnchoredAtScreen(ScreenAtVehicleOn(parkingSlot_1));
+    temp_2 = isMerge ? AnchoredAtScreen(ScreenAtVehicleOn(parkingSlot_2)) : AnchoredAtRaceStart();
     SetHandState(0, {}, temp_1, temp_2, false);
 }
 
@@ -876,6 +926,11 @@ nlohmann::json TourElementHandler::DumpState() const {
         out["dragHand"] = handTween && handTween->IsActive();
         out["from"] = {temp_1.x, temp_1.y};
         out["to"] = {temp_2.x, temp_2.y};
+        if (handTween && handTween->IsActive()) {
+            // Where a player's finger goes to do what the drag hand shows.
+            out["dragFromScreen"] = {dragFromScreen.x, dragFromScreen.y};
+            out["dragToScreen"] = {dragToScreen.x, dragToScreen.y};
+        }
         if (const TutorialElementPosition* elements = TutorialElementPosition::ins)
             for (size_t i = 0; i < elements->elementPosition.size(); ++i) {
                 const engine::RectTransform* rect = elements->elementPosition[i].pos.get();

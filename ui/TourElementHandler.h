@@ -33,7 +33,6 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     static constexpr float kDarkRestScale = 21;
     static constexpr float kCatcherFactor = 4;
     static constexpr float kTourCatcherFactor = 5;
-    static constexpr float kSpeedCloseLift = 90;
     static constexpr double kHandMoveSeconds = 1.2;
     static constexpr double kDarkZoomSeconds = 0.45;
 
@@ -74,6 +73,8 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     bool speedTutorial = false;
     // The last hand positions computed: from, and to.
     engine::Vector3 temp_1{}, temp_2{};
+    // A step's drag hand on the screen: where the fingertip starts and where it ends.
+    engine::Vector3 dragFromScreen{}, dragToScreen{};
     // A feature's first-open explanation is on screen; closing it leaves the tutorial where it is.
     bool unlockedItemState = false;
     bool justinApears = false;
@@ -148,21 +149,26 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     void ShowPanel(bool figure);
     void PointAtUfoFreeClaim();
     void ShowHint(int id);
+    // The hint strip with the text of the given step, whichever step is current.
+    void ShowHintText(int stepId);
     void HideHint();
     // The hint strip and the skip control move to the half of the screen the pointer is not on.
     void KeepHelpAwayFrom(float screenY);
-    // The hand's anchored position for a screen point, a playfield point or a slot.
+    // The hand's anchored position for a screen point or a playfield point; the screen points of
+    // the vehicle standing on a slot and of the race start.
     engine::Vector3 AnchoredAtScreen(engine::Vector3 screen);
     engine::Vector3 AnchoredAtWorld(engine::Vector3 world);
-    engine::Vector3 AnchoredAtSlot(int slotIndex);
+    engine::Vector3 ScreenAtVehicleOn(int slotIndex);
+    engine::Vector3 ScreenAtRaceStart();
     engine::Vector3 AnchoredAtRaceStart();
     // A spotlight centre given around the middle of the first lot's four slots, where the board
     // stands on this screen.
     engine::Vector3 AroundLot(engine::Vector3 offset);
     void DragHand(engine::Vector3 from, engine::Vector3 to, float zoom, engine::Vector3 centre);
+    void DragHandOnScreen(engine::Vector3 from, engine::Vector3 to, float zoom, engine::Vector3 centre);
     void TapHand(engine::Vector3 at, float zoom, engine::Vector3 centre);
     // Hand and spotlight on the control; the catcher over it, kCatcherFactor times sizeFrom.
-    void PointAt(engine::RectTransform& target, engine::RectTransform& sizeFrom, float lift = 0);
+    void PointAt(engine::RectTransform& target, engine::RectTransform& sizeFrom);
     void LayCatcher(engine::RectTransform& sizeFrom, float factor);
     // The element whose control stands for the step's feature, or -1.
     static int FeatureElement(int id);

@@ -22,6 +22,9 @@ class TutorialElementPosition : public engine::Component {
     // The HUD's bottom button row, in a horizontal layout.
     engine::Ref<engine::GameObject> BottomButtons;
     engine::Ref<engine::GameObject> VideoButton;
+    // Elements whose control is in the game while its feature is not built yet: the reveal shows
+    // the control, and the steps about the feature are passed over.
+    std::vector<int> shellElements;
     // The platform achievements the reveal reports, first to third.
     std::array<std::string, 3> tutorialAchievementIds;
 

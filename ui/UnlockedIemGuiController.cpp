@@ -1,5 +1,7 @@
 #include "ui/UnlockedIemGuiController.h"
 
+#include <optional>
+
 #include "backend/AssetBundleNewLoader.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -9,6 +11,7 @@
 #include "ui/HudEvenetHandler.h"
 #include "ui/TutorialElementPosition.h"
 #include "ui/TutorialManager.h"
+#include "ui/TutorialRepository.h"
 
 namespace {
 
@@ -71,8 +74,21 @@ void UnlockedIemGuiController::SetPictureOfElement(int element) const {
     }
 }
 
+void UnlockedIemGuiController::SetBody(const std::string& text) const {
+    if (body) body->text = text;
+}
+
+void UnlockedIemGuiController::SetStepBody(int id) const {
+    const std::optional<TutorialStep> step =
+        TutorialRepository::Instance ? TutorialRepository::Instance->GetStep(id) : std::nullopt;
+    SetBody(step ? step->description : kDefaultBody);
+}
+
 void UnlockedIemGuiController::SetGuiItem(int id) {
     isEvent = false;
+    // A tutorial popup says the step's words under the feature's picture.
+    if (id == kLuckySpinStep || id == kQuestStep || id == kTimeWarpStep || id == kBoosterStep)
+        SetStepBody(id);
     switch (id) {
         case kLuckySpinStep:
             SetTitle("LUCKYSPIN UNLOCKED!");
@@ -122,6 +138,7 @@ void UnlockedIemGuiController::RestoreByLevel() const {
 
 void UnlockedIemGuiController::SetEventGui() {
     isEvent = true;
+    SetBody(kDefaultBody);
     SetTitle("NEW EVENT");
     SetPicture(eventIcon);
     SetActive(eventButton, true);
@@ -129,6 +146,7 @@ void UnlockedIemGuiController::SetEventGui() {
 
 void UnlockedIemGuiController::FillMiniGame(const std::string& text, const engine::Sprite& picture) {
     isMini = true;
+    SetBody(kDefaultBody);
     SetTitle(text);
     SetPicture(picture);
     if (!unlockTabs.empty()) SetActive(unlockTabs[0], true);

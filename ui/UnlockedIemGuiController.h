@@ -30,6 +30,9 @@ class UnlockedIemGuiController : public engine::Component, public engine::StateS
 
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Text> title;
+    // The line under the picture: a tutorial popup's step text, otherwise kDefaultBody.
+    engine::Ref<engine::Text> body;
+    static constexpr const char* kDefaultBody = "Something new is ready.";
     engine::Ref<engine::Button> eventButton;
     engine::Ref<engine::Button> miniGameButton;
     engine::Sprite luckySpine;
@@ -58,6 +61,8 @@ class UnlockedIemGuiController : public engine::Component, public engine::StateS
 
   private:
     void RestoreByLevel() const;
+    void SetBody(const std::string& text) const;
+    void SetStepBody(int id) const;
     void FillMiniGame(const std::string& text, const engine::Sprite& picture);
     void SetPicture(const engine::Sprite& picture) const;
     // The picture of the first image among the children of a tutorial element.

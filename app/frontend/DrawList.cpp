@@ -30,6 +30,10 @@ void DrawList::Clear() {
     clips_.clear();
 }
 
+bool DrawList::SameDrawing(const DrawList& other) const {
+    return background == other.background && commands_ == other.commands_;
+}
+
 engine::Color ContrastingLabelColor(engine::Color fill) {
     float luminance = 0.2126f * fill.r + 0.7152f * fill.g + 0.0722f * fill.b;
     return luminance > 0.6f ? engine::Color{0.1f, 0.1f, 0.12f, 1} : engine::Color::White();

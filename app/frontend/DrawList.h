@@ -20,6 +20,7 @@ struct ShapeFill {
     float amount = 1;
     int origin = 0;
     bool clockwise = true;
+    bool operator==(const ShapeFill&) const = default;
 };
 
 // A rounded rectangle in logical screen pixels (origin bottom-left), the stand-in for any art.
@@ -42,6 +43,7 @@ struct RectShape {
     bool flipX = false;
     // Only the corners outside the rectangle's inscribed rounded shape are filled.
     bool roundHole = false;
+    bool operator==(const RectShape&) const = default;
 };
 
 enum class HorizontalAlign { Left, Center, Right };
@@ -54,6 +56,7 @@ struct TextRun {
     float size = 32;
     bool bold = false;
     bool italic = false;
+    bool operator==(const TextRun&) const = default;
 };
 
 // Runs laid out in reading order inside rect; a run may hold line breaks.
@@ -64,6 +67,7 @@ struct TextBlock {
     VerticalAlign vertical = VerticalAlign::Top;
     bool wrap = true;
     float lineSpacing = 1;
+    bool operator==(const TextBlock&) const = default;
 };
 
 struct DrawCommand {
@@ -74,6 +78,7 @@ struct DrawCommand {
 
     const RectShape* shape() const { return std::get_if<RectShape>(&item); }
     const TextBlock* text() const { return std::get_if<TextBlock>(&item); }
+    bool operator==(const DrawCommand&) const = default;
 };
 
 // One frame's drawing, back to front, free of any renderer.
@@ -89,6 +94,8 @@ class DrawList {
     const std::vector<DrawCommand>& commands() const { return commands_; }
     size_t size() const { return commands_.size(); }
     bool empty() const { return commands_.empty(); }
+    // Whether both draw the same picture: the same background and commands.
+    bool SameDrawing(const DrawList& other) const;
 
     engine::Color background{0.12f, 0.13f, 0.16f, 1};
 

@@ -35,10 +35,15 @@ bool JoinsPicture(Uint32 cp) {
 }
 }  // namespace
 
+namespace {
+int FontKey(int sizePixels, bool bold, bool italic) {
+    return std::clamp(sizePixels, kMinPixels, kMaxPixels) * 4 + (bold ? 1 : 0) + (italic ? 2 : 0);
+}
+}  // namespace
+
 TTF_Font* FontBook::Font(int sizePixels, bool bold, bool italic) {
-    int size = std::clamp(sizePixels, kMinPixels, kMaxPixels);
-    int style = (bold ? 1 : 0) + (italic ? 2 : 0);
-    int key = size * 4 + style;
+    const int key = FontKey(sizePixels, bold, italic);
+    const int size = key / 4, style = key % 4;
     if (auto* font = fonts_.Find(key)) return font->get();
     const std::string* paths[] = {&regularFontPath, &boldFontPath, &italicFontPath, &boldItalicFontPath};
     TTF_Font* font = TTF_OpenFont(paths[style]->c_str(), size);
@@ -86,6 +91,8 @@ int FontBook::PictureRunWidth(const std::string& run, int height) {
 }
 
 TextExtent FontBook::Measure(const std::string& text, int sizePixels, bool bold, bool italic) {
+    MeasureKey key{text, FontKey(sizePixels, bold, italic)};
+    if (const TextExtent* known = measures_.Find(key)) return *known;
     TTF_Font* font = Font(sizePixels, bold, italic);
     if (!font) return {};
     int w = 0, h = 0;
@@ -97,8 +104,9 @@ TextExtent FontBook::Measure(const std::string& text, int sizePixels, bool bold,
             TTF_SizeUTF8(font, run.text.c_str(), &runWidth, &h);
         w += runWidth;
     }
-    return {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(font)),
-            static_cast<float>(TTF_FontAscent(font))};
+    return measures_.Insert(std::move(key),
+                            {static_cast<float>(w), static_cast<float>(TTF_FontLineSkip(font)),
+                             static_cast<float>(TTF_FontAscent(font))});
 }
 
 TextExtent FontBook::LayoutExtent(const std::string& text, float size, bool bold) {

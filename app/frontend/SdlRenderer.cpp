@@ -51,12 +51,7 @@ void SdlRenderer::Draw(const DrawList& list, const ScreenMapping& mapping) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    engine::Rect screen = mapping.ToOutput(engine::Rect{0, 0, static_cast<float>(mapping.logicalWidth()),
-                                                        static_cast<float>(mapping.logicalHeight())});
-    SDL_Color bg = ToSdl(list.background.WithAlpha(1));
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_FRect bgRect{screen.x, screen.y, screen.width, screen.height};
-    SDL_RenderFillRectF(renderer_, &bgRect);
+    Fill(list, mapping, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const DrawCommand& command : list.commands()) {
         if (!ApplyClip(command.clip, mapping)) continue;
@@ -66,14 +61,110 @@ void SdlRenderer::Draw(const DrawList& list, const ScreenMapping& mapping) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-bool SdlRenderer::ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping) {
+void SdlRenderer::DrawWithin(const DrawList& list, const std::vector<engine::Rect>& bounds,
+                             const ScreenMapping& mapping, SDL_Rect within) {
+    if (within.w <= 0 || within.h <= 0) return;
+    SDL_RenderSetClipRect(renderer_, &within);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &within);
+    Fill(list, mapping, &within);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const engine::Rect area{static_cast<float>(within.x), static_cast<float>(within.y),
+                            static_cast<float>(within.w), static_cast<float>(within.h)};
+    const auto& commands = list.commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const engine::Rect& b = i < bounds.size() ? bounds[i] : area;
+        if (b.xMax() <= area.x || b.x >= area.xMax() || b.yMax() <= area.y || b.y >= area.yMax()) continue;
+        if (!ApplyClip(commands[i].clip, mapping, &within)) continue;
+        if (const RectShape* shape = commands[i].shape()) DrawShape(*shape, mapping);
+        if (const TextBlock* text = commands[i].text()) DrawText(*text, mapping);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// The logical screen in the list's background colour.
+void SdlRenderer::Fill(const DrawList& list, const ScreenMapping& mapping, const SDL_Rect* within) {
+    engine::Rect screen = mapping.ToOutput(engine::Rect{0, 0, static_cast<float>(mapping.logicalWidth()),
+                                                        static_cast<float>(mapping.logicalHeight())});
+    SDL_Color bg = ToSdl(list.background.WithAlpha(1));
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_FRect bgRect{screen.x, screen.y, screen.width, screen.height};
+    if (within) SDL_RenderSetClipRect(renderer_, within);
+    SDL_RenderFillRectF(renderer_, &bgRect);
+}
+
+std::vector<engine::Rect> SdlRenderer::Bounds(const DrawList& list, const ScreenMapping& mapping) {
+    std::vector<engine::Rect> out;
+    out.reserve(list.size());
+    for (const DrawCommand& command : list.commands()) {
+        engine::Rect b{};
+        if (const RectShape* shape = command.shape()) b = ShapeBounds(*shape, mapping);
+        if (const TextBlock* text = command.text()) b = TextBounds(*text, mapping);
+        if (command.clip) {
+            const engine::Rect clip = mapping.ToOutput(*command.clip);
+            b = Intersect(b, engine::Rect{std::floor(clip.x), std::floor(clip.y),
+                                          std::ceil(clip.xMax()) - std::floor(clip.x),
+                                          std::ceil(clip.yMax()) - std::floor(clip.y)});
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+// The turned rectangle's box, grown by the outline and the soft edges around it, and by the
+// label where it would stand out of the shape.
+engine::Rect SdlRenderer::ShapeBounds(const RectShape& shape, const ScreenMapping& mapping) {
+    if (shape.rect.width <= 0 || shape.rect.height <= 0) return {};
+    const engine::Rect box = mapping.ToOutput(shape.rect);
+    const float turn = shape.rotationDegrees * engine::kDeg2Rad;
+    const float c = std::abs(std::cos(turn)), s = std::abs(std::sin(turn));
+    float halfW = (box.width * c + box.height * s) / 2, halfH = (box.width * s + box.height * c) / 2;
+    if (!shape.label.empty() && shape.picture.empty()) {
+        LabelPlace label = PlaceLabel(shape, mapping);
+        if (label.glyphs) {
+            halfW = std::max(halfW, static_cast<float>(label.glyphs->width) / 2 + 1);
+            halfH = std::max(halfH, static_cast<float>(label.glyphs->height) / 2 + 1);
+        }
+    }
+    const float grow = 2 + (shape.outline ? std::max(shape.outlineWidth * mapping.scale(), 1.f) : 0);
+    const Vector2 centre = box.center();
+    return {centre.x - halfW - grow, centre.y - halfH - grow, 2 * (halfW + grow), 2 * (halfH + grow)};
+}
+
+// The union of the glyph boxes as placed, with room for overhanging strokes.
+engine::Rect SdlRenderer::TextBounds(const TextBlock& text, const ScreenMapping& mapping) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const TextPiece& piece : LayoutText(text, mapping)) {
+        const TextExtent m = fonts_.Measure(piece.text, piece.sizePixels, piece.bold, piece.italic);
+        const float pad = 2 + 0.25f * static_cast<float>(piece.sizePixels);
+        const float px0 = std::round(piece.x) - pad, py0 = std::round(piece.y) - pad;
+        const float px1 = std::round(piece.x) + m.width + pad, py1 = std::round(piece.y) + m.lineHeight + pad;
+        x0 = any ? std::min(x0, px0) : px0;
+        y0 = any ? std::min(y0, py0) : py0;
+        x1 = any ? std::max(x1, px1) : px1;
+        y1 = any ? std::max(y1, py1) : py1;
+        any = true;
+    }
+    return any ? engine::Rect{x0, y0, x1 - x0, y1 - y0} : engine::Rect{};
+}
+
+bool SdlRenderer::ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping,
+                            const SDL_Rect* within) {
     if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, within);
         return true;
     }
     engine::Rect r = mapping.ToOutput(*clip);
     int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
     int x1 = static_cast<int>(std::ceil(r.xMax())), y1 = static_cast<int>(std::ceil(r.yMax()));
+    if (within) {
+        x0 = std::max(x0, within->x);
+        y0 = std::max(y0, within->y);
+        x1 = std::min(x1, within->x + within->w);
+        y1 = std::min(y1, within->y + within->h);
+    }
     if (x1 <= x0 || y1 <= y0) return false;
     SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderSetClipRect(renderer_, &rect);
@@ -142,15 +233,20 @@ void SdlRenderer::DrawOutline(const RectShape& shape, const ScreenMapping& mappi
     FillRing(ShapeGeometry::Inflated(outer, 0.75f), outer, shape.outline->WithAlpha(0), *shape.outline);
 }
 
-void SdlRenderer::DrawLabel(const RectShape& shape, const ScreenMapping& mapping) {
+SdlRenderer::LabelPlace SdlRenderer::PlaceLabel(const RectShape& shape, const ScreenMapping& mapping) {
     engine::Rect box = mapping.ToOutput(shape.rect);
     int size = TextLayout::PixelSize(shape.rect.height * shape.labelHeightShare, mapping.scale());
     float width = fonts_.Measure(shape.label, size, true).width;
     float room = box.width * kLabelWidthShare;
     if (width > room && width > 0) size = static_cast<int>(static_cast<float>(size) * room / width);
-    if (size < kMinLabelPixels) return;
-    const TextCache::Glyphs* glyphs = texts_.Get(shape.label, size, true);
+    if (size < kMinLabelPixels) return {};
+    return {size, texts_.Get(shape.label, size, true)};
+}
+
+void SdlRenderer::DrawLabel(const RectShape& shape, const ScreenMapping& mapping) {
+    const TextCache::Glyphs* glyphs = PlaceLabel(shape, mapping).glyphs;
     if (!glyphs) return;
+    engine::Rect box = mapping.ToOutput(shape.rect);
     Vector2 c = box.center();
     float w = static_cast<float>(glyphs->width), h = static_cast<float>(glyphs->height);
     DrawGlyphs(*glyphs, shape.labelColor, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h});
@@ -174,12 +270,15 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
                       shape.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-void SdlRenderer::DrawText(const TextBlock& text, const ScreenMapping& mapping) {
+std::vector<TextPiece> SdlRenderer::LayoutText(const TextBlock& text, const ScreenMapping& mapping) {
     auto measure = [this](const std::string& s, int size, bool bold, bool italic) {
         return fonts_.Measure(s, size, bold, italic);
     };
-    for (const TextPiece& piece :
-         TextLayout::Layout(text, mapping.ToOutput(text.rect), mapping.scale(), measure)) {
+    return TextLayout::Layout(text, mapping.ToOutput(text.rect), mapping.scale(), measure);
+}
+
+void SdlRenderer::DrawText(const TextBlock& text, const ScreenMapping& mapping) {
+    for (const TextPiece& piece : LayoutText(text, mapping)) {
         if (const TextCache::Glyphs* glyphs =
                 texts_.Get(piece.text, piece.sizePixels, piece.bold, piece.italic)) {
             SDL_FRect where{piece.x, piece.y, static_cast<float>(glyphs->width),

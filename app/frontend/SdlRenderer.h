@@ -7,6 +7,7 @@
 #include "app/frontend/ScreenMapping.h"
 #include "app/frontend/ShapeGeometry.h"
 #include "app/frontend/TextCache.h"
+#include "app/frontend/TextLayout.h"
 
 namespace frontend {
 
@@ -19,6 +20,12 @@ class SdlRenderer {
 
     // Clears the output, fills the logical screen with the list's background and draws it.
     void Draw(const DrawList& list, const ScreenMapping& mapping);
+    // Draws the list again inside `within` only, over a frame drawn before at the same mapping:
+    // the pixels there are cleared and drawn by the commands whose bounds meet it.
+    void DrawWithin(const DrawList& list, const std::vector<engine::Rect>& bounds,
+                    const ScreenMapping& mapping, SDL_Rect within);
+    // The output pixels each command of the list may touch, in list order.
+    std::vector<engine::Rect> Bounds(const DrawList& list, const ScreenMapping& mapping);
     TextCache& texts() { return texts_; }
     FontBook& fonts() { return fonts_; }
     PictureCache& pictures() { return pictures_; }
@@ -29,7 +36,19 @@ class SdlRenderer {
     static SDL_FRect GlyphPlace(SDL_FRect where);
 
   private:
-    bool ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping);
+    struct LabelPlace {
+        int size = 0;
+        const TextCache::Glyphs* glyphs = nullptr;
+    };
+
+    void Fill(const DrawList& list, const ScreenMapping& mapping, const SDL_Rect* within);
+    bool ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping,
+                   const SDL_Rect* within = nullptr);
+    engine::Rect ShapeBounds(const RectShape& shape, const ScreenMapping& mapping);
+    engine::Rect TextBounds(const TextBlock& text, const ScreenMapping& mapping);
+    // The label's pixel size and glyphs, or none when it is too small to draw.
+    LabelPlace PlaceLabel(const RectShape& shape, const ScreenMapping& mapping);
+    std::vector<TextPiece> LayoutText(const TextBlock& text, const ScreenMapping& mapping);
     void DrawShape(const RectShape& shape, const ScreenMapping& mapping);
     void DrawOutline(const RectShape& shape, const ScreenMapping& mapping, int segments);
     void DrawRoundHole(const RectShape& shape, const ScreenMapping& mapping);

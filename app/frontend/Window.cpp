@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "app/frontend/ChangedArea.h"
 #include "app/frontend/EventTranslator.h"
 #include "app/frontend/SdlRenderer.h"
 #include "app/frontend/SdlSession.h"
@@ -29,6 +33,22 @@ double FramePeriodSeconds() {
     int rate =
         engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : kDefaultFrameRate;
     return 1.0 / rate;
+}
+
+// Window events after which what the window shows must be drawn again.
+bool LosesTheDrawing(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) return true;
+    if (event.type != SDL_WINDOWEVENT) return false;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // SDL falls back to drivers that show nothing when there is no display; a window run only
@@ -113,12 +133,12 @@ class FrameLoop {
     // Sleeps to the next frame's deadline; deadlines advance by whole periods so the average
     // rate holds, and a late frame starts the count again instead of rushing to catch up.
     void Pace() {
-        double now = NowSeconds();
-        deadline_ = std::max(deadline_ + FramePeriodSeconds(), now);
-        double wait = deadline_ - now;
-        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
-        while (NowSeconds() < deadline_) {
-        }
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point now = Clock::now();
+        const auto period =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(FramePeriodSeconds()));
+        deadline_ = std::max(deadline_ + period, now);
+        std::this_thread::sleep_until(deadline_);
     }
 
     // Hands the window's events on; false when no frame is to run now. Only a pause of the
@@ -126,7 +146,10 @@ class FrameLoop {
     bool Events() {
         input_.SetWindowMapping(Mapping(parts_.window.get()));
         SDL_Event event;
-        while (SDL_PollEvent(&event)) input_.Handle(event);
+        while (SDL_PollEvent(&event)) {
+            if (LosesTheDrawing(event)) stale_ = true;
+            input_.Handle(event);
+        }
         if (input_.pausedByWindow() != away_) {
             away_ = input_.pausedByWindow();
             if (options_.awayChanged) options_.awayChanged(away_);
@@ -138,13 +161,52 @@ class FrameLoop {
         return false;
     }
 
+    // Draws the frame at the renderer's output size (the window's pixels) and shows it, unless
+    // it would show just what the window holds already. The frame is kept in a texture, where
+    // only the areas that changed since the last one shown are drawn again.
     void Draw() {
         list_.Clear();
         if (options_.drawFrame) options_.drawFrame(list_);
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(parts_.renderer.get(), &w, &h);
-        painter_.Draw(list_, ScreenMapping(options_.logicalWidth, options_.logicalHeight, w, h));
-        SDL_RenderPresent(parts_.renderer.get());
+        SDL_Renderer* renderer = parts_.renderer.get();
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        if (!stale_ && w == shownWidth_ && h == shownHeight_ && list_.SameDrawing(shown_)) return;
+        const ScreenMapping mapping(options_.logicalWidth, options_.logicalHeight, w, h);
+        bounds_ = painter_.Bounds(list_, mapping);
+        if (!Kept(w, h)) {
+            painter_.Draw(list_, mapping);
+        } else {
+            const bool whole = stale_ || w != shownWidth_ || h != shownHeight_;
+            const std::vector<SDL_Rect> areas =
+                whole ? std::vector<SDL_Rect>{SDL_Rect{0, 0, w, h}}
+                      : ChangedArea::Between(shown_, shownBounds_, list_, bounds_, w, h);
+            SDL_SetRenderTarget(renderer, kept_.get());
+            for (const SDL_Rect& area : areas) painter_.DrawWithin(list_, bounds_, mapping, area);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_RenderCopy(renderer, kept_.get(), nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer);
+        std::swap(list_, shown_);
+        std::swap(bounds_, shownBounds_);
+        shownWidth_ = w;
+        shownHeight_ = h;
+        stale_ = false;
+        if (options_.presented) options_.presented();
+    }
+
+    // Whether the texture that keeps the frame is there at this size; a renderer that cannot
+    // draw into textures draws every frame whole.
+    bool Kept(int w, int h) {
+        SDL_Renderer* renderer = parts_.renderer.get();
+        if (!SDL_RenderTargetSupported(renderer)) return false;
+        if (kept_ && keptWidth_ == w && keptHeight_ == h) return true;
+        kept_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!kept_) return false;
+        SDL_SetTextureBlendMode(kept_.get(), SDL_BLENDMODE_NONE);
+        keptWidth_ = w;
+        keptHeight_ = h;
+        stale_ = true;
+        return true;
     }
 
     engine::Runtime& runtime_;
@@ -153,8 +215,15 @@ class FrameLoop {
     SdlRenderer painter_;
     EventTranslator input_;
     DrawList list_;
+    // What the window shows, drawn at shownWidth_ x shownHeight_; stale_ once it may be lost.
+    DrawList shown_;
+    std::vector<engine::Rect> bounds_, shownBounds_;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> kept_{nullptr, SDL_DestroyTexture};
+    int keptWidth_ = 0, keptHeight_ = 0;
+    bool stale_ = true;
     double last_;
-    double deadline_ = NowSeconds();
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now();
     bool away_ = false;
 };
 }  // namespace

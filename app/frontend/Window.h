@@ -21,10 +21,14 @@ struct WindowOptions {
     std::function<void(DrawList&)> drawFrame;
     // Told when the window is minimised (true) and when it is back (false).
     std::function<void(bool)> awayChanged;
+    // Told after each frame shown; a frame that would look like the one on screen is not shown.
+    std::function<void()> presented;
 };
 
 // Shows the running game in a window, paced to the target frame rate, until it quits (the
-// window's close button quits it); false with the problem in error when no window opens.
+// window's close button quits it); false with the problem in error when no window opens. The
+// game steps every frame; the window is drawn again only when its drawing changed, at the
+// window's own pixel size.
 bool RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::string& error);
 
 }  // namespace frontend

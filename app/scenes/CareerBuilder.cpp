@@ -82,6 +82,11 @@ void BuildStats(CareerHudManager& page, GameObject* panel) {
     page.totalEarning = StatRow(panel, "TotalEarning", "Coins earned", -2 * kRowHeight);
     page.rank = StatRow(panel, "Rank", "Leaderboard rank", -3 * kRowHeight);
     page.rank->text = "--";
+    // The rank row is the page's rank control: it opens the player's place on the leaderboard.
+    auto* rankControl = page.rank->gameObject().parent()->AddComponent<engine::Button>();
+    OnClick(rankControl, [] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenRankWindowInCareer();
+    });
     page.discountBack = uikit::Box(panel, "DiscountBack", uikit::kTop, {-400, -4 * kRowHeight - 16},
                                    {110, 110}, engine::Color::White(), "shopCart");
     page.discountInfoText = uikit::Label(panel, "DiscountInfo", uikit::kTop, {-180, -4 * kRowHeight - 16},
@@ -180,15 +185,26 @@ void BuildCareerPage(GameObject& managers, GameObject& window) {
     page->profile =
         uikit::Box(profileBlock, "Profile", uikit::kCenter, {-410, 0}, {96, 96}, engine::Color::White());
     page->profile->preserveAspect = true;
-    page->userName = uikit::Label(nameBlock, "UserName", uikit::kCenter, {-160, 20}, {380, 56}, "", 44,
+    // The name as the HUD shows it, whole: the line runs to the panel's right edge and a long
+    // name shrinks to fit.
+    page->userName = uikit::Label(nameBlock, "UserName", uikit::kCenter, {-10, 20}, {680, 56}, "", 44,
                                   TextAnchor::MiddleLeft, kValue);
+    page->userName->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    page->userName->resizeTextForBestFit = true;
+    page->userName->resizeTextMinSize = 26;
+    page->userName->resizeTextMaxSize = 44;
     page->flag =
         uikit::Box(profileBlock, "Flag", uikit::kCenter, {-320, -28}, {54, 40}, engine::Color::White());
     page->flag->preserveAspect = true;
     page->countryName = uikit::Label(profileBlock, "CountryName", uikit::kCenter, {-130, -28}, {320, 40}, "",
                                      30, TextAnchor::MiddleLeft);
-    page->userId = uikit::Label(nameBlock, "UserId", uikit::kCenter, {260, 0}, {400, 60}, "", 30,
+    // The user id on the country's line, right of it.
+    page->userId = uikit::Label(nameBlock, "UserId", uikit::kCenter, {245, -28}, {410, 40}, "", 26,
                                 TextAnchor::MiddleRight);
+    page->userId->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    page->userId->resizeTextForBestFit = true;
+    page->userId->resizeTextMinSize = 16;
+    page->userId->resizeTextMaxSize = 26;
     GameObject* bar = &uikit::Rect(box, "TabBar", uikit::kTop, {0, -268}, {kPanelWidth, 100})->gameObject();
     const Tab stats = TabButton(bar, "StatsTab", "Stats", -310, &CareerHudManager::OpenStats);
     const Tab glory = TabButton(bar, "GloryTab", "Glory", 0, &CareerHudManager::OpenGlory);

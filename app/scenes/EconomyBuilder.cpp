@@ -492,12 +492,16 @@ void BuildUfoObject(GameObject& ufo, Vector3 start) {
     animator->AddState("Fly", kFlightSeconds, false, 0, [body, start](float t) {
         body->SetPosition({start.x + kFlightWidth * t, start.y + 0.25f * std::sin(t * 12.566f), start.z});
     });
-    animator->AddState(UfoController::kFirstTimeState, kFirstFlightSeconds, true, 0, [body, start](float t) {
-        const float k = std::min(t / 0.3f, 1.0f);
-        const float eased = 1 - (1 - k) * (1 - k);
-        body->SetPosition({start.x + kFlightWidth * 0.5f * eased,
-                           start.y - 1.2f * eased + 0.15f * std::sin(t * 25.13f), start.z});
-    });
+    // It comes in once and then hovers where it arrived, every later loop of the state included.
+    auto arrived = std::make_shared<bool>(false);
+    animator->AddState(
+        UfoController::kFirstTimeState, kFirstFlightSeconds, true, 0, [body, start, arrived](float t) {
+            if (t >= 0.3f) *arrived = true;
+            const float k = *arrived ? 1.0f : std::min(t / 0.3f, 1.0f);
+            const float eased = 1 - (1 - k) * (1 - k);
+            body->SetPosition({start.x + kFlightWidth * 0.5f * eased,
+                               start.y - 1.2f * eased + 0.15f * std::sin(t * 25.13f), start.z});
+        });
     auto* controller = ufo.AddComponent<UfoController>();
     controller->animator = animator;
     auto* resizer = ufo.AddComponent<UfoAnimationResizer>();

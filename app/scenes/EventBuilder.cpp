@@ -41,7 +41,9 @@ void SetText(engine::GameObject* object, const char* text) {
 }
 
 void BuildIcon(engine::GameObject& canvas, EventGameManager& events, AssetBundleNewLoader& loader) {
-    engine::Image* icon = uikit::Box(&canvas, "EventIcon", kRightEdge, {-62, -930}, {120, 120}, kIcon);
+    // Under the right-hand column of HUD buttons and above the video vehicle's button, on a
+    // tablet's shorter canvas too.
+    engine::Image* icon = uikit::Box(&canvas, "EventIcon", kRightEdge, {-62, -1014}, {120, 120}, kIcon);
     events.eventIcon = &icon->gameObject();
     loader.eventIcon = &icon->gameObject();
     uikit::Label(&icon->gameObject(), "Title", uikit::kCenter, {0, 34}, {112, 40}, "EVENT", 30)

@@ -25,6 +25,7 @@
 #include "session/SpeedRewardController.h"
 #include "session/SpeedRewardRepository.h"
 #include "ui/AllPlanesSpeedHudController.h"
+#include "ui/EarningBoosterTimerHud.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameNotificationGuiController.h"
 #include "ui/ParentsRepository.h"
@@ -136,6 +137,11 @@ void BuildBoosterPopup(GameObject& canvas) {
     uikit::Box(&earning->gameObject(), "Icon", uikit::kCenter, {0, 0}, {72, 72}, engine::Color::White(),
                "gold")
         ->raycastTarget = false;
+    engine::Text* earningTimer = uikit::Label(&earning->gameObject(), "Timer", uikit::kBottom, {0, 0},
+                                              {100, 32}, "", 26, engine::TextAnchor::MiddleCenter);
+    earningTimer->raycastTarget = false;
+    earningTimer->gameObject().SetActive(false);
+    earning->gameObject().AddComponent<EarningBoosterTimerHud>()->timer = earningTimer;
     engine::Image* speed =
         uikit::Box(&canvas, "SpeedBoostIcon", uikit::kBottomLeft, {30, 243}, {100, 100}, uikit::kPanel);
     uikit::Box(&speed->gameObject(), "Icon", uikit::kCenter, {0, 0}, {72, 72}, engine::Color::White(),

@@ -96,7 +96,10 @@ void BuildRescueButton(GameObject& button) {
         image->color = engine::Color::White();
     }
     GameObject* tag = Badge(&button, "NewTag");
-    engine::RectTransform::Require(*tag).SetSizeDelta({70, 34});
+    // Inside the button's top right corner: the column stands at the screen's right edge.
+    engine::RectTransform& place = engine::RectTransform::Require(*tag);
+    place.SetSizeDelta({70, 34});
+    place.SetAnchoredPosition({-35, -12});
     if (auto* text = tag->GetComponentInChildren<engine::Text>(true)) {
         text->text = "NEW";
         text->fontSize = 22;
@@ -120,10 +123,7 @@ void BuildHudButtons(GameObject& canvas) {
                 {"MemberButton", "VIP", "box_vip", [](auto& h) { h.OpenMemberWindow(); }},
                 {"ProfileButton", "Profile", "hud_profile", [](auto& h) { h.OpenUserInfoWindow(); }},
                 // Its caption is the player's rank, which the leaderboards write.
-                {"RankButton", "--", "rank_button", [](auto& h) { h.ShowMyRank(false); }},
-                // The rescue game's manager gives it its look and its click by the player's level.
-                // Last on the left: the event icon stands under the right-hand column.
-                {"RescueButton", "Rescue", "unlock_rescue", [](auto&) {}}});
+                {"RankButton", "--", "rank_button", [](auto& h) { h.ShowMyRank(false); }}});
     GameObject* bottom =
         Column(canvas, "HudOfferButtons", kRightEdge, -kColumnX,
                {{"PowerUpButton", "Power", "unlock_booster", [](auto& h) { h.OpenPowerUpShop(); }},
@@ -131,14 +131,16 @@ void BuildHudButtons(GameObject& canvas) {
                 {"ExhibitionButton", "Show", "hud_showroom", [](auto& h) { h.OpenCarExhibition(); }},
                 {"MiniPackButton", "Pack", "box_ultimate", [](auto& h) { h.OpenMiniPackWindow(); }},
                 {"CrossButton", "Games", "box_cross", [](auto& h) { h.OpenFirstCrossPage(); }},
-                {"FreeUpgradeButton", "Free", "tab_upgrades", OpenFreeUpgradeOffer}});
+                {"FreeUpgradeButton", "Free", "tab_upgrades", OpenFreeUpgradeOffer},
+                // The rescue game's manager gives it its look and its click by the player's level.
+                {"RescueButton", "Rescue", "unlock_rescue", [](auto&) {}}});
     // Under the window layers: a window covers the side buttons.
     if (GameObject* pages = canvas.FindChild("FullPages")) {
         top->SetSiblingIndex(pages->GetSiblingIndex());
         bottom->SetSiblingIndex(pages->GetSiblingIndex());
     }
 
-    BuildRescueButton(*top->FindChild("RescueButton"));
+    BuildRescueButton(*bottom->FindChild("RescueButton"));
 
     auto* badges = top->AddComponent<InGameNotificationGuiController>();
     badges->dailyRewardTag = Badge(top->FindChild("DailyButton"), "DailyRewardTag");

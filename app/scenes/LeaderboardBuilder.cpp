@@ -32,6 +32,7 @@ constexpr engine::Color kCoinPanel{0.93f, 0.55f, 0.12f, 1};
 constexpr engine::Color kCoinPanelBack{0.7f, 0.38f, 0.08f, 1};
 constexpr engine::Color kRowText{0.25f, 0.14f, 0.03f, 1};
 constexpr engine::Color kBadge{0.9f, 0.2f, 0.2f, 1};
+constexpr engine::Color kMutedHint{0.75f, 0.8f, 0.9f, 1};
 constexpr engine::Vector2 kRowSize{960, 120};
 // The list areas: below the tabs, down to the page's foot.
 constexpr engine::Vector2 kListAt{0, -110};
@@ -51,6 +52,11 @@ engine::Text* RowText(GameObject* parent, const std::string& name, engine::Vecto
     label->raycastTarget = false;
     return label;
 }
+
+// Places 1 to 3 show their medal beside the number, between it and the player's picture.
+constexpr const char* kMedalName = "Medal";
+constexpr engine::Vector2 kMedalAt{-388, 0};
+constexpr float kMedalSide = 48;
 
 engine::Image* Picture(GameObject* parent, const std::string& name, engine::Vector2 at, float side,
                        const std::string& sprite) {
@@ -80,8 +86,8 @@ void BuildRow(GameObject& row) {
     controller->coinBackground = uikit::Box(&row, "Coin", uikit::kCenter, {330, 3}, {280, 86}, kCoinPanel);
     controller->coinBackground->raycastTarget = false;
     controller->id =
-        RowText(&row, "Place", {-420, 0}, {110, 90}, "", 44, engine::TextAnchor::MiddleCenter, kRowText);
-    controller->medal = Picture(&row, "Medal", {-420, 0}, 90, "medal_1");
+        RowText(&row, "Place", {-435, 0}, {110, 90}, "", 44, engine::TextAnchor::MiddleCenter, kRowText);
+    controller->medal = Picture(&row, kMedalName, kMedalAt, kMedalSide, "medal_1");
     controller->medal->gameObject().SetActive(false);
     controller->pic = Picture(&row, "Picture", {-305, 0}, 90, "profile_285");
     controller->txtUserName =
@@ -170,9 +176,9 @@ GameObject* SummaryRow(GameObject* box, LeaderBoardHudManager& board) {
         ->raycastTarget = false;
     uikit::Box(row, "Coin", uikit::kCenter, {330, 0}, {280, 86}, SingleRankController::kYouCoin)
         ->raycastTarget = false;
-    board.youRank = RowText(row, "Place", {-420, 0}, {130, 90}, "--", 40, engine::TextAnchor::MiddleCenter,
+    board.youRank = RowText(row, "Place", {-435, 0}, {130, 90}, "--", 40, engine::TextAnchor::MiddleCenter,
                             SingleRankController::kYouText);
-    board.medal = Picture(row, "Medal", {-420, 0}, 90, "medal_1");
+    board.medal = Picture(row, kMedalName, kMedalAt, kMedalSide, "medal_1");
     board.medal->gameObject().SetActive(false);
     board.youPic = Picture(row, "Picture", {-305, 0}, 90, "profile_285");
     RowText(row, "Name", {-60, 0}, {370, 90}, "You", 40, engine::TextAnchor::MiddleLeft,
@@ -195,6 +201,10 @@ void BuildPage(GameObject& full, HudEvenetHandler& hub, LeaderBoardHudManager& b
     uikit::TitleBar(box, 1040, "Leaderboard");
     uikit::CloseControl(box)->onClick.AddListener([] { Hub()->CloseLeaderBoardFirstPage(); });
 
+    // Under the two list tabs, which the weekly and monthly lists hide: the way back to them.
+    uikit::Label(box, "PeriodHint", uikit::kCenter, {0, 770}, {1000, 100},
+                 "All Time brings back Top 100 and My Rank", 36, engine::TextAnchor::MiddleCenter, kMutedHint)
+        ->raycastTarget = false;
     hub.nakamaButton = Tab(box, "TopTab", {-255, 770}, {490, 100}, "Top 100");
     hub.nakamaButton->onClick.AddListener([] { Hub()->OpenTournamentWindow(true); });
     hub.MyRankButtonChild = Tab(box, "MyRankTab", {255, 770}, {490, 100}, "My Rank");

@@ -169,6 +169,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildUnlockedPopup();
     BuildEventResult(canvas->gameObject(), *managers, race);
     if (race == ENUM_raceType::central) BuildRescueGame(*playfield, canvas->gameObject());
+    HideUntilRevealed();
     FitPagesToShortScreens(canvas->gameObject());
     // Messages answer taps on windows and pages, so they are drawn over all of them.
     if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)

@@ -48,12 +48,13 @@ constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kBar{0.1f, 0.14f, 0.24f, 0.9f};
 constexpr Color kPlay{0.3f, 0.8f, 0.4f, 1};
 
-// The HUD controls the rescue game covers: the window layers and the message stay, the game uses
-// them.
+// The HUD controls the rescue game hides, and the main game's tutorial layer, whose guided tap
+// enters the game with its pointer still up: the window layers and the message stay, the game
+// uses them.
 const std::vector<const char*> kMainHud = {
-    "TopBar",           "HudButtons",       "HudOfferButtons",    "CarProgressBar",
-    "CurrentCarButton", "ShopButton",       "SpeedBoosterButton", "AutoMergeButton",
-    "VideoCarButton",   "EarningBoostIcon", "SpeedBoostIcon",     "EventIcon"};
+    "TopBar",         "HudButtons",         "HudOfferButtons", "CarProgressBar", "CurrentCarButton",
+    "ShopButton",     "SpeedBoosterButton", "AutoMergeButton", "VideoCarButton", "EarningBoostIcon",
+    "SpeedBoostIcon", "EventIcon",          "Tutorial"};
 
 // Board layouts: columns by rows.
 struct Layout {
@@ -291,7 +292,7 @@ GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     if (!manager) return root;
     manager->miniGameParent = root;
     manager->mainGameObjects = MainGameObjects(playfield, canvas);
-    if (GameObject* button = canvas.FindChild("HudButtons/RescueButton")) {
+    if (GameObject* button = canvas.FindChild("HudOfferButtons/RescueButton")) {
         manager->miniGameButton = button;
         manager->newTag = button->FindChild("NewTag");
     }

@@ -109,8 +109,9 @@ void LayOutShopCell(engine::GameObject& cell) {
     if (engine::GameObject* shadow = cell.FindChild("Shadow")) shadow->SetActive(false);
     // Long names ("13.Crop Duster III") shrink to keep their numeral in sight, left of the
     // buy button.
-    place("Name", uikit::kTopLeft, {200, -20}, {390, 70});
+    place("Name", uikit::kTopLeft, {200, -20}, {370, 70});
     if (engine::Text* name = text("Name", 44, engine::TextAnchor::MiddleLeft)) {
+        name->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
         name->resizeTextForBestFit = true;
         name->resizeTextMinSize = 26;
         name->resizeTextMaxSize = 44;
@@ -121,9 +122,18 @@ void LayOutShopCell(engine::GameObject& cell) {
     place("BuyButton/Icon", uikit::kTopLeft, {10, -30}, {80, 80});
     place("BuyButton/Price", uikit::kTopRight, {-10, -20}, {200, 100});
     text("BuyButton/Price", 40, engine::TextAnchor::MiddleCenter);
-    place("BuyButton/LockedCar", uikit::kCenter, {0, 0}, {300, 140});
+    // A locked row names the plane that unlocks it: "Unlocks at" over that plane's picture, right
+    // of the lock, so the picture is not taken for the row's own plane.
+    place("BuyButton/LockedCar", uikit::kBottomRight, {-10, 6}, {190, 92});
+    if (auto* item = cell.GetComponent<ShopItemController>(); item && item->buttonLockedCar) {
+        item->buttonLockedCar->preserveAspect = true;
+        engine::GameObject* locked = &item->buttonLockedCar->gameObject();
+        engine::Text* caption = uikit::Label(locked, "Caption", uikit::kTop, {0, 34}, {200, 34}, "Unlocks at",
+                                             26, engine::TextAnchor::MiddleCenter);
+        caption->raycastTarget = false;
+    }
     // The unlocking level in the corner, outlined so it reads over any picture.
-    place("BuyButton/LockedCar/Level", uikit::kBottomRight, {-8, 4}, {110, 60});
+    place("BuyButton/LockedCar/Level", uikit::kBottomRight, {-2, 0}, {90, 50});
     if (engine::Text* level = text("BuyButton/LockedCar/Level", 42, engine::TextAnchor::MiddleRight)) {
         level->outline = true;
         level->outlineColor = {0, 0, 0, 0.9f};

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "session/GameManager.h"
 #include "ui/BlockerManager.h"
 #include "ui/CongratulatonManeger.h"
 #include "ui/DriverPackController.h"
@@ -19,6 +20,7 @@
 #include "ui/TutorialElementPosition.h"
 #include "ui/TutorialManager.h"
 #include "ui/TutorialRepository.h"
+#include "ui/VideoCarButtonController.h"
 
 namespace {
 
@@ -54,7 +56,10 @@ constexpr ControlEntry kControls[] = {
     {15, "HudButtons/QuestButton"},
     {17, "FullPages/ShopWindow/Box/Tabs/Boosters"},
     {18, "HudButtons/DailyButton"},
+    {19, "HudOfferButtons/ExhibitionButton"},
 };
+// The showroom's page is not built yet: its button comes with the tutorial, its steps pass.
+constexpr int kShowroomElement = 19;
 
 void FillControlTable(engine::GameObject& canvasRoot, TutorialElementPosition& elements) {
     for (const ControlEntry& entry : kControls) {
@@ -245,16 +250,21 @@ void BuildSpotlight(engine::GameObject* layer, TourElementHandler& tour) {
     Hidden(panel->gameObject());
 }
 
+constexpr float kHandSize = 150;
+constexpr engine::Vector2 kFingertip{0.6f, 0.07f};
+
 // The hand's place, an empty point; its picture hangs above it with the fingertip on the point,
 // and the tap mark lies under the fingertip.
 void BuildPointer(engine::GameObject* layer, TourElementHandler& tour) {
     engine::RectTransform* place = uikit::Rect(layer, "Pointer", uikit::kCenter, {0, 0}, {0, 0});
-    engine::Image* picture = uikit::Box(&place->gameObject(), "Hand", uikit::kCenter, {0, 0}, {150, 150},
-                                        engine::Color::White(), "pointer");
+    engine::Image* picture = uikit::Box(&place->gameObject(), "Hand", uikit::kCenter, {0, 0},
+                                        {kHandSize, kHandSize}, engine::Color::White(), "pointer");
     picture->raycastTarget = false;
-    picture->rectTransform().SetPivot({0.5f, 0});
-    engine::Image* tap =
-        uikit::Box(&picture->gameObject(), "Tap", uikit::kBottom, {0, 0}, {90, 90}, kTapRing, "tapRing");
+    // The picture's fingertip, right of its middle and a little above its lower edge, is its pivot.
+    picture->rectTransform().SetPivot(kFingertip);
+    engine::Image* tap = uikit::Box(&picture->gameObject(), "Tap", uikit::kBottom,
+                                    {(kFingertip.x - 0.5f) * kHandSize, kFingertip.y * kHandSize}, {90, 90},
+                                    kTapRing, "tapRing");
     tap->raycastTarget = false;
     tap->rectTransform().SetPivot({0.5f, 0.5f});
     tour.handObject = place;
@@ -299,6 +309,7 @@ TutorialManager* BuildManagers(engine::GameObject& canvasRoot, engine::GameObjec
     auto* tutorial = managers->AddComponent<TutorialManager>();
     auto* elements = managers->AddComponent<TutorialElementPosition>();
     FillControlTable(canvasRoot, *elements);
+    elements->shellElements = {kShowroomElement};
     elements->tutorialAchievementIds = {"tutorial_first_race", "tutorial_lucky_spin", "tutorial_exchange"};
 
     engine::Image* bottom =
@@ -313,7 +324,28 @@ TutorialManager* BuildManagers(engine::GameObject& canvasRoot, engine::GameObjec
     return tutorial;
 }
 
+// The elements that a step or a level shows: speed x2, rank, shop, lucky spin, time warp, quests,
+// daily reward and showroom.
+constexpr int kRevealedElements[] = {1, 5, 9, 13, 14, 15, 18, 19};
+constexpr int kDailyElement = 18;
+
 }  // namespace
+
+void HideUntilRevealed() {
+    TutorialElementPosition* elements = engine::GameObject::FindObjectOfType<TutorialElementPosition>(true);
+    if (!elements) return;
+    if (auto* hub = engine::GameObject::FindObjectOfType<HudEvenetHandler>(true))
+        if (engine::RectTransform* daily = elements->ElementRect(kDailyElement))
+            hub->dailyRewardsIcon = &daily->gameObject();
+    if (auto* video = engine::GameObject::FindObjectOfType<VideoCarButtonController>(true))
+        elements->VideoButton = &video->gameObject();
+    // The event race shows its HUD as built, and its video button at once.
+    if (!GameManager::IsMainRace()) return;
+    for (int index : kRevealedElements)
+        if (engine::RectTransform* control = elements->ElementRect(index))
+            control->gameObject().SetActive(false);
+    if (elements->VideoButton) elements->VideoButton->SetActive(false);
+}
 
 void BuildTutorial(engine::GameObject& canvasRoot) {
     engine::GameObject* layer = &uikit::Fill(&canvasRoot, "Tutorial")->gameObject();

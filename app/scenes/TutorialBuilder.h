@@ -10,3 +10,8 @@ class GameObject;
 // top, fills TutorialElementPosition's control table with their controls, and hands its layer to
 // the window hub and the touch controller.
 void BuildTutorial(engine::GameObject& canvasRoot);
+
+// In the main race, the HUD controls that the tutorial and the player's level reveal start hidden:
+// the controls of the tutorial's element table, the daily-reward icon and the video vehicle
+// button. Call it once every HUD builder has run.
+void HideUntilRevealed();

@@ -38,8 +38,10 @@ void BuildUnlockedPopup() {
     popup->icon = uikit::Box(box, "Icon", uikit::kCenter, {0, 150}, {260, 260}, engine::Color::White());
     popup->icon->raycastTarget = false;
     // The window's line of text stands under the picture.
-    if (engine::GameObject* body = box->FindChild("Body"))
+    if (engine::GameObject* body = box->FindChild("Body")) {
         engine::RectTransform::Require(*body).SetAnchoredPosition({0, -110});
+        popup->body = body->GetComponent<engine::Text>();
+    }
     popup->luckySpine = Picture("unlock_lucky_spin", {0.95f, 0.55f, 0.2f, 1}, "Spin");
     popup->boosterSpr = Picture("unlock_booster", {0.3f, 0.8f, 1, 1}, "Boost");
     popup->eventIcon = Picture("unlock_event", {0.9f, 0.3f, 0.4f, 1}, "Event");

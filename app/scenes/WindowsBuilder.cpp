@@ -200,6 +200,23 @@ void BuildServices(GameObject& root) {
 
 GameObject* UpdateWindow(GameObject& canvas);
 
+// The title and its bar in one header, for a window that moves its title on short screens: the
+// bar goes with the title instead of staying behind under it.
+GameObject* TitleWithItsBar(GameObject& box) {
+    GameObject* parts[2] = {};
+    const char* names[2] = {"TitleBar", "Title"};
+    for (int i = 0; i < 2; ++i) parts[i] = box.FindChild(names[i]);
+    GameObject* bar = parts[0];
+    GameObject* title = parts[1];
+    if (!bar || !title) return title;
+    const engine::Vector2 size = engine::RectTransform::Require(*bar).sizeDelta();
+    GameObject* header = &uikit::Rect(&box, "Header", uikit::kTop, {0, 0}, size)->gameObject();
+    header->SetSiblingIndex(bar->GetSiblingIndex());
+    bar->SetParent(header, false);
+    title->SetParent(header, false);
+    return header;
+}
+
 void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObject* full, GameObject* half) {
     // The vehicle shop is built with the session's managers when they are in the scene.
     GameObject* shop = canvas.FindChild("ShopWindow");
@@ -242,7 +259,7 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                                      Hub()->CloseRewardBoxPage();
                                      if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
                                  }}});
-    hub.rewardBoxTitle = hub.rewardBoxPage->FindChild("Box/Title");
+    hub.rewardBoxTitle = TitleWithItsBar(*hub.rewardBoxPage->FindChild("Box"));
     hub.rewardBoxMessage = hub.rewardBoxPage->FindChild("Box/Body");
     hub.rewardBoxExit = hub.rewardBoxPage->FindChild("Box/Close");
     // The UFO page is a new copy on every open; its own controller comes with the UFO bonus.

@@ -14,6 +14,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
 
 namespace engine {
 namespace {
@@ -252,6 +253,8 @@ void Runtime::EndBuild() {
     std::stable_sort(queued.begin(), queued.end(), [](const Queued& a, const Queued& b) {
         return a.key != b.key ? a.key < b.key : a.order < b.order;
     });
+    // What the wakes write is committed once, after the last of them.
+    PrefsBatch wakes;
     for (auto& q : queued) {
         Component* c = q.ref.get();
         if (!c || c->awoken_ || !c->owner_->activeInHierarchy()) continue;
@@ -323,6 +326,8 @@ void Runtime::RunStarts() {
     // A Start may create components; they join after the running one and get their turn in
     // this pass.
     PhaseList& list = notStarted_;
+    // What the starts write is committed once, after the last of them.
+    PrefsBatch starts;
     list.passing = true;
     for (list.cursor = 0; list.cursor < list.slots.size(); ++list.cursor) {
         Component* c = list.slots[list.cursor].component;

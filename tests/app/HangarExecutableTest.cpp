@@ -47,6 +47,31 @@ TEST_F(HangarExecutableTest, HeadlessHourEndsInTheMainSceneAndDumpsItsState) {
     EXPECT_NEAR(ClockSeconds(report, "2026-03-01T10:00:00Z"), 3600, 1);
 }
 
+// A script file's dump lines write the state of their moment, as with a script on standard
+// input; the dump at exit follows as usual. A dump that cannot be written is logged, play goes on.
+TEST_F(HangarExecutableTest, AScriptFileDumpsTheStateOfItsMoment) {
+    WriteScript("6 dump early.json\n7 dump \"later one.json\"\n7.5 dump no-such-folder/x.json\n");
+    auto run = test::RunHangar({"--headless", "--offline", "--seconds", "9", "--script", "script.txt",
+                                "--data-dir", data, "--dump-state", dump, "--now", "2026-03-01T10:00:00Z"},
+                               dir.path(), 60);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("no state dump in this run"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("dump to 'no-such-folder/x.json' failed"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("dumped"), std::string::npos) << "that line is for a driver on standard input";
+    const struct {
+        const char* file;
+        double seconds;
+    } dumps[] = {{"early.json", 6}, {"later one.json", 7}, {"s.json", 9}};
+    for (const auto& expected : dumps) {
+        SCOPED_TRACE(expected.file);
+        const auto parsed = nlohmann::json::parse(test::ReadFile(dir.path() / expected.file), nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded());
+        EXPECT_EQ(parsed["scene"], "mainScene");
+        EXPECT_TRUE(parsed["state"].contains("GameHudController"));
+        EXPECT_NEAR(ClockSeconds(parsed, "2026-03-01T10:00:00Z"), expected.seconds, 0.5);
+    }
+}
+
 // Prizes, boxes and race starts are drawn anew at each launch; --seed plays a run's draws again.
 TEST_F(HangarExecutableTest, EachLaunchDrawsFromANewSeedUnlessOneIsGiven) {
     auto seedOf = [&](std::vector<std::string> extra) {

@@ -10,13 +10,16 @@ namespace {
 
 std::string Summary(const ScriptCommand& c) {
     static const char* kNames[] = {"tap",    "drag-point", "drag-object", "back", "pause",
-                                   "resume", "quit",       "type",        "dump"};
+                                   "resume", "quit",       "type",        "dump", "swipe"};
     std::ostringstream s;
     s << c.line << "@" << c.atSeconds << " " << kNames[static_cast<int>(c.action)];
     if (!c.objectPath.empty()) s << " [" << c.objectPath << "]";
     if (!c.targetPath.empty()) s << " -> [" << c.targetPath << "]";
     if (c.action == ScriptAction::DragToPoint)
         s << " -> (" << c.targetPoint.x << "," << c.targetPoint.y << ")";
+    if (c.action == ScriptAction::Swipe)
+        s << " (" << c.startPoint.x << "," << c.startPoint.y << ") -> (" << c.targetPoint.x << ","
+          << c.targetPoint.y << ")";
     if (c.action == ScriptAction::Resume) s << " away " << c.secondsAway;
     if (c.action == ScriptAction::Type) s << " \"" << c.text << "\"";
     return s.str();
@@ -31,6 +34,7 @@ TEST(InputScript, ReadsEveryCommand) {
         "1.5 drag Board/Slot4 Board/Slot1\n"
         "2 drag Board/Slot4 1.5 -2\r\n"
         "2 back\n"
+        "2.2 swipe 540.5 700 120 -3\n"
         "2.5 type Canvas/Mail/Field \"a b@c.example\"\n"
         "3 pause\n"
         "3 resume 7200\n"
@@ -47,11 +51,12 @@ TEST(InputScript, ReadsEveryCommand) {
                         "5@1.5 drag-object [Board/Slot4] -> [Board/Slot1]",
                         "6@2 drag-point [Board/Slot4] -> (1.5,-2)",
                         "7@2 back",
-                        "8@2.5 type [Canvas/Mail/Field] \"a b@c.example\"",
-                        "9@3 pause",
-                        "10@3 resume away 7200",
-                        "11@4 dump [out/state 1.json]",
-                        "12@10 quit",
+                        "8@2.2 swipe (540.5,700) -> (120,-3)",
+                        "9@2.5 type [Canvas/Mail/Field] \"a b@c.example\"",
+                        "10@3 pause",
+                        "11@3 resume away 7200",
+                        "12@4 dump [out/state 1.json]",
+                        "13@10 quit",
                     }));
 }
 
@@ -73,6 +78,8 @@ TEST(InputScript, RefusesBadLinesNamingLineAndProblem) {
         {"1 drag A 1 2 3\n", "line 1: usage: <seconds> drag"},
         {"1 drag A x y\n", "line 1: drag target 'x y' is not two numbers"},
         {"1 back now\n", "line 1: usage: <seconds> back"},
+        {"1 swipe 1 2 3\n", "line 1: usage: <seconds> swipe <x> <y> <to x> <to y>"},
+        {"1 swipe 1 2 three 4\n", "line 1: swipe point 'three' is not a number"},
         {"1 dump\n", "line 1: usage: <seconds> dump <file>"},
         {"1 type Field\n", "line 1: usage: <seconds> type <object path> <text>"},
         {"1 resume\n", "line 1: usage: <seconds> resume <seconds away>"},

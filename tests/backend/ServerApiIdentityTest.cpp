@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "backend/RestoreGameDataManager.h"
 #include "backend/ServerApiFixture.h"
+#include "engine/core/Application.h"
 #include "platform/Reachability.h"
 #include "progression/CareerHudManager.h"
 #include "progression/CountryRepository.h"
@@ -194,21 +196,26 @@ TEST_F(IdentityTest, TheSignOutWatchClosesTheLoadingPageOnlyWhenTheUploadHasNotF
 
 namespace {
 
-// The fallback name goes to the server after offline play, so two devices must not share it; one
-// device draws the same names run after run.
-TEST(FallbackNameTest, DiffersBetweenDevicesAndRepeatsOnOne) {
-    auto firstNames = [](const std::string& device) {
+// The fallback name goes to the server after offline play, so two installations (two devices,
+// or two data folders on one) must not share it; one installation draws the same names run after
+// run.
+TEST(FallbackNameTest, DiffersBetweenInstallationsAndRepeatsOnOne) {
+    auto firstNames = [](const std::string& device, const std::string& folder) {
         test::TestWorld world;
         platform::DeviceInfo::ScriptUniqueIdentifier(device);
+        engine::Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "installs" /
+                                                   folder);
         return std::vector<std::string>{UserManager::GenerateNewUserName(),
                                         UserManager::GenerateNewUserName()};
     };
-    const std::vector<std::string> a = firstNames("device-a"), b = firstNames("device-b");
-    for (const std::string& name : {a[0], a[1], b[0], b[1]})
+    const std::vector<std::string> a = firstNames("device-a", "one"), b = firstNames("device-b", "one"),
+                                   c = firstNames("device-a", "two");
+    for (const std::string& name : {a[0], a[1], b[0], b[1], c[0]})
         EXPECT_TRUE(std::regex_match(name, std::regex("[a-z0-9]{10}"))) << name;
     EXPECT_NE(a[0], a[1]);
-    EXPECT_NE(a[0], b[0]);
-    EXPECT_EQ(firstNames("device-a"), a);
+    EXPECT_NE(a[0], b[0]) << "two devices";
+    EXPECT_NE(a[0], c[0]) << "two data folders on one device";
+    EXPECT_EQ(firstNames("device-a", "one"), a);
 }
 
 }  // namespace

@@ -161,6 +161,14 @@ TEST_F(DropTest, TheDropTargetDecidesTheOutcome) {
          Outcome::merge},
         {"probe: step 8 sends slot 1 to race", Target::startPoint, 0.1f, false, 8, 2, 1, Outcome::race},
         {"probe: step 8 with every place taken", Target::startPoint, 0.1f, true, 8, 2, 1, Outcome::pathFull},
+        // Where the hand ends, with the vehicle held away from its centre: off the start's square,
+        // within its reach.
+        {"probe: step 8 beside the race start", Target::startPoint, 0.6f, false, 8, 2, 1, Outcome::race},
+        {"probe: step 13 at the edge of the start's reach", Target::startPoint, 0.9f, false, 13, 2, 1,
+         Outcome::race},
+        {"probe: step 8 out of the start's reach", Target::startPoint, 1.2f, false, 8, 2, 1,
+         Outcome::flyBack},
+        {"probe: step 8 takes only slot 1", Target::startPoint, 0.1f, false, 8, 2, 3, Outcome::flyBack},
         {"probe: other steps drop nowhere", Target::freeSlot, 0.1f, false, 14, 2, 3, Outcome::flyBack},
     };
     for (const DropCase& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,9 +57,41 @@ TEST_F(AchievementManagerTest, ANewTopLevelReportsEveryPlaneStepUpToIt) {
                                         "achievement_plane_level_25", "achievement_plane_level_30",
                                         "achievement_plane_level_35", "achievement_plane_level_40"}));
     EXPECT_EQ(answers, std::vector<bool>(6, true));
-    EXPECT_EQ(platform->screensShown, 6) << "each success opens the achievements screen";
     AchievementManager::ShouldUnlockPlaneLevelAchievement(14, nullptr);
     EXPECT_TRUE(Reported().empty());
+}
+
+// The achievements screen greets what is new, once for all the reports of one frame: a replay
+// of steps the platform holds already opens nothing.
+TEST_F(AchievementManagerTest, TheScreenOpensOncePerFrameAndOnlyForANewUnlock) {
+    struct Step {
+        const char* what;
+        std::function<void()> report;
+        int screens;
+    };
+    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::HighestLevelPlane), 40);
+    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::TotalMergesAllTime), 600);
+    const Step steps[] = {
+        {"six new plane steps", [] { AchievementManager::ShouldUnlockPlaneLevelAchievement(40, nullptr); },
+         1},
+        {"the same steps again", [] { AchievementManager::ShouldUnlockPlaneLevelAchievement(40, nullptr); },
+         1},
+        {"a sign-in replay: two new merge steps among known ones",
+         [] { AchievementManager::CheckAllPendingAchievementsOnLogin(); }, 2},
+        {"the replay again", [] { AchievementManager::CheckAllPendingAchievementsOnLogin(); }, 2},
+        {"one new step", [] { AchievementManager::ShouldUnlockPlaneLevelAchievement(45, nullptr); }, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.report();
+        EXPECT_FALSE(Reported().empty()) << "every step is reported to the platform";
+        EXPECT_EQ(platform->screensShown, step.screens);
+        world.Frames(1);
+    }
+    // Signed out nothing is new and nothing opens.
+    platform->SignOut();
+    AchievementManager::ShouldUnlockPlaneLevelAchievement(50, nullptr);
+    EXPECT_EQ(platform->screensShown, 3);
 }
 
 // Every step at or above the rank reports, largest first; no known rank reports nothing.

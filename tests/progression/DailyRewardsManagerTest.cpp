@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
+#include "foundations/CommonFunctions.h"
 #include "foundations/UplayerPrefs.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarRepository.h"
@@ -19,6 +20,7 @@
 #include "session/SpeedBoosterManager.h"
 #include "support/SessionScene.h"
 #include "support/TestWorld.h"
+#include "ui/ParticleManager.h"
 
 namespace {
 
@@ -178,6 +180,9 @@ TEST_F(DailyRewardGrantTest, EachRewardTypeGrantsItsItemAndTheClaimIsRecordedFir
             EXPECT_EQ(BoxManager::ins->bonusBoxQueue[0].carIndex, CarRepository::lastFreeCar);
         }
         EXPECT_EQ(Daily::QuantityText({c.type, c.quantity}) + " " + daily().description[c.type - 1], c.label);
+        // The page names no amount for coins; the label after the claim says what was paid.
+        EXPECT_EQ(ParticleManager::ins->lastBoosterCaption,
+                  c.coins > 0 ? "+" + CommonFunctions::GetShowableCoinWithUnit(c.coins) : "");
     }
 }
 

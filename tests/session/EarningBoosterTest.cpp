@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/TimeManager.h"
@@ -12,6 +13,7 @@
 #include "session/CoinManager.h"
 #include "session/EarningBoosterManager.h"
 #include "support/BoardWorld.h"
+#include "ui/EarningBoosterTimerHud.h"
 #include "ui/ParticleManager.h"
 
 namespace {
@@ -192,6 +194,27 @@ TEST_F(EarningBoosterLoadTest, TheLifetimeFlagMakesItPermanentInTheMainRace) {
     EXPECT_EQ(booster->remainingTime, EarningBoosterManager::kPermanentSeconds);
     booster->SaveRemainingTime();
     EXPECT_EQ(UplayerPrefs::GetInt(RemainingKey(), 0), EarningBoosterManager::kPermanentMarker);
+}
+
+// The main screen's icon shows the time left while the booster runs and nothing while it is idle.
+TEST_F(EarningBoosterTest, TheIconShowsTheTimeLeftWhileTheBoosterRuns) {
+    engine::GameObject* icon = board.world.Object("EarningBoostIcon");
+    engine::GameObject* text = board.world.Object("Timer", icon);
+    auto* hud = icon->AddComponent<EarningBoosterTimerHud>();
+    hud->timer = text->AddComponent<engine::Text>();
+    const auto shown = [&]() -> std::string { return text->activeSelf() ? hud->timer->text : "<hidden>"; };
+    board.world.Frames(1);
+    EXPECT_EQ(shown(), "<hidden>");
+    booster->BoostByLuckySpin(120, Items::byHelicopter);
+    board.world.Frames(1);
+    EXPECT_EQ(shown(), "02:00");
+    board.world.Advance(61);
+    EXPECT_EQ(shown(), "00:59");
+    board.world.Advance(60);
+    EXPECT_EQ(shown(), "<hidden>");
+    booster->ActivatePermanentBooster();
+    board.world.Frames(1);
+    EXPECT_EQ(shown(), "Unlimited");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -183,6 +184,43 @@ TEST_F(EconomyRulesTest, TheBoostsTabShowsAndSellsTheBaseIncomeForDiamonds) {
     EXPECT_DOUBLE_EQ(DiamondManager::quantity, 399) << "nothing taken";
     EXPECT_FALSE(page->PageUp());
     EXPECT_TRUE(w.hub->DiamondShopWindow->activeSelf());
+}
+
+// A diamond purchase the balance does not cover takes nothing, tells the player why and opens
+// the diamond shop over the window it came from.
+TEST_F(EconomyRulesTest, ADiamondPurchaseTheBalanceDoesNotCoverSaysWhyAndOpensTheShop) {
+    w.topBar->warningMsg = w.world.Object("WarningMsg");
+    engine::GameObject* boostsTab = w.Window("boosts", w.full);
+    auto* boosts = boostsTab->AddComponent<BoostManager>();
+    w.hub->DiamondShopWindow->SetAsFirstSibling();
+    struct Case {
+        const char* what;
+        double diamonds;
+        std::function<void()> buy;
+    };
+    const Case cases[] = {
+        {"4-hour warp", 18, [boosts] { boosts->FourDayWrap(); }},
+        {"24-hour warp", 224, [boosts] { boosts->OneDayWrap(); }},
+        {"48-hour warp", 399, [boosts] { boosts->TwoDayWrap(); }},
+        {"spin for diamonds", 4, [this] { spin->RoundByDiamond(); }},
+        {"any other price", 2, [] { DiamondManager::Reduce(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.topBar->warningMsg->SetActive(false);
+        w.topBar->messageText->text.clear();
+        w.hub->CloseDiamondShop(false);
+        DiamondManager::quantity = c.diamonds;
+        c.buy();
+        EXPECT_DOUBLE_EQ(DiamondManager::quantity, c.diamonds) << "nothing taken";
+        EXPECT_FALSE(page->PageUp());
+        EXPECT_TRUE(w.topBar->warningMsg->activeSelf());
+        EXPECT_EQ(w.topBar->messageText->text, DiamondManager::kShortMessage);
+        ASSERT_TRUE(w.hub->DiamondShopWindow->activeSelf());
+        EXPECT_EQ(w.hub->DiamondShopWindow->GetSiblingIndex(), static_cast<int>(w.full->childCount()) - 1)
+            << "over the window the purchase came from";
+        w.hub->DiamondShopWindow->SetAsFirstSibling();
+    }
 }
 
 // ---------------------------------------------------------------- lucky spin

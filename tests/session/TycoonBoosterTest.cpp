@@ -32,18 +32,19 @@ TEST(TycoonBoosterFormulas, RequiredLevelGrowsByFourAndTwoEveryFifthLevelUpTo135
             << "level " << c.level << ", first " << c.first;
 }
 
-TEST(TycoonBoosterFormulas, PercentagesAreSinglePrecisionAndWrittenShortest) {
+// The products are single precision; their text has seven significant digits, so a product
+// whose nearest float is not the decimal's own (21 x 1.65) still reads as the decimal.
+TEST(TycoonBoosterFormulas, PercentagesAreSinglePrecisionAndWrittenToSevenDigits) {
     struct Case {
         int level;
         float step;
         const char* current;
         const char* next;
     };
-    const Case cases[] = {{0, 1.65f, "0", "1.65"},
-                          {1, 1.65f, "1.65", "3.3"},
-                          {2, 1.65f, "3.3", "4.95"},
-                          {28, 1.4f, "39.2", "40.6"},
-                          {10, 1.4f, "14", "15.4"}};
+    const Case cases[] = {
+        {0, 1.65f, "0", "1.65"},      {1, 1.65f, "1.65", "3.3"}, {2, 1.65f, "3.3", "4.95"},
+        {28, 1.4f, "39.2", "40.6"},   {10, 1.4f, "14", "15.4"},  {20, 1.65f, "33", "34.65"},
+        {25, 1.65f, "41.25", "42.9"}, {25, 1.4f, "35", "36.4"},  {29, 1.65f, "47.85", "49.5"}};
     for (const Case& c : cases) {
         const auto p = TycoonBoosterManager::CalculatePercentage(c.level, c.step);
         EXPECT_EQ(TycoonItemController::PercentText(p[0]), c.current) << c.level;

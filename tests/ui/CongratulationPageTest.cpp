@@ -183,30 +183,40 @@ TEST_F(CongratulationPageTest, ConfirmGrantsByTheRecordedStateAndSavesTheGrantAt
     }
 }
 
+// A warp prize's page names the coins its confirm pays.
 TEST_F(CongratulationPageTest, LuckyStateGrantsTheSpinsPrizeOnlyWhenThePageShowedIt) {
     struct Case {
         ENUM_luckyBonus prize;
         std::function<void(CongratulationPageTest&)> check;
+        const char* warpLength;
     };
     const Case cases[] = {
-        {ENUM_luckyBonus::_4h,
-         [](auto&) { EXPECT_DOUBLE_EQ(CoinManager::quantity, 20000 + 100 * 4 * 3600); }},
+        {ENUM_luckyBonus::_4h, [](auto&) { EXPECT_DOUBLE_EQ(CoinManager::quantity, 20000 + 100 * 4 * 3600); },
+         "x4h"},
         {ENUM_luckyBonus::_1Day,
-         [](auto&) { EXPECT_DOUBLE_EQ(CoinManager::quantity, 20000 + 100 * 24 * 3600); }},
-        {ENUM_luckyBonus::_x4Cars, [](auto&) { EXPECT_EQ(BoxManager::ins->bonusBoxQueue.size(), 4u); }},
-        {ENUM_luckyBonus::_150s, [](auto&) { EXPECT_EQ(SpeedBoosterManager::ins->remainingTime, 150); }},
+         [](auto&) { EXPECT_DOUBLE_EQ(CoinManager::quantity, 20000 + 100 * 24 * 3600); }, "x1 day"},
+        {ENUM_luckyBonus::_x4Cars, [](auto&) { EXPECT_EQ(BoxManager::ins->bonusBoxQueue.size(), 4u); },
+         nullptr},
+        {ENUM_luckyBonus::_150s, [](auto&) { EXPECT_EQ(SpeedBoosterManager::ins->remainingTime, 150); },
+         nullptr},
         {ENUM_luckyBonus::_earning5x,
          [](auto&) {
              EXPECT_EQ(EarningBoosterManager::ins->remainingTime, CongratulatonManeger::kLuckyEarningSeconds);
-         }},
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.prize));
         CoinManager::quantity = 20000;
         spin->RecordFinishedSpin(c.prize);
         page->SetCongratulatonEvent(c.prize);
+        const std::string shown = gui->bonusText->text;
         page->ConfrimButton();
         c.check(*this);
+        if (c.warpLength) {
+            EXPECT_EQ(shown,
+                      CongratulatonGuiManager::LuckyWarpText(c.warpLength, CoinManager::quantity - 20000));
+        }
     }
     // A purchase that shows the x5 view for its own boost gets no spin prize on top.
     spin->RecordFinishedSpin(ENUM_luckyBonus::_20Diamond);
@@ -365,13 +375,13 @@ TEST_F(CongratulationPageTest, ViewsShowTheirTexts) {
         std::string sprite;
     };
     const Case cases[] = {
-        {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_4h); }, "x4h", "Bonus0"},
+        {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_4h); }, "x4h = 1,440K", "Bonus0"},
         {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_x4Cars); }, "x4", "Bonus1"},
         {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_20Diamond); }, "x20", "Bonus2"},
         {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_3Diamond); }, "x3", "Bonus2"},
         {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_150s); }, "150 second speedx2", "Bonus3"},
-        {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_1Day); }, "x1 day", "Bonus4"},
-        {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_2Day); }, "x2 day", "Bonus2"},
+        {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_1Day); }, "x1 day = 8,640K", "Bonus4"},
+        {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_2Day); }, "x2 day = 17,280K", "Bonus2"},
         {[](auto& p) { p.SetCongratulatonEvent(ENUM_luckyBonus::_earning5x); }, "150 second x5 earnings",
          "Bonus5"},
         {[](auto& p) { p.ActivateCongratulationPage("3 months"); }, "speed boost activated for 3 months",

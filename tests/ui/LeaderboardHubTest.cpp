@@ -155,6 +155,57 @@ TEST_F(LeaderboardHubTest, TheRankCheckRewardsAClearClimbOverItsBaseline) {
     EXPECT_NE(UplayerPrefs::GetString("ownerid", "-1"), "-1");
 }
 
+// The rank-up congratulation's "Checkout" opens the player's rank list and loads it.
+TEST_F(LeaderboardHubTest, TheRankUpConfirmOpensTheRankList) {
+    w.hub->LeaderboardCombine = w.Window("leaderboard page", w.full);
+    RankAt(40);
+    congratulation->RankCongratulation();
+    ASSERT_TRUE(congratulation->congratulatonPage->activeSelf());
+    congratulation->ConfrimButton();
+    w.world.Advance(1);
+    EXPECT_FALSE(congratulation->congratulatonPage->activeSelf());
+    EXPECT_TRUE(w.hub->LeaderboardCombine->activeSelf());
+    EXPECT_EQ(server->Calls(GameServerOp::WriteRecord), 1);
+    EXPECT_FALSE(w.hub->TotalItems.empty()) << "the list around the player";
+    EXPECT_EQ(board->content->childCount(), w.hub->TotalItems.size());
+}
+
+// The player's row is the one with the player's id: a rename marks it "You" at once, in the
+// list redrawn from memory too, and the next write gives the record the new name although the
+// score has not risen.
+TEST_F(LeaderboardHubTest, TheOwnRowFollowsARenameAtOnce) {
+    RankAt(3);
+    const auto ownRows = [this] {
+        std::vector<int> places;
+        for (size_t i = 0; i < board->content->childCount(); ++i)
+            if (auto* row = board->content->GetChild(i)->GetComponent<SingleRankController>();
+                row && row->isYou)
+                places.push_back(std::stoi(row->id->text));
+        return places;
+    };
+    const auto recordName = [](const std::vector<UserInfo>& rows) {
+        for (const UserInfo& row : rows)
+            if (row.uuid == UplayerPrefs::GetString("ownerid", "-1")) return row.user_name;
+        return std::string("<no own record>");
+    };
+    w.hub->ShowMyRank(false);
+    w.world.Advance(1);
+    ASSERT_EQ(ownRows(), std::vector<int>{3});
+    EXPECT_EQ(recordName(w.hub->TotalItems), "Pilot");
+
+    UserManager::userName = "Ace42";
+    w.hub->ShowMyRank(false);
+    w.world.Advance(1);
+    EXPECT_EQ(ownRows(), std::vector<int>{3}) << "redrawn from memory, the record still says Pilot";
+    EXPECT_EQ(recordName(w.hub->TotalItems), "Pilot");
+
+    // The top list writes the own record first: the same score, the new name.
+    w.hub->OpenTournamentWindow(false);
+    w.world.Advance(1);
+    EXPECT_EQ(recordName(w.hub->TopItems), "Ace42");
+    EXPECT_EQ(ownRows(), std::vector<int>{3});
+}
+
 TEST_F(LeaderboardHubTest, AClimbWhileTheThunderWindowShowsMovesTheBaselineWithoutTheCongratulation) {
     w.hub->tournamentWindow = w.world.Object("Tournament");
     RankAt(100);

@@ -5,6 +5,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "engine/world/WorldText.h"
 #include "foundations/CommonFunctions.h"
 #include "minigames/rescue/MiniGameManager.h"
@@ -354,6 +355,27 @@ TEST(BoosterLabel, ASeriesCountStartingAtOneOrLessStillEndsTheSeries) {
         w.world.Frames(2);
         EXPECT_TRUE(w.LabelShows()) << "a plain label again";
     }
+}
+
+// A label may carry what a grant paid in place of its icon's own caption; the next showing of
+// the icon has its own caption again.
+TEST(BoosterLabel, ACaptionReplacesTheIconsOwnForThatShowing) {
+    test::TestWorld world;
+    engine::GameObject* label = world.Object("Label");
+    auto* controller = label->AddComponent<BoosterAnimLableController>();
+    controller->iconParent = world.Object("Icons", label);
+    controller->icon.push_back([](engine::GameObject& icon) {
+        engine::GameObject::Create("Caption", &icon)->AddComponent<engine::Text>()->text = "Reward";
+    });
+    const auto caption = [&] {
+        engine::GameObject* shown =
+            controller->iconParent->GetChild(controller->iconParent->childCount() - 1);
+        return shown->FindChild("Caption")->GetComponent<engine::Text>()->text;
+    };
+    controller->SetIcon(0, "+12.2M");
+    EXPECT_EQ(caption(), "+12.2M");
+    controller->SetIcon(0);
+    EXPECT_EQ(caption(), "Reward");
 }
 
 TEST(CoinFlight, ACoinAlwaysLands) {

@@ -35,7 +35,6 @@ struct UiRow {
     int hand;
     int catcher;
     bool controlClick;
-    float lift = 0;
 };
 
 // Every step of the table, driven through the catcher as a player taps it: the hand stands on
@@ -44,8 +43,8 @@ struct UiRow {
 // moves the tutorial on.
 TEST(TourPresenterUi, EveryTableRowPointsSizesTheCatcherAndEndsThroughTheTap) {
     const std::vector<UiRow> rows = {
-        {3, 0, 1, false},   {15, 1, 1, true},   {16, 2, 2, true}, {17, 3, 3, true, 90}, {25, 5, 5, true},
-        {27, 19, 19, true}, {31, 6, 6, true},   {33, 8, 8, true}, {34, 9, 9, true},     {35, 10, 10, true},
+        {3, 0, 1, false},   {15, 1, 1, true},   {16, 2, 2, true}, {17, 3, 3, true},   {25, 5, 5, true},
+        {27, 19, 19, true}, {31, 6, 6, true},   {33, 8, 8, true}, {34, 9, 9, true},   {35, 10, 10, true},
         {36, 11, 11, true}, {37, 12, 12, true}, {41, 9, 9, true}, {42, 17, 17, true},
     };
     for (const UiRow& row : rows) {
@@ -72,13 +71,18 @@ TEST(TourPresenterUi, EveryTableRowPointsSizesTheCatcherAndEndsThroughTheTap) {
         ASSERT_TRUE(scene.PointerShows());
         ASSERT_TRUE(scene.tour->SpotlightShows());
         ASSERT_TRUE(scene.CatcherShows());
+        if (row.id == 25) {
+            EXPECT_EQ(UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 0), 1)
+                << "the rank step stands for the leaderboard tour";
+        }
 
+        // The fingertip on the control's centre, the close of the speed page included.
         const engine::Vector2 aim = Centre(rect);
-        const float unit = rect.GetWorldCorners()[2].x - rect.GetWorldCorners()[0].x;  // 200 canvas units
-        const float lift = row.lift * unit / 200;
         const engine::Vector3 tip = scene.tour->handPicture->position();
         EXPECT_NEAR(tip.x, aim.x, 0.5f);
-        EXPECT_NEAR(tip.y, aim.y + lift, 0.5f);
+        EXPECT_NEAR(tip.y, aim.y, 0.5f);
+        EXPECT_TRUE(scene.tour->stepHint->activeSelf()) << "the pointer says what to do";
+        EXPECT_EQ(scene.tour->stepHintText->text, "Step " + std::to_string(row.id));
         EXPECT_TRUE(scene.tour->pointerTap->activeSelf()) << "a tap hand shows its tap mark";
         const engine::Vector3 spot = scene.tour->darkPanel->position();
         EXPECT_NEAR(spot.x, tip.x, 0.5f);
@@ -168,6 +172,8 @@ TEST(TourPresenterTours, DailyTourWaitsAFrameThenPointsWithAFiveTimesCatcher) {
     scene.world.Frames(2);
     ASSERT_TRUE(scene.PointerShows());
     EXPECT_TRUE(scene.tour->SpotlightShows());
+    EXPECT_TRUE(scene.tour->stepHint->activeSelf()) << "the pointer says what to do";
+    EXPECT_EQ(scene.tour->stepHintText->text, "Step 24");
     const engine::Vector2 aim = Centre(engine::RectTransform::Require(icon->gameObject()));
     EXPECT_NEAR(scene.tour->handPicture->position().x, aim.x, 0.5f);
     EXPECT_NEAR(scene.tour->handPicture->position().y, aim.y, 0.5f);
@@ -185,7 +191,7 @@ TEST(TourPresenterTours, DailyTourWaitsAFrameThenPointsWithAFiveTimesCatcher) {
 // its tap hides the pointer without moving the tutorial; once done it never points again.
 TEST(TourPresenterTours, LeaderboardTourPointsOnceAfterTheTextAndLeavesTheStep) {
     TutorialScene scene;
-    scene.UseSteps({Step(27, kText, 0, 1), Step(28, kText, kAtFirstCheck, 1)});
+    scene.UseSteps({Step(25, kHud, 0, 1), Step(27, kText, 0, 1), Step(28, kText, kAtFirstCheck, 1)});
     scene.Control(5);
     scene.tutorial->SetCurrentTutorial(27);
     scene.tour->SetJustinInfo("The leaderboard", 26, 0);
@@ -195,6 +201,8 @@ TEST(TourPresenterTours, LeaderboardTourPointsOnceAfterTheTextAndLeavesTheStep) 
     scene.world.Advance(0.2);
     ASSERT_TRUE(scene.PointerShows());
     EXPECT_TRUE(scene.tour->FromTour);
+    EXPECT_TRUE(scene.tour->stepHint->activeSelf()) << "it says what the rank step says";
+    EXPECT_EQ(scene.tour->stepHintText->text, "Step 25");
     EXPECT_EQ(UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 0), 1);
     scene.TapCatcher();
     EXPECT_FALSE(scene.PointerShows());
@@ -347,6 +355,14 @@ TEST(TourPresenterTours, UfoAnnouncementLetsTheFirstUfoFlyAndTheUfoTourPointsAtI
     EXPECT_NEAR(scene.tour->darkPanel->position().x, at.x, 0.5f);
     scene.world.Advance(TourElementHandler::kDarkZoomSeconds);
     EXPECT_FLOAT_EQ(scene.tour->darkPanel->transform().localScale().x, 4.6f);
+    // The UFO moves on: hand and spotlight stay on it.
+    ufo->transform().SetPosition({-2, 1.5f, 0});
+    scene.world.Frames(2);
+    const engine::Vector3 moved = engine::Camera::main()->WorldToScreenPoint({-2, 1.5f, 0});
+    EXPECT_NEAR(scene.tour->handObject->position().x, moved.x, 0.5f);
+    EXPECT_NEAR(scene.tour->handObject->position().y, moved.y, 0.5f);
+    EXPECT_NEAR(scene.tour->darkPanel->position().x, moved.x, 0.5f);
+    EXPECT_NEAR(scene.tour->darkPanel->position().y, moved.y, 0.5f);
 }
 
 // The idle quick-buy hand stands 50 under the button and presses it again and again: the hand

@@ -16,6 +16,7 @@
 #include "playfield/RacePathManager.h"
 #include "playfield/VipParkLotController.h"
 #include "session/CoinManager.h"
+#include "session/GameManager.h"
 #include "session/currentCarButtonController.h"
 #include "support/BoardWorld.h"
 #include "ui/HudEvenetHandler.h"
@@ -185,8 +186,10 @@ class PointerBoard : public TutorialBoard {
         const engine::Vector3 at = engine::Camera::main()->WorldToScreenPoint(world);
         return {at.x, at.y};
     }
+    // Where the vehicle on the slot stands, which the hands point at.
     engine::Vector2 SlotOnScreen(int slot) const {
-        return Screen(board.lot().GetSingleParkLotPosition(slot));
+        const engine::Vector3 at = board.lot().GetSingleParkLotPosition(slot);
+        return Screen({at.x + GameManager::ins->xOffset, at.y + GameManager::ins->yOffset, 0});
     }
     static engine::Vector2 Tip() {
         const engine::Vector3 at = TourElementHandler::ins->handPicture->position();

@@ -237,6 +237,25 @@ TEST(TutorialCheck, PassOverStepMovesOnAtOnce) {
     EXPECT_EQ(scene.ToursLogged(), 2);
 }
 
+// A feature whose control is in the game while its page is not built yet: the steps about it
+// (the showroom's pointer and text) pass, and the control itself still comes with the tutorial.
+TEST(TutorialCheck, StepsAboutAFeatureNotBuiltYetPassWhileItsControlIsRevealed) {
+    TutorialScene scene;
+    scene.elements->shellElements = {19};
+    engine::GameObject& showroom = scene.Control(19)->gameObject();
+    showroom.SetActive(false);
+    scene.UseSteps(
+        {Step(27, kHud, 0, 1), Step(28, kText, kAtFirstCheck, 1), Step(29, kText, kAtFirstCheck, 1)});
+    scene.tutorial->SetCurrentTutorial(27);
+    scene.Check(1, 1.5);
+    EXPECT_EQ(scene.tutorial->GetCurrentTutorialId(), 29);
+    EXPECT_TRUE(scene.PanelShows());
+    EXPECT_EQ(scene.PanelText(), "Step 29");
+    EXPECT_FALSE(scene.PointerShows());
+    scene.elements->ShowElement(19);
+    EXPECT_TRUE(showroom.activeSelf());
+}
+
 TEST(TutorialCheck, ThunderRaceWithAStartedEventTutorialOnlyTriesTheSignIn) {
     TutorialScene scene(At(1, ENUM_raceType::thunder));
     auto* services = scene.world.Object("Services")->AddComponent<GooglePlayServiceManager>();

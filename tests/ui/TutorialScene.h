@@ -73,6 +73,7 @@ class TutorialScene {
         // A HUD with every control, so that no step passes for want of its feature.
         for (size_t element = 0; element < elements->elementPosition.size(); ++element)
             if (!elements->elementPosition[element].pos) Control(static_cast<int>(element), false);
+        elements->shellElements.clear();
     }
 
     // The window hub's unlock window, as the windows build it: a box with a title and an OK.

@@ -195,7 +195,21 @@ TEST(PictureTableShipped, NeighbouringVehicleLevelsNeverLookTheSame) {
             EXPECT_FALSE(a->plain()) << family.prefix << level;
             EXPECT_FALSE(sameLook(*a, *b)) << family.prefix << level << " and " << level + 1;
         }
+        // Nor do levels a few apart, as a merge board shows them: within any ten levels the badge
+        // colours all differ.
+        for (int level = 1; level <= family.levels; ++level)
+            for (int other = level + 1; other < level + 10 && other <= family.levels; ++other) {
+                const Picture *a = row(level), *b = row(other);
+                ASSERT_TRUE(a && b && a->tier && b->tier) << family.prefix << level;
+                EXPECT_FALSE(a->tier->r == b->tier->r && a->tier->g == b->tier->g && a->tier->b == b->tier->b)
+                    << family.prefix << level << " and " << other << " share a badge colour";
+            }
     }
+    // The event race's levels each have their own picture.
+    std::set<std::string> eventPictures;
+    for (int level = 1; level <= 20; ++level)
+        EXPECT_TRUE(eventPictures.insert(table.Find("motor" + std::to_string(level))->text).second)
+            << "motor" << level << " repeats a picture";
     // The board shows the level on every parked and racing vehicle.
     for (int level = 1; level <= 135; ++level) {
         EXPECT_EQ(table.Find("car" + std::to_string(level))->badge, std::to_string(level));

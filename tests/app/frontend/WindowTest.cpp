@@ -3,10 +3,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
+#include "app/frontend/SceneDrawer.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/world/Camera.h"
+#include "engine/world/SpriteRenderer.h"
 #include "support/TestWorld.h"
 
 namespace frontend {
@@ -61,6 +67,57 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheLoopThroughTheQuitPath) {
     EXPECT_EQ(steps, 1);
     EXPECT_TRUE(world.runtime().quitRequested());
 }
+
+// A board of one racer under the main camera, drawn as the game draws its scene. Each case
+// says at which of six frames the racer moves (or the window is uncovered) and how many
+// frames the window must show: the first, then only those that look different.
+struct ShownFramesCase {
+    const char* name;
+    std::vector<int> racerMovesAt;
+    std::vector<int> exposedAt;
+    int shown;
+};
+
+class WindowShownFramesTest : public WindowTest, public testing::WithParamInterface<ShownFramesCase> {};
+
+TEST_P(WindowShownFramesTest, ShowsAFrameOnlyWhenTheDrawingChanged) {
+    const ShownFramesCase& c = GetParam();
+    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->transform().SetLocalPosition({0, 0, -10});
+    eye->AddComponent<engine::Camera>();
+    engine::GameObject* racer = engine::GameObject::Create("Racer");
+    racer->AddComponent<engine::SpriteRenderer>()->sprite =
+        engine::SpriteRef{"Racer", {100, 50}, engine::Color{1, 0.5f, 0, 1}, "R"};
+    WindowOptions options;
+    int frame = 0, shown = 0;
+    options.step = [&](double seconds) {
+        ++frame;
+        if (std::count(c.racerMovesAt.begin(), c.racerMovesAt.end(), frame))
+            racer->transform().SetLocalPosition({0.1f * static_cast<float>(frame), 0, 0});
+        if (std::count(c.exposedAt.begin(), c.exposedAt.end(), frame)) {
+            SDL_Event exposed{};
+            exposed.type = SDL_WINDOWEVENT;
+            exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+            SDL_PushEvent(&exposed);
+        }
+        world.runtime().Step(seconds);
+        if (frame == 6) engine::Application::Quit();
+    };
+    options.drawFrame = SceneDrawer::Draw;
+    options.presented = [&] { ++shown; };
+    std::string error;
+    ASSERT_TRUE(RunWindow(world.runtime(), options, error)) << error;
+    EXPECT_EQ(frame, 6);
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, WindowShownFramesTest,
+                         testing::Values(ShownFramesCase{"StillBoard", {}, {}, 1},
+                                         ShownFramesCase{"RacerMovingEveryFrame", {2, 3, 4, 5, 6}, {}, 6},
+                                         ShownFramesCase{"RacerMovingOnce", {4}, {}, 2},
+                                         ShownFramesCase{"StillBoardUncovered", {}, {3}, 2}),
+                         [](const testing::TestParamInfo<ShownFramesCase>& info) { return info.param.name; });
 
 TEST_F(WindowTest, WithoutADisplayTheWindowRefusesToRunUnseen) {
     unsetenv("SDL_VIDEODRIVER");

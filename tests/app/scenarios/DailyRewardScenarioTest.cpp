@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
+#include "foundations/CommonFunctions.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SntpResponder.h"
 
@@ -109,6 +113,52 @@ TEST_F(DailyRewardScenarioTest, ANextDayRestartOpensThePageAndTheClaimPaysOnce) 
     EXPECT_EQ(run.Saved("DailyRewardsItem"), "3");
     EXPECT_EQ(third["state"]["LocalNotificationManager"]["notifIndexNew"], 1);
     EXPECT_EQ(third["state"]["LocalNotificationManager"]["kept"], "Your daily reward is waiting");
+}
+
+// A coin day pays hours of the income at the claim, a sum the calendar cannot show: the label
+// that follows the claim says what was paid. The first coin day of the shipped list is claimed.
+TEST_F(DailyRewardScenarioTest, ACoinDaysLabelSaysWhatTheClaimPaid) {
+    const nlohmann::json list = nlohmann::json::parse(
+        test::ReadFile(std::filesystem::path(HANGAR_RESOURCE_DIR) / "Jsons/REPO_dailyRewards.json"));
+    const std::map<int, double> coinHours = {{6, 4}, {7, 24}, {8, 48}};
+    size_t position = 0;
+    while (position < list.size() &&
+           ((position + 1) % 7 == 0 || !coinHours.count(list[position]["rewards"][0]["type"].get<int>())))
+        ++position;
+    ASSERT_LT(position, list.size()) << "no coin day among days 1 to 6 of a week";
+    const double hours = coinHours.at(list[position]["rewards"][0]["type"].get<int>());
+    run.Seed({.levelIndex = 6, .lastFreeCar = 11, .cars = R"({"1":10})", .racing = R"({"1":true})"});
+    run.SeedValues({{"DailyRewardsFirst", "1"},
+                    {"DailyRewardsItem", std::to_string(position)},
+                    {"DailyRewardsTime", "0"}});
+    std::string script =
+        "12 tap Canvas/HudButtons/DailyButton\n16 tap Canvas/FullPages/DailyRewardsWindow/Box/"
+        "Scroll/Content/Week" +
+        std::to_string(position / 7 + 1) + "/Days/Day" + std::to_string(position % 7 + 1) + "/ClaimButton\n";
+    // The labels of the claim and of anything else due come one after another: a look every 0.5 s.
+    std::vector<std::filesystem::path> looks;
+    for (int k = 0; k < 24; ++k) {
+        looks.push_back(run.folder() / ("look" + std::to_string(k) + ".json"));
+        script += std::to_string(16.5 + 0.5 * k) + " dump \"" + looks.back().string() + "\"\n";
+    }
+    test::SntpResponder timeServer{static_cast<uint32_t>(kStartUnix + kNtpOffset), 0};
+    const test::ProcessResult played =
+        run.PlayOnline(29, script, "http://127.0.0.1:" + std::to_string(api.port()) + "/",
+                       "127.0.0.1:" + std::to_string(timeServer.port()));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    ASSERT_EQ(run.Dump()["state"]["DailyRewardsManager"]["claimsGranted"], 1) << played.err;
+    std::vector<std::string> captions;
+    for (const std::filesystem::path& file : looks) {
+        const nlohmann::json look = nlohmann::json::parse(test::ReadFile(file));
+        const std::string path = "Canvas/BoosterLabel/Icon/booster_label_reward";
+        if (!Shown(look, path)) continue;
+        const double income = look["state"]["RacePathManager"]["incomePerSec"].get<double>();
+        EXPECT_GT(income, 0);
+        EXPECT_EQ(scenario::Field(look, path + "/Caption", "text"),
+                  "+" + CommonFunctions::GetShowableCoinWithUnit(income * hours * 3600));
+        captions.push_back(scenario::Field(look, path + "/Caption", "text"));
+    }
+    EXPECT_FALSE(captions.empty()) << "the coin label never showed";
 }
 
 }  // namespace

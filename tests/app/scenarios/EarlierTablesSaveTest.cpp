@@ -59,4 +59,41 @@ TEST(EarlierTablesSaveTest, ALevelAndExperienceOfTheEarlierTablesPlayOn) {
     EXPECT_EQ(run.Saved(ENUM_prefsKeys::carBeingBaughtQuantity), BoughtCounts());
 }
 
+// Quest statuses saved while the earlier quest tables were shipped: four daily rows, and chains
+// that asked for 2, 4 and 8 vehicles. Statuses are stored by row position and the positions are
+// kept, so each applies to the same quest; the daily entries past today's two rows are dropped.
+// The level-5 chain's last quest was completed then; with 60 level-5 planes counted it meets
+// today's count too, and its claim pays today's prize.
+TEST(EarlierTablesSaveTest, QuestStatusesOfTheEarlierTablesApplyToTheSameQuests) {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 10, .lastFreeCar = 12, .diamonds = "10"});
+    std::string quests = "[3,3,2";
+    for (int row = 3; row < 96; ++row) quests += row % 3 ? ",0" : ",1";
+    quests += "]";
+    std::string counts = "[0,0,0,0,60";
+    for (int level = 6; level <= 135; ++level) counts += ",0";
+    counts += "]";
+    run.SeedValues({{ToString(ENUM_prefsKeys::QuestsStatus), quests},
+                    {ToString(ENUM_prefsKeys::DailyQuestStatus), "[3,3,1,3]"},
+                    {ToString(ENUM_prefsKeys::carCount), counts},
+                    // The scenarios' start day, 2026-03-01: no daily reset at this start.
+                    {ToString(ENUM_prefsKeys::LastDailyVisit), "5903"}});
+    const std::string claim =
+        "9 tap Canvas/HudButtons/QuestButton\n"
+        "10 tap Canvas/FullPages/QuestWindows/Box/AchievementsList/Content/"
+        "AchievementQuest_2/ClaimButton\n"
+        "11 tap Canvas/CongratulationPage/ConfirmButton\n";
+    const auto played = run.Play(14, claim);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    const nlohmann::json& repository = dump["state"]["QuestRepository"];
+    EXPECT_EQ(repository["Quests"][0], "done");
+    EXPECT_EQ(repository["Quests"][2], "done") << "the completed quest was claimed\n" << played.err;
+    EXPECT_EQ(repository["Quests"][3], "available");
+    EXPECT_EQ(repository["DailyQuest"], nlohmann::json::parse(R"(["done","done"])"));
+    EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 14);
+    EXPECT_EQ(nlohmann::json::parse(run.Saved(ENUM_prefsKeys::DailyQuestStatus)),
+              nlohmann::json::parse("[3,3]"));
+}
+
 }  // namespace

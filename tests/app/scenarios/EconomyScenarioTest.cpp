@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
 #include "engine/core/Clock.h"
+#include "foundations/CommonFunctions.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SntpResponder.h"
 
@@ -14,6 +19,13 @@ using scenario::Shown;
 
 const nlohmann::json& State(const nlohmann::json& dump, const char* name) {
     return dump["state"][name];
+}
+
+constexpr const char* kEarningTimer = "Canvas/EarningBoostIcon/Timer";
+
+std::string Text(const nlohmann::json& dump, const std::string& path) {
+    const nlohmann::json* node = scenario::FindNode(dump, path);
+    return node ? node->value("text", std::string("<none>")) : "<absent>";
 }
 
 // A full board at level index 5: the UFO flies in, is tapped, and its bonus is taken for 3
@@ -33,11 +45,22 @@ TEST(EconomyScenario, TheUfoFliesInAndIsClaimedForDiamonds) {
     EXPECT_EQ(State(dump, "DiamondManager")["quantity"], 7);
     EXPECT_FALSE(Shown(dump, "Canvas/FullPages/UfoWindow"));
     EXPECT_TRUE(ufo["countdownRunning"].get<bool>());
-}
-
-std::string Text(const nlohmann::json& dump, const std::string& path) {
-    const nlohmann::json* node = scenario::FindNode(dump, path);
-    return node ? node->value("text", std::string("<none>")) : "<absent>";
+    // The x5 bonus counts down on the earning icon; the golden box leaves the icon without a time.
+    const nlohmann::json& earning = State(dump, "EarningBoosterManager");
+    const bool boosted = earning["isTimerRunning"].get<bool>();
+    EXPECT_EQ(Shown(dump, kEarningTimer), boosted);
+    if (boosted) {
+        // The text is written before the frame's countdown tick: it may be a second behind.
+        const int left = earning["remainingTime"].get<int>();
+        EXPECT_GT(left, 100);
+        const auto clock = [](int t) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%02d:%02d", t / 60, t % 60);
+            return std::string(text);
+        };
+        const std::string shown = Text(dump, kEarningTimer);
+        EXPECT_TRUE(shown == clock(left) || shown == clock(left + 1)) << shown << " for " << left << " s";
+    }
 }
 
 double Coins(const nlohmann::json& dump) {
@@ -125,6 +148,87 @@ TEST(EconomyScenario, ATycoonUpgradeIsBoughtByGivingUpPlanes) {
     EXPECT_EQ(Text(dump, card + "RightPart/Quantity"), "0 /3");
     EXPECT_EQ(Text(dump, card + "Level"), "2");
     EXPECT_EQ(run.Saved(ENUM_prefsKeys::AllPlanesSpeedBoosterCurrentLevel), "1");
+}
+
+// A warp prize's page names the coins its hours pay at the income of that moment; the other
+// prizes' pages name no amount. The draw is seeded: new seeds are played until one draws a warp.
+TEST(EconomyScenario, AWarpPrizePageNamesItsCoins) {
+    const std::map<int, std::pair<std::string, double>> warps = {{0, {"x4h", 4}}, {65, {"x1 day", 24}}};
+    std::string drawn;
+    bool warpSeen = false;
+    for (int seed = 1; seed <= 150 && !warpSeen; ++seed) {
+        scenario::ScenarioRun run;
+        run.SetSeed(std::to_string(seed));
+        run.Seed(kRacer);
+        const auto played = run.Play(14.5,
+                                     "8 tap Canvas/HudButtons/LuckySpinButton\n"
+                                     "9 tap Canvas/FullPages/LuckySpinWindow/Box/SpinByDiamond\n");
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json page = run.Dump();
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_TRUE(Shown(page, "Canvas/CongratulationPage"));
+        const std::string text = Text(page, "Canvas/CongratulationPage/Picture/BonusText");
+        const int prize = State(page, "LuckySpinMechanism")["lastPrize"].get<int>();
+        drawn += std::to_string(prize) + " ";
+        const auto warp = warps.find(prize);
+        if (warp == warps.end()) {
+            EXPECT_EQ(text.find(" = "), std::string::npos) << text;
+            continue;
+        }
+        warpSeen = true;
+        const double income = State(page, "RacePathManager")["incomePerSec"].get<double>();
+        ASSERT_GT(income, 0);
+        EXPECT_EQ(text, warp->second.first + " = " +
+                            CommonFunctions::GetShowableCoinWithUnit(income * warp->second.second * 3600));
+    }
+    EXPECT_TRUE(warpSeen) << "prizes drawn: " << drawn;
+}
+
+// A warp the diamonds do not cover takes nothing and says so; the diamond shop opens over the
+// warps' window.
+TEST(EconomyScenario, AWarpTheDiamondsDoNotCoverSaysWhy) {
+    scenario::ScenarioRun run;
+    scenario::ReturningPlayer player = kRacer;
+    player.diamonds = "18";
+    run.Seed(player);
+    const auto played = run.Play(10, scenario::ScriptText("warp_four_hours.txt"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    EXPECT_EQ(State(dump, "DiamondManager")["quantity"], 18);
+    EXPECT_TRUE(Shown(dump, "Canvas/WarningMsg"));
+    EXPECT_EQ(Text(dump, "Canvas/WarningMsg/Message"), "Not enough diamonds!");
+    EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage"));
+    ASSERT_TRUE(Shown(dump, "Canvas/FullPages/DiamondShopWindow"));
+    std::vector<std::string> order;
+    for (const nlohmann::json& page : scenario::FindNode(dump, "Canvas/FullPages")->at("children"))
+        if (page.value("activeInHierarchy", false)) order.push_back(page.value("name", ""));
+    EXPECT_EQ(order, (std::vector<std::string>{"BoostsWindow", "DiamondShopWindow"})) << "the shop is on top";
+}
+
+// Tycoon percentages are single-precision products shown to seven digits: no float noise.
+TEST(EconomyScenario, TycoonCardsShowTheirPercentagesWithoutNoise) {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 16, .lastFreeCar = 14, .cars = R"({"1":13})"});
+    run.SeedValues({{ToString(ENUM_prefsKeys::AllPlanesSpeedBoosterCurrentLevel), "20"},
+                    {ToString(ENUM_prefsKeys::ExchangeRateBoosterCurrentLevel), "25"},
+                    {ToString(ENUM_prefsKeys::offlineEarningBoosterCurrentLevel), "25"}});
+    const auto played =
+        run.Play(10, "8 tap Canvas/ShopButton\n9 tap Canvas/FullPages/ShopWindow/Box/Tabs/Boosters\n");
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json dump = run.Dump();
+    const std::string cards = "Canvas/FullPages/ShopWindow/Box/BoostShop/";
+    const struct {
+        const char* card;
+        const char* previous;
+        const char* next;
+    } shown[] = {{"AllPlanesSpeed", "33 %", "34.65 %"},
+                 {"ExchangeRate", "68.75 %", "71.5 %"},
+                 {"OfflineEarning", "35 %", "36.4 %"}};
+    for (const auto& card : shown) {
+        SCOPED_TRACE(card.card);
+        EXPECT_EQ(Text(dump, cards + card.card + "/Previous"), card.previous);
+        EXPECT_EQ(Text(dump, cards + card.card + "/Next"), card.next);
+    }
 }
 
 // The 4-hour warp takes 45 diamonds and its page pays four hours of the income at once.

@@ -359,6 +359,8 @@ TEST_F(EventScenarioTest, TheEventTutorialEndsAtItsFirstPurchaseAndTheQuickBuyWa
              EXPECT_EQ(Text(dump, "Canvas/CurrentCarButton/Price"), "535");
              EXPECT_DOUBLE_EQ(state["CoinManager"]["quantity"].get<double>(), 1500)
                  << "500 for the tutorial's purchase, nothing for the press";
+             EXPECT_EQ(Text(dump, "Canvas/WarningMsg/Message"), "Merge up to level 3 to start buying here")
+                 << "the press says why it buys nothing";
              EXPECT_EQ(state["CarRepository"]["beingBoughtQuantity"][0], 1);
          }},
     };

@@ -56,6 +56,16 @@ void SeedGameServer(const std::filesystem::path& dataDir) {
     server.SeedRecord(NakamaController::kAllTimeBoard, "broken", 3, 1000, "not json");
 }
 
+// 120 rivals just above the player's 45 million coins on the all-time board, 1,000 coins apart:
+// a racing player climbs past them minute by minute.
+void SeedCloseRivals(const std::filesystem::path& dataDir) {
+    test::TestWorld clock(scenario::ScenarioRun::kStart);
+    platform::LocalGameServer server(dataDir / platform::LocalGameServer::kFileName);
+    for (int i = 0; i < 120; ++i)
+        server.SeedRecord(NakamaController::kAllTimeBoard, "rival-" + std::to_string(i), 3, 45001 + i,
+                          Meta("Rival" + std::to_string(i), i % 8 + 1));
+}
+
 // 120 rivals above the player's 45 million coins on the all-time board, and one below.
 void SeedCrowdedBoard(const std::filesystem::path& dataDir) {
     test::TestWorld clock(scenario::ScenarioRun::kStart);
@@ -71,6 +81,8 @@ class LeaderboardScenarioTest : public ::testing::Test {
     std::unique_ptr<scenario::ScenarioRun> run;
     std::function<void(const std::filesystem::path&)> seedServer = SeedGameServer;
     std::vector<std::pair<std::string, std::string>> moreValues;
+    // Changes a test makes to the returning player before the folder is seeded.
+    std::function<void(scenario::ReturningPlayer&)> adjustPlayer;
     test::LoopbackHttpServer api{[](httplib::Server& server) {
         server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_content("ok", "text/plain");
@@ -83,6 +95,7 @@ class LeaderboardScenarioTest : public ::testing::Test {
         scenario::ReturningPlayer player;
         player.levelIndex = 7;
         player.lastFreeCar = 20;
+        if (adjustPlayer) adjustPlayer(player);
         run->Seed(player);
         // 45 million coins earned in all, 450,000 this week and 5.5 million this month.
         run->SeedValues({{"ZeroTotalCoin", "1"},
@@ -221,6 +234,39 @@ TEST_F(LeaderboardScenarioTest, BelowTheTopHundredThePinnedRowCarriesTheRankAndT
     EXPECT_EQ(dump["state"]["CareerHudManager"].value("rank", ""), "121")
         << "the career page hears the rank too";
     EXPECT_EQ(run->Saved(ENUM_prefsKeys::LeaderboardMyRank), "121");
+}
+
+// A racing player at level index 10 climbs past rivals between two rank checks: the second check
+// (120 s after the first, which only sets the baseline) finds a clear climb and opens the rank-up
+// congratulation, whose "Checkout" opens the player's rank list.
+TEST_F(LeaderboardScenarioTest, AClearClimbIsCongratulatedAndItsCheckoutOpensTheRankList) {
+    seedServer = SeedCloseRivals;
+    adjustPlayer = [](scenario::ReturningPlayer& player) {
+        player.levelIndex = 10;
+        // A level-10 plane earns some hundreds of coins a second: the first check finds the
+        // player among the rivals, the second well above the baseline.
+        player.cars = R"({"1":10})";
+        player.racing = R"({"1":true})";
+    };
+    const std::string page = "Canvas/CongratulationPage";
+    const std::string script = "150 tap " + page + "/ConfirmButton\n";
+    nlohmann::json dump = Play(149, script);
+    ASSERT_TRUE(Shown(dump, page)) << "no rank-up page by 149 s; rank "
+                                   << run->Saved(ENUM_prefsKeys::LeaderboardMyRank);
+    EXPECT_EQ(scenario::Field(dump, page + "/Picture/BonusText", "text"), "Huge Rank Increase");
+    EXPECT_EQ(scenario::Field(dump, page + "/ConfirmButton/Text", "text"), "Checkout");
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::PlayerRankCheckOld), run->Saved(ENUM_prefsKeys::LeaderboardMyRank));
+
+    dump = Play(153, script);
+    EXPECT_FALSE(Shown(dump, page));
+    EXPECT_TRUE(Shown(dump, "Canvas/FullPages/LeaderboardCombine"));
+    // The list itself is the one loaded at start, drawn again from memory; the summary row
+    // carries the new rank.
+    const nlohmann::json& board = dump["state"]["LeaderBoardHudManager"];
+    size_t yours = 0;
+    for (const auto& row : board["listRows"]) yours += row["isYou"].get<bool>();
+    EXPECT_EQ(yours, 1u);
+    EXPECT_EQ(board["youRank"], run->Saved(ENUM_prefsKeys::LeaderboardMyRank));
 }
 
 }  // namespace

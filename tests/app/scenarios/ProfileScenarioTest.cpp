@@ -186,4 +186,21 @@ TEST_F(OnlineProfileTest, TheLocationNameAndPickedFlagReachTheApiAndTheLeaderboa
     EXPECT_FALSE(Sent("/api/user/avatar").empty());
 }
 
+// A rename shows on the player's own leaderboard row at once: the list loaded at start, before the
+// rename, is drawn again from memory with its old record, and the own row is still the teal "You"
+// found by the player's id.
+TEST_F(OnlineProfileTest, ARenameKeepsTheOwnLeaderboardRowAtOnce) {
+    const std::string script = std::string("7 tap Canvas/HudButtons/ProfileButton\n") + "8 tap " + kProfile +
+                               "Name\n" + "9 type Canvas/HalfPages/ChangeUsername/Box/Field Ace42\n" +
+                               "10 tap Canvas/HalfPages/ChangeUsername/Box/Continue\n" + "12 tap " +
+                               kProfile + "Close\n" + "14 tap Canvas/HudButtons/RankButton\n";
+    const nlohmann::json dump = Play(17, script);
+    EXPECT_EQ(dump["state"]["UserManager"]["userName"], "Ace42");
+    ASSERT_TRUE(Shown(dump, "Canvas/FullPages/LeaderboardCombine"));
+    std::vector<std::string> yours;
+    for (const auto& row : dump["state"]["LeaderBoardHudManager"]["listRows"])
+        if (row["isYou"].get<bool>()) yours.push_back(row.value("name", ""));
+    EXPECT_EQ(yours, std::vector<std::string>{"You"});
+}
+
 }  // namespace

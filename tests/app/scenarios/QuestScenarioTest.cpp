@@ -62,6 +62,9 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
         SeedReturningPlayer(run);
         auto played = run.Play(9.5, script);
         ASSERT_EQ(played.exitCode, 0) << played.err;
+        // The fill's own diagnostics go through the development log, which is off.
+        for (const std::string* output : {&played.out, &played.err})
+            EXPECT_EQ(output->find("Daily coming here"), std::string::npos) << *output;
         const nlohmann::json dump = run.Dump();
         ASSERT_TRUE(Shown(dump, kWindow));
         EXPECT_TRUE(Shown(dump, kBadge)) << "the merge made the merge quest ready";

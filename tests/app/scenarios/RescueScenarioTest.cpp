@@ -16,7 +16,7 @@ const nlohmann::json& Entry(const nlohmann::json& dump) {
 TEST(RescueScenarioTest, BelowTheUnlockLevelTheButtonOnlyNamesTheLevelItOpensAt) {
     scenario::ScenarioRun run;
     run.Seed({.levelIndex = 11, .lastFreeCar = 12, .cars = R"({"1":5})"});
-    auto played = run.Play(8, "7 tap Canvas/HudButtons/RescueButton\n");
+    auto played = run.Play(8, "7 tap Canvas/HudOfferButtons/RescueButton\n");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
     const nlohmann::json dump = run.Dump();
@@ -35,7 +35,7 @@ TEST(RescueScenarioTest, TheLiveButtonEntersAndTheExitRebuildsTheMainGameAsItWas
     const scenario::ReturningPlayer player{
         .levelIndex = 12, .lastFreeCar = 12, .coins = "54321", .diamonds = "7", .cars = R"({"1":5,"2":3})"};
     const scenario::Board board{{1, 5}, {2, 3}};
-    const std::string enter = "7 tap Canvas/HudButtons/RescueButton\n";
+    const std::string enter = "7 tap Canvas/HudOfferButtons/RescueButton\n";
     {
         SCOPED_TRACE("inside, 42 s after the tap");
         scenario::ScenarioRun run;

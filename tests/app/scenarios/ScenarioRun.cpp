@@ -144,7 +144,7 @@ std::vector<std::string> ScenarioRun::Arguments(double seconds, const std::strin
     time << seconds;
     // A fixed seed: a scenario draws the same prizes and boxes each run.
     return {"--headless",       "--offline", "--seconds", time.str(), "--data-dir",
-            dataDir().string(), "--now",     now,         "--seed",   kSeed};
+            dataDir().string(), "--now",     now,         "--seed",   seed_.empty() ? kSeed : seed_};
 }
 
 test::ProcessResult ScenarioRun::Play(double seconds, const std::string& script, const std::string& now,

@@ -68,6 +68,8 @@ class ScenarioRun {
     // after `wallSeconds` of wall time unless it ended before; the exit status (137 when killed).
     int PlayKilledAfter(double wallSeconds, double seconds, const std::string& now,
                         const std::string& script = "") const;
+    // The seed of the runs' draws, in place of the scenarios' fixed one.
+    void SetSeed(std::string seed) { seed_ = std::move(seed); }
     // The dump of the last Play.
     nlohmann::json Dump() const;
     // A saved value read back with the game's own stores, or "<absent>".
@@ -79,6 +81,7 @@ class ScenarioRun {
   private:
     std::vector<std::string> Arguments(double seconds, const std::string& now) const;
     test::TempDir dir_;
+    std::string seed_;
 };
 
 // A moment of a scripted walk: the script played up to `seconds`, and what the steps done by

@@ -63,6 +63,8 @@ class NetworkedRun {
     }
     nlohmann::json Dump() const { return ReadJson(dir.path() / "s.json"); }
     nlohmann::json Notifications() const { return ReadJson(dir.path() / "data" / "notifications.json"); }
+    // A fresh install again, at the same place: the fallback player name is the installation's.
+    void Wipe() const { std::filesystem::remove_all(dir.path() / "data"); }
 };
 
 class NetworkScenarioTest : public ::testing::Test {
@@ -110,14 +112,16 @@ TEST_F(NetworkScenarioTest, TheHubsStartKeepsTheVisitAndTheQuitSchedulesTheComeB
 // Game time waits for the wall clock while an answer is outstanding, so the answers land in the
 // same frames whatever the machine's speed: the same inputs give the same dump.
 TEST_F(NetworkScenarioTest, TwoRunsWithTheServersEndInTheSameState) {
-    NetworkedRun first, second;
-    ASSERT_EQ(first.Play(8, api.port(), timeServer.port()).exitCode, 0);
-    ASSERT_EQ(second.Play(8, api.port(), timeServer.port()).exitCode, 0);
-    const nlohmann::json a = first.Dump(), b = second.Dump();
+    NetworkedRun run;
+    ASSERT_EQ(run.Play(8, api.port(), timeServer.port()).exitCode, 0);
+    const nlohmann::json a = run.Dump(), firstNotifications = run.Notifications();
+    run.Wipe();
+    ASSERT_EQ(run.Play(8, api.port(), timeServer.port()).exitCode, 0);
+    const nlohmann::json b = run.Dump();
     ASSERT_EQ(a["state"]["WebRequest"]["gotTime"], true);
     EXPECT_EQ(a["state"], b["state"]);
     EXPECT_EQ(a["tree"], b["tree"]);
-    EXPECT_EQ(first.Notifications(), second.Notifications());
+    EXPECT_EQ(firstNotifications, run.Notifications());
 }
 
 // A silent time server costs the start-up nothing: frames go on, the exchange gives up after its
@@ -133,12 +137,14 @@ TEST(SilentTimeServerScenarioTest, StartUpGoesOnAndTwoRunsAgree) {
             reply.set_content("ok", "text/plain");
         });
     });
-    NetworkedRun first, second;
+    NetworkedRun run;
     const auto began = std::chrono::steady_clock::now();
-    ASSERT_EQ(first.Play(6, api.port(), silent.port()).exitCode, 0);
+    ASSERT_EQ(run.Play(6, api.port(), silent.port()).exitCode, 0);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    ASSERT_EQ(second.Play(6, api.port(), silent.port()).exitCode, 0);
-    const nlohmann::json a = first.Dump(), b = second.Dump();
+    const nlohmann::json a = run.Dump();
+    run.Wipe();
+    ASSERT_EQ(run.Play(6, api.port(), silent.port()).exitCode, 0);
+    const nlohmann::json b = run.Dump();
     EXPECT_EQ(a["scene"], "mainScene") << "the scene switch did not wait for the time server";
     EXPECT_EQ(a["state"]["WebRequest"]["gotTime"], false);
     EXPECT_EQ(a["state"]["TimeManager"]["LastPlayerVisit"], "-1") << "no visit without network time";

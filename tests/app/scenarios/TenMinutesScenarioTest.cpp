@@ -30,9 +30,9 @@ TEST(TenMinutesScenarioTest, ANewPlayerReachesTheBoardsFeaturesAndTheirStateIsRe
     // Every coin income fed the delivery fund; the free upgrade knows the highest buyable level.
     EXPECT_GT(state["FreeDeliveryManager"]["deliveryCoin"].get<double>(), 0);
     EXPECT_EQ(state["FreeUpgradeManager"]["rows"], 4);
-    // The video vehicle button offers a level; offline its press asked for no video.
-    EXPECT_GT(state["VideoCarButtonController"]["carIndex"].get<int>(), 0);
-    EXPECT_TRUE(Shown(dump, "Canvas/VideoCarButton"));
+    // The video vehicle button comes with the tutorial's progress at the next start (or with a
+    // step at level 5): hidden in this first session at level 2.
+    EXPECT_FALSE(Shown(dump, "Canvas/VideoCarButton"));
     EXPECT_TRUE(state.contains("VideoVariablesContainer"));
     // The booster icons are on the board and the popup closed after its 3 s.
     EXPECT_TRUE(Shown(dump, "Canvas/SpeedBoostIcon"));
@@ -42,6 +42,13 @@ TEST(TenMinutesScenarioTest, ANewPlayerReachesTheBoardsFeaturesAndTheirStateIsRe
     EXPECT_EQ(state["SpeedRewardManager"]["items"].size(), 3u);
     // An idle player was shown hints.
     EXPECT_GT(state["InGameTutorial"]["hintsShown"].get<int>(), 0);
+
+    // Back the next day: past the speed tour the video vehicle button shows and offers a level.
+    auto again = run.Play(8, "", "2026-03-02T10:00:00Z");
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const nlohmann::json next = run.Dump();
+    EXPECT_TRUE(Shown(next, "Canvas/VideoCarButton"));
+    EXPECT_GT(next["state"]["VideoCarButtonController"]["carIndex"].get<int>(), 0);
 }
 
 }  // namespace

@@ -25,7 +25,6 @@ int Step(const nlohmann::json& dump) {
     return dump["state"]["TutorialManager"].value("currentTutorialId", 0);
 }
 
-
 // Level 10's tour: the gold exchange is not in the game yet, so its text and its three pointers
 // pass; the shop tour points at the shop button, the upgrades tab and the shop's close, and each
 // tap does what the control does. The earning-upgrade item is not built yet and its step passes.
@@ -135,6 +134,45 @@ TEST(TutorialShopTourTest, TheBoostersTourOpensTheShopOnItsBoostersTab) {
         auto played = run.Play(at.seconds, script);
         ASSERT_EQ(played.exitCode, 0) << played.err;
         at.expect(run.Dump());
+    }
+}
+
+// A player past level index 17 whose boosters were never explained: the first open of the shop's
+// boosters tab gives the explanation once, in the guide's words of the boosters' step, and the
+// tutorial stays where it was when the panel closes; the next open says nothing.
+TEST(TutorialShopTourTest, TheBoostersTabExplainsItselfAtItsFirstOpen) {
+    const std::string script =
+        "8 tap Canvas/ShopButton\n"
+        "9 tap Canvas/FullPages/ShopWindow/Box/Tabs/Boosters\n"
+        "11 tap Canvas/Tutorial/DriverPack\n"
+        "13 tap Canvas/FullPages/ShopWindow/Box/Tabs/Planes\n"
+        "14 tap Canvas/FullPages/ShopWindow/Box/Tabs/Boosters\n";
+    const std::vector<Checkpoint> opens = {
+        {10, "the first open of the boosters tab",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/ShopWindow/Box/BoostShop"));
+             ASSERT_TRUE(Shown(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_EQ(Text(dump, "Canvas/Tutorial/DriverPack/JustinBox/JustinText"),
+                       "Boosters are open! Use them to earn even faster.");
+             EXPECT_TRUE(dump["state"]["TourElementHandler"].value("unlockedItemState", false));
+         }},
+        {15, "the panel closed and the tab opened again",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/ShopWindow/Box/BoostShop"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack")) << "explained once";
+             EXPECT_EQ(Step(dump), 44) << "the finished tutorial did not move";
+         }},
+    };
+    for (const Checkpoint& at : opens) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 17, .lastFreeCar = 20, .cars = R"({"1":16,"2":15})"});
+        run.SeedValues({{ToString(ENUM_prefsKeys::boosterTutorialState), "1"}});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        at.expect(run.Dump());
+        EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+        EXPECT_EQ(run.Saved(ENUM_prefsKeys::boosterTutorialState), "0");
     }
 }
 

@@ -216,6 +216,9 @@ TEST(TutorialWalkTest, TheQuestStepRevealsTheQuestButtonThatOpensTheQuestWindow)
              const std::string page = "Canvas/HalfPages/UnlockTourItemWindow/Box";
              ASSERT_TRUE(Shown(dump, page));
              EXPECT_EQ(scenario::FindNode(dump, page + "/Title")->value("text", ""), "QUEST UNLOCKED!");
+             EXPECT_EQ(scenario::FindNode(dump, page + "/Body")->value("text", ""),
+                       "Quests are open! Finish them for extra rewards.")
+                 << "the popup says the step's words";
              EXPECT_EQ(scenario::FindNode(dump, page + "/Icon")->value("sprite", ""), "hud_quest")
                  << "the page shows the quest button's picture";
              EXPECT_TRUE(Shown(dump, "Canvas/HudButtons/QuestButton"));
@@ -266,6 +269,11 @@ TEST(TutorialWalkTest, LevelSixSpeaksOfDailyRewardsAndPointsAtTheDailyButton) {
              EXPECT_TRUE(tour.value("pointing", false));
              EXPECT_EQ(tour.value("overControl", ""), "DailyButton");
              EXPECT_FALSE(Shown(dump, "Canvas/FullPages/DailyRewardsWindow"));
+             // The pointer says what to do, and the step may be skipped.
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/StepHint"));
+             EXPECT_EQ(scenario::Field(dump, "Canvas/Tutorial/StepHint/HintText", "text"),
+                       dump["state"]["TutorialManager"].value("description", "<none>"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/SkipButton"));
          }},
         {16, "the tap opened the daily page (step 24 done)",
          [](const nlohmann::json& dump) {
@@ -315,6 +323,9 @@ TEST(TutorialWalkTest, LevelSevenPointsAtTheRankControlAndOpensTheLeaderboard) {
              EXPECT_EQ(Step(dump), 27) << "the showroom's step waits for level 8";
              EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack"));
              EXPECT_FALSE(dump["state"]["TutorialManager"].value("lockObject", true));
+             // The rank step's tap counts for the leaderboard tour: no second, wordless pointer.
+             EXPECT_FALSE(dump["state"]["TourElementHandler"].value("pointing", true));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
          }},
     };
     for (const Checkpoint& at : walk) {
@@ -361,7 +372,7 @@ TEST(TutorialWalkTest, LevelTwelveAnnouncesTheRescueGameAndItsGuidedTapEntersIt)
              EXPECT_EQ(dump["state"]["TourElementHandler"].value("tutorialId", 0), 44);
              EXPECT_EQ(dump["state"]["MiniSave"].value("MiniGameUnlockGame", 0), 1);
              EXPECT_TRUE(dump["state"]["MiniGameManager"].value("showNextMini", false));
-             EXPECT_TRUE(Shown(dump, "Canvas/HudButtons/RescueButton/NewTag"));
+             EXPECT_TRUE(Shown(dump, "Canvas/HudOfferButtons/RescueButton/NewTag"));
          }},
         {18, "the pointer on the rescue button",
          [](const nlohmann::json& dump) {
@@ -376,8 +387,10 @@ TEST(TutorialWalkTest, LevelTwelveAnnouncesTheRescueGameAndItsGuidedTapEntersIt)
              EXPECT_EQ(dump["state"]["Parking"].value("state", ""), "Running");
              EXPECT_TRUE(Shown(dump, "MiniGame"));
              EXPECT_FALSE(Shown(dump, "Playfield"));
-             EXPECT_FALSE(Shown(dump, "Canvas/HudButtons/RescueButton/NewTag")) << "entered: the badge goes";
+             EXPECT_FALSE(Shown(dump, "Canvas/HudOfferButtons/RescueButton/NewTag"))
+                 << "entered: the badge goes";
              EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial")) << "nothing of the guide over the rescue game";
          }},
     };
     for (const Checkpoint& at : walk) {

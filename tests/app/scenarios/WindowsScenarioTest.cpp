@@ -19,7 +19,8 @@ TEST(WindowsScenarioTest, EveryHudWindowOpensFromItsButtonAndClosesThroughTheHub
     for (const char* screen : {"1080x1920", "1536x2048"}) {
         SCOPED_TRACE(screen);
         scenario::ScenarioRun run;
-        run.Seed({.lastFreeCar = 1, .coins = "20000"});
+        // Level index 5: the daily reward's button is on the HUD from there.
+        run.Seed({.levelIndex = 5, .lastFreeCar = 1, .coins = "20000"});
         auto played = run.Play(32, scenario::ScriptText("every_window.txt"), scenario::ScenarioRun::kStart,
                                {"--screen", screen});
         ASSERT_EQ(played.exitCode, 0) << played.err;

@@ -538,9 +538,10 @@ const std::vector<Lookup>& Lookups() {
         {"HalfPages/SpeedXTwoWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         {"ExitWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
-        {"HudButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
-        {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudButtons"); }},
-        {"NewTag", [] { return engine::GameObject::Find("/Canvas/HudButtons")->FindChild("RescueButton"); }},
+        {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"NewTag",
+         [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("RescueButton"); }},
         {"GameOverPopUp",
          [] {
              auto* windows = engine::GameObject::FindObjectOfType<PopUps>(true);
@@ -712,6 +713,7 @@ const std::vector<Control>& Controls() {
         {15, 0, {}},
         {17, 42, [] { OpenShopAtLevel(16); }},
         {18, 24, {}},
+        {19, 27, {}},
     };
     return all;
 }
@@ -723,7 +725,6 @@ const std::map<int, std::string>& AbsentControls() {
         {8, "the gold exchange page is not built yet"},
         {11, "filled at run time from the other shops' earning items, not built yet"},
         {16, "not read by any step"},
-        {19, "the showroom is not built yet"},
         {20, "not read by any step"},
         {21, "the story quiz mini-game is not built yet"},
     };
@@ -918,6 +919,11 @@ TEST_F(MainSceneSweepTest, TheGiftFeaturesReachTheirSceneParts) {
                              bool(offer->speedSlider), bool(offer->EarningsSlider), bool(offer->animator)})
         EXPECT_TRUE(wired);
 
+    // The video vehicle button comes with the tutorial: hidden for a new player, it wakes once shown.
+    ASSERT_TRUE(TutorialElementPosition::ins->VideoButton);
+    EXPECT_FALSE(TutorialElementPosition::ins->VideoButton->activeSelf());
+    TutorialElementPosition::ins->VideoButton->SetActive(true);
+    world.Frames(1);
     ASSERT_NE(VideoCarButtonController::ins, nullptr);
     engine::GameObject& button = VideoCarButtonController::ins->gameObject();
     const auto* animator = button.GetComponent<engine::Animator>();

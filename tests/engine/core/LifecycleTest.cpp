@@ -12,6 +12,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
 #include "support/Recorder.h"
 #include "support/TestWorld.h"
 
@@ -761,6 +762,39 @@ TEST(Lifecycle, AComponentLeavesTheUpdatePassAndComesBackInItsPlace) {
     c->gameObject().SetActive(true);
     world.Frames(1);
     EXPECT_EQ(log, (CallLog{"a", "b", "a", "b", "c"}));
+}
+
+// Start-up hooks save what they set, each on its own; the wakes of one build and the starts of
+// one frame reach the disk in one commit, with every value written.
+class SavingHook : public Component {
+  public:
+    std::string key;
+    void Awake() override { Write("awake"); }
+    void Start() override { Write("start"); }
+
+  private:
+    void Write(const std::string& hook) {
+        engine::Preferences::SetString(key + "." + hook, "1");
+        engine::Preferences::Save();
+    }
+};
+
+TEST(Lifecycle, TheWakesOfABuildAndTheStartsOfAFrameCommitOnce) {
+    test::TestWorld world;
+    engine::Preferences::Open(world.dataDir());
+    auto commits = [] { return engine::Preferences::Store().commitCount(); };
+    world.runtime().BeginBuild();
+    for (const char* name : {"a", "b", "c"}) world.Object(name)->AddComponent<SavingHook>()->key = name;
+    world.runtime().EndBuild();
+    EXPECT_EQ(commits(), 1u) << "three wakes";
+    world.Frames(1);
+    EXPECT_EQ(commits(), 2u) << "three starts";
+    world.Frames(1);
+    EXPECT_EQ(commits(), 2u) << "no start left";
+    engine::Preferences::Open(world.dataDir());
+    for (const char* name : {"a", "b", "c"})
+        for (const char* hook : {".awake", ".start"})
+            EXPECT_EQ(engine::Preferences::GetString(std::string(name) + hook), "1") << name << hook;
 }
 
 }  // namespace
