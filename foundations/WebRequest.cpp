@@ -185,21 +185,20 @@ engine::Routine WebRequest::CheckInternet(StatusCallback connectionStatus, bool 
         Report(connectionStatus, true);
         co_return;
     }
-    struct Probe {
-        bool done = false;
-        bool online = false;
-    };
-    auto probe = std::make_shared<Probe>();
-    engine::net::HttpRequest head;
-    head.method = engine::net::HttpMethod::Head;
-    head.url = connectionCheckUrl;
-    head.timeout = std::chrono::seconds(std::max(0, connectionCheckTimeout));
-    http_->Send(std::move(head), [probe](const engine::net::HttpResponse& r) {
-        probe->online = r.ok() && r.status == 200;
-        probe->done = true;
-    });
+    std::shared_ptr<ConnectivityProbe> probe = probeInFlight_;
+    if (!probe || probe->done) {
+        probe = probeInFlight_ = std::make_shared<ConnectivityProbe>();
+        engine::net::HttpRequest head;
+        head.method = engine::net::HttpMethod::Head;
+        head.url = connectionCheckUrl;
+        head.timeout = std::chrono::seconds(std::max(0, connectionCheckTimeout));
+        http_->Send(std::move(head), [probe](const engine::net::HttpResponse& r) {
+            probe->online = r.ok() && r.status == 200;
+            probe->done = true;
+        });
+    }
     // The transfer's own time-out bounds this wait; an early answer ends it early.
-    const Probe* answer = probe.get();
+    const ConnectivityProbe* answer = probe.get();
     co_await engine::WaitUntil([answer] { return answer->done; });
     _lastInternetConnectivityCheckResult = probe->online;
     if (probe->online) _lastInternetConnectivityCheckTime = engine::Time::time;

@@ -126,5 +126,11 @@ class WebRequest : public engine::Component, public engine::StateSource {
     std::unique_ptr<engine::net::HttpClient> http_;
     // A time exchange is under way; a second fetch waits for its outcome instead of asking again.
     bool exchangeInFlight_ = false;
+    // The connectivity probe under way: callers that ask meanwhile share its answer.
+    struct ConnectivityProbe {
+        bool done = false;
+        bool online = false;
+    };
+    std::shared_ptr<ConnectivityProbe> probeInFlight_;
     engine::Runtime* runtime_ = nullptr;
 };

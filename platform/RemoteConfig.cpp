@@ -33,6 +33,10 @@ std::filesystem::path LocalRemoteConfig::FilePath() {
     return engine::Application::persistentDataPath() / kFileName;
 }
 
+void LocalRemoteConfig::SetDefaults(const Values& defaults) {
+    for (const auto& [key, value] : defaults) defaults_[key] = value;
+}
+
 // The file is the service's answer, so every fetch reads it again whatever the cache age.
 bool LocalRemoteConfig::Fetch(double /*cacheAgeSeconds*/) {
     const std::filesystem::path path = FilePath();

@@ -15,6 +15,7 @@ class RemoteConfig {
     using Values = std::map<std::string, std::string>;
 
     virtual ~RemoteConfig() = default;
+    // Adds the defaults by key: each owner gives its own, a later one replacing only its keys.
     virtual void SetDefaults(const Values& defaults) = 0;
     // Takes the remote values unless the last fetch is younger than cacheAgeSeconds; false
     // when they could not be had (the values fetched before stay).
@@ -35,7 +36,7 @@ class LocalRemoteConfig final : public RemoteConfig {
   public:
     static constexpr const char* kFileName = "remote_config.json";
 
-    void SetDefaults(const Values& defaults) override { defaults_ = defaults; }
+    void SetDefaults(const Values& defaults) override;
     bool Fetch(double cacheAgeSeconds) override;
     void Activate() override { active_ = fetched_; }
     std::string GetString(const std::string& key) const override;

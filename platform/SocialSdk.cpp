@@ -1,6 +1,9 @@
 #include "platform/SocialSdk.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Statics.h"
+#include "platform/Analytics.h"
 
 namespace platform {
 namespace {
@@ -27,6 +30,13 @@ void SocialSdk::ActivateApp() {
 
 int SocialSdk::activations() {
     return activationCount;
+}
+
+void SocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
+                            const Parameters& parameters) {
+    nlohmann::json fields = {{"parameters", parameters}};
+    if (valueToSum) fields["valueToSum"] = *valueToSum;
+    Analytics::Current().Record("social", name, std::move(fields));
 }
 
 }  // namespace platform

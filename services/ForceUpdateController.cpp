@@ -1,7 +1,11 @@
 #include "services/ForceUpdateController.h"
 
+#include <string>
+
+#include "engine/core/Application.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "platform/Links.h"
 
 namespace {
 engine::StaticReset reset([] {
@@ -16,4 +20,8 @@ void ForceUpdateController::Awake() {
 
 void ForceUpdateController::OnDestroy() {
     engine::ReleaseInstance(ins, this);
+}
+
+void ForceUpdateController::UpdateButton() {
+    platform::Links::Current().Open(std::string(kStoreLinkPrefix) + engine::Application::identifier);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Statics.h"
 #include "foundations/CommonFunctions.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
+#include "foundations/PrefsNumberText.h"
 #include "foundations/SavedAmount.h"
 #include "services/FirebaseAnalytics.h"
 #include "session/CoinManager.h"
@@ -43,14 +44,14 @@ void GoldManager::ShowBalance() {
 
 void GoldManager::Add(double amount) {
     quantity += amount;
-    FirebaseAnalytics::LogEvent("Gold", "Add", amount);
+    FirebaseAnalytics::LogEvent("Gold", "Add", PrefsNumberText::FormatDouble(amount));
     ShowBalance();
 }
 
 void GoldManager::Reduce(double amount) {
     if (quantity - amount < 0) return;
     quantity -= amount;
-    FirebaseAnalytics::LogEvent("Gold", "Reduce", amount);
+    FirebaseAnalytics::LogEvent("Gold", "Reduce", PrefsNumberText::FormatDouble(amount));
     ShowBalance();
 }
 

@@ -128,7 +128,8 @@ void OfflineEarningManager::StartVideoButtonCheck() {
 }
 
 engine::Routine OfflineEarningManager::VideoButtonCheck() {
-    while (!platform::Ads::Current().IsRewardedReady()) co_await engine::WaitForSeconds(kAdCheckSeconds);
+    while (!AppLovinAds::ins || !platform::Ads::Current().IsRewardedReady(AppLovinAds::ins->adUnitId1))
+        co_await engine::WaitForSeconds(kAdCheckSeconds);
     if (adsButton) adsButton->SetInteractable(true);
     SetShown(adsCheck, false);
 }

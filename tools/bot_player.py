@@ -64,6 +64,8 @@ NEW_VEHICLE_PAGE = "Canvas/FullPages/UnlockedCarPage/Box/Great"
 NEW_VEHICLE_PAGE_DELAY = 1.5
 OFFLINE_PAGE = "Canvas/FullPages/OfflineEarningPage/Panel/CloseButton"
 PAGE_BUTTONS = [
+    # A new player's first start asks for consent before anything else.
+    "ConsentCanvas/ConsentPage/Box/Accept",
     OFFLINE_PAGE,
     "Canvas/FullPages/LevelUpPage/Box/Collect",
     NEW_VEHICLE_PAGE,

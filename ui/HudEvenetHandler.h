@@ -124,6 +124,8 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Ref<engine::GameObject> restoreAccount;
     engine::Ref<engine::GameObject> AskForRecoveryWindow;
     engine::Ref<engine::GameObject> forceUpdateWindow;
+    // The HUD's remove-banner button; every banner hide of the ads service hides it.
+    engine::Ref<engine::GameObject> RemoveBannerAdButton;
     engine::Ref<engine::GameObject> exitWindow;
     engine::Ref<engine::GameObject> TimeWarningWindow;
     engine::Ref<engine::GameObject> LoginWarning;

@@ -267,7 +267,7 @@ engine::Routine TutorialManager::SetTutorialWindow() {
     shownStepId_ = step.id;
     SetBlockerVisible(true);
     SetBottomPanelActive(false);
-    FirebaseAnalytics::LogEvent("Game_tour", "Tour_id", static_cast<double>(step.id));
+    FirebaseAnalytics::LogEvent("Game_tour", "Tour_id", static_cast<int32_t>(step.id));
     co_await Present(step);
     AfterPresenting();
 }

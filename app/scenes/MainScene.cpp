@@ -1,6 +1,7 @@
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/CareerBuilder.h"
+#include "app/scenes/ConsentPageBuilder.h"
 #include "app/scenes/DailyRewardsBuilder.h"
 #include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
@@ -176,6 +177,8 @@ void BuildPlayingScene(ENUM_raceType race) {
     // Messages answer taps on windows and pages, so they are drawn over all of them.
     if (auto* hud = engine::GameObject::FindObjectOfType<GameHudController>(true); hud && hud->warningMsg)
         hud->warningMsg->SetAsLastSibling();
+    // Under the splash: the page waits for the player once the loading is over.
+    if (race == ENUM_raceType::central) BuildConsentPage(uikit::Canvas("ConsentCanvas", 90)->gameObject());
     // Above every other canvas: the page covers the game until the loading has finished.
     BuildSplash(uikit::Canvas("SplashCanvas", 100)->gameObject(), true);
     SessionBuilder::AddGameManager(*session);

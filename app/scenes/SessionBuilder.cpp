@@ -20,7 +20,6 @@
 #include "progression/DailyRewardsManager.h"
 #include "progression/QuestRepository.h"
 #include "services/AdsCounter.h"
-#include "services/AppLovinAds.h"
 #include "services/GameNotificationsManager.h"
 #include "services/LocalNotificationManager.h"
 #include "session/ChargeLuckyChanceManeger.h"
@@ -283,7 +282,6 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
                                {"The hangar misses you", "Today's reward is ready on the runway."},
                                {"Gift on the tarmac", "Tap to land today's daily reward."},
                                {"Keep your streak flying", "One claim a day moves you to the next prize."}};
-    scenekit::Own<AppLovinAds>(*managers, "AppLovinAds");
     scenekit::Own<AdsCounter>(*managers, "AdsCounter");
     scenekit::Own<CarDiscountRepository>(*managers, "CarDiscountRepository");
     scenekit::Own<BigSaleManager>(*managers, "BigSaleManager");

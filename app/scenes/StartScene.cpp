@@ -1,3 +1,4 @@
+#include "app/scenes/AdsOverlayBuilder.h"
 #include "app/scenes/DebugWindowBuilder.h"
 #include "app/scenes/NetworkServices.h"
 #include "app/scenes/SceneCatalog.h"
@@ -11,10 +12,35 @@
 #include "foundations/GameDataJsonHandler.h"
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "services/AppLovinAds.h"
+#include "services/ApssFlyerInitScript.h"
+#include "services/CrashlyticsInit.h"
+#include "services/FacebookInit.h"
+#include "services/FireBaseRemoteConfig.h"
+#include "services/ServicesSettings.h"
+#include "services/SessionController.h"
 #include "session/GameManager.h"
 #include "ui/HudEvenetHandler.h"
 
 namespace {
+
+// The analytics readiness check comes first: every other service reads its flag. The session
+// controller starts before the ads service, whose revenue records carry its id.
+void AddOutsideServices(engine::GameObject& services) {
+    engine::GameObject::Create("CrashlyticsInit", &services)->AddComponent<CrashlyticsInit>();
+    engine::GameObject::Create("FacebookInit")->AddComponent<FacebookInit>();
+    engine::GameObject::Create("SessionController", &services)->AddComponent<SessionController>();
+    const ServicesSettings& settings = ServicesSettings::Current();
+    auto* attribution =
+        engine::GameObject::Create("ApssFlyerInitScript", &services)->AddComponent<ApssFlyerInitScript>();
+    attribution->devKey = settings.attributionDevKey;
+    attribution->appID = settings.attributionAppId;
+    attribution->isDebug = false;
+    attribution->getConversionData = true;
+    engine::GameObject::Create("AppLovinAds", &services)->AddComponent<AppLovinAds>();
+    engine::GameObject::Create("FireBaseRemoteConfig", &services)->AddComponent<FireBaseRemoteConfig>();
+    BuildAdsOverlay();
+}
 
 // Services that live for the whole process. The developer switches wake first: the request
 // component picks its server addresses from them when it is created. The preferences come next:
@@ -32,6 +58,7 @@ void BuildServices() {
     engine::GameObject::Create("GameConfig", services)->AddComponent<GameConfig>();
     // Reads the launch link once the API client above exists; keeps itself across scene loads.
     engine::GameObject::Create("DeepLinkHandler")->AddComponent<DeepLinkHandler>();
+    AddOutsideServices(*services);
 }
 
 // An account switch's snapshot calls into managers of the main scene, whichever is loaded then.

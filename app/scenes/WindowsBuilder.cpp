@@ -20,7 +20,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "services/ForceUpdateController.h"
 #include "services/RateUsManager.h"
@@ -193,7 +192,6 @@ void BuildEffects(GameObject& root) {
 }
 
 void BuildServices(GameObject& root) {
-    Single<AppLovinAds>("AppLovinAds", &root);
     Single<RateUsManager>("RateUsManager", &root);
     Single<StoreManager>("StoreManager", &root);
     Single<IAP::BannerManager>("BannerManager", &root);
@@ -480,7 +478,7 @@ GameObject* UpdateWindow(GameObject& canvas) {
     GameObject* window = &dim->gameObject();
     GameObject* box =
         &uikit::Box(window, "Box", uikit::kCenter, {0, 0}, {900, 800}, uikit::kPanel)->gameObject();
-    uikit::Label(box, "Message", uikit::kCenter, {0, 40}, {800, 300}, "", 42);
+    uikit::Label(box, "Message", uikit::kCenter, {0, 100}, {800, 260}, "", 42);
     GameObject* header = &uikit::Rect(window, "Header", uikit::kCenter, {0, 320}, {900, 160})->gameObject();
     uikit::Rect(header, "Left", uikit::kCenter, {0, 0}, {0, 0});
     GameObject* strip =
@@ -488,8 +486,13 @@ GameObject* UpdateWindow(GameObject& canvas) {
     uikit::Rect(strip, "Left", uikit::kCenter, {0, 0}, {0, 0});
     uikit::Label(strip, "Title", uikit::kCenter, {0, 0}, {860, 140}, "", 60);
     auto* update = Single<ForceUpdateController>("ForceUpdateController", &canvas);
+    engine::Button* store =
+        uikit::ButtonBox(box, "Update", uikit::kBottom, {0, 200}, {420, 120}, "Update", uikit::kButton);
+    OnClick(store, [] {
+        if (ForceUpdateController::ins) ForceUpdateController::ins->UpdateButton();
+    });
     engine::Button* later =
-        uikit::ButtonBox(box, "Later", uikit::kBottom, {0, 60}, {360, 120}, "Later", uikit::kButton);
+        uikit::ButtonBox(box, "Later", uikit::kBottom, {0, 60}, {360, 120}, "Later", uikit::kClose);
     OnClick(later, [] { Hub()->CloseForceUpdateWindow(); });
     update->exitButton = &later->gameObject();
     later->gameObject().SetActive(false);

@@ -5,6 +5,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
 
+#ifndef HANGAR_VERSION
+#error "HANGAR_VERSION comes from the project version in CMakeLists.txt"
+#endif
+
 namespace engine {
 namespace {
 std::filesystem::path DefaultDataPath() {
@@ -19,12 +23,12 @@ std::filesystem::path dataPath = DefaultDataPath();
 StaticReset reset([] {
     Application::targetFrameRate = -1;
     Application::runInBackground = false;
-    Application::version = "1.0.0";
+    Application::version = HANGAR_VERSION;
 });
 }  // namespace
 
 int Application::targetFrameRate = -1;
-std::string Application::version = "1.0.0";
+std::string Application::version = HANGAR_VERSION;
 bool Application::runInBackground = false;
 
 const std::filesystem::path& Application::persistentDataPath() {

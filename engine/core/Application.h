@@ -14,7 +14,10 @@ class Application {
     static void Quit();
     // Defined in Application.cpp, next to their reset.
     static int targetFrameRate;
+    // The build's version, from the project version.
     static std::string version;
+    // The app's own package identifier, as its store page names it.
+    static constexpr const char* identifier = "com.hangar.idletycoon";
     static bool runInBackground;
 };
 

@@ -20,7 +20,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kStart = "2026-03-01T10:00:00Z";
+// What the game may hold; the address sanitizer's shadow memory and quarantine take about twice
+// as much again (a file read whole from /dev/zero reached gigabytes).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMaxResidentKb = 600 * 1024;
+#else
 constexpr long kMaxResidentKb = 200 * 1024;
+#endif
 
 enum class Kind { Device, Fifo, Link, Oversized };
 constexpr Kind kKinds[] = {Kind::Device, Kind::Fifo, Kind::Link, Kind::Oversized};

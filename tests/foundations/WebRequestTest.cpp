@@ -315,6 +315,22 @@ TEST_F(ConnectivityProbeTest, FailureIsNotReusedAndOfflineSendsNothing) {
     EXPECT_EQ(Probe(false), false) << "no server";
 }
 
+// Callers that ask while a probe is under way (the start asks twice in one frame) share its one
+// answer, so they never see the network in two states.
+TEST_F(ConnectivityProbeTest, CallersAskingMeanwhileShareTheProbeUnderWay) {
+    for (const int answer : {503, 200}) {
+        SCOPED_TRACE(answer);
+        status = answer;
+        heads = 0;
+        std::vector<bool> answers;
+        for (int caller = 0; caller < 3; ++caller)
+            web->StartCoroutine(web->CheckInternet([&](bool online) { answers.push_back(online); }, false));
+        ASSERT_TRUE(RunUntil([&] { return answers.size() == 3; }));
+        EXPECT_EQ(heads.load(), 1);
+        EXPECT_EQ(answers, std::vector<bool>(3, answer == 200));
+    }
+}
+
 TEST_F(WebRequestTest, StartUpTimesOutAfterEighteenSecondsUnlessLoadingFinished) {
     world->Frames(1);
     world->Advance(17.5);

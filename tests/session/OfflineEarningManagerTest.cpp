@@ -86,6 +86,8 @@ class OfflineEarningManagerTest : public ::testing::Test {
         page = GameHudManager::ins->offlineEarningManager.get();
         ASSERT_NE(page, nullptr);
         CoinManager::quantity = 0;
+        // The ads service starts and loads its first video.
+        world.Advance(0.1);
     }
 
     // What the offline clock does when it opens the page: show it, then fill it.

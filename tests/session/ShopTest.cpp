@@ -265,12 +265,13 @@ TEST_F(ShopTest, BuyingForAVideo) {
                           Case{"offline", true, false, false}}) {
         SCOPED_TRACE(c.name);
         test::TestWorld fresh;
-        test::SessionScene board(fresh, {4, false, false, {}});
-        ShopManager* manager = fresh.Object("Shop")->AddComponent<ShopManager>();
-        board.WaitForBoard();
+        // The network first: the scene's ads service starts on it.
         auto ads = std::make_shared<platform::LocalAds>();
         ads->fill = c.fill;
         platform::Ads::Install(ads);
+        test::SessionScene board(fresh, {4, false, false, {}});
+        ShopManager* manager = fresh.Object("Shop")->AddComponent<ShopManager>();
+        board.WaitForBoard();
         engine::GameObject* object = fresh.Object("Cell");
         object->AddComponent<engine::RectTransform>();
         ShopItemController::Build(*object);

@@ -25,7 +25,7 @@ TEST(BackKeyTest, NoMergeHappensBehindTheExitWindow) {
 // the step stays where it is.
 TEST(BackKeyTest, BackDuringATutorialStepOpensNoExitWindow) {
     scenario::ScenarioRun run;
-    auto played = run.Play(9, "7 back\n");
+    auto played = run.Play(9, "5 tap ConsentCanvas/ConsentPage/Box/Accept\n7 back\n");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
     EXPECT_FALSE(Shown(dump, "Canvas/ExitWindow"));

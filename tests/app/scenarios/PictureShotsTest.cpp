@@ -79,8 +79,10 @@ class PictureShotsTest : public ::testing::TestWithParam<Screen> {
 };
 
 TEST_P(PictureShotsTest, SplashAndTheFirstBoardWithTheTutorial) {
+    // The consent page first, ending just before the later starts' clock.
+    EXPECT_TRUE(Active(Shot("consent", 7, "", "2026-03-01T09:59:50Z"), "ConsentCanvas/ConsentPage"));
     EXPECT_TRUE(Active(Shot("splash", 0.5), "SplashCanvas/SplashScreenPage"));
-    const nlohmann::json first = Shot("first-board", 20);
+    const nlohmann::json first = Shot("first-board", 20, "6 tap ConsentCanvas/ConsentPage/Box/Accept\n");
     EXPECT_EQ(first.value("scene", ""), "mainScene");
     EXPECT_TRUE(Active(first, "Canvas/Tutorial/DriverPack"));
 }

@@ -110,6 +110,8 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
     world.Object("Prefs")->AddComponent<UplayerPrefs>();
     SetInt(ENUM_prefsKeys::CurrentTutorialState, player.tutorialStep.value_or(kTutorialFinishedStep));
     engine::Preferences::SetString("tutorial_step", std::to_string(kTutorialFinishedStep));
+    // A returning player consented on the first start.
+    engine::Preferences::SetString("PrivacyPolicy", "1");
     for (ENUM_prefsKeys feature : {ENUM_prefsKeys::luckySpinTutorialState, ENUM_prefsKeys::questTutorialState,
                                    ENUM_prefsKeys::warpTutorialState, ENUM_prefsKeys::boosterTutorialState})
         SetInt(feature, 0);
@@ -259,8 +261,12 @@ const nlohmann::json* FindNode(const nlohmann::json& dump, const std::string& pa
     const nlohmann::json* node = nullptr;
     while (std::getline(parts, part, '/')) {
         if (!node) {
-            for (const auto& root : dump["tree"])
-                if (root.value("name", "") == part) node = &root;
+            // The active scene's objects first, then those kept across scene loads.
+            for (const char* trees : {"tree", "kept"}) {
+                if (!dump.contains(trees)) continue;
+                for (const auto& root : dump[trees])
+                    if (!node && root.value("name", "") == part) node = &root;
+            }
         } else {
             node = Child(*node, part);
         }

@@ -86,6 +86,8 @@ struct Move {
 // the tutorial on.
 TEST(TutorialGestureWalk, EveryPointerTakesTheGestureItsHandShowsOnPhoneAndTablet) {
     const std::vector<Move> moves = {
+        // A first start asks for consent; the tutorial waits for it.
+        {5, "tap ConsentCanvas/ConsentPage/Box/Accept", 0},
         {7, "tap Canvas/Tutorial/DriverPack", 0},
         {9, "tap Canvas/Tutorial/DriverPack", 0},
         {11, "", 3},

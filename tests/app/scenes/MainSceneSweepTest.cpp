@@ -102,10 +102,12 @@
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
 #include "services/CrossSellingManager.h"
+#include "services/FacebookInit.h"
 #include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
 #include "services/LocalNotificationManager.h"
 #include "services/RateUsManager.h"
+#include "services/SessionController.h"
 #include "session/AllPlanesSpeedController.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/CoinManager.h"
@@ -223,6 +225,12 @@ const std::vector<Single>& Singles() {
         SINGLE(AdsCounter, ins),
         SINGLE(AllPlanesSpeedHudController, ins),
         SINGLE(AppLovinAds, ins),
+        SINGLE(FacebookInit, instance),
+        Single{"SessionController", [] { return Live<SessionController>(); },
+               [] {
+                   const auto all = engine::GameObject::FindObjectsOfType<SessionController>(true);
+                   return all.size() == 1 && SessionController::Instance() == all.front();
+               }},
         SINGLE(ForceUpdateController, ins),
         SINGLE(AssetBundleNewLoader, ins),
         SINGLE(IAP::BannerManager, ins),
@@ -431,6 +439,13 @@ class MainSceneSweepTest : public ::testing::Test {
             world.Advance(0.5);
         ASSERT_EQ(world.runtime().scenes().GetActiveScene().name(), "mainScene");
         world.Advance(8);  // the in-scene loading and the start-up blocker are over
+        // A fresh start asks for consent first; the player gives it.
+        engine::GameObject* consent = At("/ConsentCanvas/ConsentPage");
+        ASSERT_NE(consent, nullptr);
+        ASSERT_TRUE(consent->activeInHierarchy());
+        ASSERT_EQ(engine::EventSystem::SimulateClick(At("/ConsentCanvas/ConsentPage/Box/Accept")),
+                  engine::ClickResult::Clicked);
+        world.Advance(1);
     }
 
     void TearDown() override { platform::LaunchSettings::Set(before); }

@@ -13,6 +13,7 @@
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "services/AppLovinAds.h"
 #include "session/OfflineEarningManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "support/TestWorld.h"
@@ -28,6 +29,9 @@ TEST(OfflinePageShot, ThePageDrawsItsPrizeAndVideoButtonOverTheShade) {
     test::TempDir dir;
     engine::Screen::SetResolution(540, 960);
     GameSprites::RegisterAll();
+    // An ads service with its first video loaded, so the page's video button is live.
+    world.Object("AppLovinAds")->AddComponent<AppLovinAds>();
+    world.Frames(4);
     world.Object("Hud")->AddComponent<GameHudManager>();
     world.Object("Tycoon")->AddComponent<TycoonBoosterManager>()->offlineEarningCurrentLevel = 10;
     BuildOfflineEarningPage(uikit::Canvas("Canvas", 0)->gameObject());

@@ -1,0 +1,118 @@
+#include "services/ServicesSettings.h"
+
+#include <cctype>
+#include <optional>
+#include <set>
+
+#include "engine/core/BoundedJson.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Statics.h"
+
+namespace {
+std::optional<ServicesSettings> cached;
+engine::StaticReset reset([] { cached.reset(); });
+
+constexpr const char* kResource = "Settings/services";
+
+void Unfit(const std::string& entry) {
+    engine::Debug::LogWarning(std::string("Service settings: entry \"") + entry +
+                              "\" is missing or unfit; the built-in one stays");
+}
+
+bool IsHost(const std::string& text) {
+    for (const char* scheme : {"https://", "http://"}) {
+        const std::string s(scheme);
+        if (text.rfind(s, 0) != 0 || text.size() == s.size()) continue;
+        const std::string rest = text.substr(s.size());
+        for (char c : rest)
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':'))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+bool IsUnitId(const std::string& text) {
+    if (text.empty() || text.size() > 128) return false;
+    for (char c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) return false;
+    return true;
+}
+
+bool IsKeyText(const std::string& text) {
+    return !text.empty() && text.size() <= 256;
+}
+
+template <class Fit>
+void Take(const nlohmann::json& table, const char* entry, std::string& field, Fit fit) {
+    const auto it = table.find(entry);
+    if (it == table.end() || !it->is_string() || !fit(it->get<std::string>())) {
+        Unfit(entry);
+        return;
+    }
+    field = it->get<std::string>();
+}
+}  // namespace
+
+bool ServicesSettings::IsGuid(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = text[i];
+        if (dash ? c != '-' : !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+ServicesSettings ServicesSettings::Read(const std::string& text) {
+    ServicesSettings settings;
+    const std::optional<nlohmann::json> table =
+        engine::BoundedJson::Parse(text, "Service settings", engine::BoundedJson::kTable);
+    if (!table || !table->is_object()) {
+        engine::Debug::LogWarning("Service settings: not a JSON object; the built-in ones stay");
+        return settings;
+    }
+    ServicesSettings read = settings;
+    Take(*table, "adUnitIdReward", read.adUnitIdReward, IsUnitId);
+    Take(*table, "bannerAdUnitId", read.bannerAdUnitId, IsUnitId);
+    Take(*table, "bannerAdUnitIdMainPage", read.bannerAdUnitIdMainPage, IsUnitId);
+    Take(*table, "bannerAdUnitIdDuriRarMainPage", read.bannerAdUnitIdDuriRarMainPage, IsUnitId);
+    Take(*table, "interstitialadUni", read.interstitialadUni, IsUnitId);
+    const std::set<std::string> units = {read.adUnitIdReward, read.bannerAdUnitId,
+                                         read.bannerAdUnitIdMainPage, read.bannerAdUnitIdDuriRarMainPage,
+                                         read.interstitialadUni};
+    if (units.size() != 5) {
+        engine::Debug::LogWarning(
+            "Service settings: the five ad units are not distinct; the built-in ones stay");
+    } else {
+        settings.adUnitIdReward = read.adUnitIdReward;
+        settings.bannerAdUnitId = read.bannerAdUnitId;
+        settings.bannerAdUnitIdMainPage = read.bannerAdUnitIdMainPage;
+        settings.bannerAdUnitIdDuriRarMainPage = read.bannerAdUnitIdDuriRarMainPage;
+        settings.interstitialadUni = read.interstitialadUni;
+    }
+    Take(*table, "adRevenueHost", settings.adRevenueHost, IsHost);
+    Take(*table, "adRevenueKey", settings.adRevenueKey, IsGuid);
+    Take(*table, "attributionDevKey", settings.attributionDevKey, IsKeyText);
+    Take(*table, "attributionAppId", settings.attributionAppId, IsKeyText);
+    return settings;
+}
+
+void ServicesSettings::Use(ServicesSettings settings) {
+    cached = std::move(settings);
+}
+
+const ServicesSettings& ServicesSettings::Current() {
+    if (!cached) {
+        const std::optional<std::string> text = engine::Resources::LoadText(kResource);
+        if (text) {
+            cached = Read(*text);
+        } else {
+            engine::Debug::LogWarning("Service settings: no table; the built-in ones stay");
+            cached = ServicesSettings{};
+        }
+    }
+    return *cached;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// The installation's settings of the outside services, from the resource table
+// "Settings/services": the five ad units, the ad-revenue host and its access key, and the
+// attribution keys. A missing or unfit entry keeps its built-in value, with a log line that
+// names the entry (never a key's value).
+struct ServicesSettings {
+    std::string adUnitIdReward = "hangar-rewarded-01";
+    std::string bannerAdUnitId = "hangar-banner-hud-01";
+    std::string bannerAdUnitIdMainPage = "hangar-banner-main-01";
+    std::string bannerAdUnitIdDuriRarMainPage = "hangar-banner-quiz-01";
+    std::string interstitialadUni = "hangar-interstitial-01";
+    // http or https, without a path.
+    std::string adRevenueHost = "https://ads.hangar.example";
+    // A GUID in lower-case hexadecimal.
+    std::string adRevenueKey = "3f6c2a8e-91d4-4b7a-a0e5-6d2c8b1f4e93";
+    std::string attributionDevKey = "hangar-attribution-dev-key";
+    std::string attributionAppId = "hangar-attribution-app-id";
+
+    // Read once per process.
+    static const ServicesSettings& Current();
+    // Puts settings in force in place of the table's, until the class-level state is reset.
+    static void Use(ServicesSettings settings);
+    // The table's text read into settings.
+    static ServicesSettings Read(const std::string& text);
+    static bool IsGuid(const std::string& text);
+};
