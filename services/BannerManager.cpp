@@ -18,4 +18,8 @@ void BannerManager::OnDestroy() {
 
 void BannerManager::CheckForBanner(bool /*isItSubPage*/, bool /*destroyBanner*/) {}
 
+void BannerManager::DestroyBannerAfterPurchase() {
+    CheckForBanner(false, true);
+}
+
 }  // namespace IAP

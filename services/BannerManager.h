@@ -14,6 +14,8 @@ class BannerManager : public engine::Component {
     bool bannerOfUser = false;
 
     virtual void CheckForBanner(bool isItSubPage, bool destroyBanner);
+    // A purchase has switched banners off for this player.
+    virtual void DestroyBannerAfterPurchase();
 
   protected:
     void Awake() override;

@@ -99,21 +99,10 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 }
 
 // Windows of features the game does not have yet: each says so above its buttons.
-constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
-                                            "MiniPackWindow",
-                                            "BigSaleWindow",
-                                            "RewardBoxPage",
-                                            "CurrencyExchangeWindow",
-                                            "DiamondShopWindow",
-                                            "LuckySpinWindow",
-                                            "BoostsWindow",
-                                            "MemberWindow",
-                                            "CarExhibitionPage",
-                                            "LimitedTimeOffer",
-                                            "InstallFirstCross",
-                                            "InstallSecondCross",
-                                            "FreeGoldMemberShipPopUp",
-                                            "DescriptionPageForVipMemberShip"};
+constexpr const char* kNotBuiltWindows[] = {
+    "PowerUpShop",       "BigSaleWindow",     "RewardBoxPage",     "CurrencyExchangeWindow",
+    "DiamondShopWindow", "LuckySpinWindow",   "BoostsWindow",      "CarExhibitionPage",
+    "LimitedTimeOffer",  "InstallFirstCross", "InstallSecondCross"};
 
 void MarkNotBuilt(GameObject& layer) {
     for (const char* name : kNotBuiltWindows)
