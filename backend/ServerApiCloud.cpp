@@ -420,8 +420,9 @@ void ServerApi::CloudSignedIn() {
 }
 
 void ServerApi::StartCompareWhenDue() {
-    if (!cloudSignedIn_ || compareRunning_ || isRestoring || !GameManager::ins || SignInPending() ||
-        engine::Time::realtimeSinceStartup < nextCompareAt_)
+    // A restore restarts the game, so it waits for the main race.
+    if (!cloudSignedIn_ || compareRunning_ || isRestoring || !GameManager::ins ||
+        !GameManager::IsMainRace() || SignInPending() || engine::Time::realtimeSinceStartup < nextCompareAt_)
         return;
     const std::string id = PlayerId();
     if (NoPlayer(id) || CopiesComparedFor(id) || !CloudReady()) return;
