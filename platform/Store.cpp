@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileInput.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Statics.h"
 
@@ -114,8 +115,12 @@ std::filesystem::path LocalStore::FilePath() {
 
 LocalStore::LocalStore(const std::filesystem::path& file) {
     const std::string name = file.empty() ? ":memory:" : file.string();
-    if (sqlite3_open(name.c_str(), &db_) != SQLITE_OK) {
-        engine::Debug::LogWarning("Store: cannot open " + name + "; its orders are kept for this run only");
+    std::string problem;
+    if ((!file.empty() && !engine::FileInput::UsableForDatabase(file, problem)) ||
+        sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
+        engine::Debug::LogWarning("Store: cannot open " + (problem.empty() ? name : problem) +
+                                  "; its orders are kept for this run only");
         sqlite3_close(db_);
         sqlite3_open(":memory:", &db_);
     }

@@ -18,7 +18,7 @@ void Write(engine::Text* text, const std::string& value, engine::Color colour) {
 
 engine::Text* MemberShipGuiController::ButtonText() const {
     if (!memberShipButton) return nullptr;
-    return memberShipButton->gameObject().GetComponentInChildren<engine::Text>();
+    return memberShipButton->gameObject().GetComponentInChildren<engine::Text>(true);
 }
 
 void MemberShipGuiController::OnEnable() {

@@ -23,10 +23,15 @@ Pair BuiltIn(int position) {
 }
 
 std::optional<Pair> FromStore(const std::string& storePrice) {
-    if (storePrice.size() < 2) return std::nullopt;
-    const std::string sign = storePrice.substr(0, 1);
+    // The sign is one character, which in UTF-8 may take up to four bytes ("€").
+    size_t signBytes = 1;
+    while (signBytes < storePrice.size() && signBytes < 4 &&
+           (static_cast<unsigned char>(storePrice[signBytes]) & 0xC0) == 0x80)
+        ++signBytes;
+    if (storePrice.size() <= signBytes) return std::nullopt;
+    const std::string sign = storePrice.substr(0, signBytes);
     double amount = 0;
-    const char* first = storePrice.data() + 1;
+    const char* first = storePrice.data() + signBytes;
     const char* last = storePrice.data() + storePrice.size();
     const auto [end, error] = std::from_chars(first, last, amount);
     if (error != std::errc() || end != last || amount < 0) return std::nullopt;
