@@ -47,6 +47,7 @@ void BannerManager::Start() {
     SetFlags();
     if (const engine::Camera* camera = engine::Camera::main()) {
         startCameraPosition_ = camera->transform().position();
+        normalCameraSize_ = camera->orthographicSize;
         cameraRecorded_ = true;
     }
     isInitialized = true;
@@ -145,8 +146,8 @@ float BannerManager::BannerHeightPixels() const {
 void BannerManager::FitCamera(bool hasBanner, float liftPixels) {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return;
-    if (!MiniGameManager::IsInMiniGame()) {
-        if (myOptRes) myOptRes->SetCameraorthographicSize();
+    if (myOptRes && !MiniGameManager::IsInMiniGame()) {
+        myOptRes->SetCameraorthographicSize();
         normalCameraSize_ = camera->orthographicSize;
     } else if (normalCameraSize_ > 0) {
         camera->orthographicSize = normalCameraSize_;

@@ -89,13 +89,14 @@ void DiamondShopNewHud::FillDiamondShop() {
         CloseLoadingPage();
         return;
     }
+    // Without its manager yet, the page waits for the manager's first load to fill it.
     DiamondShopNewManager* manager = DiamondShopNewManager::ins;
-    if (manager && !manager->resultLoaded) {
-        manager->LoadData();
+    if (!manager || !manager->resultLoaded) {
+        if (manager) manager->LoadData();
         return;
     }
     LogManager::Log("|| resultLoaded True");
-    if (manager) result = manager->diamondShopResult;
+    result = manager->diamondShopResult;
     LogManager::Log("New Diamond shop Filling");
     if (warningMsg) warningMsg->SetActive(false);
     FeedDiamondShopItems(result);

@@ -294,7 +294,7 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                {{"Close", [] { Hub()->CloseBannerRemover(); }},
                 {"Watch video", [] { Hub()->RemoveBannerAdByWatchVideo(); }},
                 {"Buy 30 gems", [] { Hub()->RemoveBannerForEver(); }}},
-               {900, 900});
+               {1000, 900});
     hub.DescriptionPageForVipMemberShip =
         Window(half, "DescriptionPageForVipMemberShip", "Membership", "Members earn more every day.",
                {{"Back", [] { Hub()->CloseDescriptionMemberShipFromVIP(); }}});
