@@ -16,6 +16,7 @@
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "playfield/BoxController.h"
 #include "playfield/BoxManager.h"
@@ -34,6 +35,7 @@
 #include "session/UfoGuiManager.h"
 #include "session/UfoManager.h"
 #include "session/currentCarButtonController.h"
+#include "store/OthersShopManager.h"
 #include "ui/DriverPackController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/ParentsRepository.h"
@@ -51,6 +53,7 @@ constexpr int kTalkingStep = 2;
 constexpr int kFirstUfoStep = 20;
 constexpr int kShowElementAfterText = 30;
 constexpr int kExchangeElement = 6;
+constexpr int kEarningItemStep = 36;
 constexpr int kLeaderboardTextStep = 26;
 constexpr int kDailyElement = 18;
 constexpr int kDailyTourStep = 24;
@@ -208,6 +211,7 @@ std::function<void()> TourElementHandler::StepAction(int id, engine::Button* con
             return [] {
                 if (GoldHudManager::ins) GoldHudManager::ins->Exchange();
             };
+
         case kSpeedPageCloseStep:
             return [ref = engine::Ref<engine::Button>(control)] {
                 if (ref) ref->onClick.Invoke();
@@ -252,7 +256,9 @@ int TourElementHandler::FeatureElement(int id) {
 bool TourElementHandler::StepFeatureBuilt(int id) {
     const int element = FeatureElement(id);
     if (element < 0) return true;
-    const TutorialElementPosition* elements = TutorialElementPosition::ins;
+    TutorialElementPosition* elements = TutorialElementPosition::ins;
+    if (elements && element == TutorialElementPosition::kOtherShopItemElement)
+        elements->OtherShopItemGetComponents();
     if (!elements || !elements->ElementRect(element)) return false;
     const std::vector<int>& shells = elements->shellElements;
     return std::find(shells.begin(), shells.end(), element) == shells.end();
@@ -570,6 +576,11 @@ void TourElementHandler::SetUiHandler(int id) {
         case 31:
             row = {true, 6, 6};
             break;
+        case kEarningItemStep:
+            if (TutorialElementPosition::ins) TutorialElementPosition::ins->OtherShopItemGetComponents();
+            row = {false, TutorialElementPosition::kOtherShopItemElement,
+                   TutorialElementPosition::kOtherShopItemElement};
+            break;
         case 34:
         case 41:
             row = {id == 34, 9, 9};
@@ -631,8 +642,9 @@ engine::Routine TourElementHandler::LeaderBoardSelfToturial() {
         engine::Debug::Log("We start the loading rank 9");
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->ShowMyRank(false);
     }
-    // Not over the guide's words.
-    while (driverPack && driverPack->activeInHierarchy()) co_await engine::WaitForSeconds(kTourPollSeconds);
+    // Not over the guide's words, nor while the story quiz holds the rank view.
+    while ((driverPack && driverPack->activeInHierarchy()) || VuraDezMiniGameManager::InDuriRarForRank)
+        co_await engine::WaitForSeconds(kTourPollSeconds);
     if (UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 0) == 1) co_return;
     engine::RectTransform* target = Element(kRankElement);
     // Without the rank control the tour has nothing to point at and leaves the tutorial alone.
