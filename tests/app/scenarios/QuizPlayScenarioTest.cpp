@@ -22,7 +22,7 @@ std::string Enter() {
            kPanel +
            "MainMenuPanel/Story0\n"
            "13 tap " +
-           kPanel + "LevelSelectPanel/Level5\n";
+           kPanel + "LevelSelectPanel/LevelScrollView/LevelGrid/Level5\n";
 }
 
 void Prepare(const scenario::ScenarioRun& run) {
