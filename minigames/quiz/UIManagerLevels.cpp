@@ -12,6 +12,7 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/PrefsKeyExtensions.h"
+#include "minigames/quiz/AdManager.h"
 #include "minigames/quiz/AnimationManager.h"
 #include "minigames/quiz/GameEvents.h"
 #include "minigames/quiz/LocalizationManager.h"
@@ -251,13 +252,16 @@ void UIManager::HandleLevelClick(int levelIdx, int storyIdx) {
         return;
     } else if (SaveSystem::HasRetryChoiceBeenMade(storyIdx, levelIdx)) {
         if (!SaveSystem::CanRetry(storyIdx, levelIdx)) {
-            // The video's reward opens the question the rules hold.
-            if (Rules()) {
-                Rules()->StartStory(storyIdx);
-                Rules()->LoadQuestion(levelIdx);
-            }
             SelectedLevel = levelIdx;
-            GameEvents::OnShowVideo.Raise();
+            if (AdManager::instance) {
+                AdManager::instance->ShowWatchVideoOption(storyIdx, levelIdx);
+            } else {
+                if (Rules()) {
+                    Rules()->StartStory(storyIdx);
+                    Rules()->LoadQuestion(levelIdx);
+                }
+                GameEvents::OnShowVideo.Raise();
+            }
             return;
         }
         if (data.canRetry) OpenQuestion(levelIdx);

@@ -55,6 +55,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "foundations/Utility/NTPDate.h"
 #include "foundations/WebRequest.h"
+#include "minigames/quiz/AdManager.h"
 #include "minigames/quiz/AnimationManager.h"
 #include "minigames/quiz/AudioManager.h"
 #include "minigames/quiz/LocalizationManager.h"
@@ -365,6 +366,7 @@ const std::vector<Single>& Singles() {
         SINGLE(VideoVariablesContainer, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
         SINGLE(RewardManager, instance),
+        SINGLE(AdManager, instance),
         SINGLE(AnimationManager, instance),
         SINGLE(AudioManager, Instance),
         SINGLE(UIManager, Instance),
@@ -633,8 +635,8 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
         }
         // The rescue game and the story quiz are the main race's.
         if (name == "Parking" || name == "ButtonHandle" || name == "SoundPlayer" || name == "Tutorial" ||
-            name == "VuraDezMiniGameManager" || name == "RewardManager" || name == "UIManager" ||
-            name == "AnimationManager" || name == "AudioManager") {
+            name == "VuraDezMiniGameManager" || name == "RewardManager" || name == "AdManager" ||
+            name == "UIManager" || name == "AnimationManager" || name == "AudioManager") {
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }
