@@ -22,7 +22,6 @@ namespace {
 engine::StaticReset reset([] {
     IAPManager::Instance = nullptr;
     IAPManager::OFFER.clear();
-    IAPManager::giveDiamondPrizes = nullptr;
 });
 
 // The device's own log: always written, apart from the gated development log.

@@ -63,10 +63,6 @@ class IAPManager : public engine::Component, public engine::StateSource {
     static void SetOfferSku(const std::string& sku);
     static void LoadCurrentOfferSku();
 
-    // The diamond shop page's grant of a pack by product id: true once the diamonds are credited
-    // and saved. Set by the page while it exists; without it no pack is granted.
-    static inline std::function<bool(const std::string& productId)> giveDiamondPrizes;
-
     bool m_IsInitializing = false;
     bool _storeConnected = false;
     bool _productsFetched = false;

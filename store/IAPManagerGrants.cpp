@@ -20,6 +20,7 @@
 #include "session/SpeedBoosterManager.h"
 #include "session/TimeWrap.h"
 #include "store/CarExhibitionHandler.h"
+#include "store/DiamondShopNewHud.h"
 #include "store/IAPManager.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
@@ -213,7 +214,7 @@ void IAPManager::GrantByRow(const std::string& id) {
     } else if (id.rfind("special_onetime_offer_", 0) == 0) {
         Require(NewOneTimeOfferManager::GiveRewards(), id);
     } else {
-        Require(giveDiamondPrizes && giveDiamondPrizes(id), id);
+        Require(Owner(DiamondShopNewHud::Page(), "the diamond shop").GiveDiamondPrizes(id), id);
     }
 }
 

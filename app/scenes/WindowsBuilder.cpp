@@ -100,9 +100,9 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 }
 
 // Windows of features the game does not have yet: each says so above its buttons.
-constexpr const char* kNotBuiltWindows[] = {
-    "PowerUpShop",  "BigSaleWindow",     "RewardBoxPage",    "DiamondShopWindow", "LuckySpinWindow",
-    "BoostsWindow", "CarExhibitionPage", "LimitedTimeOffer", "InstallFirstCross", "InstallSecondCross"};
+constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",      "BigSaleWindow",     "RewardBoxPage",
+                                            "LuckySpinWindow",  "BoostsWindow",      "CarExhibitionPage",
+                                            "LimitedTimeOffer", "InstallFirstCross", "InstallSecondCross"};
 
 void MarkNotBuilt(GameObject& layer) {
     for (const char* name : kNotBuiltWindows)
@@ -278,6 +278,14 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                                           {"Join", [] { Hub()->BuyGoldMemberShipFromVIP(); }}});
     hub.FreeGoldMemberShipPopUpButtonText =
         hub.FreeGoldMemberShipPopUp->FindChild("Box/Details/Text")->GetComponent<engine::Text>();
+    hub.HideBannerAdPopUp =
+        Window(half, "HideBannerAdPopUp", "Remove Ads",
+               "Watch a sponsored break to hide banners for today and get 7 diamonds, or buy 30 diamonds "
+               "($0.99) to remove them for good.",
+               {{"Close", [] { Hub()->CloseBannerRemover(); }},
+                {"Watch video", [] { Hub()->RemoveBannerAdByWatchVideo(); }},
+                {"Buy 30 gems", [] { Hub()->RemoveBannerForEver(); }}},
+               {1000, 900});
     hub.DescriptionPageForVipMemberShip =
         Window(half, "DescriptionPageForVipMemberShip", "Membership", "Members earn more every day.",
                {{"Back", [] { Hub()->CloseDescriptionMemberShipFromVIP(); }}});

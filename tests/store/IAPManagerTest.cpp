@@ -212,4 +212,27 @@ TEST_F(IAPManagerTest, PricesComeFromTheStoreAndAreEmptyForAnUnknownProduct) {
     EXPECT_EQ(shop.iap->GetProductISOBySKU("nothing"), "");
 }
 
+// The selector forwards only for Google Play: another store gets no event, no page, no purchase.
+TEST_F(IAPManagerTest, TheSelectorForwardsNothingForAnotherStore) {
+    test::ConnectedStore shop(world);
+    auto* selector = world.Object("Selector")->AddComponent<StoreManager>();
+    world.Frames(1);
+    const std::function<void(StoreManager&)> calls[] = {
+        [](StoreManager& s) { s.BuyItem("warp_30"); }, [](StoreManager& s) { s.GetMemberShip(); },
+        [](StoreManager& s) { s.Get30Diamond(); },     [](StoreManager& s) { s.Get5700Diamond(); },
+        [](StoreManager& s) { s.GetLimitedOffer(); },  [](StoreManager& s) { s.GetSpecialOffer(); },
+    };
+    for (ENUM_Store other : {ENUM_Store::AppStore, ENUM_Store::CafeBazaar}) {
+        selector->store = other;
+        FirebaseAnalytics::loggedEvents.clear();
+        for (const auto& call : calls) call(*selector);
+        EXPECT_TRUE(Events().empty());
+        EXPECT_EQ(shop.SheetProduct(), "");
+    }
+    selector->store = ENUM_Store::GooglePlay;
+    selector->Get960Diamond();
+    EXPECT_EQ(Events(), std::vector<std::string>{"Click_960Diamond_Button"});
+    EXPECT_EQ(shop.SheetProduct(), "960diamonds");
+}
+
 }  // namespace

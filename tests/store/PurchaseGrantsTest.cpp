@@ -17,6 +17,7 @@
 #include "session/EarningBoosterManager.h"
 #include "session/SpeedBoosterManager.h"
 #include "store/CarExhibitionHandler.h"
+#include "store/DiamondShopNewHud.h"
 #include "store/IAPManager.h"
 #include "store/MemberShipManager.h"
 #include "store/PowerUpShopManager.h"
@@ -54,14 +55,14 @@ struct GrantWorld {
     CarExhibition::CarExhibitionHandler* showroom =
         world.Object("Showroom")->AddComponent<CarExhibition::CarExhibitionHandler>();
     test::ConnectedStore shop{world};
-    std::vector<std::string> packsCredited;
+    DiamondShopNewHud* diamondShop = nullptr;
 
     GrantWorld() {
         scene.WaitForBoard();
-        IAPManager::giveDiamondPrizes = [this](const std::string& id) {
-            packsCredited.push_back(id);
-            return id != "unknown_pack";
-        };
+        // The page's window has never been shown: its grant works all the same.
+        engine::GameObject* window = world.Object("DiamondShopWindow");
+        window->SetActive(false);
+        diamondShop = window->AddComponent<DiamondShopNewHud>();
     }
 
     // The order bought through the sheet and answered; whether the store holds it confirmed.
@@ -87,12 +88,16 @@ struct Row {
 // Which owner pays each of the 35 products, and the common steps around every grant: nothing
 // unpaid is confirmed, banners go off for the player and only a paid consumable is remembered.
 TEST(PurchaseGrantsTest, EveryProductIsPaidByItsOwnerAndOnlyPaidOrdersAreConfirmed) {
-    const auto pack = [](const char* id) {
-        return Row{id, true,
-                   [id](GrantWorld& g) { EXPECT_EQ(g.packsCredited, std::vector<std::string>{id}); }};
+    const auto pack = [](const char* id, double diamonds) {
+        return Row{id, true, [diamonds](GrantWorld&) {
+                       EXPECT_EQ(DiamondManager::quantity, diamonds);
+                       EXPECT_EQ(UplayerPrefs::GetString(Key(ENUM_prefsKeys::DiamondQuantity), ""),
+                                 std::to_string(static_cast<int>(diamonds)))
+                           << "credited and saved";
+                   }};
     };
     const auto unpaidOffer = [](const char* id) {
-        return Row{id, false, [](GrantWorld& g) { EXPECT_TRUE(g.packsCredited.empty()); }};
+        return Row{id, false, [](GrantWorld&) { EXPECT_EQ(DiamondManager::quantity, 0); }};
     };
     const auto warp = [](const char* id, double hours) {
         return Row{id, true,
@@ -134,12 +139,12 @@ TEST(PurchaseGrantsTest, EveryProductIsPaidByItsOwnerAndOnlyPaidOrdersAreConfirm
     const std::vector<Row> rows = {
         {"mini_game_pack", true,
          [](GrantWorld&) { EXPECT_TRUE(MiniMergeGame::Scripts::MiniSave::PackOwned()); }},
-        pack("coinpack_01"),
-        pack("180diamonds"),
-        pack("420diamonds"),
-        pack("960diamonds"),
-        pack("2250_diamonds"),
-        pack("5700diamonds"),
+        pack("coinpack_01", 30),
+        pack("180diamonds", 180),
+        pack("420diamonds", 420),
+        pack("960diamonds", 960),
+        pack("2250_diamonds", 2550),
+        pack("5700diamonds", 5700),
         unpaidOffer("festival"),
         unpaidOffer("onetimeoffer"),
         unpaidOffer("offer_x1260"),
@@ -204,7 +209,7 @@ TEST(PurchaseGrantsTest, AnOfferNamingAFixedProductIsPaidAsTheOffer) {
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::limitedOfferSku), "180diamonds");
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::carExhibitionsku4), "showroom99");
     EXPECT_FALSE(g.Buy("180diamonds")) << "the limited offer owns it, and has nothing to pay yet";
-    EXPECT_TRUE(g.packsCredited.empty());
+    EXPECT_EQ(DiamondManager::quantity, 0);
     GameHudController::ins->warningMsg->SetActive(false);
     EXPECT_FALSE(g.Buy("showroom04"));
     EXPECT_EQ(GameHudController::ins->messageText->text, "Check your internet connection!")

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -103,5 +105,35 @@ TEST(PurchaseScenarioTest, ASeededPendingOrderPaysOnceAtTheNextStart) {
     EXPECT_EQ(later["state"]["IAPManager"]["ordersFetched"], 1);
     EXPECT_TRUE(later["state"]["IAPManager"]["confirmedThisRun"].empty());
 }
+
+#if HANGAR_WINDOW
+// The sheet a purchase opens over the membership page, and the page itself, as a player sees them.
+// HANGAR_KEEP_SCREENSHOTS names a folder where the frames and the played data folder are kept.
+TEST(PurchaseScenarioTest, TheSheetShowsTheProductAndItsPriceOverThePage) {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 6, .diamonds = "100"});
+    const char* keep = std::getenv("HANGAR_KEEP_SCREENSHOTS");
+    const std::filesystem::path shots = keep ? std::filesystem::path(keep) : run.folder();
+    std::filesystem::create_directories(shots);
+    auto page = run.Play(8, "7 tap Canvas/HudButtons/MemberButton\n", scenario::ScenarioRun::kStart,
+                         {"--screenshot", (shots / "membership-page.png").string()});
+    ASSERT_EQ(page.exitCode, 0) << page.err;
+    EXPECT_TRUE(scenario::Shown(run.Dump(), "Canvas/FullPages/MemberWindow/Box/JoinButton"));
+    auto sheet =
+        run.Play(9, std::string(kBuyMembership).substr(0, std::string(kBuyMembership).rfind("9 tap")),
+                 "2026-03-01T10:01:00Z", {"--screenshot", (shots / "store-sheet.png").string()});
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+    const nlohmann::json dump = run.Dump();
+    EXPECT_TRUE(scenario::Shown(dump, "StoreCanvas/StoreSheet"));
+    EXPECT_EQ(scenario::Field(dump, "StoreCanvas/StoreSheet/Box/Title", "text"), "Gold Membership (weekly)");
+    EXPECT_EQ(scenario::Field(dump, "StoreCanvas/StoreSheet/Box/Price", "text"), "$4.99");
+    EXPECT_TRUE(KeptOrders(run, StoreOrder::State::Pending).empty()) << "nothing is bought before Buy";
+    for (const char* name : {"membership-page.png", "store-sheet.png"})
+        EXPECT_GT(std::filesystem::file_size(shots / name), 10000u) << name;
+    if (keep)
+        std::filesystem::copy(run.dataDir(), shots / "purchase-data",
+                              std::filesystem::copy_options::recursive);
+}
+#endif
 
 }  // namespace
