@@ -1,6 +1,7 @@
 #include "app/scenes/CareerBuilder.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
@@ -15,6 +16,8 @@
 #include "progression/EmailHudManager.h"
 #include "progression/GloryCollectedRepositories.h"
 #include "progression/GloryHudManager.h"
+#include "services/EmailConnect.h"
+#include "services/ShotManager.h"
 #include "ui/HudEvenetHandler.h"
 
 namespace {
@@ -170,6 +173,33 @@ void BuildSettings(CareerHudManager& page, GameObject* panel) {
     uikit::Label(&music->gameObject(), "Caption", uikit::kCenter, {-160, 0}, {560, 90}, "Music", 44,
                  TextAnchor::MiddleLeft);
     page.musicSlider = Switch(&music->gameObject(), "MusicSlider", &CareerHudManager::ChangeMusicState);
+    // Rows that hand the player to the device's mail, share sheet and browser.
+    struct LinkRow {
+        const char* name;
+        const char* caption;
+        std::function<void()> action;
+    };
+    const LinkRow rows[] = {
+        {"Feedback", "Send us feedback",
+         [] {
+             if (auto* mail = GameObject::FindObjectOfType<EmailConnect>(true)) mail->SendEmail();
+         }},
+        {"Share", "Share a screenshot",
+         [] {
+             if (auto* shot = GameObject::FindObjectOfType<ShotManager>(true)) shot->ShareBtnPress();
+         }},
+        {"Instagram", "Follow us on Instagram",
+         [] {
+             if (auto* mail = GameObject::FindObjectOfType<EmailConnect>(true)) mail->OpenInstagram();
+         }},
+    };
+    float y = -260;
+    for (const LinkRow& row : rows) {
+        engine::Button* button = uikit::ButtonBox(panel, row.name, uikit::kTop, {0, y}, {kPanelWidth, 100},
+                                                  row.caption, kRowBack, 42);
+        OnClick(button, row.action);
+        y -= 115;
+    }
 }
 
 void BuildCareerPage(GameObject& managers, GameObject& window) {

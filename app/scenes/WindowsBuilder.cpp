@@ -21,6 +21,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "services/BannerManager.h"
+#include "services/CrossSellingManager.h"
 #include "services/ForceUpdateController.h"
 #include "services/RateUsManager.h"
 #include "session/SpeedBoosterButtonGui.h"
@@ -110,8 +111,6 @@ constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "MemberWindow",
                                             "CarExhibitionPage",
                                             "LimitedTimeOffer",
-                                            "InstallFirstCross",
-                                            "InstallSecondCross",
                                             "FreeGoldMemberShipPopUp",
                                             "DescriptionPageForVipMemberShip"};
 
@@ -278,10 +277,17 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
         Window(full, "LimitedTimeOffer", "Limited Offer", "A special deal for a short time.",
                {{"Close", [] { Hub()->CloseLimitedOfferPage(); }}});
     hub.installFirstCrossObject = Window(half, "InstallFirstCross", "Daskell", "Install and earn 5 diamonds.",
-                                         {{"Close", [] { Hub()->CloseFirstCrossPage(); }}});
+                                         {{"Close", [] { Hub()->CloseFirstCrossPage(); }},
+                                          {"Install", [] {
+                                               if (CrossSellingManager::ins)
+                                                   CrossSellingManager::ins->InstallFirstCross();
+                                           }}});
     hub.installSecondCrossObject =
         Window(half, "InstallSecondCross", "Brantel", "Install and earn 5 diamonds.",
-               {{"Close", [] { Hub()->CloseSecondCrossPage(); }}});
+               {{"Close", [] { Hub()->CloseSecondCrossPage(); }},
+                {"Install", [] {
+                     if (CrossSellingManager::ins) CrossSellingManager::ins->InstallSecondCross();
+                 }}});
     hub.FreeGoldMemberShipPopUp = Window(half, "FreeGoldMemberShipPopUp", "Gold Membership", "Try it free.",
                                          {{"Later", [] { Hub()->CloseGoldMemberShipPopUp(); }},
                                           {"Details", [] { Hub()->OpenDescriptionMemberShipFromVIP(); }},
@@ -299,7 +305,8 @@ void BuildProgressWindows(HudEvenetHandler& hub, GameObject* full, GameObject* h
                {{"Close", [] { Hub()->CloseDailyRewardsWindow(); }}});
     hub.rateUsWindow = Window(half, "RateUsWindow", "Enjoying Hangar?", "Tell us what you think.",
                               {{"Not now", [] { RateUsManager::ins->CloseWindow(); }},
-                               {"No thanks", [] { RateUsManager::ins->DontShowRateUs(); }}});
+                               {"No thanks", [] { RateUsManager::ins->DontShowRateUs(); }},
+                               {"Rate", [] { RateUsManager::ins->RateUsButton(); }}});
     hub.unlockTourItemWindow = Window(half, "UnlockTourItemWindow", "New Feature", "Something new is ready.",
                                       {{"OK", [] { Hub()->CloseUnlockTourItemPage(); }}});
     // The event builder puts the place and the prize on it and binds its button.
