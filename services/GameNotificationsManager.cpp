@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "foundations/LogManager.h"
 #include "foundations/TimeManager.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -24,7 +25,8 @@ void GameNotificationsManager::Awake() {
         service.AddReceivedListener([this](const std::string& data) { OnNotificationReceived(data); });
     const std::optional<std::string> intent = service.LaunchIntent();
     if (!intent) {
-        engine::Debug::Log("Game was NOT opened from a notification.");
+        // Every ordinary start says so: it goes through the diagnostic log's gate.
+        LogManager::Log("Game was NOT opened from a notification.");
         return;
     }
     engine::Debug::Log("Game WAS opened from a notification!");
