@@ -52,8 +52,9 @@ void GameNotificationsManager::HandleNotificationClick(const std::string& intent
         intentData == offlineChannelThree.id) {
         engine::Debug::Log("Notification clicked for " + intentData);
         if (!HudEvenetHandler::ins) return;
-        if (TimeManager::ins) TimeManager::ins->GetOfflineDays();
+        // Set first: with network time known, the check answers before the call returns.
         isNotificationReward = true;
+        if (TimeManager::ins) TimeManager::ins->GetOfflineDays();
     } else if (intentData == DailyChanel.id) {
         engine::Debug::Log("Daily reward notification clicked.");
     } else if (intentData == offlineChannel.id) {
