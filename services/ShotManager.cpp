@@ -14,15 +14,16 @@ void ShotManager::ShareBtnPress() {
 
 engine::Routine ShotManager::ShareScreenshot() {
     isProcessing = true;
-    // The whole frame is drawn by then.
+    // The whole frame is drawn by then; the picture is taken before the loading page covers it.
     co_await engine::WaitForEndOfFrame();
-    if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenLoadingPage(true);
     const std::filesystem::path folder = platform::ShareSheet::TemporaryCachePath();
     const std::filesystem::path file = folder / kFileName;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::string problem;
-    if (ec || !platform::ShareSheet::CaptureScreen(file, problem)) {
+    const bool captured = !ec && platform::ShareSheet::CaptureScreen(file, problem);
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenLoadingPage(true);
+    if (!captured) {
         LogManager::Warning("Share: the screen was not captured: " + (ec ? ec.message() : problem));
         Done();
         co_return;

@@ -173,32 +173,33 @@ void BuildSettings(CareerHudManager& page, GameObject* panel) {
     uikit::Label(&music->gameObject(), "Caption", uikit::kCenter, {-160, 0}, {560, 90}, "Music", 44,
                  TextAnchor::MiddleLeft);
     page.musicSlider = Switch(&music->gameObject(), "MusicSlider", &CareerHudManager::ChangeMusicState);
-    // Rows that hand the player to the device's mail, share sheet and browser.
-    struct LinkRow {
+    // Buttons that hand the player to the device's mail, share sheet and browser, on one line
+    // above the page's own buttons.
+    struct LinkButton {
         const char* name;
         const char* caption;
         std::function<void()> action;
     };
-    const LinkRow rows[] = {
-        {"Feedback", "Send us feedback",
+    const LinkButton buttons[] = {
+        {"Feedback", "Feedback",
          [] {
              if (auto* mail = GameObject::FindObjectOfType<EmailConnect>(true)) mail->SendEmail();
          }},
-        {"Share", "Share a screenshot",
+        {"Share", "Share",
          [] {
              if (auto* shot = GameObject::FindObjectOfType<ShotManager>(true)) shot->ShareBtnPress();
          }},
-        {"Instagram", "Follow us on Instagram",
+        {"Instagram", "Instagram",
          [] {
              if (auto* mail = GameObject::FindObjectOfType<EmailConnect>(true)) mail->OpenInstagram();
          }},
     };
-    float y = -260;
-    for (const LinkRow& row : rows) {
-        engine::Button* button = uikit::ButtonBox(panel, row.name, uikit::kTop, {0, y}, {kPanelWidth, 100},
-                                                  row.caption, kRowBack, 42);
-        OnClick(button, row.action);
-        y -= 115;
+    float x = -310;
+    for (const LinkButton& entry : buttons) {
+        engine::Button* button = uikit::ButtonBox(panel, entry.name, uikit::kTop, {x, -265}, {290, 100},
+                                                  entry.caption, kRowBack, 40);
+        OnClick(button, entry.action);
+        x += 310;
     }
 }
 

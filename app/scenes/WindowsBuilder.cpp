@@ -304,10 +304,11 @@ void BuildProgressWindows(HudEvenetHandler& hub, GameObject* full, GameObject* h
     hub.dailyRewardsWindow =
         Window(full, "DailyRewardsWindow", "Daily Rewards", "Come back every day for more.",
                {{"Close", [] { Hub()->CloseDailyRewardsWindow(); }}});
-    hub.rateUsWindow = Window(half, "RateUsWindow", "Enjoying Hangar?", "Tell us what you think.",
-                              {{"Not now", [] { RateUsManager::ins->CloseWindow(); }},
-                               {"No thanks", [] { RateUsManager::ins->DontShowRateUs(); }},
-                               {"Rate", [] { RateUsManager::ins->RateUsButton(); }}});
+    hub.rateUsWindow =
+        Window(half, "RateUsWindow", "Enjoying Hangar?", "Rate it in the store and get 20 diamonds.",
+               {{"Not now", [] { RateUsManager::ins->CloseWindow(); }},
+                {"No thanks", [] { RateUsManager::ins->DontShowRateUs(); }},
+                {"Rate", [] { RateUsManager::ins->RateUsButton(); }}});
     hub.unlockTourItemWindow = Window(half, "UnlockTourItemWindow", "New Feature", "Something new is ready.",
                                       {{"OK", [] { Hub()->CloseUnlockTourItemPage(); }}});
     // The event builder puts the place and the prize on it and binds its button.

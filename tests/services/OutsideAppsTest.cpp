@@ -141,8 +141,10 @@ TEST(ScreenshotShareTest, ASecondTapWhileTheSheetIsOpenDoesNothingAndTheAnswerFr
     auto sheet = std::make_shared<HeldShareSheet>();
     platform::ShareSheet::Install(sheet);
     int captures = 0;
-    platform::ShareSheet::InstallCapture([&captures](const std::filesystem::path& file, std::string&) {
+    bool coveredWhenTaken = false;
+    platform::ShareSheet::InstallCapture([&](const std::filesystem::path& file, std::string&) {
         ++captures;
+        coveredWhenTaken = coveredWhenTaken || w.hub->LoadingWindow->activeSelf();
         std::ofstream(file) << "png";
         return true;
     });
@@ -153,6 +155,7 @@ TEST(ScreenshotShareTest, ASecondTapWhileTheSheetIsOpenDoesNothingAndTheAnswerFr
     shot->ShareBtnPress();
     w.world.Frames(2);
     EXPECT_EQ(captures, 1);
+    EXPECT_FALSE(coveredWhenTaken) << "the picture is taken before the loading page shows";
     ASSERT_EQ(sheet->files.size(), 1u);
     EXPECT_EQ(sheet->files[0], platform::ShareSheet::TemporaryCachePath() / "Brantel.png");
     EXPECT_TRUE(std::filesystem::exists(sheet->files[0]));
