@@ -9,6 +9,7 @@
 #include "platform/ShareSheet.h"
 #include "services/EmailConnect.h"
 #include "services/RateUsManager.h"
+#include "services/ServicesSettings.h"
 #include "services/ShotManager.h"
 #include "session/DiamondManager.h"
 #include "session/UIPagePriorityManager.h"
@@ -178,6 +179,40 @@ TEST(ScreenshotShareTest, AFailedCaptureFreesTheButtonAndClosesTheLoadingPage) {
     EXPECT_FALSE(shot->isProcessing);
     EXPECT_FALSE(w.hub->LoadingWindow->activeSelf());
     EXPECT_EQ(shot->DumpState()["shares"], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The store ids, mailbox, social page and web host end up inside links: a value that could add
+// to a link, or point it elsewhere, keeps the built-in one.
+TEST(LinkSettingsTest, OnlyValuesThatCannotReshapeALinkAreTaken) {
+    const ServicesSettings builtIn;
+    struct Case {
+        const char* entry;
+        const char* value;
+        bool taken;
+        std::string ServicesSettings::*field;
+    };
+    const Case cases[] = {
+        {"appPackageId", "com.maker.game_2", true, &ServicesSettings::appPackageId},
+        {"appPackageId", "com.maker&id=other", false, &ServicesSettings::appPackageId},
+        {"firstCrossStoreId", "", false, &ServicesSettings::firstCrossStoreId},
+        {"secondCrossStoreId", "com.maker.other", true, &ServicesSettings::secondCrossStoreId},
+        {"feedbackEmail", "team@maker.example", true, &ServicesSettings::feedbackEmail},
+        {"feedbackEmail", "team@maker.example?cc=x@y.example", false, &ServicesSettings::feedbackEmail},
+        {"instagramLink", "https://social.example/maker.game", true, &ServicesSettings::instagramLink},
+        {"instagramLink", "http://social.example/maker", false, &ServicesSettings::instagramLink},
+        {"instagramLink", "https://social.example/a?b=c", false, &ServicesSettings::instagramLink},
+        {"webHost", "https://maker.example", true, &ServicesSettings::webHost},
+        {"webHost", "https://maker.example/path", false, &ServicesSettings::webHost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " = " + c.value);
+        const ServicesSettings read = ServicesSettings::Read(nlohmann::json{{c.entry, c.value}}.dump());
+        EXPECT_EQ(read.*c.field, c.taken ? std::string(c.value) : builtIn.*c.field);
+    }
 }
 
 }  // namespace
