@@ -315,6 +315,9 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
 
     std::vector<UserInfo> TopItems;
     std::vector<UserInfo> TotalItems;
+    // The rank the player held when TotalItems was loaded: a list from before a climb is loaded
+    // again rather than drawn from memory.
+    std::string totalItemsRank_;
     std::vector<UserInfo> weeklyItems;
     std::vector<UserInfo> monthlyItems;
     int firstRankWeekly = 1;

@@ -30,6 +30,8 @@
 #include "minigames/rescue/SpineCharacter.h"
 #include "minigames/rescue/Timer.h"
 #include "minigames/rescue/Tutorial.h"
+#include "minigames/rescue/TweenColor.h"
+#include "minigames/rescue/TweenScale.h"
 #include "minigames/rescue/XpEffect.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -53,6 +55,7 @@ constexpr Color kIndicator{1, 0.9f, 0.3f, 0.6f};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kBar{0.1f, 0.14f, 0.24f, 0.9f};
 constexpr Color kPlay{0.3f, 0.8f, 0.4f, 1};
+constexpr uikit::Anchor kLeftMiddle{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}};
 
 // The HUD controls the rescue game hides, and the main game's tutorial layer, whose guided tap
 // enters the game with its pointer still up: the window layers and the message stay, the game
@@ -252,9 +255,37 @@ engine::Text* BarText(GameObject* bar, const std::string& text) {
     return uikit::Label(bar, "Text", uikit::kCenter, {0, 0}, {360, 80}, text, 44);
 }
 
-void BuildBars(GameObject& screen) {
+// The clock: its dial with the hand, the time, a red alarm overlay that flashes, and the pulses
+// of the alarm (the dial's is where particles fly).
+void BuildClock(GameObject& screen) {
     engine::Image* clock = uikit::Box(&screen, "TimerBar", uikit::kCenter, {-280, 110}, {380, 90}, kBar);
-    clock->gameObject().AddComponent<Timer>()->timerText = BarText(&clock->gameObject(), "00:00");
+    GameObject& bar = clock->gameObject();
+    auto* timer = bar.AddComponent<Timer>();
+    engine::Image* alert =
+        uikit::Box(&bar, "Alert", uikit::kCenter, {0, 0}, {380, 90}, {1, 0.15f, 0.1f, 0.35f});
+    alert->raycastTarget = false;
+    alert->gameObject().AddComponent<TweenColor>()->color2 = {1, 0.15f, 0.1f, 0.05f};
+    alert->gameObject().SetActive(false);
+    timer->alertImage = &alert->gameObject();
+    engine::Image* dial =
+        uikit::Box(&bar, "Dial", kLeftMiddle, {50, 0}, {70, 70}, {0.92f, 0.93f, 0.97f, 1});
+    dial->raycastTarget = false;
+    engine::RectTransform* hand = uikit::Rect(&dial->gameObject(), "Handle", uikit::kCenter, {0, 0}, {8, 8});
+    engine::Image* needle = uikit::Box(&hand->gameObject(), "Needle", uikit::kCenter, {0, 14}, {6, 30}, kDim);
+    needle->raycastTarget = false;
+    timer->pivotHandle = &hand->gameObject();
+    engine::Text* text = BarText(&bar, "00:00");
+    timer->timerText = text;
+    text->color = Color::White();
+    for (GameObject* pulsed : {&text->gameObject(), &dial->gameObject()}) {
+        auto* pulse = pulsed->AddComponent<TweenScale>();
+        pulse->SetEnabled(false);
+        timer->tweenScales.emplace_back(pulse);
+    }
+}
+
+void BuildBars(GameObject& screen) {
+    BuildClock(screen);
     engine::Image* xp = uikit::Box(&screen, "XpBar", uikit::kCenter, {210, 110}, {460, 90}, kBar);
     auto* exp = xp->gameObject().AddComponent<Exp>();
     engine::RectTransform* fillRect = uikit::Fill(&xp->gameObject(), "Fill");
@@ -265,6 +296,11 @@ void BuildBars(GameObject& screen) {
     slider->SetFillRect(fillRect);
     slider->SetInteractable(false);
     exp->_xpSlider = slider;
+    engine::Image* wrench = uikit::Box(&xp->gameObject(), "Wrench", kLeftMiddle, {10, 0}, {90, 90},
+                                       Color::White(), "rescue_tool_wrench");
+    wrench->raycastTarget = false;
+    exp->wrench = &wrench->gameObject();
+    exp->pivotBar = &wrench->gameObject();
     exp->xpText = BarText(&xp->gameObject(), "0/0");
 }
 
@@ -329,6 +365,24 @@ void BuildWindows(GameObject& screen, Parking& parking, PopUps& popUps) {
     popUps.center = &uikit::Rect(&screen, "Center", uikit::kCenter, {0, 600}, {10, 10})->gameObject();
 }
 
+// The two offers of 15 more seconds at zero: for a sponsored break, and free with the pack.
+void BuildExtraTime(GameObject& screen, ButtonHandle& handles) {
+    auto timer = [](void (Timer::*action)()) {
+        return [action] {
+            if (Timer* clock = GameObject::FindObjectOfType<Timer>(true)) (clock->*action)();
+        };
+    };
+    GameObject* ad = Window(screen, "ExtraTimePopUp", "Out of time!", "Watch a video for 15 more seconds.");
+    WindowButton(ad, "TakeTime", "Watch (+15 s)", -190, kPlay)->onClick.AddListener(timer(&Timer::ExtraTime));
+    WindowButton(ad, "Exit", "Give up", 190)->onClick.AddListener(timer(&Timer::ExitClicked));
+    handles.ExtraTimePopup = ad->parent();
+    GameObject* free =
+        Window(screen, "PurchaseExtraTimePopUp", "Out of time!", "Your pack gives 15 more seconds.");
+    WindowButton(free, "TakeTime", "Take 15 s", -190, kPlay)->onClick.AddListener(timer(&Timer::ExtraTime));
+    WindowButton(free, "Exit", "Give up", 190)->onClick.AddListener(timer(&Timer::ExitClicked));
+    handles.PurchaseExtraTimePopup = free->parent();
+}
+
 void BuildExit(GameObject& screen) {
     engine::Button* exit = uikit::ButtonBox(&screen, "ExitButton", uikit::kTopRight, {-30, -30}, {200, 90},
                                             "Exit", uikit::kClose, 40);
@@ -347,7 +401,7 @@ void BuildScreen(GameObject& root, Parking& parking) {
     BuildExit(screen);
     BuildWindows(screen, parking, *popUps);
     GameObject* handles = GameObject::Create("ButtonHandle", &screen);
-    handles->AddComponent<ButtonHandle>();
+    BuildExtraTime(screen, *handles->AddComponent<ButtonHandle>());
     GameObject::Create("Tutorial", &screen)->AddComponent<Tutorial>();
 }
 

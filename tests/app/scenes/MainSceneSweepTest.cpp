@@ -56,6 +56,8 @@
 #include "foundations/Utility/NTPDate.h"
 #include "foundations/WebRequest.h"
 #include "minigames/quiz/AdManager.h"
+#include "minigames/quiz/AnimationManager.h"
+#include "minigames/quiz/AudioManager.h"
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
 #include "minigames/quiz/RewardManager.h"
@@ -367,6 +369,8 @@ const std::vector<Single>& Singles() {
         SINGLE(VuraDezMiniGameManager, Instance),
         SINGLE(RewardManager, instance),
         SINGLE(AdManager, instance),
+        SINGLE(AnimationManager, instance),
+        SINGLE(AudioManager, Instance),
         SINGLE(UIManager, Instance),
         SINGLE(WebRequest, ins),
     };
@@ -633,7 +637,7 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
         // The rescue game and the story quiz are the main race's.
         if (name == "Parking" || name == "ButtonHandle" || name == "SoundPlayer" || name == "Tutorial" ||
             name == "VuraDezMiniGameManager" || name == "RewardManager" || name == "AdManager" ||
-            name == "UIManager") {
+            name == "UIManager" || name == "AnimationManager" || name == "AudioManager") {
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }
