@@ -146,6 +146,8 @@
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/DiamondShopManager.h"
+#include "store/DiamondShopNewHud.h"
+#include "store/DiamondShopNewManager.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
@@ -265,6 +267,8 @@ const std::vector<Single>& Singles() {
         SINGLE(DevelopmentManager, ins),
         SINGLE(DiamondManager, ins),
         SINGLE(DiamondShopManager, ins),
+        SINGLE(DiamondShopNewHud, ins),
+        SINGLE(DiamondShopNewManager, ins),
         SINGLE(DropToRaceFxController, ins),
         SINGLE(EarningBoosterManager, ins),
         SINGLE(EmailHudManager, ins),
@@ -526,7 +530,7 @@ const std::vector<Lookup>& Lookups() {
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
         {"Close", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
-        {"NotBuilt", [] { return Hub(&HudEvenetHandler::DiamondShopWindow)->FindChild("Box"); }},
+        {"NotBuilt", [] { return Hub(&HudEvenetHandler::PowerUpShop)->FindChild("Box"); }},
         {"FullPages/ShopWindow/Box/BoostShop", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
         {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
