@@ -84,6 +84,7 @@ void AddQuickBuyButton(engine::GameObject& canvas) {
 }
 
 constexpr engine::Vector2 kShopCell{920, 190};
+constexpr engine::Color kDiscountBrooch{0.9f, 0.25f, 0.3f, 1};
 
 // Lays out the children a shop cell's controller made: picture, name and income on the left, the
 // buy button with its price on the right.
@@ -143,9 +144,15 @@ void LayOutShopCell(engine::GameObject& cell) {
         level->outlineColor = {0, 0, 0, 0.9f};
         level->outlineDistance = {3, -3};
     }
-    place("DiscountBrooch", uikit::kTopRight, {-300, -10}, {110, 60});
-    place("DiscountBrooch/Percent", uikit::kCenter, {0, 0}, {110, 60});
+    // The ladder's discount on the picture's corner, clear of the name.
+    place("DiscountBrooch", uikit::kTopLeft, {8, -6}, {100, 48});
+    place("DiscountBrooch/Percent", uikit::kCenter, {0, 0}, {100, 48});
     text("DiscountBrooch/Percent", 30, engine::TextAnchor::MiddleCenter);
+    if (auto* item = cell.GetComponent<ShopItemController>(); item && item->DiscountBrooch)
+        if (auto* badge = item->DiscountBrooch->GetComponent<engine::Image>()) {
+            badge->color = kDiscountBrooch;
+            badge->raycastTarget = false;
+        }
     if (auto* back = cell.GetComponent<engine::Image>()) back->color = {0.2f, 0.26f, 0.4f, 1};
 }
 

@@ -608,7 +608,9 @@ void BuildCongratulationPage(GameObject& canvas) {
         &uikit::Rect(picture, "Sparkle1", uikit::kCenter, {0, 233}, {10, 10})->gameObject();
     gui->bikeImageParticle2 =
         &uikit::Rect(picture, "Sparkle2", uikit::kCenter, {0, 233}, {1, 1})->gameObject();
-    gui->bonusText = uikit::Label(picture, "BonusText", uikit::kCenter, {0, -191}, {800, 110}, "", 60);
+    // An upgrade's line ("Planes earnings Increase 225%") shrinks to stay on the page.
+    gui->bonusText = uikit::ShrinkToOneLine(
+        uikit::Label(picture, "BonusText", uikit::kCenter, {0, -191}, {800, 110}, "", 60), 30);
     engine::Button* confirm = uikit::ButtonBox(page, "ConfirmButton", uikit::kCenter, {0, -420}, {420, 130},
                                                "Claim", uikit::kButton, 52);
     OnClick(confirm, [] { CongratulatonManeger::ins->ConfrimButton(); });

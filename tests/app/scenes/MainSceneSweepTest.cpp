@@ -1249,3 +1249,37 @@ TEST_F(MainSceneSweepTest, OnATabletEveryPageKeepsClearOfTheTopBarAndTheBottomBu
 }
 
 }  // namespace
+
+// Element 11 is the buy button of the others shop's first race-earning item, found when step 36
+// comes: a live button on the upgrades page, with the pointer and the click-catcher on it once the
+// player holds the rung's one gold.
+TEST_F(MainSceneSweepTest, TheEarningItemStepPointsAtTheFirstEarningRungsBuyButton) {
+    TutorialElementPosition* table = TutorialElementPosition::ins;
+    TourElementHandler* tour = TourElementHandler::ins;
+    tour->driverPack->SetActive(false);
+    tour->blocker->SetActive(false);
+    TutorialManager::ins->SetBottomPanelActive(false);
+    GoldManager::Add(1);
+    OpenShopAtLevel(10);
+    auto* shop = HudEvenetHandler::ins->shopWindow->GetComponent<ShopGuiController>();
+    ASSERT_NE(shop, nullptr);
+    shop->OpenUpgradeShop();
+    world.Frames(2);
+    TutorialManager::ins->SetCurrentTutorial(36);
+    ASSERT_TRUE(TourElementHandler::StepFeatureBuilt(36)) << "the step runs";
+    engine::RectTransform* rect = table->ElementRect(11);
+    ASSERT_NE(rect, nullptr);
+    ASSERT_EQ(rect, OthersShopManager::ins->earningIncreaseItemsControllers.front()->ButtonPosition());
+    auto* button = rect->gameObject().GetComponent<engine::Button>();
+    ASSERT_TRUE(button && button->interactable());
+    const engine::Vector2 centre = rect->screenRect().center();
+    EXPECT_TRUE(IsOrIsUnder(TopHit(centre), &rect->gameObject()));
+    tour->SetUiHandler(36);
+    world.Frames(1);
+    ASSERT_TRUE(tour->IsPointing());
+    EXPECT_EQ(TopHit(centre), &tour->buttonHandler->gameObject());
+    ASSERT_EQ(engine::EventSystem::SimulateClick(&tour->buttonHandler->gameObject()),
+              engine::ClickResult::Clicked);
+    EXPECT_EQ(GoldManager::quantity, 0);
+    EXPECT_EQ(static_cast<int>(RaceEarningIncreaseRepository::ins->GetLastIsOwnedIndex()), 0);
+}
