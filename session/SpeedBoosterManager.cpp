@@ -290,6 +290,11 @@ int SpeedBoosterManager::ReadStoredSeconds(const std::string& key) {
     return 0;
 }
 
+int SpeedBoosterManager::SavedSecondsLeft() {
+    if (GameManager::IsMainRace() && UplayerPrefs::GetInt(UnlimitedKey(), 0) == 1) return kLifetimeSeconds;
+    return std::clamp(ReadStoredSeconds(RemainingKey()), 0, kLifetimeSeconds);
+}
+
 // The save time is Unix seconds, past an int's range from 2038 on.
 int64_t SpeedBoosterManager::ReadStoredTime(const std::string& key) {
     if (!UplayerPrefs::HasKey(key)) return 0;
