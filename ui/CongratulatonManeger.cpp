@@ -21,6 +21,7 @@
 #include "progression/QuestRepository.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
+#include "services/CrossSellingManager.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/FirebaseLogs.h"
 #include "services/FirebaseParameterNames.h"
@@ -68,6 +69,11 @@ void CoinEffect(ENUM_coinParticleMode mode) {
 
 void DiamondEffect() {
     if (ParticleManager::ins) ParticleManager::ins->CollectDiamonds();
+}
+
+int CrossSlot(ENUM_congratulatonState state) {
+    if (state == ENUM_congratulatonState::firstCrossReward) return 1;
+    return state == ENUM_congratulatonState::secondCrossReward ? 2 : 3;
 }
 
 void AddDiamonds(double amount) {
@@ -473,6 +479,16 @@ void CongratulatonManeger::ConfrimButton() {
     ClosePage(true);
 }
 
+bool CongratulatonManeger::IsPending(const std::string& op) const {
+    const auto is = [&op](const nlohmann::json& opening) {
+        return opening.is_object() && opening.value("op", std::string()) == op;
+    };
+    if (is(shown_)) return true;
+    for (const nlohmann::json& opening : waitingOpenings_)
+        if (is(opening)) return true;
+    return false;
+}
+
 void CongratulatonManeger::GrantByState() {
     switch (_enumCongratulatonState) {
         case State::none:
@@ -496,7 +512,8 @@ void CongratulatonManeger::GrantByState() {
         case State::firstCrossReward:
         case State::secondCrossReward:
         case State::thirdCrossReward:
-            AddDiamonds(kCrossDiamonds);
+            if (CrossSellingManager::ClaimReward(CrossSlot(_enumCongratulatonState)))
+                AddDiamonds(kCrossDiamonds);
             if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, false);
             break;
         case State::rewardBox:

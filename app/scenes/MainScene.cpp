@@ -1,10 +1,12 @@
 #include <string>
 
+#include "app/scenes/BannerBuilder.h"
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/CareerBuilder.h"
 #include "app/scenes/ConsentPageBuilder.h"
 #include "app/scenes/DailyRewardsBuilder.h"
+#include "app/scenes/DiamondShopBuilder.h"
 #include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/EventBuilder.h"
@@ -44,6 +46,8 @@
 #include "playfield/TrashController.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "services/CrossSellingManager.h"
+#include "services/EmailConnect.h"
+#include "services/ShotManager.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
@@ -124,6 +128,9 @@ engine::GameObject* BuildManagers(ENUM_raceType race) {
     scenekit::Own<InGameNotification>(*managers, "InGameNotification");
     scenekit::Own<ParticleManager>(*managers, "ParticleManager");
     scenekit::Own<CrossSellingManager>(*managers, "CrossSellingManager");
+    // The career page's settings rows and the consent page's policy link use them.
+    scenekit::Own<EmailConnect>(*managers, "EmailConnect");
+    scenekit::Own<ShotManager>(*managers, "ShotManager");
     scenekit::Own<MergingMechanism>(*managers, "MergingMechanism");
     scenekit::Own<ChangingMechanism>(*managers, "ChangingMechanism");
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");
@@ -168,6 +175,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildHudButtons(canvas->gameObject());
     BuildEvent(canvas->gameObject(), *managers, race);
     BuildWindows(canvas->gameObject());
+    BuildDiamondShopPage(canvas->gameObject());
     BuildCareer(*managers);
     if (race == ENUM_raceType::central) BuildQuiz(*managers);
     BuildQuests(canvas->gameObject());
@@ -181,6 +189,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildBoosters(canvas->gameObject());
     BuildGiftsAndHints(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());
+    BuildBanners(canvas->gameObject());
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();
     BuildEventResult(canvas->gameObject(), *managers, race);

@@ -10,13 +10,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
+#include "minigames/quiz/LevelButtonData.h"
+#include "minigames/quiz/MainBackgroundSO.h"
 #include "minigames/quiz/QuestionSO.h"
 
 namespace engine {
 class Button;
 class CanvasGroup;
+class Image;
+class ParticleSystem;
+class RectTransform;
+class ScrollRect;
+class Slider;
 class Text;
 }  // namespace engine
+class DemoManager;
+class UICharacterItem;
 
 // The story quiz's screens: main menu, level list, question, retry and correct panels, each a
 // canvas group, and the moves between them. It lives on the quiz panel of the main scene; the
@@ -37,9 +46,49 @@ class UIManager : public engine::Component, public engine::StateSource {
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::GameObject> TopGameUi;
 
-    // The level list: one button per question place; those past the story's end are hidden.
-    engine::Ref<engine::Text> levelTitle;
+    // The level list: a scrolling grid rebuilt from the button template for the story shown.
+    // The grid's children "Image_line" and "LevelUnlockEffect" are decoration and stay.
+    engine::Ref<engine::Text> threadTitle;
+    engine::Ref<engine::ScrollRect> levelScrollView;
+    engine::Ref<engine::RectTransform> levelGrid;
+    // Makes a button carrying a UILevelItem and an image.
+    engine::Prefab levelButtonPrefab;
+    engine::Ref<engine::ParticleSystem> levelUnlockEffect;
+    engine::Ref<engine::GameObject> characterHolder;
+    // Makes an object carrying a UICharacterItem.
+    engine::Prefab characterItemPrefab;
+    engine::Ref<engine::Slider> progressBar;
+    engine::Ref<engine::Text> progressText;
+    engine::Ref<engine::GameObject> HandObject;
     std::vector<engine::Ref<engine::Button>> levelButtons;
+    std::vector<LevelButtonData> LevelButtonsData;
+    std::vector<engine::Ref<UICharacterItem>> characterItems;
+    double scrollSnapDuration = 0.5;
+    // The main menu's music, by its clip name.
+    std::string BackgroundMusic;
+
+    // The main menu picture: background by story 3's progress, the hero dressed by story 2's
+    // points, story 1's friends once they reach their thresholds.
+    engine::Ref<engine::Image> mainBackgroundPanelBackgroundImage, slideMainBackgroundPanelBackgroundImage;
+    std::vector<engine::Ref<engine::RectTransform>> mainBackgroundCharacterPlaceHolder;
+    std::string mainBackgroundAsset;
+    MainBackgroundSO mainBackgroundData;
+    // The figure templates by the cast's template tag.
+    std::map<std::string, engine::Prefab> figurePrefabs;
+    engine::Vector2 CharactersScale{0.82f, 0.82f}, GirlCharactersScale{0.75f, 0.75f};
+    std::map<std::string, engine::Ref<engine::GameObject>> charDict;
+    int LevelComplete = 0;
+    int startReward = 0;
+    const QuestionSO::CharactersData* BoyCharacter = nullptr;
+    bool playEffect = false;
+    bool IsLiveDemo = false;
+
+    // The intro demo's figures and anchors; taps advance it while CanTouch is set.
+    engine::Ref<DemoManager> demoManager;
+    std::map<std::string, engine::Ref<engine::GameObject>> demoCharDict;
+    std::vector<engine::Ref<engine::RectTransform>> demoCharacterPlaceHolder;
+    bool CanTouch = false;
+    float buttonHoverScale = 1.08f;
 
     engine::Ref<engine::Text> scenarioText, questionText;
     std::vector<engine::Ref<engine::Button>> optionButtons;
@@ -87,6 +136,38 @@ class UIManager : public engine::Component, public engine::StateSource {
     // Level list.
     void OpenLevelSelect(int story);
     void PopulateLevels(int story);
+    void UpdateLevelButton(engine::Button* btn, LevelButtonData& data, int storyIdx);
+    void HandleLevelClick(int levelIdx, int storyIdx);
+    void UpdateAllLevelButtons();
+    // Redraws the list every second while it shows; the first pass runs at once.
+    engine::Routine UpdateLevelTimers();
+    // Question i of story s may be played, p being the story's saved progress.
+    bool IsLevelUnlocked(int s, int i, int p) const;
+
+    // Main menu.
+    void UpdateMainBackground(bool slideAnimation, bool changeEffect);
+    void InstanciatedCharacters();
+    void PlayMusic();
+    void SetupBackground();
+    void SetBackground(int index);
+    void SetupMainCharacter(bool slideAnimation, bool changeEffect, double duration, double delayStep,
+                            float screenW);
+    void SetupGirls(bool slideAnimation, double duration, double delayStep, float screenW);
+    void HandleChangeEffect(bool slideAnimation, float screenW, double duration, double delayStep,
+                            int currentReward);
+    // The cast title of a placement record; empty outside the cast.
+    const std::string& CastTitle(const QuestionSO::CharactersData& cd) const;
+    engine::GameObject* Figure(const std::string& title) const;
+    // The mood icons of story character c's bubble on the correct panel.
+    void SetupIconsCorrect(int c, bool love, bool angry, engine::Vector2 pos, bool flip);
+
+    // Intro demo.
+    void InstanciatedDemoCharacters(engine::GameObject& parent);
+    void ResetAllCharactersOnLiveDemo(engine::GameObject& parent, const std::string& name);
+    engine::Routine ShowCharacters(std::vector<QuestionSO::CharactersData> characters,
+                                   std::vector<engine::Ref<engine::RectTransform>> placements,
+                                   std::string panel, bool fromShowAnimateDemo,
+                                   engine::Ref<engine::GameObject> scenarioBox);
 
     // Question, correct and retry panels.
     void OpenQuestion(int levelIdx);
@@ -130,7 +211,19 @@ class UIManager : public engine::Component, public engine::StateSource {
     engine::Routine Transition(engine::CanvasGroup* to, std::function<void()> onComplete);
     engine::Routine SubmitAfterTap(int idx);
     engine::Routine RetryCountdown();
-    engine::Routine LevelRefresh();
+    nlohmann::json DumpLevels() const;
+    nlohmann::json DumpMenu() const;
+    void LoadMainBackground();
+    void StartMainMenu();
+    struct ShownGirl {
+        std::string title;
+        int place;
+        engine::Vector2 rest;
+    };
+    std::vector<ShownGirl> shownGirls;
+    int backgroundIndex = -1;
+    int heroTier = -1;
+    int effectsPlayed = 0;
     engine::GameObject* ScenarioBox(const std::array<engine::Ref<engine::GameObject>, 3>& boxes,
                                     int number) const;
     void SetupScenarioBox(engine::GameObject* box, const std::string& talk, engine::Vector2 pos, bool flip);
