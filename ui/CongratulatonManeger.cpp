@@ -23,6 +23,8 @@
 #include "services/BannerManager.h"
 #include "services/CrossSellingManager.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
@@ -673,7 +675,8 @@ void CongratulatonManeger::ConfirmAdsButton() {
     if (!AppLovinAds::ins) return;
     engine::Ref<CongratulatonManeger> self(this);
     AppLovinAds::ins->ShowRewardBasedAd([self](bool rewarded) {
-        FirebaseAnalytics::LogEvent("Booster_x2_by_Ads", "Ads_Callback", rewarded ? "True" : "False");
+        FirebaseAnalytics::LogEvent(FirebaseParameterNames::BoosterX2ByAds, FirebaseLogs::AdsCallback,
+                                    rewarded ? "True" : "False");
         if (rewarded && self) self->GiveReward();
     });
 }
