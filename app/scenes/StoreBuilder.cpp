@@ -75,8 +75,10 @@ void BuildMembershipPage(HudEvenetHandler& hub) {
                            "VIP delivery boxes"};
     float y = 330;
     for (const char* perk : perks) {
-        uikit::Label(box, std::string("Perk") + std::to_string(static_cast<int>((330 - y) / 110)),
-                     uikit::kCenter, {0, y}, {820, 90}, perk, 44, engine::TextAnchor::MiddleLeft, kGold);
+        uikit::ShrinkToOneLine(
+            uikit::Label(box, std::string("Perk") + std::to_string(static_cast<int>((330 - y) / 110)),
+                         uikit::kCenter, {0, y}, {820, 90}, perk, 44, engine::TextAnchor::MiddleLeft, kGold),
+            30);
         y -= 110;
     }
     page->subscribtionText = uikit::Label(box, "Price", uikit::kBottom, {0, 330}, {820, 90}, "", 52);

@@ -235,7 +235,9 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
         Window(full, "MemberWindow", "Gold Membership", "More slots, faster planes, daily diamonds.",
                {{"Close", [] { Hub()->CloseMemberWindow(); }}});
     hub.MemberBG = hub.MemberWindow->FindChild("Box");
-    hub.MemberTitle = hub.MemberWindow->FindChild("Box/Title");
+    // The title stays in its bar: the hub's short-screen lift of the title (to y 1132) is for a
+    // centre-anchored title, and would throw this top-anchored one off the screen.
+    hub.MemberTitle = nullptr;
     hub.MemberExit = hub.MemberWindow->FindChild("Box/Close");
     hub.MiniPackWindow =
         Window(half, "MiniPackWindow", "Mini-game Pack", "Both mini-games with extra diamonds.",
