@@ -145,6 +145,7 @@
 #include "store/CarDiscountRepository.h"
 #include "store/DiamondShopManager.h"
 #include "store/LimitedTimeOfferHandler.h"
+#include "store/LimitedTimeOfferManager.h"
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
 #include "store/OneTimeNotificationManager.h"
@@ -297,6 +298,7 @@ const std::vector<Single>& Singles() {
         SINGLE(LevelUpSoundFxController, ins),
         SINGLE(LocalNotificationManager, ins),
         SINGLE(LimitedTimeOfferHandler, ins),
+        SINGLE(LimitedTimeOffer::LimitedTimeOfferManager, ins),
         SINGLE(LocalizationManager, Instance),
         SINGLE(LogManager, Instance),
         SINGLE(LuckySpinMechanism, ins),
@@ -376,7 +378,6 @@ const std::vector<Single>& Singles() {
 const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
-        {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
         {"ShowRoomOffer", "the showroom sale is not built yet"},
