@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "store/BigSaleGuiController.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/LimitedTimeOfferManager.h"
 #include "ui/EventHandleManager.h"
@@ -119,10 +120,40 @@ void BuildLimitedOfferPage(LimitedTimeOfferHandler& handler, GameObject& full) {
     page->SetActive(false);
 }
 
+// The big-sale window the hub built: the vehicle, its count badge, the offer line and the three
+// ways out.
+void BuildBigSaleWindow(GameObject& full) {
+    GameObject* window = full.FindChild("BigSaleWindow");
+    GameObject* box = window ? window->FindChild("Box") : nullptr;
+    if (!box) return;
+    if (GameObject* body = box->FindChild("Body")) body->SetActive(false);
+    auto* gui = window->AddComponent<BigSaleGuiController>();
+    gui->carImage = uikit::Box(box, "CarImage", uikit::kCenter, {0, 220}, {380, 300}, engine::Color::White());
+    engine::Image* brooch = uikit::Box(box, "Brooch", uikit::kCenter, {280, 330}, {170, 110}, kBadge);
+    gui->broochText = uikit::Label(&brooch->gameObject(), "Text", uikit::kCenter, {0, 0}, {160, 100}, "", 56);
+    gui->carName = uikit::Label(box, "CarName", uikit::kCenter, {0, 20}, {800, 80}, "", 54);
+    gui->message = uikit::Label(box, "Message", uikit::kCenter, {0, -90}, {820, 100}, "", 48);
+    uikit::ButtonBox(box, "DiamondButton", uikit::kBottom, {-210, 230}, {380, 120}, "3 Diamonds")
+        ->onClick.AddListener([] {
+            if (BigSaleGuiController::ins) BigSaleGuiController::ins->PurchaseByDiamond();
+        });
+    uikit::ButtonBox(box, "VideoButton", uikit::kBottom, {210, 230}, {380, 120}, "Watch Video")
+        ->onClick.AddListener([] {
+            if (BigSaleGuiController::ins) BigSaleGuiController::ins->PurchaseByAd();
+        });
+    uikit::ButtonBox(box, "NoThanks", uikit::kBottom, {0, 80}, {380, 100}, "No Thanks", uikit::kTitleBar, 40)
+        ->onClick.AddListener([] {
+            if (BigSaleGuiController::ins) BigSaleGuiController::ins->NotPurchase();
+        });
+}
+
 }  // namespace
 
 void BuildOffers(GameObject& canvasRoot) {
     auto* handler = scenekit::Own<LimitedTimeOfferHandler>(canvasRoot, "LimitedTimeOfferHandler");
     if (HudEvenetHandler::ins) handler->limitedTimeOffer = HudEvenetHandler::ins->LimitedTimeOfferObject;
-    if (GameObject* full = canvasRoot.FindChild("FullPages")) BuildLimitedOfferPage(*handler, *full);
+    GameObject* full = canvasRoot.FindChild("FullPages");
+    if (!full) return;
+    BuildLimitedOfferPage(*handler, *full);
+    BuildBigSaleWindow(*full);
 }

@@ -101,7 +101,6 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 // Windows of features the game does not have yet: each says so above its buttons.
 constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "MiniPackWindow",
-                                            "BigSaleWindow",
                                             "RewardBoxPage",
                                             "CurrencyExchangeWindow",
                                             "DiamondShopWindow",

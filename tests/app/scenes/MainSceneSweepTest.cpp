@@ -141,6 +141,7 @@
 #include "session/UIPagePriorityManager.h"
 #include "session/UfoGuiManager.h"
 #include "session/UfoManager.h"
+#include "store/BigSaleGuiController.h"
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/DiamondShopManager.h"
@@ -299,6 +300,7 @@ const std::vector<Single>& Singles() {
         SINGLE(LocalNotificationManager, ins),
         SINGLE(LimitedTimeOfferHandler, ins),
         SINGLE(LimitedTimeOffer::LimitedTimeOfferManager, ins),
+        SINGLE(BigSaleGuiController, ins),
         SINGLE(LocalizationManager, Instance),
         SINGLE(LogManager, Instance),
         SINGLE(LuckySpinMechanism, ins),
@@ -545,6 +547,7 @@ const std::vector<Lookup>& Lookups() {
         {"ExitWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
         {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"BigSaleWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"NewTag",
          [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("RescueButton"); }},
