@@ -1,8 +1,12 @@
+#include <string>
+
+#include "app/scenes/BannerBuilder.h"
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/CareerBuilder.h"
 #include "app/scenes/ConsentPageBuilder.h"
 #include "app/scenes/DailyRewardsBuilder.h"
+#include "app/scenes/DiamondShopBuilder.h"
 #include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/EventBuilder.h"
@@ -55,6 +59,7 @@
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
 #include "session/UfoManager.h"
+#include "store/CarDiscountRepository.h"
 #include "store/DiamondShopManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
@@ -76,6 +81,19 @@ void BuildCamera() {
     camera->AddComponent<engine::Camera>()->orthographicSize = 5;
 }
 
+// The two gold ladders sit on the vehicle repository's object and read its race type. An event
+// race's bundle carries the same tables under these paths in lower case.
+void AddGoldLadders(engine::GameObject& carsObject) {
+    auto* discounts = carsObject.AddComponent<CarDiscountRepository>();
+    discounts->assetsUrl = "Jsons/REPO_carDiscount";
+    auto* earnings = carsObject.AddComponent<RaceEarningIncreaseRepository>();
+    earnings->assetUrl = "Jsons/REPO_raceEarningIncrease";
+    for (int k = 0; k < 10; ++k) {
+        discounts->discountSprite.push_back("ladder_discount_" + std::to_string(k));
+        earnings->earningSprite.push_back("ladder_earning_" + std::to_string(k));
+    }
+}
+
 engine::GameObject* BuildManagers(ENUM_raceType race) {
     engine::GameObject* managers = engine::GameObject::Create("Managers");
     scenekit::Own<DevelopmentManager>(*managers, "DevelopmentManager");
@@ -92,6 +110,7 @@ engine::GameObject* BuildManagers(ENUM_raceType race) {
         cars->carOrderAssetsUrl = "Jsons/REPO_eventCarOrder";
         cars->gameType = race;
     }
+    AddGoldLadders(cars->gameObject());
     scenekit::Own<LevelRepository>(*managers, "LevelRepository");
     scenekit::Own<LevelManager>(*managers, "LevelManager");
     scenekit::Own<UIPagePriorityManager>(*managers, "UIPagePriorityManager");
@@ -99,7 +118,6 @@ engine::GameObject* BuildManagers(ENUM_raceType race) {
     scenekit::Own<DiamondManager>(*managers, "DiamondManager");
     scenekit::Own<GoldManager>(*managers, "GoldManager");
     scenekit::Own<MemberShipManager>(*managers, "MemberShipManager");
-    scenekit::Own<RaceEarningIncreaseRepository>(*managers, "RaceEarningIncreaseRepository");
     scenekit::Own<TycoonBoosterManager>(*managers, "TycoonBoosterManager");
     scenekit::Own<SpeedBoosterManager>(*managers, "SpeedBoosterManager");
     scenekit::Own<EarningBoosterManager>(*managers, "EarningBoosterManager");
@@ -153,6 +171,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildHudButtons(canvas->gameObject());
     BuildEvent(canvas->gameObject(), *managers, race);
     BuildWindows(canvas->gameObject());
+    BuildDiamondShopPage(canvas->gameObject());
     BuildCareer(*managers);
     if (race == ENUM_raceType::central) BuildQuiz(*managers);
     BuildQuests(canvas->gameObject());
@@ -166,6 +185,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildBoosters(canvas->gameObject());
     BuildGiftsAndHints(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());
+    BuildBanners(canvas->gameObject());
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();
     BuildOffers(canvas->gameObject());

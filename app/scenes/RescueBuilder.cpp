@@ -14,8 +14,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/BoxCollider2D.h"
+#include "engine/world/Camera.h"
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/WorldText.h"
+#include "minigames/rescue/AdaptiveText.h"
 #include "minigames/rescue/Box.h"
 #include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/Drag.h"
@@ -23,13 +25,19 @@
 #include "minigames/rescue/Map.h"
 #include "minigames/rescue/MergeItem.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "minigames/rescue/OrthographicCameraSize.h"
 #include "minigames/rescue/Parking.h"
 #include "minigames/rescue/ParkingItem.h"
 #include "minigames/rescue/PopUps.h"
+#include "minigames/rescue/SetCharacterScale.h"
+#include "minigames/rescue/SetMapScale.h"
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/SpineCharacter.h"
 #include "minigames/rescue/Timer.h"
 #include "minigames/rescue/Tutorial.h"
+#include "minigames/rescue/TweenColor.h"
+#include "minigames/rescue/TweenPos.h"
+#include "minigames/rescue/TweenScale.h"
 #include "minigames/rescue/XpEffect.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -44,8 +52,12 @@ constexpr const char* kLevelTable = "Jsons/REPO_miniGameLevels";
 constexpr float kPixelsPerUnit = 100;
 constexpr float kSlotStep = 1.0f;
 constexpr float kSlotSize = 0.9f;
-// The board's top row stands just under the clock and the bar.
-constexpr float kBoardTop = -0.3f;
+// The board's top row stands just under the clock and the bar once the camera fit has moved the
+// game's root down by its 2.6 units.
+constexpr float kBoardTop = 2.3f;
+constexpr float kRootLow = 2.6f;
+// The camera keeps this much width in view: the widest layout with room at its sides.
+constexpr float kBoardHalfWidth = 3.2f;
 constexpr int kItemLevels = 8;
 constexpr Color kSky{0.45f, 0.72f, 0.95f, 1};
 constexpr Color kSlot{0.2f, 0.3f, 0.45f, 0.85f};
@@ -53,6 +65,8 @@ constexpr Color kIndicator{1, 0.9f, 0.3f, 0.6f};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kBar{0.1f, 0.14f, 0.24f, 0.9f};
 constexpr Color kPlay{0.3f, 0.8f, 0.4f, 1};
+constexpr uikit::Anchor kLeftMiddle{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}};
+constexpr uikit::Anchor kBottomLeftAnchor = uikit::kBottomLeft;
 
 // The HUD controls the rescue game hides, and the main game's tutorial layer, whose guided tap
 // enters the game with its pointer still up: the window layers and the message stay, the game
@@ -235,7 +249,7 @@ void BuildTools(GameObject& screen, Parking& parking) {
     }
 }
 
-void BuildTop(GameObject& screen) {
+engine::RectTransform* BuildTop(GameObject& screen) {
     engine::Image* top =
         uikit::Box(&screen, "MaskTop", uikit::kTop, {0, 0}, {1080, 640}, {0.32f, 0.6f, 0.9f, 1});
     top->raycastTarget = false;
@@ -246,15 +260,43 @@ void BuildTop(GameObject& screen) {
                                         Color::White(), "rescue_captain");
     captain->raycastTarget = false;
     captain->gameObject().AddComponent<SpineCharacter>();
+    return parent;
 }
 
 engine::Text* BarText(GameObject* bar, const std::string& text) {
     return uikit::Label(bar, "Text", uikit::kCenter, {0, 0}, {360, 80}, text, 44);
 }
 
-void BuildBars(GameObject& screen) {
+// The clock: its dial with the hand, the time, a red alarm overlay that flashes, and the pulses
+// of the alarm (the dial's is where particles fly).
+void BuildClock(GameObject& screen) {
     engine::Image* clock = uikit::Box(&screen, "TimerBar", uikit::kCenter, {-280, 110}, {380, 90}, kBar);
-    clock->gameObject().AddComponent<Timer>()->timerText = BarText(&clock->gameObject(), "00:00");
+    GameObject& bar = clock->gameObject();
+    auto* timer = bar.AddComponent<Timer>();
+    engine::Image* alert =
+        uikit::Box(&bar, "Alert", uikit::kCenter, {0, 0}, {380, 90}, {1, 0.15f, 0.1f, 0.35f});
+    alert->raycastTarget = false;
+    alert->gameObject().AddComponent<TweenColor>()->color2 = {1, 0.15f, 0.1f, 0.05f};
+    alert->gameObject().SetActive(false);
+    timer->alertImage = &alert->gameObject();
+    engine::Image* dial = uikit::Box(&bar, "Dial", kLeftMiddle, {50, 0}, {70, 70}, {0.92f, 0.93f, 0.97f, 1});
+    dial->raycastTarget = false;
+    engine::RectTransform* hand = uikit::Rect(&dial->gameObject(), "Handle", uikit::kCenter, {0, 0}, {8, 8});
+    engine::Image* needle = uikit::Box(&hand->gameObject(), "Needle", uikit::kCenter, {0, 14}, {6, 30}, kDim);
+    needle->raycastTarget = false;
+    timer->pivotHandle = &hand->gameObject();
+    engine::Text* text = BarText(&bar, "00:00");
+    timer->timerText = text;
+    text->color = Color::White();
+    for (GameObject* pulsed : {&text->gameObject(), &dial->gameObject()}) {
+        auto* pulse = pulsed->AddComponent<TweenScale>();
+        pulse->SetEnabled(false);
+        timer->tweenScales.emplace_back(pulse);
+    }
+}
+
+void BuildBars(GameObject& screen) {
+    BuildClock(screen);
     engine::Image* xp = uikit::Box(&screen, "XpBar", uikit::kCenter, {210, 110}, {460, 90}, kBar);
     auto* exp = xp->gameObject().AddComponent<Exp>();
     engine::RectTransform* fillRect = uikit::Fill(&xp->gameObject(), "Fill");
@@ -265,6 +307,11 @@ void BuildBars(GameObject& screen) {
     slider->SetFillRect(fillRect);
     slider->SetInteractable(false);
     exp->_xpSlider = slider;
+    engine::Image* wrench = uikit::Box(&xp->gameObject(), "Wrench", kLeftMiddle, {10, 0}, {90, 90},
+                                       Color::White(), "rescue_tool_wrench");
+    wrench->raycastTarget = false;
+    exp->wrench = &wrench->gameObject();
+    exp->pivotBar = &wrench->gameObject();
     exp->xpText = BarText(&xp->gameObject(), "0/0");
 }
 
@@ -329,6 +376,27 @@ void BuildWindows(GameObject& screen, Parking& parking, PopUps& popUps) {
     popUps.center = &uikit::Rect(&screen, "Center", uikit::kCenter, {0, 600}, {10, 10})->gameObject();
 }
 
+// The two offers of 15 more seconds at zero: for a sponsored break, and free with the pack.
+void BuildExtraTime(GameObject& screen, ButtonHandle& handles) {
+    auto timer = [](void (Timer::*action)()) {
+        return [action] {
+            if (Timer* clock = GameObject::FindObjectOfType<Timer>(true)) (clock->*action)();
+        };
+    };
+    GameObject* ad = Window(screen, "ExtraTimePopUp", "Out of time!", "Watch a video for 15 more seconds.");
+    WindowButton(ad, "TakeTime", "Watch (+15 s)", -190, kPlay)->onClick.AddListener(timer(&Timer::ExtraTime));
+    // A pointer bobbing over the take-time button.
+    engine::Text* pointer = uikit::Label(ad, "Pointer", uikit::kBottom, {-190, 185}, {120, 60}, "v", 52);
+    pointer->gameObject().AddComponent<TweenPos>()->posOffset = {0, 20};
+    WindowButton(ad, "Exit", "Give up", 190)->onClick.AddListener(timer(&Timer::ExitClicked));
+    handles.ExtraTimePopup = ad->parent();
+    GameObject* free =
+        Window(screen, "PurchaseExtraTimePopUp", "Out of time!", "Your pack gives 15 more seconds.");
+    WindowButton(free, "TakeTime", "Take 15 s", -190, kPlay)->onClick.AddListener(timer(&Timer::ExtraTime));
+    WindowButton(free, "Exit", "Give up", 190)->onClick.AddListener(timer(&Timer::ExitClicked));
+    handles.PurchaseExtraTimePopup = free->parent();
+}
+
 void BuildExit(GameObject& screen) {
     engine::Button* exit = uikit::ButtonBox(&screen, "ExitButton", uikit::kTopRight, {-30, -30}, {200, 90},
                                             "Exit", uikit::kClose, 40);
@@ -337,17 +405,33 @@ void BuildExit(GameObject& screen) {
     });
 }
 
+// The captain grows on screens wider than the reference, the map shrinks on flat ones, the
+// camera keeps the board's width in view, and the tip under the board sits by the ratio.
+void BuildScreenFits(GameObject& screen, Parking& parking, engine::RectTransform& captain) {
+    screen.AddComponent<SetCharacterScale>()->characters.emplace_back(&captain);
+    if (parking.map) screen.AddComponent<SetMapScale>()->mapImage = &parking.map->gameObject();
+    auto* camera = screen.AddComponent<OrthographicCameraSize>();
+    camera->cam = engine::Camera::main();
+    for (float side : {-1.f, 1.f})
+        camera->positionBounds.emplace_back(Child(parking.gameObject(), side < 0 ? "BoardLeft" : "BoardRight",
+                                                  {side * kBoardHalfWidth, kBoardTop, 0}));
+    engine::Text* tip = uikit::Label(&screen, "Tip", kBottomLeftAnchor, {20, 75}, {700, 60},
+                                     "Tap boxes, drag equal parts together", 34);
+    tip->gameObject().AddComponent<AdaptiveText>();
+}
+
 void BuildScreen(GameObject& root, Parking& parking) {
     // Under the main canvas: its window layers and message show over the rescue game.
     GameObject& screen = uikit::Canvas("MiniGameCanvas", -1, &root)->gameObject();
     auto* popUps = screen.AddComponent<PopUps>();
-    BuildTop(screen);
+    engine::RectTransform* captain = BuildTop(screen);
     BuildTools(screen, parking);
     BuildBars(screen);
     BuildExit(screen);
     BuildWindows(screen, parking, *popUps);
+    BuildScreenFits(screen, parking, *captain);
     GameObject* handles = GameObject::Create("ButtonHandle", &screen);
-    handles->AddComponent<ButtonHandle>();
+    BuildExtraTime(screen, *handles->AddComponent<ButtonHandle>());
     GameObject::Create("Tutorial", &screen)->AddComponent<Tutorial>();
 }
 
@@ -373,7 +457,7 @@ GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     GameObject* root = GameObject::Create("MiniGame");
     root->SetActive(false);
     auto* parking = root->AddComponent<Parking>();
-    Draw(*Child(*root, "Sky", {0, 0, 5}), WorldSprite("rescue_sky", {12, 12}, kSky), -10);
+    Draw(*Child(*root, "Sky", {0, kRootLow, 5}), WorldSprite("rescue_sky", {12, 12}, kSky), -10);
     BuildLayouts(*root, *parking);
     AddItemSprites(*parking);
     parking->mergeItem = ItemTemplate();

@@ -1,5 +1,6 @@
 #include "app/scenes/SessionBuilder.h"
 
+#include "app/scenes/GoldLaddersBuilder.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
 
@@ -30,7 +31,6 @@
 #include "session/SpeedRewardManager.h"
 #include "session/currentCarButtonController.h"
 #include "store/BigSaleManager.h"
-#include "store/CarDiscountRepository.h"
 #include "ui/GameHudManager.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameTutorial.h"
@@ -80,6 +80,7 @@ void AddQuickBuyButton(engine::GameObject& canvas) {
 }
 
 constexpr engine::Vector2 kShopCell{920, 190};
+constexpr engine::Color kDiscountBrooch{0.9f, 0.25f, 0.3f, 1};
 
 // Lays out the children a shop cell's controller made: picture, name and income on the left, the
 // buy button with its price on the right.
@@ -139,9 +140,15 @@ void LayOutShopCell(engine::GameObject& cell) {
         level->outlineColor = {0, 0, 0, 0.9f};
         level->outlineDistance = {3, -3};
     }
-    place("DiscountBrooch", uikit::kTopRight, {-300, -10}, {110, 60});
-    place("DiscountBrooch/Percent", uikit::kCenter, {0, 0}, {110, 60});
+    // The ladder's discount on the picture's corner, clear of the name.
+    place("DiscountBrooch", uikit::kTopLeft, {8, -6}, {100, 48});
+    place("DiscountBrooch/Percent", uikit::kCenter, {0, 0}, {100, 48});
     text("DiscountBrooch/Percent", 30, engine::TextAnchor::MiddleCenter);
+    if (auto* item = cell.GetComponent<ShopItemController>(); item && item->DiscountBrooch)
+        if (auto* badge = item->DiscountBrooch->GetComponent<engine::Image>()) {
+            badge->color = kDiscountBrooch;
+            badge->raycastTarget = false;
+        }
     if (auto* back = cell.GetComponent<engine::Image>()) back->color = {0.2f, 0.26f, 0.4f, 1};
 }
 
@@ -263,8 +270,7 @@ void BuildShopWindow(engine::GameObject& canvas) {
         page->AddComponent<engine::Image>()->color = {0.13f, 0.17f, 0.27f, 1};
         page->SetActive(false);
     }
-    // Its items come from the other shops, which are not in the game yet.
-    uikit::NotBuiltNote(shop->UpgradeShop.get(), 960);
+    GoldLaddersBuilder::BuildOthersShop(*shop->UpgradeShop);
     shopWindow->SetActive(false);
 }
 
@@ -283,7 +289,6 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
                                {"Gift on the tarmac", "Tap to land today's daily reward."},
                                {"Keep your streak flying", "One claim a day moves you to the next prize."}};
     scenekit::Own<AdsCounter>(*managers, "AdsCounter");
-    scenekit::Own<CarDiscountRepository>(*managers, "CarDiscountRepository");
     scenekit::Own<BigSaleManager>(*managers, "BigSaleManager");
     scenekit::Own<RestoreGameDataManager>(*managers, "RestoreGameDataManager");
     scenekit::Own<QuestRepository>(*managers, "QuestRepository");

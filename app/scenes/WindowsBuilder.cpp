@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/scenes/GoldLaddersBuilder.h"
 #include "app/scenes/ProgressPagesBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "backend/AskForRecovery.h"
@@ -102,8 +103,6 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "MiniPackWindow",
                                             "RewardBoxPage",
-                                            "CurrencyExchangeWindow",
-                                            "DiamondShopWindow",
                                             "LuckySpinWindow",
                                             "BoostsWindow",
                                             "MemberWindow",
@@ -225,8 +224,9 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                       {{"Close", [] { Hub()->CloseShop(true); }}});
     }
     hub.shopWindow = shop;
-    hub.CurrencyExchangeWindow = Window(half, "CurrencyExchangeWindow", "Exchange", "Trade gold for coins.",
+    hub.CurrencyExchangeWindow = Window(half, "CurrencyExchangeWindow", "Buy Gold", "Trade coins for gold.",
                                         {{"Close", [] { Hub()->CloseCurrencyExchange(true); }}});
+    GoldLaddersBuilder::BuildExchangePage(*hub.CurrencyExchangeWindow);
     hub.PowerUpShop = Window(full, "PowerUpShop", "Power-ups", "Boosters for every plane in the hangar.",
                              {{"Close", [] { Hub()->ClosePowerUpShop(); }}});
     hub.DiamondShopWindow = Window(full, "DiamondShopWindow", "Diamond Shop", "Diamonds speed everything up.",
@@ -286,6 +286,14 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                                           {"Join", [] { Hub()->BuyGoldMemberShipFromVIP(); }}});
     hub.FreeGoldMemberShipPopUpButtonText =
         hub.FreeGoldMemberShipPopUp->FindChild("Box/Details/Text")->GetComponent<engine::Text>();
+    hub.HideBannerAdPopUp =
+        Window(half, "HideBannerAdPopUp", "Remove Ads",
+               "Watch a sponsored break to hide banners for today and get 7 diamonds, or buy 30 diamonds "
+               "($0.99) to remove them for good.",
+               {{"Close", [] { Hub()->CloseBannerRemover(); }},
+                {"Watch video", [] { Hub()->RemoveBannerAdByWatchVideo(); }},
+                {"Buy 30 gems", [] { Hub()->RemoveBannerForEver(); }}},
+               {1000, 900});
     hub.DescriptionPageForVipMemberShip =
         Window(half, "DescriptionPageForVipMemberShip", "Membership", "Members earn more every day.",
                {{"Back", [] { Hub()->CloseDescriptionMemberShipFromVIP(); }}});
@@ -590,7 +598,9 @@ void BuildCongratulationPage(GameObject& canvas) {
         &uikit::Rect(picture, "Sparkle1", uikit::kCenter, {0, 233}, {10, 10})->gameObject();
     gui->bikeImageParticle2 =
         &uikit::Rect(picture, "Sparkle2", uikit::kCenter, {0, 233}, {1, 1})->gameObject();
-    gui->bonusText = uikit::Label(picture, "BonusText", uikit::kCenter, {0, -191}, {800, 110}, "", 60);
+    // An upgrade's line ("Planes earnings Increase 225%") shrinks to stay on the page.
+    gui->bonusText = uikit::ShrinkToOneLine(
+        uikit::Label(picture, "BonusText", uikit::kCenter, {0, -191}, {800, 110}, "", 60), 30);
     engine::Button* confirm = uikit::ButtonBox(page, "ConfirmButton", uikit::kCenter, {0, -420}, {420, 130},
                                                "Claim", uikit::kButton, 52);
     OnClick(confirm, [] { CongratulatonManeger::ins->ConfrimButton(); });

@@ -2,7 +2,10 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "minigames/rescue/MiniSave.h"
 #include "minigames/rescue/Parking.h"
+
+using MiniMergeGame::Scripts::MiniSave;
 
 namespace {
 engine::StaticReset reset([] { ButtonHandle::ins = nullptr; });
@@ -18,4 +21,17 @@ void ButtonHandle::OnDestroy() {
 
 void ButtonHandle::Exit() {
     if (Parking::Instance) Parking::Instance->LeavePlaying();
+}
+
+void ButtonHandle::ShowExtraTimePopup() {
+    engine::Ref<engine::GameObject>& popup = MiniSave::PackOwned() ? PurchaseExtraTimePopup : ExtraTimePopup;
+    if (popup) popup->SetActive(true);
+}
+
+void ButtonHandle::CloseExtraTimePopup() {
+    if (ExtraTimePopup) ExtraTimePopup->SetActive(false);
+}
+
+void ButtonHandle::ClosePurchaseExtraTimePopup() {
+    if (PurchaseExtraTimePopup) PurchaseExtraTimePopup->SetActive(false);
 }

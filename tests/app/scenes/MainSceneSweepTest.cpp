@@ -56,6 +56,8 @@
 #include "foundations/Utility/NTPDate.h"
 #include "foundations/WebRequest.h"
 #include "minigames/quiz/AdManager.h"
+#include "minigames/quiz/AnimationManager.h"
+#include "minigames/quiz/AudioManager.h"
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
 #include "minigames/quiz/RewardManager.h"
@@ -145,11 +147,14 @@
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/DiamondShopManager.h"
+#include "store/DiamondShopNewHud.h"
+#include "store/DiamondShopNewManager.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/LimitedTimeOfferManager.h"
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
 #include "store/OneTimeNotificationManager.h"
+#include "store/OthersShopManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
@@ -264,6 +269,8 @@ const std::vector<Single>& Singles() {
         SINGLE(DevelopmentManager, ins),
         SINGLE(DiamondManager, ins),
         SINGLE(DiamondShopManager, ins),
+        SINGLE(DiamondShopNewHud, ins),
+        SINGLE(DiamondShopNewManager, ins),
         SINGLE(DropToRaceFxController, ins),
         SINGLE(EarningBoosterManager, ins),
         SINGLE(EmailHudManager, ins),
@@ -282,6 +289,7 @@ const std::vector<Single>& Singles() {
         SINGLE(GameManager, ins),
         SINGLE(GameNotificationsManager, ins),
         SINGLE(GoldHudManager, ins),
+        SINGLE(OthersShopManager, ins),
         SINGLE(GloryCollectedRepositories, ins),
         SINGLE(GloryQuestManager, ins),
         SINGLE(GoldManager, ins),
@@ -369,6 +377,8 @@ const std::vector<Single>& Singles() {
         SINGLE(VuraDezMiniGameManager, Instance),
         SINGLE(RewardManager, instance),
         SINGLE(AdManager, instance),
+        SINGLE(AnimationManager, instance),
+        SINGLE(AudioManager, Instance),
         SINGLE(UIManager, Instance),
         SINGLE(WebRequest, ins),
     };
@@ -383,7 +393,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
         {"ShowRoomOffer", "the showroom sale is not built yet"},
-        {"GoldHudManager", "the gold exchange page is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
     };
@@ -524,7 +533,7 @@ const std::vector<Lookup>& Lookups() {
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
         {"Close", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
-        {"NotBuilt", [] { return Hub(&HudEvenetHandler::DiamondShopWindow)->FindChild("Box"); }},
+        {"NotBuilt", [] { return Hub(&HudEvenetHandler::PowerUpShop)->FindChild("Box"); }},
         {"FullPages/ShopWindow/Box/BoostShop", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
         {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -636,7 +645,7 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
         // The rescue game and the story quiz are the main race's.
         if (name == "Parking" || name == "ButtonHandle" || name == "SoundPlayer" || name == "Tutorial" ||
             name == "VuraDezMiniGameManager" || name == "RewardManager" || name == "AdManager" ||
-            name == "UIManager") {
+            name == "UIManager" || name == "AnimationManager" || name == "AudioManager") {
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }
@@ -722,6 +731,9 @@ const std::vector<Control>& Controls() {
         {2, 16, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
         {3, 17, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
         {5, 25, {}},
+        {6, 31, {}},
+        {7, 32, [] { HudEvenetHandler::ins->OpenCurrencyExchange(); }},
+        {8, 33, [] { HudEvenetHandler::ins->OpenCurrencyExchange(); }},
         {9, 34, {}},
         {10, 35, [] { OpenShopAtLevel(10); }},
         {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
@@ -735,10 +747,7 @@ const std::vector<Control>& Controls() {
 
 const std::map<int, std::string>& AbsentControls() {
     static const std::map<int, std::string> absent = {
-        {6, "the gold exchange page is not built yet"},
-        {7, "the gold exchange page is not built yet"},
-        {8, "the gold exchange page is not built yet"},
-        {11, "filled at run time from the other shops' earning items, not built yet"},
+        {11, "filled when its step comes, from the others shop's first earning item"},
         {16, "not read by any step"},
         {20, "not read by any step"},
     };
@@ -1190,3 +1199,37 @@ TEST_F(MainSceneSweepTest, OnATabletEveryPageKeepsClearOfTheTopBarAndTheBottomBu
 }
 
 }  // namespace
+
+// Element 11 is the buy button of the others shop's first race-earning item, found when step 36
+// comes: a live button on the upgrades page, with the pointer and the click-catcher on it once the
+// player holds the rung's one gold.
+TEST_F(MainSceneSweepTest, TheEarningItemStepPointsAtTheFirstEarningRungsBuyButton) {
+    TutorialElementPosition* table = TutorialElementPosition::ins;
+    TourElementHandler* tour = TourElementHandler::ins;
+    tour->driverPack->SetActive(false);
+    tour->blocker->SetActive(false);
+    TutorialManager::ins->SetBottomPanelActive(false);
+    GoldManager::Add(1);
+    OpenShopAtLevel(10);
+    auto* shop = HudEvenetHandler::ins->shopWindow->GetComponent<ShopGuiController>();
+    ASSERT_NE(shop, nullptr);
+    shop->OpenUpgradeShop();
+    world.Frames(2);
+    TutorialManager::ins->SetCurrentTutorial(36);
+    ASSERT_TRUE(TourElementHandler::StepFeatureBuilt(36)) << "the step runs";
+    engine::RectTransform* rect = table->ElementRect(11);
+    ASSERT_NE(rect, nullptr);
+    ASSERT_EQ(rect, OthersShopManager::ins->earningIncreaseItemsControllers.front()->ButtonPosition());
+    auto* button = rect->gameObject().GetComponent<engine::Button>();
+    ASSERT_TRUE(button && button->interactable());
+    const engine::Vector2 centre = rect->screenRect().center();
+    EXPECT_TRUE(IsOrIsUnder(TopHit(centre), &rect->gameObject()));
+    tour->SetUiHandler(36);
+    world.Frames(1);
+    ASSERT_TRUE(tour->IsPointing());
+    EXPECT_EQ(TopHit(centre), &tour->buttonHandler->gameObject());
+    ASSERT_EQ(engine::EventSystem::SimulateClick(&tour->buttonHandler->gameObject()),
+              engine::ClickResult::Clicked);
+    EXPECT_EQ(GoldManager::quantity, 0);
+    EXPECT_EQ(static_cast<int>(RaceEarningIncreaseRepository::ins->GetLastIsOwnedIndex()), 0);
+}
