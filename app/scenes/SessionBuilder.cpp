@@ -21,8 +21,12 @@
 #include "progression/DailyRewardsManager.h"
 #include "progression/QuestRepository.h"
 #include "services/AdsCounter.h"
+#include "services/CustomNotificationHelper.h"
+#include "services/CustomNotificationManager.h"
 #include "services/GameNotificationsManager.h"
+#include "services/LocalNotificationHelper.h"
 #include "services/LocalNotificationManager.h"
+#include "services/MobileNotificationManager.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/GameManager.h"
 #include "session/RewardBoxManager.h"
@@ -288,6 +292,14 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
                                {"The hangar misses you", "Today's reward is ready on the runway."},
                                {"Gift on the tarmac", "Tap to land today's daily reward."},
                                {"Keep your streak flying", "One claim a day moves you to the next prize."}};
+    // Filled by the maker's notification plugin with the fields of the notification that opened
+    // the game; the helper is the plugin's way back in.
+    scenekit::Own<CustomNotificationManager>(*managers, "CustomNotificationManager");
+    scenekit::Own<CustomNotificationHelper>(*managers, "CustomNotificationHelper");
+    scenekit::Own<MobileNotificationManager>(*managers, "MobileNotificationManager")->notifMessage =
+        reminders->notifMessage;
+    scenekit::Own<LocalNotificationHelper>(*managers, "LocalNotificationHelper")->notifMessage =
+        reminders->notifMessage;
     scenekit::Own<AdsCounter>(*managers, "AdsCounter");
     scenekit::Own<BigSaleManager>(*managers, "BigSaleManager");
     scenekit::Own<RestoreGameDataManager>(*managers, "RestoreGameDataManager");

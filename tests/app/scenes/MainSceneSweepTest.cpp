@@ -70,6 +70,8 @@
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/Tutorial.h"
 #include "platform/LaunchSettings.h"
+#include "platform/Links.h"
+#include "platform/Notifications.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarCounter.h"
 #include "playfield/CarProgressManager.h"
@@ -104,13 +106,24 @@
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
+#include "services/ConsentMenu.h"
 #include "services/CrossSellingManager.h"
+#include "services/CustomNotificationHelper.h"
+#include "services/CustomNotificationManager.h"
+#include "services/EmailConnect.h"
 #include "services/FacebookInit.h"
+#include "services/FirebaseCloudMessaging.h"
 #include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
+#include "services/LocalNotificationHelper.h"
 #include "services/LocalNotificationManager.h"
+#include "services/MobileNotificationManager.h"
 #include "services/RateUsManager.h"
+#include "services/ServicesSettings.h"
 #include "services/SessionController.h"
+#include "services/ShotManager.h"
+#include "services/SpeedController.h"
+#include "services/TouchSystemManager.h"
 #include "session/AllPlanesSpeedController.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/CoinManager.h"
@@ -306,6 +319,7 @@ const std::vector<Single>& Singles() {
         SINGLE(LeaderBoardHudManager, ins),
         SINGLE(LevelUpSoundFxController, ins),
         SINGLE(LocalNotificationManager, ins),
+        SINGLE(LocalNotificationHelper, ins),
         SINGLE(LimitedTimeOfferHandler, ins),
         SINGLE(LimitedTimeOffer::LimitedTimeOfferManager, ins),
         SINGLE(BigSaleGuiController, ins),
@@ -558,6 +572,7 @@ const std::vector<Lookup>& Lookups() {
         {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
         {"BigSaleWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"CrossButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"NewTag",
          [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("RescueButton"); }},
         {"HudOfferButtons/QuizButton", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -956,6 +971,45 @@ TEST_F(MainSceneSweepTest, TheGiftFeaturesReachTheirSceneParts) {
     ASSERT_NE(events, nullptr);
     ASSERT_EQ(events->obj.size(), 1u);
     EXPECT_EQ(events->obj[0].get(), &VideoCarButtonController::ins->carImg->gameObject());
+}
+
+template <class T>
+size_t Count() {
+    return engine::GameObject::FindObjectsOfType<T>(true).size();
+}
+
+// The notification mailboxes, the promotion's controls, the rate button and the settings rows
+// that hand the player to other apps are where the player and the plugins reach them; the two
+// stand-alone components are not in the scene.
+TEST_F(MainSceneSweepTest, TheOutsideAppPartsReachTheirSceneObjects) {
+    EXPECT_EQ(Count<FirebaseCloudMessaging>(), 1u);
+    EXPECT_NE(At("/Services/FirebaseCloudMessaging"), nullptr) << "kept with the services";
+    EXPECT_EQ(Count<CustomNotificationManager>(), 1u);
+    EXPECT_EQ(Count<CustomNotificationHelper>(), 1u);
+    EXPECT_EQ(Count<MobileNotificationManager>(), 1u);
+    EXPECT_EQ(Count<EmailConnect>(), 1u);
+    EXPECT_EQ(Count<ShotManager>(), 1u);
+    EXPECT_EQ(Count<SpeedController>(), 0u);
+    EXPECT_EQ(Count<TouchSystemManager>(), 0u);
+    EXPECT_EQ(platform::Notifications::Current().Channels().size(), 5u);
+
+    ASSERT_NE(CrossSellingManager::ins, nullptr);
+    ASSERT_TRUE(CrossSellingManager::ins->carIcon);
+    EXPECT_EQ(CrossSellingManager::ins->carIcon.get(), At("/Canvas/HudOfferButtons/CrossButton"));
+    for (const char* page : {"InstallFirstCross", "InstallSecondCross"}) {
+        engine::GameObject* box = HudEvenetHandler::ins->halfParent->FindChild(std::string(page) + "/Box");
+        ASSERT_NE(box, nullptr) << page;
+        EXPECT_NE(box->FindChild("Install"), nullptr) << page;
+        EXPECT_EQ(box->FindChild("NotBuilt"), nullptr) << page;
+    }
+    EXPECT_NE(HudEvenetHandler::ins->rateUsWindow->FindChild("Box/Rate"), nullptr);
+    for (const char* row : {"Feedback", "Share", "Instagram"})
+        EXPECT_NE(CareerHudManager::ins->setting->FindChild(row), nullptr) << row;
+    ASSERT_TRUE(ConsentMenu::openPrivacyPolicy);
+    ConsentMenu::openPrivacyPolicy();
+    const auto* links = dynamic_cast<const platform::LocalLinks*>(&platform::Links::Current());
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(links->Opened().back(), ServicesSettings::Current().webHost + "/privacyPolicy");
 }
 
 // The reminder texts share the notification service's object and name it as their manager.
