@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/RescueWindowsBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -44,9 +46,7 @@ constexpr int kItemLevels = 8;
 constexpr Color kSky{0.45f, 0.72f, 0.95f, 1};
 constexpr Color kSlot{0.2f, 0.3f, 0.45f, 0.85f};
 constexpr Color kIndicator{1, 0.9f, 0.3f, 0.6f};
-constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kBar{0.1f, 0.14f, 0.24f, 0.9f};
-constexpr Color kPlay{0.3f, 0.8f, 0.4f, 1};
 
 // The HUD controls the rescue game hides, and the main game's tutorial layer, whose guided tap
 // enters the game with its pointer still up: the window layers and the message stay, the game
@@ -130,22 +130,11 @@ void BuildTools(GameObject& screen, Parking& parking) {
         engine::Image* tool =
             uikit::Box(holder, name, uikit::kCenter, {0, 0}, {150, 150}, Color::White(), name);
         tool->raycastTarget = false;
+        // Its own canvas: the win throw draws it above everything.
+        tool->gameObject().AddComponent<engine::Canvas>();
         tool->gameObject().SetActive(false);
         parking.rescueTools.emplace_back(&tool->gameObject());
     }
-}
-
-void BuildTop(GameObject& screen) {
-    engine::Image* top =
-        uikit::Box(&screen, "MaskTop", uikit::kTop, {0, 0}, {1080, 640}, {0.32f, 0.6f, 0.9f, 1});
-    top->raycastTarget = false;
-    // The captain's parent is placed from the screen's middle: home is (0, 490).
-    engine::RectTransform* parent =
-        uikit::Rect(&screen, "CaptainParent", uikit::kCenter, {0, 490}, {260, 260});
-    engine::Image* captain = uikit::Box(&parent->gameObject(), "Captain", uikit::kCenter, {0, 0}, {240, 240},
-                                        Color::White(), "rescue_captain");
-    captain->raycastTarget = false;
-    captain->gameObject().AddComponent<SpineCharacter>();
 }
 
 engine::Text* BarText(GameObject* bar, const std::string& text) {
@@ -168,67 +157,6 @@ void BuildBars(GameObject& screen) {
     exp->xpText = BarText(&xp->gameObject(), "0/0");
 }
 
-// A dimmed window with a panel, its title, one line of text and its buttons.
-GameObject* Window(GameObject& screen, const std::string& name, const std::string& title,
-                   const std::string& body, engine::Text** bodyText = nullptr) {
-    engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
-    engine::RectTransform::Require(dim->gameObject()).StretchToParent();
-    engine::Image* panel =
-        uikit::Box(&dim->gameObject(), "Box", uikit::kCenter, {0, 0}, {860, 620}, uikit::kPanel);
-    uikit::TitleBar(&panel->gameObject(), 860, title);
-    engine::Text* text =
-        uikit::Label(&panel->gameObject(), "Body", uikit::kCenter, {0, 40}, {780, 200}, body, 48);
-    if (bodyText) *bodyText = text;
-    dim->gameObject().SetActive(false);
-    return &panel->gameObject();
-}
-
-engine::Button* WindowButton(GameObject* panel, const std::string& name, const std::string& caption, float x,
-                             Color color = uikit::kButton) {
-    return uikit::ButtonBox(panel, name, uikit::kBottom, {x, 50}, {340, 110}, caption, color);
-}
-
-void BuildWindows(GameObject& screen, Parking& parking, PopUps& popUps) {
-    engine::Ref<Parking> controller(&parking);
-    auto call = [controller](void (Parking::*action)()) {
-        return [controller, action] {
-            if (controller) (controller.get()->*action)();
-        };
-    };
-    GameObject* over = Window(screen, "GameOverPopUp", "Time is up", "The captain still needs you.");
-    WindowButton(over, "Replay", "Play again", -190, kPlay)
-        ->onClick.AddListener(call(&Parking::ContinuePlaying));
-    WindowButton(over, "Exit", "Leave", 190)->onClick.AddListener([] {
-        if (ButtonHandle::ins) ButtonHandle::ins->Exit();
-    });
-    popUps.gameOverWindow = over->parent();
-    parking.GameOverPopUp = over->parent();
-
-    engine::Text* reward = nullptr;
-    GameObject* win = Window(screen, "WinWindow", "Captain rescued!", "", &reward);
-    popUps.gemRewardText = reward;
-    WindowButton(win, "Continue", "Continue", 0, kPlay)->onClick.AddListener(call(&Parking::ReturnOnWin));
-    popUps.winWindow = win->parent();
-
-    engine::Text* hint = nullptr;
-    GameObject* repair = Window(screen, "RepairWindow", "Rescue!", "", &hint);
-    popUps.repairText = hint;
-    popUps.repairWindow = repair->parent();
-
-    GameObject* leave = Window(screen, "LeaveWindow", "Give up?", "Leaving now loses this level.");
-    WindowButton(leave, "Stay", "Keep playing", -190, kPlay)
-        ->onClick.AddListener(call(&Parking::CloseLeaveConfirm));
-    WindowButton(leave, "Leave", "Give up", 190)->onClick.AddListener(call(&Parking::AcceptLeaveConfirm));
-    popUps.leaveWindow = leave->parent();
-
-    // The level map comes with the map's own issue of work; until then levels start at once.
-    GameObject* map = &uikit::Fill(&screen, "Map")->gameObject();
-    map->SetActive(false);
-    popUps.map = map;
-    parking.map = map->AddComponent<Map>();
-    popUps.center = &uikit::Rect(&screen, "Center", uikit::kCenter, {0, 600}, {10, 10})->gameObject();
-}
-
 void BuildExit(GameObject& screen) {
     engine::Button* exit = uikit::ButtonBox(&screen, "ExitButton", uikit::kTopRight, {-30, -30}, {200, 90},
                                             "Exit", uikit::kClose, 40);
@@ -237,27 +165,24 @@ void BuildExit(GameObject& screen) {
     });
 }
 
-void BuildScreen(GameObject& root, Parking& parking) {
+void BuildScreen(GameObject& root, Parking& parking, std::vector<MiniConfig> levels) {
     // Under the main canvas: its window layers and message show over the rescue game.
     GameObject& screen = uikit::Canvas("MiniGameCanvas", -1, &root)->gameObject();
     auto* popUps = screen.AddComponent<PopUps>();
-    BuildTop(screen);
+    RegisterRescuePictures(levels);
+    BuildRescueTop(screen, *popUps);
     BuildTools(screen, parking);
     BuildBars(screen);
     BuildExit(screen);
-    BuildWindows(screen, parking, *popUps);
+    BuildRescueMap(screen, parking, *popUps, std::move(levels));
+    BuildRescueWindows(screen, parking, *popUps);
     GameObject* handles = GameObject::Create("ButtonHandle", &screen);
     handles->AddComponent<ButtonHandle>();
     GameObject::Create("Tutorial", &screen)->AddComponent<Tutorial>();
 }
 
 void BuildSound(GameObject& root) {
-    GameObject* object = Child(root, "SoundPlayer");
-    auto* music = object->AddComponent<engine::AudioSource>();
-    music->clip = engine::AudioClip::Create("rescue_music", 4, 262, engine::Waveform::Triangle);
-    music->loop = true;
-    music->volume = 0.3f;
-    object->AddComponent<SoundPlayer>()->musicAudioSource = music;
+    BuildRescueSound(*Child(root, "SoundPlayer"));
 }
 
 std::vector<engine::Ref<GameObject>> MainGameObjects(GameObject& playfield, GameObject& canvas) {
@@ -280,9 +205,8 @@ GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     GameObject* hand = Child(*root, "Hand", Parking::kHandAway);
     Draw(*hand, WorldSprite("rescue_hand", {0.7f, 0.7f}, {1, 0.85f, 0.1f, 1}), 300);
     parking->hand = hand;
-    BuildScreen(*root, *parking);
+    BuildScreen(*root, *parking, MiniConfig::LoadLevels(kLevelTable, static_cast<int>(kLayouts.size())));
     Map& map = *parking->map;
-    map.miniConfigs = MiniConfig::LoadLevels(kLevelTable, static_cast<int>(kLayouts.size()));
     parking->defaultConfig = map.miniConfigs.front();
     parking->config = map.miniConfigs.front();
     BuildSound(*root);

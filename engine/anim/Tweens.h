@@ -36,6 +36,10 @@ class Tweens {
     static std::shared_ptr<Tweener<Vector3>> MoveLocal(Transform& transform, Vector3 to, double duration);
     static std::shared_ptr<Tweener<Vector3>> Scale(Transform& transform, Vector3 to, double duration);
     static std::shared_ptr<Tweener<Vector3>> Scale(Transform& transform, float to, double duration);
+    // World position along `jumps` hops that each rise `power` above the straight line; the
+    // tween's ease paces the way along the line.
+    static std::shared_ptr<Tweener<float>> Jump(Transform& transform, Vector3 to, float power, int jumps,
+                                                double duration);
     // Local rotation about z, in degrees.
     static std::shared_ptr<Tweener<float>> Rotate(Transform& transform, float degrees, double duration);
     // The alpha of a colour reached through an accessor; red, green and blue are left alone.

@@ -2,7 +2,9 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "minigames/rescue/MiniSave.h"
 #include "minigames/rescue/Parking.h"
+#include "ui/HudEvenetHandler.h"
 
 namespace {
 engine::StaticReset reset([] { ButtonHandle::ins = nullptr; });
@@ -18,4 +20,11 @@ void ButtonHandle::OnDestroy() {
 
 void ButtonHandle::Exit() {
     if (Parking::Instance) Parking::Instance->LeavePlaying();
+}
+
+void ButtonHandle::ShowMiniPackOffer() {
+    if (MiniMergeGame::Scripts::MiniSave::PackOwned()) return;
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenMiniPackWindow();
+    if (ExtraTimePopup) ExtraTimePopup->SetActive(false);
+    if (Parking::Instance) Parking::Instance->ChangeGameState(GameState::GameOver);
 }

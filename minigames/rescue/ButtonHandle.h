@@ -13,6 +13,9 @@ class ButtonHandle : public engine::Component {
 
     // Leaves the mini-game.
     void Exit();
+    // Without the pack: the pack window opens in place of the extra-time popup and the level is
+    // lost. With it, nothing.
+    void ShowMiniPackOffer();
 
   protected:
     void Awake() override;

@@ -31,8 +31,12 @@ class Parking : public engine::Component, public engine::StateSource {
   public:
     static constexpr double kHandTipDelaySeconds = 3;
     // The win throw opens the repair window after this long, and the payout scene follows it.
-    static constexpr double kWinThrowSeconds = 1;
+    static constexpr double kThrowWaitSeconds = 0.5;
+    static constexpr double kThrowSeconds = 0.5;
+    static constexpr double kWinThrowSeconds = kThrowWaitSeconds + kThrowSeconds;
     static constexpr double kRescueDelaySeconds = 2;
+    static constexpr double kToolToPointSeconds = 0.7;
+    static constexpr double kToolShrinkSeconds = 1;
     static constexpr engine::Vector3 kHandAway{-5000, -5000, 0};
 
     static inline Parking* Instance = nullptr;
@@ -54,6 +58,8 @@ class Parking : public engine::Component, public engine::StateSource {
     engine::Ref<engine::GameObject> hand;
     std::vector<engine::Ref<engine::GameObject>> rescueTools;
     engine::Ref<Map> map;
+    // The captain's hovering motion, switched on while the parachute captain waits.
+    engine::Ref<engine::Component> captainHover;
     // The highest item level made in this level.
     int highestMergeItemLevel = 0;
 
@@ -109,15 +115,21 @@ class Parking : public engine::Component, public engine::StateSource {
     // Claims the level, raises the highest level and pays, all in one commit.
     void PayWin();
     void ResetTool();
+    void KillScenes();
+    void PlaceCaptain(engine::Vector2 at);
+    void SetHover(bool on);
     void EntryScene();
     void LossScene();
+    void ShowLoss();
     void WinThrow();
     void RescueScene(bool canClaim);
+    static engine::Vector2 RescuePoint(MiniGameType type);
     bool Running() const { return _currentGameState == GameState::Running; }
 
     engine::Ref<engine::GameObject> _tool;
     std::vector<engine::Ref<ParkingItem>> _parkingItemList;
     std::shared_ptr<engine::Sequence> _sequence;
+    std::shared_ptr<engine::Sequence> _sceneSequence;
     GameState _currentGameState = GameState::None;
     engine::Ref<Timer> _timer;
     engine::Ref<SpineCharacter> _spineCharacter;
