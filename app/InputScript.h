@@ -31,6 +31,11 @@ class InputScript {
     bool AddLine(std::string_view line, std::string& error);
 
     const std::vector<ScriptCommand>& commands() const { return commands_; }
+    // Lets go of the commands read so far; the rules across lines still see them. A script that
+    // streams for hours keeps only what it has not yet run.
+    void ForgetCommands() { commands_.clear(); }
+    // The longest line a streamed script may send.
+    static constexpr size_t kMaxStreamedLineBytes = 1u << 20;
 
   private:
     std::vector<ScriptCommand> commands_;

@@ -7,6 +7,27 @@
 namespace {
 // Frame steps of 1/60 s add up to slightly less than whole seconds.
 constexpr double kTimeEpsilon = 1e-6;
+
+// One line of at most `limit` bytes, without its end; false at the end of the input or on a
+// longer line (`tooLong` set), which is not read on.
+bool ReadBoundedLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() == limit) {
+            tooLong = true;
+            return false;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
 }  // namespace
 
 PlaySession::PlaySession(engine::Runtime& runtime, ScriptInput& input, const InputScript* script,
@@ -46,7 +67,9 @@ bool PlaySession::Due(const ScriptCommand& command) const {
 
 void PlaySession::RunDueCommands() {
     if (!script_) return;
-    while (!finished()) {
+    // Commands due at one time run before one frame, at most a script's worth of them: a driver
+    // that sends more at once sees the rest run in the frames after.
+    for (size_t run = 0; run < InputScript::kMaxScriptCommands && !finished(); ++run) {
         if (nextCommand_ >= script_->commands().size() && !ReadNextCommand()) return;
         const ScriptCommand& command = script_->commands()[nextCommand_];
         if (!Due(command)) return;
@@ -58,10 +81,15 @@ void PlaySession::RunDueCommands() {
 bool PlaySession::ReadNextCommand() {
     if (!lines_) return false;
     std::string line;
-    const size_t known = followed_.commands().size();
-    while (followed_.commands().size() == known) {
-        if (!std::getline(*lines_, line)) {
+    followed_.ForgetCommands();
+    nextCommand_ = 0;
+    while (followed_.commands().empty()) {
+        bool tooLong = false;
+        if (!ReadBoundedLine(*lines_, line, InputScript::kMaxStreamedLineBytes, tooLong)) {
             lines_ = nullptr;
+            if (tooLong)
+                scriptError_ = "script from standard input: a line longer than " +
+                               std::to_string(InputScript::kMaxStreamedLineBytes) + " bytes";
             runtime_.RequestQuit();
             return false;
         }

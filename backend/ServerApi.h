@@ -77,6 +77,10 @@ class ServerApi : public engine::Component, public engine::StateSource {
     // A token a reply may set: 1 to kMaxTokenBytes visible characters, and not the no-token mark.
     static constexpr size_t kMaxTokenBytes = 4096;
     static bool AcceptableToken(std::string_view token);
+    // A reply's error text as the message strip shows it: one short plain line (no control or
+    // direction characters, at most kMaxShownErrorBytes), otherwise `fallback`.
+    static constexpr size_t kMaxShownErrorBytes = 120;
+    static std::string ShownServerText(const std::string& text, const std::string& fallback);
     // An id from outside, percent-encoded so that it stays one segment of a URL path.
     static std::string PathSegment(const std::string& text);
 
@@ -156,6 +160,8 @@ class ServerApi : public engine::Component, public engine::StateSource {
     // copies have not been compared, they are compared once the cloud answers: a start offline,
     // or whose probe or read failed, then uploads as usual.
     static constexpr double kCompareRetrySeconds = 30;
+    // A copy that could not be read is asked for again after twice the wait before, up to an hour.
+    static constexpr double kLongestCompareRetrySeconds = 3600;
     void CloudSignedIn();
     engine::Routine CompareInRun();
     // What the player is told of a restore, once the main scene shows ("restored", "notRead").
@@ -226,6 +232,7 @@ class ServerApi : public engine::Component, public engine::StateSource {
     bool cloudSignedIn_ = false;
     bool compareRunning_ = false;
     double nextCompareAt_ = 0;
+    double compareRetrySeconds_ = kCompareRetrySeconds;
     int comparesInRun_ = 0;
     std::string pendingNotice_;
     std::vector<std::string> notices_;

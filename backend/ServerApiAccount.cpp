@@ -116,7 +116,7 @@ bool CloudCopyLeads(const Fields& copy) {
 // leads stays, and the other is replaced by it (a restore restarts the game on the copy).
 engine::Routine ServerApi::CompareInRun() {
     compareRunning_ = true;
-    nextCompareAt_ = engine::Time::realtimeSinceStartup + kCompareRetrySeconds;
+    nextCompareAt_ = engine::Time::realtimeSinceStartup + compareRetrySeconds_;
     ++comparesInRun_;
     ServerApi* self = this;
     struct Running {
@@ -151,6 +151,8 @@ engine::Routine ServerApi::CompareInRun() {
         LogManager::Warning("The account's cloud copy could not be read; nothing is sent over it");
         accountStep_ = "copyNotRead";
         NoticeRestore("notRead");
+        compareRetrySeconds_ = std::min(2 * compareRetrySeconds_, kLongestCompareRetrySeconds);
+        nextCompareAt_ = engine::Time::realtimeSinceStartup + compareRetrySeconds_;
         co_return;
     }
     CopiesCompared(id);

@@ -397,8 +397,7 @@ void ServerApi::Update() {
 }
 
 const char* const ServerApi::kRestoredNotice = "Your progress was restored from your cloud save.";
-const char* const ServerApi::kNotReadNotice =
-    "Your cloud save could not be read. It is kept, and so is your progress here.";
+const char* const ServerApi::kNotReadNotice = "Cloud save unreadable. It is kept, and so is your progress.";
 
 void ServerApi::NoticeRestore(const std::string& outcome) {
     if (outcome == "restored") pendingNotice_ = kRestoredNotice;
@@ -421,8 +420,9 @@ void ServerApi::CloudSignedIn() {
 }
 
 void ServerApi::StartCompareWhenDue() {
-    if (!cloudSignedIn_ || compareRunning_ || isRestoring || !GameManager::ins || SignInPending() ||
-        engine::Time::realtimeSinceStartup < nextCompareAt_)
+    // A restore restarts the game, so it waits for the main race.
+    if (!cloudSignedIn_ || compareRunning_ || isRestoring || !GameManager::ins ||
+        !GameManager::IsMainRace() || SignInPending() || engine::Time::realtimeSinceStartup < nextCompareAt_)
         return;
     const std::string id = PlayerId();
     if (NoPlayer(id) || CopiesComparedFor(id) || !CloudReady()) return;

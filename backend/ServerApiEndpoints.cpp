@@ -118,10 +118,26 @@ ReplyCallback ReportReply(std::function<void(bool, std::string)> callBack, std::
         const std::optional<Response_STRUCT> response = Response_STRUCT::FromJson(*body);
         if (!response) return;
         if (response->status == Response_STRUCT::kSuccess) return answer(true, "");
-        answer(false, response->result.error);
+        answer(false, ServerApi::ShownServerText(response->result.error, kTryLater));
     };
 }
 }  // namespace
+
+std::string ServerApi::ShownServerText(const std::string& text, const std::string& fallback) {
+    if (text.empty() || text.size() > kMaxShownErrorBytes) return fallback;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f) return fallback;
+        // U+202A-U+202E and U+2066-U+2069 turn the text's direction.
+        if (c == 0xe2 && i + 2 < text.size()) {
+            const auto b = static_cast<unsigned char>(text[i + 1]),
+                       d = static_cast<unsigned char>(text[i + 2]);
+            if ((b == 0x80 && d >= 0xaa && d <= 0xae) || (b == 0x81 && d >= 0xa6 && d <= 0xa9))
+                return fallback;
+        }
+    }
+    return text;
+}
 
 std::string ServerApi::PathSegment(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";

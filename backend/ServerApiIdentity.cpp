@@ -41,7 +41,8 @@ void HandleProfileReply(const ReplyMap& reply) {
     if (body == reply.end()) return;
     const std::optional<Response_STRUCT> response = Response_STRUCT::FromJson(body->second);
     if (!response || response->status == Response_STRUCT::kSuccess) return;
-    if (!response->result.error.empty()) ShowMessage(response->result.error);
+    if (!response->result.error.empty())
+        ShowMessage(ServerApi::ShownServerText(response->result.error, "Please try again later!"));
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FileInput.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "platform/Reachability.h"
@@ -172,8 +173,12 @@ void GameServer::Install(std::shared_ptr<GameServer> service) {
 // ------------------------------------------------------------------ the local service
 
 LocalGameServer::LocalGameServer(const std::filesystem::path& file) {
-    if (sqlite3_open(file.string().c_str(), &db_) != SQLITE_OK) {
-        engine::Debug::LogWarning("Game server: cannot open " + file.string() +
+    std::string problem;
+    if (!engine::FileInput::UsableForDatabase(file, problem) ||
+        sqlite3_open_v2(file.string().c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK) {
+        engine::Debug::LogWarning("Game server: cannot open " + (problem.empty() ? file.string() : problem) +
                                   "; it keeps nothing this run");
         sqlite3_close(db_);
         sqlite3_open(":memory:", &db_);

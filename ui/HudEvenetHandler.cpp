@@ -973,6 +973,7 @@ void HudEvenetHandler::OpenUnlockCarPage(int firstCarIndex) {
     BarHidden();
     if (TutorialManager::ins && TutorialManager::ins->skipButton)
         TutorialManager::ins->skipButton->SetActive(false);
+    if (VuraDezMiniGameManager::Instance) VuraDezMiniGameManager::Instance->CheckGameAvailable();
     Show(unlockedCarPage, true);
     if (ShortScreen()) SetAnchoredY(titleAndClose, 180);
     if (unlockedCarPage)

@@ -16,6 +16,7 @@
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "playfield/BoxController.h"
 #include "playfield/BoxManager.h"
@@ -631,8 +632,9 @@ engine::Routine TourElementHandler::LeaderBoardSelfToturial() {
         engine::Debug::Log("We start the loading rank 9");
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->ShowMyRank(false);
     }
-    // Not over the guide's words.
-    while (driverPack && driverPack->activeInHierarchy()) co_await engine::WaitForSeconds(kTourPollSeconds);
+    // Not over the guide's words, nor while the story quiz holds the rank view.
+    while ((driverPack && driverPack->activeInHierarchy()) || VuraDezMiniGameManager::InDuriRarForRank)
+        co_await engine::WaitForSeconds(kTourPollSeconds);
     if (UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 0) == 1) co_return;
     engine::RectTransform* target = Element(kRankElement);
     // Without the rank control the tour has nothing to point at and leaves the tutorial alone.

@@ -9,15 +9,18 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "minigames/quiz/AdManager.h"
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
 #include "minigames/quiz/RewardManager.h"
 #include "minigames/quiz/UIManager.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
+#include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/TutorialElementPosition.h"
 
@@ -43,6 +46,7 @@ using engine::Color;
 using engine::GameObject;
 
 constexpr int kQuestionPlaces = 12;
+constexpr int kQuizSortOrder = 10;
 constexpr int kOptionButtons = 4;
 constexpr Color kQuizBack{0.1f, 0.12f, 0.22f, 1};
 constexpr Color kBoxBack{1, 1, 1, 0.92f};
@@ -90,12 +94,18 @@ GameObject* SpeechBox(GameObject& panel, const std::string& name, float x, float
     return &box->gameObject();
 }
 
+// The boxes stand where the data puts them (x 0 .. 400, y 360 .. 420), measured from a point
+// that keeps them between the panel's texts above and its buttons below.
+constexpr engine::Vector2 kScenarioOrigin{-180, -170};
+
 void Boxes(GameObject& panel, std::array<engine::Ref<GameObject>, 3>& boxes, const char* const (&names)[3],
            UIManager& ui, bool icons) {
-    const float xs[3] = {-260, 260, 0};
-    const float ys[3] = {120, 120, -120};
+    GameObject& area =
+        uikit::Rect(&panel, "ScenarioArea", uikit::kCenter, kScenarioOrigin, {0, 0})->gameObject();
+    const float xs[3] = {0, 400, 200};
+    const float ys[3] = {420, 420, 360};
     for (int i = 0; i < 3; ++i)
-        boxes[i] = SpeechBox(panel, names[i], xs[i], ys[i], ui, icons ? names[i] : nullptr);
+        boxes[i] = SpeechBox(area, names[i], xs[i], ys[i], ui, icons ? names[i] : nullptr);
 }
 
 void BuildMainMenu(GameObject& panel, UIManager& ui, int stories) {
@@ -243,6 +253,7 @@ void ConnectTutorialElement(GameObject& button) {
 void BuildQuizScreens(GameObject& managers, GameObject& playfield, GameObject& canvas) {
     auto* entry = scenekit::Own<VuraDezMiniGameManager>(managers, "VuraDezMiniGameManager");
     scenekit::Own<RewardManager>(managers, "RewardManager");
+    scenekit::Own<AdManager>(managers, "AdManager");
     entry->mainGameObjects.emplace_back(&playfield);
     for (const char* name : kMainHud)
         if (GameObject* found = canvas.FindChild(name)) entry->mainGameObjects.emplace_back(found);
@@ -254,7 +265,7 @@ void BuildQuizScreens(GameObject& managers, GameObject& playfield, GameObject& c
     ConnectWindows(*entry);
 
     // Its own canvas above the main one; the splash canvas stays above it.
-    GameObject& root = uikit::Canvas("QuizCanvas", 10)->gameObject();
+    GameObject& root = uikit::Canvas("QuizCanvas", kQuizSortOrder)->gameObject();
     GameObject& panel = uikit::Fill(&root, "MiniGamePanel")->gameObject();
     auto* ui = panel.AddComponent<UIManager>();
     ui->TopGameUi = canvas.FindChild("TopBar");
@@ -268,4 +279,12 @@ void BuildQuizScreens(GameObject& managers, GameObject& playfield, GameObject& c
     BuildSplashPage(panel, *entry);
     entry->MiniGamePanel = &panel;
     panel.SetActive(false);
+
+    // Player messages (no network, no video) stay readable over the quiz.
+    if (GameHudController* hud = GameObject::FindObjectOfType<GameHudController>(true);
+        hud && hud->warningMsg) {
+        auto* over = hud->warningMsg->AddComponent<engine::Canvas>();
+        over->overrideSorting = true;
+        over->sortingOrder = kQuizSortOrder + 1;
+    }
 }

@@ -128,6 +128,21 @@ FileInput::Outcome FileInput::Read(const std::filesystem::path& file, size_t max
     return Outcome::Read;
 }
 
+bool FileInput::UsableForDatabase(const std::filesystem::path& file, std::string& problem) {
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno != ENOENT) {
+            problem = OpenProblem(file, errno);
+            return false;
+        }
+        if (!OnKernelView(file)) return true;
+        problem = Quoted(file) + ": its folder is a kernel view, not a disk";
+        return false;
+    }
+    problem = Refusal(fd.get(), file);
+    return problem.empty();
+}
+
 int FileInput::OpenForAppend(const std::filesystem::path& file, std::string& problem) {
     Descriptor fd(::open(
         file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));

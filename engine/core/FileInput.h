@@ -20,6 +20,9 @@ class FileInput {
                         std::string& problem);
     // A descriptor open for appending (the file is created when absent), or -1 with `problem`.
     static int OpenForAppend(const std::filesystem::path& file, std::string& problem);
+    // Whether a database may be opened at `file`: absent (it is made), or a regular file on a disk
+    // that is not a symbolic link. False with `problem` otherwise.
+    static bool UsableForDatabase(const std::filesystem::path& file, std::string& problem);
     // Whether the open file lies on a kernel view (/proc, /sys and the like), where a "file" of
     // size 0 can stand for anything.
     static bool OnKernelView(int fd);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Debug.h"
+#include "engine/core/FileInput.h"
 
 namespace engine {
 namespace {
@@ -227,8 +228,14 @@ PrefsDatabase::LoadResult PrefsDatabase::Load() {
 }
 
 bool PrefsDatabase::OpenConnection() {
-    const int rc =
-        sqlite3_open_v2(filePath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string problem;
+    if (!FileInput::UsableForDatabase(filePath_, problem)) {
+        lastError_ = SQLITE_CANTOPEN;
+        lastMessage_ = problem;
+        return false;
+    }
+    const int rc = sqlite3_open_v2(
+        filePath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         lastError_ = rc;
         lastMessage_ = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

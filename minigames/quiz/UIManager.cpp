@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "foundations/LogManager.h"
+#include "minigames/quiz/AdManager.h"
 #include "minigames/quiz/GameEvents.h"
 #include "minigames/quiz/QuestManager.h"
 #include "minigames/quiz/RewardManager.h"
@@ -26,6 +27,12 @@ constexpr double kExitHoldSeconds = 0.5;
 
 QuestManager* Rules() {
     return QuestManager::Instance;
+}
+
+constexpr const char* kShowVideo = "ShowAdRoutine";
+
+void HideQuizBanner() {
+    if (AdManager::instance) AdManager::instance->HideBanner();
 }
 
 void OnTap(const engine::Ref<engine::Button>& button, std::function<void()> call) {
@@ -79,6 +86,7 @@ void UIManager::OnDestroy() {
     if (wired_) {
         GameEvents::OnAnswerAdvance.RemoveListener(this, &UIManager::ShowCorrectPanel);
         GameEvents::OnAnswerWrong.RemoveListener(this, &UIManager::OnAnswerWrong);
+        GameEvents::OnShowVideo.RemoveListener(this, kShowVideo);
         GameEvents::OnLevelComplete.RemoveListener(this, &UIManager::OnLevelComplete);
         GameEvents::OnUITransition.RemoveListener(this, &UIManager::OnUITransition);
     }
@@ -104,6 +112,9 @@ void UIManager::SetupMainMenu() {
 void UIManager::Wire() {
     GameEvents::OnAnswerAdvance.AddListener(this, &UIManager::ShowCorrectPanel);
     GameEvents::OnAnswerWrong.AddListener(this, &UIManager::OnAnswerWrong);
+    GameEvents::OnShowVideo.AddListener(this, kShowVideo, [] {
+        if (AdManager::instance) AdManager::instance->ShowAdRoutine();
+    });
     GameEvents::OnLevelComplete.AddListener(this, &UIManager::OnLevelComplete);
     GameEvents::OnUITransition.AddListener(this, &UIManager::OnUITransition);
     wired_ = true;
@@ -151,7 +162,12 @@ void UIManager::Set(engine::CanvasGroup* cg, bool open) {
 }
 
 void UIManager::Switch(engine::CanvasGroup* from, engine::CanvasGroup* to, std::function<void()> onComplete) {
-    // The quiz page banner waits for the ads wrapper.
+    if (AdManager* ads = AdManager::instance) {
+        if (to && (to == mainMenuPanel.get() || to == levelSelectPanel.get()))
+            ads->ShowBanner();
+        else
+            ads->HideBanner();
+    }
     rewardShouldAdd = true;
     if (!from || !to || isAnimating) {
         LogManager::Error("One of panels is null on switch");
@@ -214,6 +230,7 @@ void UIManager::HandleCloseButton() {
     if (timerUpdateCoroutine) StopCoroutine(timerUpdateCoroutine);
     timerUpdateCoroutine = {};
     if (Shows(mainMenuPanel.get())) {
+        HideQuizBanner();
         StartCoroutine(LoadSceneAsync());
         NewOneTimeOfferManager::Reset();
         return;
@@ -232,6 +249,7 @@ engine::Routine UIManager::LoadSceneAsync() {
     if (load) load->allowSceneActivation = false;
     co_await engine::WaitForSeconds(kExitHoldSeconds);
     if (load) load->allowSceneActivation = true;
+    HideQuizBanner();
     VuraDezMiniGameManager::InDuriRarForRank = false;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "foundations/LogManager.h"
+#include "minigames/quiz/AdManager.h"
 #include "minigames/quiz/GameEvents.h"
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
@@ -134,6 +135,7 @@ void UIManager::SwitchToLevelList(engine::CanvasGroup* from) {
 // ---------------------------------------------------------------- question
 
 void UIManager::OpenQuestion(int levelIdx) {
+    if (AdManager::instance) AdManager::instance->HideBanner();
     if (QuestManager* rules = Rules()) {
         rules->StartStory(SelectedThread);
         rules->LoadQuestion(levelIdx);

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
+#include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/Map.h"
 #include "minigames/rescue/MiniSave.h"
 #include "minigames/rescue/Parking.h"
@@ -192,6 +193,7 @@ void MiniGameManager::SwitchGame(bool isMiniGame) {
         ads->DestroyAllBanners();
     }
     if (GameManager::ins) GameManager::ins->SaveToPrefab();
+    if (VuraDezMiniGameManager::Instance) VuraDezMiniGameManager::Instance->MuteUfo();
     for (auto& object : mainGameObjects)
         if (object) object->SetActive(!isMiniGame);
     // The lot is made at the scene's root when the board loads, after the scene was built.

@@ -12,6 +12,7 @@
 #include "engine/core/Statics.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
+#include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/Box.h"
 #include "minigames/rescue/Exp.h"
 #include "minigames/rescue/Map.h"
@@ -41,8 +42,6 @@ engine::StaticReset reset([] {
 
 constexpr int kMainScene = 1;
 constexpr int kStartScene = 0;
-// The interstitial source of the captain's adventures.
-constexpr auto kCaptainAdventure = static_cast<InterstitialAdSource>(9);
 constexpr int kStartTip = 0;
 
 const char* StateText(GameState state) {
@@ -328,12 +327,13 @@ void Parking::AcceptLeaveConfirm() {
 void Parking::LeavePlaying() {
     if (AppLovinAds* ads = AppLovinAds::ins) {
         ads->SetIsFulfilled();
-        ads->CheckAndShowInterstitialAd(kCaptainAdventure);
+        ads->CheckAndShowInterstitialAd(InterstitialAdSource::CaptainAdventure);
         StartCoroutine(ads->RequestMainPageBanner());
     }
     SaveDiamonds();
     NewOneTimeOfferManager::Reset();
     engine::SceneManager::Get().LoadScene(kMainScene);
+    if (VuraDezMiniGameManager::Instance) VuraDezMiniGameManager::Instance->UnMuteUfo();
     MiniGameManager::InMiniMergeGameForRank = false;
 }
 

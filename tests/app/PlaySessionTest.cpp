@@ -173,4 +173,21 @@ TEST_F(PlaySessionTest, AFollowedBadLineQuitsNamingItAndAFailedDumpIsReported) {
     EXPECT_TRUE(log.Contains("dump to 'out.json' failed: the folder is gone"));
 }
 
+// A driver's stream is bounded as a script file is: more commands due at one time than a script
+// may hold run over the frames after, and a line past the bound quits naming it.
+TEST_F(PlaySessionTest, AFollowedStreamIsBoundedPerFrameAndPerLine) {
+    std::string many;
+    for (size_t i = 0; i < InputScript::kMaxScriptCommands + 5; ++i) many += "0 tap A\n";
+    many += "0.1 tap " + std::string(InputScript::kMaxStreamedLineBytes, 'x') + "\n1 tap Never\n";
+    std::istringstream lines(many);
+    PlaySession session(world.runtime(), input, lines, std::nullopt);
+    session.Frame(1.0 / 60);
+    EXPECT_EQ(input.calls.size(), InputScript::kMaxScriptCommands);
+    HeadlessRunner(session).Run();
+    EXPECT_EQ(input.calls.size(), InputScript::kMaxScriptCommands + 5);
+    EXPECT_EQ(input.calls.back(), "tap A @1");
+    EXPECT_NE(session.scriptError().find("a line longer than 1048576 bytes"), std::string::npos)
+        << session.scriptError();
+}
+
 }  // namespace

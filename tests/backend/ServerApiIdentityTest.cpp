@@ -160,6 +160,26 @@ TEST_F(IdentityTest, PictureAndFlagAreKeptWhetherOrNotTheyAreSent) {
     EXPECT_EQ(seen[0].fields, (Fields{{"location", "Albania"}}));
 }
 
+// A refusal's error text reaches the message strip only as one short plain line.
+TEST_F(IdentityTest, ARefusalShowsTheServersErrorOnlyAsAShortPlainLine) {
+    struct Case {
+        std::string error;
+        std::string shown;
+    };
+    const std::string tooLong(ServerApi::kMaxShownErrorBytes + 1, 'a');
+    for (const Case& c :
+         {Case{"Picture not allowed", "Picture not allowed"}, Case{"Zu gro\u00df", "Zu gro\u00df"},
+          Case{"line\nForged", "Please try again later!"}, Case{"\u202eevil", "Please try again later!"},
+          Case{tooLong, "Please try again later!"}}) {
+        SCOPED_TRACE(c.error);
+        hud->warningMsg->SetActive(false);
+        server.AnswerAll(nlohmann::json{{"status", 400}, {"result", {{"error", c.error}}}}.dump());
+        ASSERT_TRUE(RunToReply("SetAvatar", api->SetAvatar(3)));
+        world->Frames(1);
+        EXPECT_EQ(Message(), c.shown);
+    }
+}
+
 // The first-play sign-in picks one of the first 20 pictures and reports it, 1-based.
 TEST_F(IdentityTest, TheFirstPlaySignInReportsARandomPicture) {
     world->Object("Gallery")->AddComponent<ProfileGalleryManager>();

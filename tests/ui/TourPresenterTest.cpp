@@ -7,6 +7,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Screen.h"
 #include "engine/world/Camera.h"
+#include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/MiniGameManager.h"
 #include "session/DiamondManager.h"
 #include "session/UfoAnimationResizer.h"
@@ -197,7 +198,11 @@ TEST(TourPresenterTours, LeaderboardTourPointsOnceAfterTheTextAndLeavesTheStep) 
     scene.tour->SetJustinInfo("The leaderboard", 26, 0);
     scene.world.Advance(0.5);
     EXPECT_FALSE(scene.PointerShows()) << "not over the guide's words";
+    VuraDezMiniGameManager::InDuriRarForRank = true;
     scene.tour->driverPack->SetActive(false);
+    scene.world.Advance(0.5);
+    EXPECT_FALSE(scene.PointerShows()) << "not while the story quiz holds the rank view";
+    VuraDezMiniGameManager::InDuriRarForRank = false;
     scene.world.Advance(0.2);
     ASSERT_TRUE(scene.PointerShows());
     EXPECT_TRUE(scene.tour->FromTour);

@@ -619,6 +619,18 @@ TEST_F(CloudScenarioTest, ACopyThatCannotBeReadIsKeptAsItIsAndThePlayerIsTold) {
     }
 }
 
+// The copy that could not be read is asked for again less and less often over a long run.
+TEST_F(CloudScenarioTest, AnUnreadableCopyIsAskedForLessOftenAsTheRunGoesOn) {
+    platform::CloudDocuments(CloudFile()).PutBody("users", kPlayer, R"({"LastFreeCar":30,)");
+    run.Seed({.levelIndex = 4, .lastFreeCar = 3, .coins = "100000", .diamonds = "7"});
+    const nlohmann::json played = Play(400, "");
+    const nlohmann::json& cloud = played["state"]["ServerApi"]["cloud"];
+    EXPECT_EQ(cloud["startRestore"], "notRead");
+    // At 30 s apart a run of 400 s asked 13 times; waits doubling from 60 s ask three.
+    EXPECT_EQ(cloud["comparesInRun"], 3);
+    EXPECT_EQ(Cloud().Body("users", kPlayer), R"({"LastFreeCar":30,)");
+}
+
 // A copy that carries another device's ids and tokens, names no upload writes and a hostile name,
 // restored into a wiped data folder: the progress comes, nothing else does.
 TEST_F(CloudScenarioTest, ARestoreIntoAWipedFolderTakesTheProgressAndNothingElse) {

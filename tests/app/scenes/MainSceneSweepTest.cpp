@@ -55,6 +55,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "foundations/Utility/NTPDate.h"
 #include "foundations/WebRequest.h"
+#include "minigames/quiz/AdManager.h"
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
 #include "minigames/quiz/RewardManager.h"
@@ -363,6 +364,7 @@ const std::vector<Single>& Singles() {
         SINGLE(VideoVariablesContainer, ins),
         SINGLE(VuraDezMiniGameManager, Instance),
         SINGLE(RewardManager, instance),
+        SINGLE(AdManager, instance),
         SINGLE(UIManager, Instance),
         SINGLE(WebRequest, ins),
     };
@@ -629,7 +631,8 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
         }
         // The rescue game and the story quiz are the main race's.
         if (name == "Parking" || name == "ButtonHandle" || name == "SoundPlayer" || name == "Tutorial" ||
-            name == "VuraDezMiniGameManager" || name == "RewardManager" || name == "UIManager") {
+            name == "VuraDezMiniGameManager" || name == "RewardManager" || name == "AdManager" ||
+            name == "UIManager") {
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }

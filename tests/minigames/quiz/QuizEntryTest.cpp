@@ -23,6 +23,7 @@
 #include "support/SessionScene.h"
 #include "support/TestWorld.h"
 #include "ui/GameHudController.h"
+#include "ui/HudEvenetHandler.h"
 #include "ui/TourElementHandler.h"
 #include "ui/TutorialElementPosition.h"
 #include "ui/TutorialManager.h"
@@ -120,6 +121,17 @@ TEST_F(QuizEntryTest, TheButtonIsHiddenGreyOrLiveByTheTopVehicle) {
         world.Advance(3);
     }
     EXPECT_EQ(Count("durirar_open"), 1);
+}
+
+// The unlocked-vehicle page checks the button again, so it turns live with vehicle 7.
+TEST_F(QuizEntryTest, TheUnlockedVehiclePageChecksTheButton) {
+    SaveSystem::MarkHasSeenMiniGameToturial();
+    world.Advance(0.1);
+    AtPlane(6);
+    CarRepository::lastFreeCar = 7;
+    ASSERT_NE(HudEvenetHandler::ins, nullptr);
+    HudEvenetHandler::ins->OpenUnlockCarPage(6);
+    EXPECT_EQ(button->GetComponent<engine::Image>()->color, engine::Color::White());
 }
 
 TEST_F(QuizEntryTest, TheSplashSwitchesModesMutesTheUfoAndEndsAfterItsDuration) {

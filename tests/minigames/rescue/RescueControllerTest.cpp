@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/scenes/RescueBuilder.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/storage/Preferences.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
+#include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/DevOptions.h"
 #include "minigames/rescue/Exp.h"
@@ -276,9 +280,15 @@ TEST_F(RescueControllerTest, LeavingArmsTheAdSavesResetsTheOfferAndReloadsTheMai
     MiniGameManager::InMiniMergeGameForRank = true;
     MiniGameManager::InMiniMergeGameForLimitedTimeOffer = true;
     DiamondManager::quantity = 77;
+    engine::AudioDevice::Install(std::make_shared<engine::NullAudioDevice>());
+    auto* quiz = world.Object("QuizEntry")->AddComponent<VuraDezMiniGameManager>();
+    quiz->Ufo = world.Object("Ufo");
+    auto* ufo = quiz->Ufo->AddComponent<engine::AudioSource>();
+    ufo->mute = true;
     log.clear();
     engine::GameObject::FindObjectOfType<ButtonHandle>()->Exit();
     EXPECT_EQ(log, (Log{"arm", "interstitial 9", "banner requested"}));
+    EXPECT_FALSE(ufo->mute) << "the UFO is heard again";
     EXPECT_EQ(StoredDiamonds(), "77");
     EXPECT_FALSE(NewOneTimeOfferManager::isActive);
     EXPECT_FALSE(NewOneTimeOfferManager::isOneTimeOfferBoxInParking);
@@ -288,6 +298,7 @@ TEST_F(RescueControllerTest, LeavingArmsTheAdSavesResetsTheOfferAndReloadsTheMai
     EXPECT_EQ(log, (Log{"arm", "interstitial 9", "banner requested", "main scene"}))
         << "the load ends the banner routine";
     EXPECT_FALSE(MiniGameManager::IsInMiniGame());
+    engine::AudioDevice::Install(nullptr);
 }
 
 TEST_F(RescueControllerTest, WithoutTheMapTheWinWindowLeavesTheGame) {

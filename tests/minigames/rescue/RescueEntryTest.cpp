@@ -229,9 +229,19 @@ TEST_F(RescueEntryTest, TheSwitchSavesHidesTheMainGameAndShowsTheRescueGameInOrd
         if (!saved) log.push_back("main game saved");
         saved = true;
     };
+    engine::AudioDevice::Install(std::make_shared<engine::NullAudioDevice>());
+    auto* quiz = world.Object("QuizEntry")->AddComponent<VuraDezMiniGameManager>();
+    quiz->Ufo = world.Object("Ufo");
+    auto* ufo = quiz->Ufo->AddComponent<engine::AudioSource>();
+    ufo->clip = engine::AudioClip::Create("engine", 1);
+    ufo->loop = true;
+    ufo->Play();
     log.clear();
     EXPECT_FALSE(MiniGameManager::IsInMiniGame());
     manager->SwitchGame(true);
+    EXPECT_TRUE(ufo->mute);
+    EXPECT_FALSE(ufo->isPlaying()) << "the UFO is silenced on entry";
+    engine::AudioDevice::Install(nullptr);
     EXPECT_EQ(log, (Log{"main banner removed", "all banners removed", "main game saved", "main game hidden",
                         "badge hidden", "rescue game shown"}));
     EXPECT_TRUE(MiniGameManager::IsInMiniGame());
