@@ -63,6 +63,10 @@ void WorldDrawer::DrawSprite(DrawList& list, const engine::SpriteRenderer& rende
     Vector2 local = renderer.LocalSize();
     Vector2 size{std::abs(local.x * scale.x) * pixelsPerUnit, std::abs(local.y * scale.y) * pixelsPerUnit};
     Rect rect{centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
+    if (renderer.material.HasFloat(ArcStart()) || renderer.material.HasFloat(ArcEnd())) {
+        DrawWedge(list, renderer, rect);
+        return;
+    }
     if (const Picture* picture = PictureTable::ActivePicture(renderer.sprite->name)) {
         // The sprite's own colour stands in for art; a picture keeps its colours and takes only
         // the renderer's tint (transparent, darkened).
@@ -76,6 +80,29 @@ void WorldDrawer::DrawSprite(DrawList& list, const engine::SpriteRenderer& rende
     RectShape shape{rect, color, kCornerShare * std::min(size.x, size.y), t.eulerZ()};
     shape.label = renderer.sprite->label;
     shape.labelColor = ContrastingLabelColor(color).WithAlpha(color.a);
+    list.AddRect(std::move(shape), renderer.gameObject().name());
+}
+
+int WorldDrawer::ArcStart() {
+    static const int id = engine::Material::PropertyToID("_Arc1");
+    return id;
+}
+
+int WorldDrawer::ArcEnd() {
+    static const int id = engine::Material::PropertyToID("_Arc2");
+    return id;
+}
+
+// A disc showing the sector from _Arc1 clockwise to 360 - _Arc2, angles from the top: a full
+// sweep from the top, clockwise, cut to the shown share and turned clockwise by _Arc1.
+void WorldDrawer::DrawWedge(DrawList& list, const engine::SpriteRenderer& renderer, Rect rect) {
+    const float from = std::clamp(renderer.material.GetFloat(ArcStart()), 0.f, 360.f);
+    const float to = std::clamp(360.f - renderer.material.GetFloat(ArcEnd()), 0.f, 360.f);
+    const float shown = (to - from) / 360.f;
+    Color color = Tint(renderer.sprite->color, renderer.color);
+    if (shown <= 0 || rect.width <= 0 || rect.height <= 0 || color.a <= 0 || !OnScreen(rect)) return;
+    RectShape shape{rect, color, std::min(rect.width, rect.height) / 2, renderer.transform().eulerZ() - from};
+    shape.fill = {FillMethod::Radial360, shown, 2, true};
     list.AddRect(std::move(shape), renderer.gameObject().name());
 }
 

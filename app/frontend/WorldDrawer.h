@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/frontend/DrawList.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Camera;
@@ -23,6 +24,9 @@ class WorldDrawer {
     static void Draw(DrawList& list, Pass pass = Pass::UnderUi);
 
   private:
+    static int ArcStart();
+    static int ArcEnd();
+    static void DrawWedge(DrawList& list, const engine::SpriteRenderer& sprite, engine::Rect rect);
     static void DrawSprite(DrawList& list, const engine::SpriteRenderer& sprite, const engine::Camera& camera,
                            float pixelsPerUnit);
     static void DrawText(DrawList& list, const engine::WorldText& text, const engine::Camera& camera,

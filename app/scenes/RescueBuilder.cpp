@@ -1,10 +1,12 @@
 #include "app/scenes/RescueBuilder.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/scenes/RescueWindowsBuilder.h"
 #include "app/scenes/UiKit.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +17,10 @@
 #include "engine/ui/Text.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/SpriteRenderer.h"
+#include "engine/world/WorldText.h"
+#include "minigames/rescue/Box.h"
 #include "minigames/rescue/ButtonHandle.h"
+#include "minigames/rescue/Drag.h"
 #include "minigames/rescue/Exp.h"
 #include "minigames/rescue/Map.h"
 #include "minigames/rescue/MergeItem.h"
@@ -27,6 +32,7 @@
 #include "minigames/rescue/SpineCharacter.h"
 #include "minigames/rescue/Timer.h"
 #include "minigames/rescue/Tutorial.h"
+#include "minigames/rescue/XpEffect.h"
 #include "ui/HudEvenetHandler.h"
 
 namespace {
@@ -46,6 +52,7 @@ constexpr int kItemLevels = 8;
 constexpr Color kSky{0.45f, 0.72f, 0.95f, 1};
 constexpr Color kSlot{0.2f, 0.3f, 0.45f, 0.85f};
 constexpr Color kIndicator{1, 0.9f, 0.3f, 0.6f};
+constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kBar{0.1f, 0.14f, 0.24f, 0.9f};
 
 // The HUD controls the rescue game hides, and the main game's tutorial layer, whose guided tap
@@ -84,9 +91,103 @@ engine::Prefab ItemTemplate() {
     return [](GameObject& object) {
         object.SetName("MergeItem");
         Draw(object, WorldSprite("rescue_item_0", {0.8f, 0.8f}, Color::White()), 100);
-        object.AddComponent<engine::BoxCollider2D>()->size = {0.8f, 0.8f};
-        object.AddComponent<MergeItem>();
+        auto* collider = object.AddComponent<engine::BoxCollider2D>();
+        collider->size = {0.8f, 0.8f};
+        // Overlaps with the slots tell the drag where it is.
+        collider->isTrigger = true;
+        GameObject* shine = Child(object, "Shine", {0, 0, 0.05f});
+        Draw(*shine, WorldSprite("rescue_shine", {0.95f, 0.95f}, {1, 0.95f, 0.4f, 0.7f}), 99);
+        shine->SetActive(false);
+        auto* item = object.AddComponent<MergeItem>();
+        item->shineFx = shine;
+        item->mergeFx = [](GameObject& fx) {
+            fx.SetName("MergeFx");
+            Draw(fx, WorldSprite("rescue_merge_fx", {1, 1}, {1, 1, 1, 0.45f}), 101);
+        };
+        object.AddComponent<Drag>();
     };
+}
+
+engine::WorldText* WorldLabel(GameObject& parent, const std::string& name, Vector3 at, float size,
+                              int order) {
+    GameObject* object = Child(parent, name, at);
+    auto* text = object->AddComponent<engine::WorldText>();
+    text->size = size;
+    text->sortingOrder = order;
+    return text;
+}
+
+engine::Prefab BoxTemplate() {
+    return [](GameObject& object) {
+        object.SetName("Box");
+        Draw(object, WorldSprite("rescue_box", {0.8f, 0.8f}, {0.75f, 0.55f, 0.3f, 1}), Box::kFallingOrder);
+        object.AddComponent<engine::BoxCollider2D>()->size = {0.8f, 0.8f};
+        auto* animator = object.AddComponent<engine::Animator>();
+        engine::Transform* own = &object.transform();
+        animator->AddState("Idle", 1, true);
+        animator->AddState("BoxShake", 0.5f, false, 0, [own](float t) {
+            own->SetLocalEulerZ(t >= 1 ? 0 : 8 * std::sin(t * 6 * 3.14159265f));
+        });
+        auto* box = object.AddComponent<Box>();
+        box->itemSprite = WorldSprite("rescue_box", {0.8f, 0.8f}, {0.75f, 0.55f, 0.3f, 1}, "?");
+        box->timerSprite = WorldSprite("rescue_box_timer", {0.8f, 0.8f}, {0.3f, 0.65f, 0.9f, 1});
+        box->bombSprite = WorldSprite("rescue_box_bomb", {0.8f, 0.8f}, {0.25f, 0.25f, 0.3f, 1});
+        box->trapSprite = WorldSprite("rescue_box_trap", {0.8f, 0.8f}, {0.6f, 0.2f, 0.5f, 1});
+        box->xpSprite = WorldSprite("rescue_box_xp", {0.8f, 0.8f}, {0.2f, 0.7f, 0.75f, 1});
+        box->xpTrapSprite = WorldSprite("rescue_box_xptrap", {0.8f, 0.8f}, {0.8f, 0.3f, 0.25f, 1});
+
+        GameObject* clock = Child(object, "Clock", {0, 0.05f, -0.01f});
+        box->clock = clock;
+        box->clockPlate = Draw(*clock, WorldSprite("rescue_clock_face", {0.5f, 0.5f}, Color::White()), 112);
+        box->clockPlate->material.SetFloat("_Arc1", 0);
+        box->clockPlate->material.SetFloat("_Arc2", 0);
+        GameObject* handle = Child(*clock, "Handle", {0, 0, -0.01f});
+        Draw(*Child(*handle, "Hand", {0, 0.12f, 0}), WorldSprite("rescue_clock_hand", {0.04f, 0.24f}, kDim),
+             113);
+        box->clockHandle = handle;
+        box->clockDescription = WorldLabel(*clock, "Description", {0, -0.33f, -0.01f}, 0.16f, 114);
+
+        GameObject* tools = Child(object, "ToolParent", {0, 0.05f, -0.01f});
+        box->toolParent = tools;
+        for (const char* name :
+             {"rescue_tool_wrench", "rescue_tool_parachute", "rescue_tool_tube", "rescue_tool_scissors"}) {
+            GameObject* icon = Child(*tools, name);
+            Draw(*icon, WorldSprite(name, {0.45f, 0.45f}, Color::White(), std::string(name).substr(12)), 112);
+            icon->SetActive(false);
+            box->tools.emplace_back(icon);
+        }
+        box->toolDescription = WorldLabel(*tools, "Description", {0, -0.33f, -0.01f}, 0.16f, 114);
+    };
+}
+
+engine::Prefab Particle(const std::string& name, Color color, float size) {
+    return [name, color, size](GameObject& object) {
+        object.SetName(name);
+        Draw(object, WorldSprite("rescue_particle", {size, size}, color), 250);
+    };
+}
+
+engine::Prefab XpEffectTemplate() {
+    return [](GameObject& object) {
+        object.SetName("XpEffect");
+        // Made small and grown by its text's own size.
+        object.transform().SetLocalScale({XpEffect::kSmallScale, XpEffect::kSmallScale, 1});
+        auto* text = object.AddComponent<engine::WorldText>();
+        text->size = 35;
+        text->sortingOrder = 400;
+        text->color = {1, 0.95f, 0.3f, 1};
+        object.AddComponent<XpEffect>()->text = text;
+    };
+}
+
+void AddEffects(Parking& parking) {
+    parking.box = BoxTemplate();
+    parking.xpParticleGreen = Particle("XpParticleGreen", {0.3f, 1, 0.4f, 1}, 0.25f);
+    parking.xpParticleRed = Particle("XpParticleRed", {1, 0.25f, 0.2f, 1}, 0.25f);
+    parking.xpParticleBlue = Particle("XpParticleBlue", {0.3f, 0.7f, 1, 1}, 0.25f);
+    parking.emptyBoxParticleRed = Particle("EmptyBoxParticleRed", {1, 0.3f, 0.3f, 0.6f}, 0.7f);
+    parking.blowUpParticle = Particle("BlowUpParticle", {1, 0.6f, 0.1f, 0.8f}, 0.9f);
+    parking.xpEffect = XpEffectTemplate();
 }
 
 void BuildLayouts(GameObject& root, Parking& parking) {
@@ -202,6 +303,7 @@ GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     BuildLayouts(*root, *parking);
     AddItemSprites(*parking);
     parking->mergeItem = ItemTemplate();
+    AddEffects(*parking);
     GameObject* hand = Child(*root, "Hand", Parking::kHandAway);
     Draw(*hand, WorldSprite("rescue_hand", {0.7f, 0.7f}, {1, 0.85f, 0.1f, 1}), 300);
     parking->hand = hand;

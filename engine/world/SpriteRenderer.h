@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/world/Material.h"
 #include "engine/world/Renderer.h"
 #include "engine/world/SpriteRef.h"
 
@@ -14,6 +15,9 @@ class SpriteRenderer : public Renderer {
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
+    // Values of its drawing: "_Arc1" and "_Arc2" (degrees) turn it into a disc with the sector
+    // from _Arc1 clockwise to 360 - _Arc2, counted from the top, left showing.
+    Material material;
 
     // The sprite's size in local units (pixels / pixels per unit); zero without a sprite.
     Vector2 LocalSize() const;

@@ -25,6 +25,7 @@
 #include "minigames/rescue/SpineCharacter.h"
 #include "minigames/rescue/Timer.h"
 #include "minigames/rescue/Tutorial.h"
+#include "minigames/rescue/XpEffect.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
 #include "session/DiamondManager.h"
@@ -428,16 +429,44 @@ void Parking::MoveParticleXp(engine::GameObject* particle) {
     if (_exp) _exp->MoveParticle(particle);
 }
 
+void Parking::CheckParkingItemsIndicator(const MergeItem& dragged) {
+    for (const auto& slot : _parkingItemList)
+        if (slot) slot->EnableMergeIndicator(dragged);
+}
+
+void Parking::DisableParkingItemsIndicator() {
+    for (const auto& slot : _parkingItemList)
+        if (slot) slot->DisableMergeIndicator();
+}
+
+void Parking::HighestItemShine(bool active) {
+    for (const auto& slot : _parkingItemList)
+        if (MergeItem* item = slot ? slot->Item() : nullptr) item->Shine(active);
+}
+
+void Parking::ShowXpEffect(engine::Vector3 at, const std::string& text, engine::Color color) {
+    if (!xpEffect) return;
+    engine::GameObject* effect = engine::GameObject::Instantiate(xpEffect, &gameObject());
+    effect->transform().SetPosition(at);
+    if (auto* info = effect->GetComponent<XpEffect>()) info->SetInfo(text, color);
+}
+
 std::optional<engine::SpriteRef> Parking::GetLevelSprite(int level) const {
     if (level < 0 || level >= static_cast<int>(spriteItems.size())) return std::nullopt;
     return spriteItems[static_cast<size_t>(level)];
 }
 
 nlohmann::json Parking::DumpState() const {
+    static const char* const kKinds[] = {"Item", "Timer", "Bomb", "Trap", "Xp", "XpTrap"};
     nlohmann::json slots = nlohmann::json::array();
     for (const auto& slot : _parkingItemList) {
         const MergeItem* item = slot ? slot->Item() : nullptr;
-        slots.push_back(item ? nlohmann::json(item->Level) : nlohmann::json(nullptr));
+        const Box* held = slot ? slot->HeldBox() : nullptr;
+        nlohmann::json entry = {{"count", slot ? slot->ParkedItemsCount() : 0}};
+        if (item) entry["item"] = item->Level;
+        if (held) entry["box"] = kKinds[static_cast<int>(held->_boxType)];
+        if (held) entry["landed"] = held->_isParked;
+        slots.push_back(entry);
     }
     return {{"state", StateText(_currentGameState)},
             {"levelIndex", config.levelIndex},

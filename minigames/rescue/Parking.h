@@ -62,6 +62,14 @@ class Parking : public engine::Component, public engine::StateSource {
     engine::Ref<engine::Component> captainHover;
     // The highest item level made in this level.
     int highestMergeItemLevel = 0;
+    // Effects of boxes and merges: particles flying to the clock or the bar, bursts left where a
+    // box was, and the floating text.
+    engine::Prefab xpParticleGreen;
+    engine::Prefab xpParticleRed;
+    engine::Prefab xpParticleBlue;
+    engine::Prefab emptyBoxParticleRed;
+    engine::Prefab blowUpParticle;
+    engine::Prefab xpEffect;
 
     void ContinuePlaying();
     void ChangeGameState(GameState state);
@@ -89,6 +97,13 @@ class Parking : public engine::Component, public engine::StateSource {
     void MoveParticleXp(engine::GameObject* particle);
     std::optional<engine::SpriteRef> GetLevelSprite(int level) const;
     void CheckParkingForHandTip();
+    // Lights the slots holding an item of the dragged one's level (its own slot stays dark).
+    void CheckParkingItemsIndicator(const MergeItem& dragged);
+    void DisableParkingItemsIndicator();
+    // Every item glows exactly when active and its level is the highest made.
+    void HighestItemShine(bool active);
+    // A floating text at a world point.
+    void ShowXpEffect(engine::Vector3 at, const std::string& text, engine::Color color);
 
     const std::vector<engine::Ref<ParkingItem>>& ParkingItems() const { return _parkingItemList; }
     bool HandTipPending() const;

@@ -149,3 +149,53 @@ TEST_F(WorldDrawerTest, OverUiLayerDrawsAboveEveryCanvas) {
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// A clock face: the two arc values leave the sector from _Arc1 clockwise to 360 - _Arc2 showing,
+// as a disc; a face whose arcs meet is not drawn.
+TEST_F(WorldDrawerTest, ArcValuesDrawTheSpriteAsTheWedgeBetweenThem) {
+    struct Case {
+        const char* what;
+        float arc1;
+        float arc2;
+        float shown;
+        float turn;
+    };
+    const std::vector<Case> cases = {
+        {"a fresh timer face", 0, 0, 1, 0},
+        {"a timer a quarter gone", 90, 0, 0.75f, -90},
+        {"a bomb a quarter lit", 0, 270, 0.25f, 0},
+        {"a finished bomb", 0, 360, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* face = Sprite("Face", {0, 0, 0});
+        face->material.SetFloat("_Arc1", c.arc1);
+        face->material.SetFloat("_Arc2", c.arc2);
+        DrawList list = Drawn();
+        const DrawCommand* drawn = Find(list, "Face");
+        if (c.shown == 0) {
+            EXPECT_EQ(drawn, nullptr);
+        } else {
+            ASSERT_NE(drawn, nullptr);
+            const RectShape* shape = drawn->shape();
+            EXPECT_EQ(shape->fill.method, FillMethod::Radial360);
+            EXPECT_NEAR(shape->fill.amount, c.shown, 1e-4);
+            EXPECT_EQ(shape->fill.origin, 2) << "counted from the top";
+            EXPECT_TRUE(shape->fill.clockwise);
+            EXPECT_FLOAT_EQ(shape->rotationDegrees, c.turn);
+            EXPECT_FLOAT_EQ(shape->cornerRadius, std::min(shape->rect.width, shape->rect.height) / 2);
+        }
+        GameObject::DestroyImmediate(&face->gameObject());
+    }
+    auto* plain = Sprite("Plain", {0, 0, 0});
+    DrawList list = Drawn();
+    ASSERT_NE(Find(list, "Plain"), nullptr);
+    EXPECT_EQ(Find(list, "Plain")->shape()->fill.method, FillMethod::Full) << "no arcs, no wedge";
+    EXPECT_FALSE(plain->material.HasFloat("_Arc1"));
+}
+
+}  // namespace
+}  // namespace frontend

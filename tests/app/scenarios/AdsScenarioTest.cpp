@@ -195,6 +195,48 @@ TEST(AdsScenarioTest, ClosingTheVehicleShopShowsAnInterstitialOnlyAfterTwoMinute
     }
 }
 
+// Story 0's second question answered wrong, then the quiz's watch-ad button: the break plays,
+// and its reward brings the question back, no longer failed.
+TEST(AdsScenarioTest, TheQuizWatchAdButtonPlaysABreakThenReopensTheFailedQuestion) {
+    const std::string panel = "QuizCanvas/MiniGamePanel/";
+    const std::string open = "7 tap Canvas/HudOfferButtons/QuizButton\n12 tap " + panel +
+                             "MainMenuPanel/Story0\n13 tap " + panel + "LevelSelectPanel/Level2\n";
+    const auto prepare = [](OnlineAds& online) {
+        online.run.Seed({.levelIndex = 12, .lastFreeCar = 10});
+        online.run.SeedValues({{"CurrentStoryLevel_0", "0"}, {"completed_0_0", "1"}, {"demo_Seen_0", "1"}});
+    };
+    OnlineAds probe;
+    prepare(probe);
+    auto played = probe.Play(14, open);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json order = probe.run.Dump()["state"]["UIManager"]["optionOrder"];
+    ASSERT_EQ(order.size(), 2u) << order.dump();
+    const std::string wrong = order[0] == 1 ? "0" : "1";
+    const std::string script = open + "14 tap " + panel + "QuestionPanel/Option" + wrong + "\n15 tap " +
+                               panel + "RetryPanel/WatchAdButton\n";
+
+    OnlineAds during;
+    prepare(during);
+    played = during.Play(17, script);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const nlohmann::json watching = during.run.Dump();
+    EXPECT_TRUE(Shown(watching, "AdsCanvas/SponsoredBreak"));
+    EXPECT_EQ(watching["state"]["UIManager"]["panel"], "retry");
+    EXPECT_EQ(watching["state"]["QuestManager"]["stories"][0]["failed"], nlohmann::json::array({1}));
+
+    OnlineAds after;
+    prepare(after);
+    played = after.Play(21, script);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+    const nlohmann::json back = after.run.Dump();
+    EXPECT_FALSE(Shown(back, "AdsCanvas/SponsoredBreak"));
+    EXPECT_EQ(back["state"]["UIManager"]["panel"], "question");
+    EXPECT_EQ(back["state"]["UIManager"]["optionOrder"], order) << "the question as it was shown";
+    EXPECT_EQ(back["state"]["QuestManager"]["stories"][0]["failed"], nlohmann::json::array());
+    EXPECT_EQ(after.Count("analytics", "Get_Reward"), 1);
+}
+
 TEST(AdsScenarioTest, AnOutdatedBuildIsAskedToUpdate) {
     struct Case {
         const char* entry;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
 
@@ -30,16 +34,43 @@ void Prepare(const scenario::ScenarioRun& run) {
     run.SeedValues(kPastQuestionThree);
 }
 
-// The button position of question 4's right option (option 0): a fresh folder played the same
-// way draws the same order.
-int RightButton() {
-    scenario::ScenarioRun first;
-    Prepare(first);
-    auto played = first.Play(14, Enter(), scenario::ScenarioRun::kStart, kSeed);
+// The button position showing `option` at the end of a fresh folder's run: a folder prepared
+// and played the same way draws the same order.
+int ButtonAfter(const std::function<void(const scenario::ScenarioRun&)>& prepare, double seconds,
+                const std::string& script, int option) {
+    scenario::ScenarioRun probe;
+    prepare(probe);
+    auto played = probe.Play(seconds, script, scenario::ScenarioRun::kStart, kSeed);
     EXPECT_EQ(played.exitCode, 0) << played.err;
-    const nlohmann::json order = first.Dump()["state"]["UIManager"]["optionOrder"];
-    EXPECT_EQ(order.size(), 2u);
-    return order.size() == 2 && order[1] == 0 ? 1 : 0;
+    const nlohmann::json order = probe.Dump()["state"]["UIManager"]["optionOrder"];
+    EXPECT_EQ(order.size(), 2u) << order.dump();
+    for (size_t p = 0; p < order.size(); ++p)
+        if (order[p] == option) return static_cast<int>(p);
+    return 0;
+}
+
+// The button of question 4's right option (option 0).
+int RightButton() {
+    return ButtonAfter(Prepare, 14, Enter(), 0);
+}
+
+std::string Tap(double at, const std::string& path) {
+    return std::to_string(at) + " tap " + kPanel + path + "\n";
+}
+
+// The analytics events the run logged, by name, in order.
+std::vector<std::string> Events(const scenario::ScenarioRun& run) {
+    std::vector<std::string> names;
+    std::ifstream in(run.dataDir() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        if (e["service"] == "analytics") names.push_back(e["name"]);
+    }
+    return names;
+}
+
+int Count(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
 }
 
 class QuizPlayScenarioTest : public ::testing::Test {
@@ -92,6 +123,63 @@ TEST_F(QuizPlayScenarioTest, OkAndTwoClosesStoreTheGemsAndReloadTheMainScene) {
     EXPECT_FALSE(scenario::Shown(dump, "QuizCanvas/MiniGamePanel"));
     EXPECT_FALSE(state["VuraDezMiniGameManager"]["InDuriRarForRank"].get<bool>());
     EXPECT_TRUE(state["VuraDezMiniGameManager"]["InDuriRarForLimitedTimeOffer"].get<bool>());
+    const std::vector<std::string> events = Events(run);
+    for (const char* name : {"durirar_open", "durirar_question_T1_L5", "durirar_answer_correct_T1_L5",
+                             "durirar_question_unlock_T2_L6"})
+        EXPECT_EQ(Count(events, name), 1) << name;
+}
+
+// Back in the quiz after the reload, the same question answered right again pays no gems.
+TEST_F(QuizPlayScenarioTest, PlayedAgainTheQuestionPaysNothingMore) {
+    const int right = RightButton();
+    const std::string first = Enter() + Tap(14, "QuestionPanel/Option" + std::to_string(right)) +
+                              Tap(15, "CorrectPanel/OkButton") + Tap(16, "CloseButton") +
+                              Tap(17, "CloseButton");
+    const std::string again = first + "24 tap Canvas/HudOfferButtons/QuizButton\n" +
+                              Tap(29, "MainMenuPanel/Story0") + Tap(30, "LevelSelectPanel/Level5");
+    const int second = ButtonAfter(Prepare, 31, again, 0);
+    const std::string script = again + Tap(31, "QuestionPanel/Option" + std::to_string(second)) +
+                               Tap(32, "CorrectPanel/OkButton") + Tap(33, "CloseButton") +
+                               Tap(34, "CloseButton");
+    auto played = run.Play(40, script, scenario::ScenarioRun::kStart, kSeed);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+    EXPECT_EQ(run.Saved(ENUM_prefsKeys::DiamondQuantity).substr(0, 2), "15") << "the ten gems once";
+    EXPECT_EQ(run.Saved("CurrentStoryLevel_0"), "4");
+    const std::vector<std::string> events = Events(run);
+    EXPECT_EQ(Count(events, "durirar_answer_correct_T1_L5"), 2) << "it was answered twice";
+    EXPECT_TRUE(scenario::Shown(run.Dump(), "Playfield"));
+}
+
+// Story 0's second question answered wrong; the video button asks the ads service, which has
+// no network in these runs: its message shows over the quiz and the question stays failed.
+void AfterFirstQuestion(const scenario::ScenarioRun& run) {
+    run.Seed({.levelIndex = 12, .lastFreeCar = 10, .diamonds = "5"});
+    run.SeedValues({{"CurrentStoryLevel_0", "0"}, {"completed_0_0", "1"}, {"demo_Seen_0", "1"}});
+}
+
+std::string OpenSecondQuestion() {
+    return "7 tap Canvas/HudOfferButtons/QuizButton\n" + Tap(12, "MainMenuPanel/Story0") +
+           Tap(13, "LevelSelectPanel/Level2");
+}
+
+TEST(QuizVideoScenarioTest, OfflineTheWatchAdButtonSaysThereIsNoNetworkAndTheQuestionStaysFailed) {
+    const int wrong = ButtonAfter(AfterFirstQuestion, 14, OpenSecondQuestion(), 1);
+    scenario::ScenarioRun run;
+    AfterFirstQuestion(run);
+    const std::string script = OpenSecondQuestion() +
+                               Tap(14, "QuestionPanel/Option" + std::to_string(wrong)) +
+                               Tap(15, "RetryPanel/WatchAdButton");
+    auto played = run.Play(16.5, script, scenario::ScenarioRun::kStart, kSeed);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+    const nlohmann::json dump = run.Dump();
+    EXPECT_EQ(dump["state"]["UIManager"]["panel"], "retry");
+    EXPECT_TRUE(scenario::Shown(dump, "Canvas/WarningMsg"));
+    EXPECT_EQ(dump["state"]["GameHudController"]["messageText"], "Please Check your Internet connection!")
+        << "the quiz's own message is dropped behind it";
+    EXPECT_EQ(dump["state"]["QuestManager"]["stories"][0]["failed"], nlohmann::json::array({1}));
+    EXPECT_EQ(Count(Events(run), "durirar_answer_wrong_T1_L2"), 1);
 }
 
 }  // namespace

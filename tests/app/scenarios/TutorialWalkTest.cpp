@@ -408,4 +408,57 @@ TEST(TutorialWalkTest, LevelTwelveAnnouncesTheRescueGameAndItsGuidedTapEntersIt)
     }
 }
 
+// Plane 7 opens the story quiz: the merge that unlocks it turns the quiz button live, the
+// feature-unlocked window follows 2 s later, and once the windows are closed the hand stands on
+// the button (element 21); its tap plays the splash into the quiz, the main game saved and hidden.
+TEST(TutorialWalkTest, PlaneSevenAnnouncesTheQuizAndTheHandsTapEntersIt) {
+    const std::string script = scenario::ScriptText("quiz_announcement.txt");
+    const std::vector<Checkpoint> walk = {
+        {8.5, "the merge to plane 7",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["state"]["CarRepository"].value("lastFreeCar", 0), 7);
+             EXPECT_EQ(dump["state"]["VuraDezMiniGameManager"]["button"], "live");
+             EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow")) << "2 s after the check";
+         }},
+        {10.5, "the pause of the quiz's tutorial",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
+             EXPECT_EQ(dump["state"]["UnlockedIemGuiController"].value("title", ""), "Poor or Rich Unlocked");
+             EXPECT_FALSE(dump["state"]["VuraDezMiniGameManager"]["tutorialSeen"].get<bool>());
+         }},
+        {13, "the windows closed",
+         [](const nlohmann::json& dump) {
+             EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/UnlockTourItemWindow"));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(dump["state"]["VuraDezMiniGameManager"]["tutorialSeen"].get<bool>())
+                 << "stored when the hand shows";
+         }},
+        {16, "the hand's tap: the splash",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(Shown(dump, "QuizCanvas/MiniGamePanel/SplashIdleGame"));
+             EXPECT_FALSE(Shown(dump, "Playfield"));
+             EXPECT_FALSE(Shown(dump, "Canvas/TopBar"));
+             EXPECT_TRUE(dump["state"]["VuraDezMiniGameManager"]["InDuriRarForRank"].get<bool>());
+         }},
+        {19.5, "the quiz's main menu",
+         [](const nlohmann::json& dump) {
+             EXPECT_FALSE(Shown(dump, "QuizCanvas/MiniGamePanel/SplashIdleGame"));
+             EXPECT_EQ(dump["state"]["UIManager"]["panel"], "mainMenu");
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 8, .lastFreeCar = 6, .cars = R"({"1":6,"2":6})", .quizTutorialSeen = false});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+        at.expect(run.Dump());
+        // The whole main game was saved on the way in.
+        if (at.seconds > 16) {
+            EXPECT_EQ(run.Saved(ENUM_prefsKeys::LastFreeCar), "7");
+        }
+    }
+}
+
 }  // namespace
