@@ -48,11 +48,12 @@ void GoldManager::Add(double amount) {
     ShowBalance();
 }
 
-void GoldManager::Reduce(double amount) {
-    if (quantity - amount < 0) return;
+bool GoldManager::Reduce(double amount) {
+    if (quantity - amount < 0) return false;
     quantity -= amount;
     FirebaseAnalytics::LogEvent("Gold", "Reduce", PrefsNumberText::FormatDouble(amount));
     ShowBalance();
+    return true;
 }
 
 void GoldManager::Exchange(double goldQuantity) {

@@ -15,8 +15,8 @@ class GoldManager : public engine::Component, public engine::StateSource {
     static inline float exchangeRate = kBaseExchangeRate;
 
     static void Add(double amount);
-    // Does nothing when the balance does not cover the amount.
-    static void Reduce(double amount);
+    // Does nothing when the balance does not cover the amount; says whether it took the amount.
+    static bool Reduce(double amount);
     static void Exchange(double goldQuantity);
     static bool HasEnoughCoinForExchange(double goldQuantity);
     static double MaxGoldCanExchange();

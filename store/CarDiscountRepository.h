@@ -1,22 +1,32 @@
 #pragma once
 
-#include <optional>
+#include <string>
+#include <vector>
 
-#include "engine/core/Component.h"
-#include "store/STRUCT_shopItemProps.h"
+#include "store/ENUM_carDiscount.h"
+#include "store/OtherShopLadder.h"
 
-// The vehicle-discount ladder. So far the owned rung that prices read; its load and save are not
-// built yet.
-class CarDiscountRepository : public engine::Component {
+// The vehicle-discount ladder: every vehicle's coin price in the shop falls by the owned rung's
+// percentage.
+class CarDiscountRepository : public OtherShopLadder<ENUM_carDiscount> {
   public:
     static inline CarDiscountRepository* ins = nullptr;
 
-    std::optional<STRUCT_shopItemProps> ownedItem;
+    // Rung pictures by position, and the resource path of the rung table.
+    std::vector<std::string> discountSprite;
+    std::string assetsUrl;
 
-    // The owned rung, or a rung with percentage 0 when none is owned.
-    STRUCT_shopItemProps GetCurrenItem() const { return ownedItem.value_or(STRUCT_shopItemProps{}); }
-    void LoadLastIsOwnedCarDiscount() {}
-    void SaveLastIsOwnedCarDiscount() {}
+    CarDiscountRepository() : OtherShopLadder(ENUM_prefsKeys::carDiscountLastIndex) {}
+
+    void LoadFromJson() override;
+    // An owned rung is left as it is.
+    void OwnItem(int itemIndex) override;
+    // The owned rung, or an all-zero rung when none is owned.
+    STRUCT_shopItemProps GetCurrenItem() const override;
+    void LoadLastIsOwnedCarDiscount();
+    void SaveLastIsOwnedCarDiscount() const;
+
+    std::string StateName() const override { return "CarDiscountRepository"; }
 
   protected:
     void Awake() override;

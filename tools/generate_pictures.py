@@ -300,6 +300,12 @@ RESCUE_ITEMS = ["1F529", "2699 FE0F", "1F6DE", "1F50B", "26FD", "1F4E1", "1F6E9 
 for level, emoji in enumerate(RESCUE_ITEMS):
     INTERFACE[f"rescue_item_{level}"] = row(emoji, tier=TIERS[level], badge=str(level + 1))
 
+# The gold ladders' rungs: a price tag for the vehicle discount, a rising chart for the race
+# earnings, each rung in its own colour of the ring and numbered from 1.
+for rung in range(10):
+    INTERFACE[f"ladder_discount_{rung}"] = row("1F3F7", tier=TIERS[rung], badge=str(rung + 1))
+    INTERFACE[f"ladder_earning_{rung}"] = row("1F4C8", tier=TIERS[rung], badge=str(rung + 1))
+
 
 def main():
     rows = {"_about": "Sprite name -> picture; written by tools/generate_pictures.py"}

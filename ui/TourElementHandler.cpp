@@ -35,6 +35,7 @@
 #include "session/UfoGuiManager.h"
 #include "session/UfoManager.h"
 #include "session/currentCarButtonController.h"
+#include "store/OthersShopManager.h"
 #include "ui/DriverPackController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/ParentsRepository.h"
@@ -52,6 +53,7 @@ constexpr int kTalkingStep = 2;
 constexpr int kFirstUfoStep = 20;
 constexpr int kShowElementAfterText = 30;
 constexpr int kExchangeElement = 6;
+constexpr int kEarningItemStep = 36;
 constexpr int kLeaderboardTextStep = 26;
 constexpr int kDailyElement = 18;
 constexpr int kDailyTourStep = 24;
@@ -209,6 +211,7 @@ std::function<void()> TourElementHandler::StepAction(int id, engine::Button* con
             return [] {
                 if (GoldHudManager::ins) GoldHudManager::ins->Exchange();
             };
+
         case kSpeedPageCloseStep:
             return [ref = engine::Ref<engine::Button>(control)] {
                 if (ref) ref->onClick.Invoke();
@@ -253,7 +256,9 @@ int TourElementHandler::FeatureElement(int id) {
 bool TourElementHandler::StepFeatureBuilt(int id) {
     const int element = FeatureElement(id);
     if (element < 0) return true;
-    const TutorialElementPosition* elements = TutorialElementPosition::ins;
+    TutorialElementPosition* elements = TutorialElementPosition::ins;
+    if (elements && element == TutorialElementPosition::kOtherShopItemElement)
+        elements->OtherShopItemGetComponents();
     if (!elements || !elements->ElementRect(element)) return false;
     const std::vector<int>& shells = elements->shellElements;
     return std::find(shells.begin(), shells.end(), element) == shells.end();
@@ -570,6 +575,11 @@ void TourElementHandler::SetUiHandler(int id) {
             break;
         case 31:
             row = {true, 6, 6};
+            break;
+        case kEarningItemStep:
+            if (TutorialElementPosition::ins) TutorialElementPosition::ins->OtherShopItemGetComponents();
+            row = {false, TutorialElementPosition::kOtherShopItemElement,
+                   TutorialElementPosition::kOtherShopItemElement};
             break;
         case 34:
         case 41:

@@ -1,5 +1,6 @@
 #include "ui/TutorialElementPosition.h"
 
+#include <exception>
 #include <optional>
 
 #include "backend/GooglePlayServiceManager.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Statics.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "foundations/DevelopmentManager.h"
+#include "store/OthersShopManager.h"
 #include "ui/TutorialManager.h"
 
 namespace {
@@ -48,6 +50,17 @@ void TutorialElementPosition::OnDestroy() {
 engine::RectTransform* TutorialElementPosition::ElementRect(int index) const {
     if (index < 0 || index >= static_cast<int>(elementPosition.size())) return nullptr;
     return elementPosition[static_cast<size_t>(index)].pos.get();
+}
+
+void TutorialElementPosition::OtherShopItemGetComponents() {
+    try {
+        const OthersShopManager* shop = OthersShopManager::ins;
+        if (!shop || shop->earningIncreaseItemsControllers.empty()) return;
+        OtherShopItemController* first = shop->earningIncreaseItemsControllers.front().get();
+        if (engine::RectTransform* button = first ? first->ButtonPosition() : nullptr)
+            elementPosition.at(kOtherShopItemElement).pos = button;
+    } catch (const std::exception&) {
+    }
 }
 
 void TutorialElementPosition::ShowElement(int index) const {

@@ -15,6 +15,7 @@ class TutorialElementPosition : public engine::Component {
   public:
     static constexpr int kElementCount = 22;
     static constexpr double kRevealDelaySeconds = 1;
+    static constexpr int kOtherShopItemElement = 11;
 
     static inline TutorialElementPosition* ins = nullptr;
 
@@ -31,6 +32,10 @@ class TutorialElementPosition : public engine::Component {
     engine::Routine SetActiveIcon();
     // A player whose level is ahead of a fresh tutorial: jumps to the step that level has reached.
     void CheckActiveIconByLevel();
+
+    // Element 11 becomes the buy button of the others shop's first race-earning item; without that
+    // item it stays as it was.
+    void OtherShopItemGetComponents();
 
     void ShowElement(int index) const;
     engine::RectTransform* ElementRect(int index) const;

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/CareerBuilder.h"
@@ -54,6 +56,7 @@
 #include "session/TycoonBoosterManager.h"
 #include "session/UIPagePriorityManager.h"
 #include "session/UfoManager.h"
+#include "store/CarDiscountRepository.h"
 #include "store/DiamondShopManager.h"
 #include "store/MemberShipManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
@@ -75,6 +78,19 @@ void BuildCamera() {
     camera->AddComponent<engine::Camera>()->orthographicSize = 5;
 }
 
+// The two gold ladders sit on the vehicle repository's object and read its race type. An event
+// race's bundle carries the same tables under these paths in lower case.
+void AddGoldLadders(engine::GameObject& carsObject) {
+    auto* discounts = carsObject.AddComponent<CarDiscountRepository>();
+    discounts->assetsUrl = "Jsons/REPO_carDiscount";
+    auto* earnings = carsObject.AddComponent<RaceEarningIncreaseRepository>();
+    earnings->assetUrl = "Jsons/REPO_raceEarningIncrease";
+    for (int k = 0; k < 10; ++k) {
+        discounts->discountSprite.push_back("ladder_discount_" + std::to_string(k));
+        earnings->earningSprite.push_back("ladder_earning_" + std::to_string(k));
+    }
+}
+
 engine::GameObject* BuildManagers(ENUM_raceType race) {
     engine::GameObject* managers = engine::GameObject::Create("Managers");
     scenekit::Own<DevelopmentManager>(*managers, "DevelopmentManager");
@@ -91,6 +107,7 @@ engine::GameObject* BuildManagers(ENUM_raceType race) {
         cars->carOrderAssetsUrl = "Jsons/REPO_eventCarOrder";
         cars->gameType = race;
     }
+    AddGoldLadders(cars->gameObject());
     scenekit::Own<LevelRepository>(*managers, "LevelRepository");
     scenekit::Own<LevelManager>(*managers, "LevelManager");
     scenekit::Own<UIPagePriorityManager>(*managers, "UIPagePriorityManager");
@@ -98,7 +115,6 @@ engine::GameObject* BuildManagers(ENUM_raceType race) {
     scenekit::Own<DiamondManager>(*managers, "DiamondManager");
     scenekit::Own<GoldManager>(*managers, "GoldManager");
     scenekit::Own<MemberShipManager>(*managers, "MemberShipManager");
-    scenekit::Own<RaceEarningIncreaseRepository>(*managers, "RaceEarningIncreaseRepository");
     scenekit::Own<TycoonBoosterManager>(*managers, "TycoonBoosterManager");
     scenekit::Own<SpeedBoosterManager>(*managers, "SpeedBoosterManager");
     scenekit::Own<EarningBoosterManager>(*managers, "EarningBoosterManager");

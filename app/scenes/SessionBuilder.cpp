@@ -1,5 +1,6 @@
 #include "app/scenes/SessionBuilder.h"
 
+#include "app/scenes/GoldLaddersBuilder.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
 
@@ -30,7 +31,6 @@
 #include "session/SpeedRewardManager.h"
 #include "session/currentCarButtonController.h"
 #include "store/BigSaleManager.h"
-#include "store/CarDiscountRepository.h"
 #include "ui/GameHudManager.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameTutorial.h"
@@ -263,8 +263,7 @@ void BuildShopWindow(engine::GameObject& canvas) {
         page->AddComponent<engine::Image>()->color = {0.13f, 0.17f, 0.27f, 1};
         page->SetActive(false);
     }
-    // Its items come from the other shops, which are not in the game yet.
-    uikit::NotBuiltNote(shop->UpgradeShop.get(), 960);
+    GoldLaddersBuilder::BuildOthersShop(*shop->UpgradeShop);
     shopWindow->SetActive(false);
 }
 
@@ -283,7 +282,6 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
                                {"Gift on the tarmac", "Tap to land today's daily reward."},
                                {"Keep your streak flying", "One claim a day moves you to the next prize."}};
     scenekit::Own<AdsCounter>(*managers, "AdsCounter");
-    scenekit::Own<CarDiscountRepository>(*managers, "CarDiscountRepository");
     scenekit::Own<BigSaleManager>(*managers, "BigSaleManager");
     scenekit::Own<RestoreGameDataManager>(*managers, "RestoreGameDataManager");
     scenekit::Own<QuestRepository>(*managers, "QuestRepository");

@@ -2,17 +2,22 @@
 
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "ui/CoinCounterHandler.h"
 #include "ui/GameHudController.h"
+#include "ui/HudEvenetHandler.h"
 
 namespace {
 
 constexpr engine::Color kStrip{0.08f, 0.11f, 0.2f, 0.85f};
 constexpr engine::Color kBadge{0.25f, 0.55f, 0.95f, 1};
 constexpr engine::Color kXpFill{0.4f, 0.85f, 0.35f, 1};
+constexpr engine::Color kExchangeBack{1, 1, 1, 0.08f};
+constexpr engine::Color kExchangePlus{0.3f, 0.75f, 0.35f, 1};
+constexpr uikit::Anchor kRightMiddle{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}};
 
 engine::Slider* XpBar(engine::GameObject* parent) {
     engine::Image* back =
@@ -76,6 +81,21 @@ void BuildCurrencies(engine::GameObject* stats, GameHudController& hud) {
                                         engine::TextAnchor::MiddleLeft);
 }
 
+// Over the gold row (the tutorial reveals it in the main race): the row, with a "+" at its end,
+// opens the exchange page.
+void BuildExchangeButton(engine::GameObject* stats) {
+    engine::Button* button = uikit::ButtonBox(stats, "ExchangeButton", uikit::kTopRight, {-10, -115},
+                                              {320, 90}, "", kExchangeBack, 20);
+    engine::Image* plus =
+        uikit::Box(&button->gameObject(), "Plus", kRightMiddle, {-8, 0}, {62, 62}, kExchangePlus);
+    plus->raycastTarget = false;
+    uikit::Label(&plus->gameObject(), "Text", uikit::kCenter, {0, 2}, {62, 62}, "+", 52)->raycastTarget =
+        false;
+    button->onClick.AddListener([] {
+        if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenCurrencyExchange();
+    });
+}
+
 }  // namespace
 
 void BuildTopBar(engine::GameObject& canvas) {
@@ -89,6 +109,7 @@ void BuildTopBar(engine::GameObject& canvas) {
     BuildLevelBar(stats, *hud);
     BuildCoinDisplay(stats, *hud);
     BuildCurrencies(stats, *hud);
+    BuildExchangeButton(stats);
     // On the bar itself, which no top-bar mode hides, so that a count-up never stops half-way.
     top->AddComponent<CoinCounterHandler>()->coinText = hud->coinText.get();
 

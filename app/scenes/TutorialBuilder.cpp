@@ -36,7 +36,8 @@ constexpr engine::Color kSpeaker{1, 0.85f, 0.3f, 1};
 constexpr engine::Color kBottomPanel{0.08f, 0.11f, 0.2f, 0.95f};
 
 // The HUD controls the tutorial points at, by element index and path under the canvas; the
-// elements of features not built yet stay empty and their steps pass.
+// elements of features not built yet stay empty and their steps pass. Element 11, the first
+// race-earning item's buy button, is filled when the tour reaches it.
 struct ControlEntry {
     int index;
     const char* path;
@@ -48,6 +49,9 @@ constexpr ControlEntry kControls[] = {
     {3, "HalfPages/SpeedXTwoWindow/Box/Close"},
     {4, "UfoFreeClaim"},
     {5, "HudButtons/RankButton"},
+    {6, "TopBar/TopStatistic/ExchangeButton"},
+    {7, "HalfPages/CurrencyExchangeWindow/Box/ExchangeButton"},
+    {8, "HalfPages/CurrencyExchangeWindow/Box/Close"},
     {9, "ShopButton"},
     {10, "FullPages/ShopWindow/Box/Tabs/Upgrades"},
     {12, "FullPages/ShopWindow/Box/Close"},
@@ -61,15 +65,21 @@ constexpr ControlEntry kControls[] = {
 // The showroom's page is not built yet: its button comes with the tutorial, its steps pass.
 constexpr int kShowroomElement = 19;
 
+constexpr size_t kEarningItemElement = 11;
+constexpr engine::Vector2 kEarningItemButton{280, 120};
+
+engine::Vector3 SpotlightScale(engine::Vector2 size) {
+    return {(size.x + kSpotlightMargin) / (2 * kSpotlightHole),
+            (size.y + kSpotlightMargin) / (2 * kSpotlightHole), 1};
+}
+
 void FillControlTable(engine::GameObject& canvasRoot, TutorialElementPosition& elements) {
     for (const ControlEntry& entry : kControls) {
         engine::GameObject* control = canvasRoot.FindChild(entry.path);
         if (!control) continue;
         STRUCT_tourElementPos& element = elements.elementPosition[static_cast<size_t>(entry.index)];
         element.pos = control->GetComponent<engine::RectTransform>();
-        const engine::Vector2 size = element.pos->size();
-        element.scale = {(size.x + kSpotlightMargin) / (2 * kSpotlightHole),
-                         (size.y + kSpotlightMargin) / (2 * kSpotlightHole), 1};
+        element.scale = SpotlightScale(element.pos->size());
     }
 }
 
@@ -309,6 +319,8 @@ TutorialManager* BuildManagers(engine::GameObject& canvasRoot, engine::GameObjec
     auto* tutorial = managers->AddComponent<TutorialManager>();
     auto* elements = managers->AddComponent<TutorialElementPosition>();
     FillControlTable(canvasRoot, *elements);
+    // The spotlight of the earning item's buy button, whose object the others shop makes later.
+    elements->elementPosition[kEarningItemElement].scale = SpotlightScale(kEarningItemButton);
     elements->shellElements = {kShowroomElement};
     elements->tutorialAchievementIds = {"tutorial_first_race", "tutorial_lucky_spin", "tutorial_exchange"};
 
@@ -324,9 +336,9 @@ TutorialManager* BuildManagers(engine::GameObject& canvasRoot, engine::GameObjec
     return tutorial;
 }
 
-// The elements that a step or a level shows: speed x2, rank, shop, lucky spin, time warp, quests,
-// daily reward and showroom.
-constexpr int kRevealedElements[] = {1, 5, 9, 13, 14, 15, 18, 19};
+// The elements that a step or a level shows: speed x2, rank, gold exchange, shop, lucky spin, time
+// warp, quests, daily reward and showroom.
+constexpr int kRevealedElements[] = {1, 5, 6, 9, 13, 14, 15, 18, 19};
 constexpr int kDailyElement = 18;
 
 }  // namespace

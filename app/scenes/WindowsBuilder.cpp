@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/scenes/GoldLaddersBuilder.h"
 #include "app/scenes/ProgressPagesBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "backend/AskForRecovery.h"
@@ -103,7 +104,6 @@ constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "MiniPackWindow",
                                             "BigSaleWindow",
                                             "RewardBoxPage",
-                                            "CurrencyExchangeWindow",
                                             "DiamondShopWindow",
                                             "LuckySpinWindow",
                                             "BoostsWindow",
@@ -227,8 +227,9 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                       {{"Close", [] { Hub()->CloseShop(true); }}});
     }
     hub.shopWindow = shop;
-    hub.CurrencyExchangeWindow = Window(half, "CurrencyExchangeWindow", "Exchange", "Trade gold for coins.",
+    hub.CurrencyExchangeWindow = Window(half, "CurrencyExchangeWindow", "Buy Gold", "Trade coins for gold.",
                                         {{"Close", [] { Hub()->CloseCurrencyExchange(true); }}});
+    GoldLaddersBuilder::BuildExchangePage(*hub.CurrencyExchangeWindow);
     hub.PowerUpShop = Window(full, "PowerUpShop", "Power-ups", "Boosters for every plane in the hangar.",
                              {{"Close", [] { Hub()->ClosePowerUpShop(); }}});
     hub.DiamondShopWindow = Window(full, "DiamondShopWindow", "Diamond Shop", "Diamonds speed everything up.",

@@ -21,6 +21,7 @@
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
+#include "support/LadderSeed.h"
 #include "support/TestWorld.h"
 #include "ui/InGameNotification.h"
 #include "ui/InGameNotificationGuiController.h"
@@ -306,8 +307,8 @@ TEST_F(CarRepositoryTest, BadSavedValuesFallBackForThatValueOnly) {
 TEST_F(CarRepositoryTest, LoadAppliesEarningIncreaseTycoonSpeedAndMembership) {
     CarRepository* repo = Catalogue();
     const STRUCT_car base = CarRepository::cars[4];
-    world.Object("Earning")->AddComponent<RaceEarningIncreaseRepository>()->ownedItem =
-        STRUCT_shopItemProps{2, 20, "FFAA00"};
+    test::OwnRung(*world.Object("Earning")->AddComponent<RaceEarningIncreaseRepository>(),
+                  {.index = 2, .percentage = 20, .hexColor = "FFAA00"});
     world.Object("Tycoon")->AddComponent<TycoonBoosterManager>()->allPlanesSpeedCurrentLevel = 2;
     world.Object("Member")->AddComponent<MemberShipManager>()->isMember = true;
     repo->LoadCarLatestCosts();

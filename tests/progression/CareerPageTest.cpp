@@ -27,6 +27,7 @@
 #include "session/GameManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/RaceEarningIncreaseRepository.h"
+#include "support/LadderSeed.h"
 #include "support/TestWorld.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -164,8 +165,8 @@ TEST(CareerPageTest, StatisticsShowTheOwnedUpgradesAndTheSignedInName) {
     CareerPage career;
     UserManager::userName = "Captain_ace";
     UplayerPrefs::SetString(ToString(ENUM_prefsKeys::LeaderboardMyRank), "42");
-    career.discounts->ownedItem = STRUCT_shopItemProps{1, 10, "#FFAA00"};
-    career.earnings->ownedItem = STRUCT_shopItemProps{2, 25, "#00AAFF"};
+    test::OwnRung(*career.discounts, {.index = 1, .percentage = 10, .hexColor = "#FFAA00"});
+    test::OwnRung(*career.earnings, {.index = 2, .percentage = 25, .hexColor = "#00AAFF"});
     auto* play = career.managers->AddComponent<GooglePlayServiceManager>();
     play->OnConnectClick(false);
     career.page->UpdateStatsInfo();

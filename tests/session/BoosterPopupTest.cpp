@@ -11,6 +11,7 @@
 #include "session/SpeedBoosterManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
+#include "support/LadderSeed.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(BoosterPopupTest, TheEarningIconListsTheBoosterBySourceAndTheOwnedRaceLin
     EXPECT_FLOAT_EQ(list->sizeDelta().y, 40);
 
     earning->isTimerRunning = false;
-    raceLine->ownedItem = STRUCT_shopItemProps{2, 25, ""};
+    test::OwnRung(*raceLine, {.index = 2, .percentage = 25});
     popup->EarningIncreaseButton();
     world.Frames(1);
     EXPECT_EQ(Rows(), std::vector<std::string>{"RaceLineItem"});

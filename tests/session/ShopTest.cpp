@@ -28,6 +28,7 @@
 #include "session/ShopManager.h"
 #include "session/currentCarButtonController.h"
 #include "store/CarDiscountRepository.h"
+#include "support/LadderSeed.h"
 #include "support/SessionScene.h"
 #include "support/TestWorld.h"
 #include "ui/GameHudController.h"
@@ -78,7 +79,7 @@ class ShopTest : public ::testing::Test {
         return cell;
     }
     static void Discount(int percentage) {
-        CarDiscountRepository::ins->ownedItem = STRUCT_shopItemProps{1, percentage, ""};
+        test::OwnRung(*CarDiscountRepository::ins, {.index = 1, .percentage = percentage});
     }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/scenarios/ScenarioRun.h"
@@ -25,55 +26,111 @@ int Step(const nlohmann::json& dump) {
     return dump["state"]["TutorialManager"].value("currentTutorialId", 0);
 }
 
-// Level 10's tour: the gold exchange is not in the game yet, so its text and its three pointers
-// pass; the shop tour points at the shop button, the upgrades tab and the shop's close, and each
-// tap does what the control does. The earning-upgrade item is not built yet and its step passes.
-TEST(TutorialShopTourTest, TheShopTourOpensTheShopItsUpgradesTabAndClosesIt) {
+double Income(const nlohmann::json& dump) {
+    return dump["state"]["RacePathManager"].value("incomePerSec", 0.0);
+}
+
+double Gold(const nlohmann::json& dump) {
+    return dump["state"]["GoldManager"].value("quantity", -1.0);
+}
+
+constexpr const char* kExchange = "Canvas/HalfPages/CurrencyExchangeWindow";
+constexpr const char* kEarningItem = "Canvas/FullPages/ShopWindow/Box/UpgradeShop/Items/Content/EarningItem0";
+
+// Level 10's tour: the guide speaks of gold and the exchange button appears; the pointers open
+// the exchange page, exchange one gold for 10,000 coins and close it; then the shop, its upgrades
+// tab, the first race-earning rung bought with that gold (every lap pays 5 % more) and the shop's
+// close, after which the congratulation page names the rung.
+TEST(TutorialShopTourTest, TheExchangeAndShopTourBuysTheFirstEarningRungWithExchangedGold) {
     const std::string script =
-        "7 tap Canvas/Tutorial/ButtonHandler\n"
+        "7 tap Canvas/Tutorial/DriverPack\n"
         "10 tap Canvas/Tutorial/ButtonHandler\n"
         "13 tap Canvas/Tutorial/ButtonHandler\n"
-        "16 tap Canvas/Tutorial/DriverPack\n";
+        "16 tap Canvas/Tutorial/ButtonHandler\n"
+        "19 tap Canvas/Tutorial/ButtonHandler\n"
+        "22 tap Canvas/Tutorial/ButtonHandler\n"
+        "25 tap Canvas/Tutorial/ButtonHandler\n"
+        "28 tap Canvas/Tutorial/ButtonHandler\n";
+    std::map<double, double> income;
     const std::vector<Checkpoint> tour = {
-        {6, "the start at level 10",
+        {6, "the guide's word on gold (step 30)",
          [](const nlohmann::json& dump) {
-             EXPECT_EQ(Step(dump), 34) << "the exchange's steps 30 to 33 passed";
-             EXPECT_TRUE(Shown(dump, "Canvas/ShopButton"));
-             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
-             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/ShopWindow"));
+             EXPECT_EQ(Step(dump), 30);
+             EXPECT_EQ(Text(dump, "Canvas/Tutorial/DriverPack/JustinBox/JustinText"),
+                       "You can buy gold with your coins now. Gold pays for upgrades that stay with you.");
+             EXPECT_TRUE(Shown(dump, "Canvas/TopBar/TopStatistic/ExchangeButton"));
          }},
-        {9, "the shop button (step 34)",
+        {12, "the exchange button (step 31)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 32);
+             ASSERT_TRUE(Shown(dump, kExchange));
+             EXPECT_EQ(Text(dump, std::string(kExchange) + "/Box/ExchangeRate"), "(10000");
+             EXPECT_EQ(Text(dump, std::string(kExchange) + "/Box/CoinNeeded"), "10,000");
+             EXPECT_EQ(Gold(dump), 0);
+         }},
+        {15, "the exchange control (step 32)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 33);
+             EXPECT_EQ(Gold(dump), 1);
+             EXPECT_EQ(dump["state"]["CoinManager"].value("quantity", 0.0), 90000);
+             EXPECT_EQ(Text(dump, "Canvas/TopBar/TopStatistic/Gold"), "1");
+         }},
+        {18, "the exchange page's close (step 33)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 34);
+             EXPECT_FALSE(Shown(dump, kExchange));
+         }},
+        {21, "the shop button (step 34)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 35);
              EXPECT_TRUE(Shown(dump, "Canvas/FullPages/ShopWindow"));
-             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/ShopWindow/Box/UpgradeShop"));
          }},
-        {12, "the upgrades tab (step 35)",
+        {24, "the upgrades tab (step 35)",
          [](const nlohmann::json& dump) {
-             EXPECT_EQ(Step(dump), 37) << "the earning-upgrade item's step passed";
+             EXPECT_EQ(Step(dump), 36);
              EXPECT_TRUE(Shown(dump, "Canvas/FullPages/ShopWindow/Box/UpgradeShop"));
+             const nlohmann::json order = dump["state"]["OthersShopManager"]["order"];
+             ASSERT_EQ(order.size(), 20u);
+             EXPECT_EQ(order[0], "EarningItem0");
+             EXPECT_EQ(order[1], "DiscountItem0");
+             EXPECT_EQ(Text(dump, std::string(kEarningItem) + "/BuyButton/Price"), "1");
+             EXPECT_EQ(dump["state"]["RaceEarningIncreaseRepository"].value("lastIsOwnedIndex", 0), -1);
          }},
-        {15, "the shop's close (step 37)",
+        {27, "the first earning rung (step 36)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 37);
+             EXPECT_EQ(Gold(dump), 0) << "the rung took the exchanged gold";
+             EXPECT_EQ(dump["state"]["RaceEarningIncreaseRepository"].value("lastIsOwnedIndex", -1), 0);
+             EXPECT_EQ(Text(dump, std::string(kEarningItem) + "/BuyButton/Price"), "OWNED!");
+             EXPECT_EQ(dump["state"]["OthersShopManager"]["order"][0], "EarningItem1");
+         }},
+        {30, "the shop's close (step 37)",
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 38);
              EXPECT_FALSE(Shown(dump, "Canvas/FullPages/ShopWindow"));
-             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/DriverPack"));
-         }},
-        {18, "the guide's word on upgrades (step 38)",
-         [](const nlohmann::json& dump) {
-             EXPECT_EQ(Step(dump), 39) << "the time warp's popup waits for level 11";
-             EXPECT_FALSE(dump["state"]["TutorialManager"].value("lockObject", true));
-             EXPECT_TRUE(dump["state"]["EventHandleManager"].value("activeMouse", false));
+             ASSERT_TRUE(Shown(dump, "Canvas/CongratulationPage"));
+             EXPECT_EQ(Text(dump, "Canvas/CongratulationPage/Picture/BonusText"), "Planes earnings Increase 5%");
          }},
     };
     for (const Checkpoint& at : tour) {
         SCOPED_TRACE(at.after);
         scenario::ScenarioRun run;
-        run.Seed({.levelIndex = 10, .lastFreeCar = 12, .cars = R"({"1":10,"2":11})", .tutorialStep = 30});
+        run.Seed({.levelIndex = 10,
+                  .lastFreeCar = 12,
+                  .cars = R"({"1":10,"2":11})",
+                  .racing = R"({"1":true})",
+                  .tutorialStep = 30});
         auto played = run.Play(at.seconds, script);
         ASSERT_EQ(played.exitCode, 0) << played.err;
-        at.expect(run.Dump());
+        const nlohmann::json dump = run.Dump();
+        at.expect(dump);
+        income[at.seconds] = Income(dump);
+        if (at.seconds == 30) {
+            EXPECT_EQ(run.Saved(ENUM_prefsKeys::EarningIncrease), "0") << "saved at the quit";
+        }
     }
+    ASSERT_GT(income[24], 0);
+    EXPECT_NEAR(income[27], income[24] * 1.05, 1) << "the racing plane earns 5 % more a lap";
 }
 
 // Level 16's tour: the boosters' popup, then the shop button and the shop's boosters tab, and the

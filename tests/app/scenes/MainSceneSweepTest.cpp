@@ -148,6 +148,7 @@
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
 #include "store/OneTimeNotificationManager.h"
+#include "store/OthersShopManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
@@ -280,6 +281,7 @@ const std::vector<Single>& Singles() {
         SINGLE(GameManager, ins),
         SINGLE(GameNotificationsManager, ins),
         SINGLE(GoldHudManager, ins),
+        SINGLE(OthersShopManager, ins),
         SINGLE(GloryCollectedRepositories, ins),
         SINGLE(GloryQuestManager, ins),
         SINGLE(GoldManager, ins),
@@ -380,7 +382,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
         {"ShowRoomOffer", "the showroom sale is not built yet"},
-        {"GoldHudManager", "the gold exchange page is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
     };
@@ -718,6 +719,9 @@ const std::vector<Control>& Controls() {
         {2, 16, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
         {3, 17, [] { HudEvenetHandler::ins->OpenSpeedXTwo(); }},
         {5, 25, {}},
+        {6, 31, {}},
+        {7, 32, [] { HudEvenetHandler::ins->OpenCurrencyExchange(); }},
+        {8, 33, [] { HudEvenetHandler::ins->OpenCurrencyExchange(); }},
         {9, 34, {}},
         {10, 35, [] { OpenShopAtLevel(10); }},
         {12, 37, [] { HudEvenetHandler::ins->OpenShop(); }},
@@ -731,10 +735,7 @@ const std::vector<Control>& Controls() {
 
 const std::map<int, std::string>& AbsentControls() {
     static const std::map<int, std::string> absent = {
-        {6, "the gold exchange page is not built yet"},
-        {7, "the gold exchange page is not built yet"},
-        {8, "the gold exchange page is not built yet"},
-        {11, "filled at run time from the other shops' earning items, not built yet"},
+        {11, "filled when its step comes, from the others shop's first earning item"},
         {16, "not read by any step"},
         {20, "not read by any step"},
     };
