@@ -279,7 +279,7 @@ void BuildScreen(GameObject& root, Parking& parking, std::vector<MiniConfig> lev
     BuildRescueWindows(screen, parking, *popUps);
     GameObject* handles = GameObject::Create("ButtonHandle", &screen);
     handles->AddComponent<ButtonHandle>();
-    GameObject::Create("Tutorial", &screen)->AddComponent<Tutorial>();
+    BuildRescueTutorial(screen);
 }
 
 void BuildSound(GameObject& root) {
@@ -299,6 +299,8 @@ GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     GameObject* root = GameObject::Create("MiniGame");
     root->SetActive(false);
     auto* parking = root->AddComponent<Parking>();
+    // Levels start from the map's level cards.
+    parking->useMapForStart = true;
     Draw(*Child(*root, "Sky", {0, 0, 5}), WorldSprite("rescue_sky", {12, 12}, kSky), -10);
     BuildLayouts(*root, *parking);
     AddItemSprites(*parking);

@@ -30,6 +30,7 @@
 #include "minigames/rescue/ScrollViewSetup.h"
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/SpineCharacter.h"
+#include "minigames/rescue/Tutorial.h"
 
 namespace {
 
@@ -556,4 +557,48 @@ void BuildRescueSound(GameObject& object) {
                                          {Tone("rescue_radio", 0.4f, 1500), 0.4f, {6, 12}, 3}};
     player->parachuteRandomClips = {
         {Tone("rescue_wind", 0.8f, 200, engine::Waveform::Triangle), 0.5f, {3, 7}, 0}};
+}
+
+void BuildRescueTutorial(GameObject& screen) {
+    GameObject* layer = &uikit::Fill(&screen, "Tutorial")->gameObject();
+    GameObject* parent = &uikit::Fill(layer, "Parent")->gameObject();
+    // The start tip: a strip over the top of the board and its speech box.
+    engine::Image* top = uikit::Box(parent, "ShowTop", uikit::kTop, {0, -60}, {1000, 200}, {0, 0, 0, 0.55f});
+    top->raycastTarget = false;
+    Line(&top->gameObject(), "Text", {0, 0}, {960, 180}, "Rescue the captain!", 64);
+    engine::Image* talk = uikit::Box(parent, "TalkBox", uikit::kCenter, {0, -200}, {900, 320}, uikit::kPanel);
+    talk->raycastTarget = false;
+    Line(&talk->gameObject(), "Text", {0, 40}, {860, 200},
+         "Merge planes to fill the score bar before the clock runs out!", 46);
+    Line(&talk->gameObject(), "TapHint", {0, -110}, {860, 50}, "Tap anywhere to start", 34);
+    engine::Image* circle =
+        uikit::Box(parent, "ShowCircle", uikit::kCenter, {0, 0}, {100, 100}, {1, 0.9f, 0.3f, 0.35f});
+    circle->raycastTarget = false;
+    engine::Image* circle2 =
+        uikit::Box(parent, "ShowCircle2", uikit::kCenter, {0, 0}, {100, 100}, {1, 0.9f, 0.3f, 0.35f});
+    circle2->raycastTarget = false;
+    engine::Image* cloud =
+        uikit::Box(parent, "TalkCloud", uikit::kCenter, {0, 0}, {960, 200}, {1, 1, 1, 0.95f});
+    cloud->raycastTarget = false;
+    engine::Image* speaker = uikit::Box(&cloud->gameObject(), "TalkImage", uikit::kCenter, {-380, 0},
+                                        {160, 160}, Color::White(), "rescue_captain");
+    speaker->raycastTarget = false;
+    engine::Text* said = uikit::Label(&cloud->gameObject(), "TalkText", uikit::kCenter, {80, 0}, {740, 180},
+                                      "", 40, engine::TextAnchor::MiddleCenter, {0.1f, 0.12f, 0.2f, 1});
+    said->raycastTarget = false;
+    // Invisible: its scale, 100 for a tap anywhere, is what it covers.
+    engine::Image* hit = uikit::Box(parent, "ClickButton", uikit::kCenter, {0, 0}, {100, 100}, {1, 1, 1, 0});
+    auto* button = hit->gameObject().AddComponent<engine::Button>();
+    parent->SetActive(false);
+
+    auto* tutorial = layer->AddComponent<Tutorial>();
+    tutorial->parent = parent;
+    tutorial->showTop = &top->gameObject();
+    tutorial->talkBox = &talk->gameObject();
+    tutorial->showCircle = &circle->rectTransform();
+    tutorial->showCircle2 = &circle2->rectTransform();
+    tutorial->talkCloud = &cloud->rectTransform();
+    tutorial->talkImage = speaker;
+    tutorial->talkText = said;
+    tutorial->clickButton = button;
 }

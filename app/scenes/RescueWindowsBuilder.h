@@ -23,3 +23,5 @@ Map& BuildRescueMap(engine::GameObject& screen, Parking& parking, PopUps& popUps
 void BuildRescueTop(engine::GameObject& screen, PopUps& popUps);
 // The sound player and its sources and clips on `object`.
 void BuildRescueSound(engine::GameObject& object);
+// The rescue game's own guide layer, over everything else.
+void BuildRescueTutorial(engine::GameObject& screen);

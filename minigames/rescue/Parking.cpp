@@ -479,5 +479,6 @@ nlohmann::json Parking::DumpState() const {
             {"boxGenerated", boxGenerated},
             {"highestMergeItemLevel", highestMergeItemLevel},
             {"handTipPending", HandTipPending()},
-            {"winCanClaim", _winCanClaim}};
+            {"winCanClaim", _winCanClaim},
+            {"captainHover", Hovering()}};
 }

@@ -14,6 +14,7 @@
 namespace engine {
 class RectTransform;
 class Sequence;
+class Tween;
 }  // namespace engine
 
 class Exp;
@@ -58,8 +59,6 @@ class Parking : public engine::Component, public engine::StateSource {
     engine::Ref<engine::GameObject> hand;
     std::vector<engine::Ref<engine::GameObject>> rescueTools;
     engine::Ref<Map> map;
-    // The captain's hovering motion, switched on while the parachute captain waits.
-    engine::Ref<engine::Component> captainHover;
     // The highest item level made in this level.
     int highestMergeItemLevel = 0;
     // Effects of boxes and merges: particles flying to the clock or the bar, bursts left where a
@@ -107,6 +106,8 @@ class Parking : public engine::Component, public engine::StateSource {
 
     const std::vector<engine::Ref<ParkingItem>>& ParkingItems() const { return _parkingItemList; }
     bool HandTipPending() const;
+    // The parachute captain's hovering motion runs.
+    bool Hovering() const;
     // What the win found: the level's diamonds were due.
     bool WinCanClaim() const { return _winCanClaim; }
 
@@ -145,6 +146,7 @@ class Parking : public engine::Component, public engine::StateSource {
     std::vector<engine::Ref<ParkingItem>> _parkingItemList;
     std::shared_ptr<engine::Sequence> _sequence;
     std::shared_ptr<engine::Sequence> _sceneSequence;
+    std::shared_ptr<engine::Tween> _hover;
     GameState _currentGameState = GameState::None;
     engine::Ref<Timer> _timer;
     engine::Ref<SpineCharacter> _spineCharacter;

@@ -29,6 +29,8 @@ constexpr Vector2 kPlaneDive{800, -400};
 constexpr Vector2 kParachuteFall{0, -400};
 constexpr Vector2 kPlaneFlyOut{1200, 490};
 constexpr Vector2 kParachuteDriftTo{0, -490};
+constexpr Vector2 kHoverOffset{30, -20};
+constexpr double kHoverSeconds = 1;
 
 SoundPlayer* Sound() {
     return SoundPlayer::instance;
@@ -142,8 +144,10 @@ void Parking::LossScene() {
     }
 }
 
+// The captain goes on as it is (a hovering parachute keeps hovering) while the tool flies.
 void Parking::WinThrow() {
-    KillScenes();
+    if (_sceneSequence) _sceneSequence->Kill();
+    if (_tool) Tweens::Kill(_tool.get());
     auto onThrown = [this] {
         if (_popUps) _popUps->ToggleRepair(true);
         Invoke("ToolRescueAction", kRescueDelaySeconds, [this] { ToolRescueAction(); });
@@ -258,6 +262,16 @@ void Parking::RescueScene(bool canClaim) {
     });
 }
 
+// The parachute captain sways gently where it hangs.
 void Parking::SetHover(bool on) {
-    if (captainHover) captainHover->SetEnabled(on);
+    if (_hover) _hover->Kill();
+    _hover.reset();
+    if (!on || !_rectParentCharacter) return;
+    const Vector2 at = _rectParentCharacter->anchoredPosition();
+    _hover = Anchor(*_rectParentCharacter, at + kHoverOffset, kHoverSeconds, Ease::InOutSine);
+    _hover->SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+bool Parking::Hovering() const {
+    return _hover && _hover->IsActive();
 }

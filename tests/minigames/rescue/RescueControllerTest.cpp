@@ -32,6 +32,7 @@
 #include "services/FirebaseAnalytics.h"
 #include "session/DiamondManager.h"
 #include "store/NewOneTimeOfferManager.h"
+#include "support/RescueBoard.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -84,7 +85,7 @@ class RescueControllerTest : public ::testing::Test {
                                           [this](engine::Scene&) { log.push_back("start scene"); });
         world.runtime().scenes().Register(1, "mainScene",
                                           [this](engine::Scene&) { log.push_back("main scene"); });
-        root = BuildRescueGame(*world.Object("Playfield"), *world.Object("Canvas"));
+        root = test::RescueGameWithoutMap(*world.Object("Playfield"), *world.Object("Canvas"));
         root->SetActive(true);
         parking = Parking::Instance;
         popUps = engine::GameObject::FindObjectOfType<PopUps>();

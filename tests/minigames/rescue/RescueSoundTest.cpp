@@ -16,6 +16,7 @@
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/SpineCharacter.h"
 #include "session/DiamondManager.h"
+#include "support/RescueBoard.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -35,7 +36,7 @@ class RescueSoundTest : public ::testing::Test {
     void SetUp() override {
         world.Object("Prefs")->AddComponent<UplayerPrefs>();
         world.Object("DiamondManager")->AddComponent<DiamondManager>();
-        BuildRescueGame(*world.Object("Playfield"), *world.Object("Canvas"))->SetActive(true);
+        test::RescueGameWithoutMap(*world.Object("Playfield"), *world.Object("Canvas"))->SetActive(true);
         parking = Parking::Instance;
         sound = SoundPlayer::instance;
         world.Advance(0.1);

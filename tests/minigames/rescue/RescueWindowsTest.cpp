@@ -377,10 +377,11 @@ TEST_F(RescueWindowsTest, TheMapScrollsToThePlayersProgress) {
                                                       {30, 0.55f}, {31, 0.5f}, {32, 0.5f},  {33, 0}};
     for (const auto& [highest, position] : cases)
         EXPECT_FLOAT_EQ(ScrollViewSetup::PositionFor(highest), position) << highest;
-    MiniSave::HighestLevel(20);
     auto* setup = engine::GameObject::FindObjectOfType<ScrollViewSetup>(true);
     ASSERT_NE(setup, nullptr);
-    OpenMap();
+    EXPECT_NEAR(setup->scrollRect->verticalNormalizedPosition(), 1, 1e-3) << "opened at the top";
+    MiniSave::HighestLevel(20);
+    setup->JumpToMainSection();
     world.Advance(0.1);
     EXPECT_NEAR(setup->scrollRect->verticalNormalizedPosition(), 0.55f, 1e-3);
 }
