@@ -389,8 +389,9 @@ void BuildMap(GameObject& mapPage, Map& map) {
         engine::Image* done =
             uikit::Box(&object, "CompleteIcon", uikit::kCenter, {55, 55}, {60, 60}, kPlay, "star");
         done->raycastTarget = false;
-        engine::Image* locked = uikit::Box(&object, "LockIcon", uikit::kCenter, {0, 0}, {150, 150},
-                                           {0.3f, 0.3f, 0.35f, 0.8f}, "locked");
+        // In the point's corner: the number stays readable.
+        engine::Image* locked =
+            uikit::Box(&object, "LockIcon", uikit::kCenter, {50, 50}, {70, 70}, Color::White(), "locked");
         locked->raycastTarget = false;
         point->currentIcon = &current->gameObject();
         point->completeIcon = &done->gameObject();
@@ -430,7 +431,9 @@ void BuildScenery(GameObject& top, PopUps& popUps) {
             GameObject* holder = Figure(backgrounds, name, {0, 0}, {1080, 640}, kSkies[weather], "");
             engine::RectTransform::Require(*holder).StretchToParent();
             // Clouds for the plane, a stream of air for the falling captain.
-            Figure(holder, "Cloud", {-320, 150}, {260, 90}, {1, 1, 1, 0.8f}, "")->SetActive(true);
+            GameObject* cloud = Figure(holder, "Cloud", {-320, 150}, {200, 200}, Color::White(), "");
+            cloud->GetComponent<engine::Image>()->SetSprite("rescue_cloud");
+            cloud->SetActive(true);
             if (story == 1) {
                 auto* particles = holder->AddComponent<engine::ParticleSystem>();
                 particles->playOnAwake = false;
@@ -444,8 +447,9 @@ void BuildScenery(GameObject& top, PopUps& popUps) {
     for (size_t story = 0; story < kStories.size(); ++story)
         for (size_t weather = 0; weather < kWeathers.size(); ++weather) {
             const std::string name = std::string("TopCharacter") + kStories[story] + kWeathers[weather];
-            popUps.topCharacters.emplace_back(
-                Figure(characters, name, {360, 40}, {200, 120}, kStoryColors[story], kStories[story]));
+            GameObject* figure = Figure(characters, name, {360, 40}, {200, 200}, Color::White(), "");
+            figure->GetComponent<engine::Image>()->SetSprite("rescue_top_" + std::to_string(story));
+            popUps.topCharacters.emplace_back(figure);
         }
 }
 

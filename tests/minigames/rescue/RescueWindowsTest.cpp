@@ -358,9 +358,12 @@ TEST_F(RescueWindowsTest, ATapOnAPointOpensItsCardOrSaysWhatToCompleteFirst) {
             .GetComponent<engine::Button>()
             ->onClick.Invoke();
     };
+    hud->gameObject().SetActive(false);  // the top bar hides inside the mini-game
     tap(3);
     EXPECT_TRUE(hud->warningMsg->activeSelf());
     EXPECT_EQ(hud->messageText->text, "Complete level 2 to play!");
+    world.Advance(GameHudController::kMessageSeconds + 0.1);
+    EXPECT_FALSE(hud->warningMsg->activeSelf()) << "the message goes after its time there too";
     EXPECT_FALSE(Shown(popUps->startGameWindow));
     tap(1);
     EXPECT_TRUE(Shown(popUps->startGameWindow));
