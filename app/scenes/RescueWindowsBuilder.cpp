@@ -47,6 +47,7 @@ constexpr Color kPath{0.85f, 0.75f, 0.5f, 1};
 constexpr int kLevels = 48;
 constexpr float kPointStep = 210;
 constexpr float kMapTop = 170;
+constexpr float kPrizeRowY = -80;
 
 const std::array<const char*, 4> kStories = {"PlaneEmergency", "Parachute", "Drowning", "Rescue"};
 const std::array<const char*, 4> kWeathers = {"Day", "Night", "Snowy", "Sunset"};
@@ -142,7 +143,7 @@ void BuildStartWindow(GameObject& screen, PopUps& popUps) {
     picture->raycastTarget = false;
     popUps.startImage = picture;
     popUps.prizeNumberText = Line(panel, "PrizeNumber", {0, 60}, {760, 80}, "", 52);
-    Prizes row = PrizeRow(panel, -80, popUps);
+    Prizes row = PrizeRow(panel, kPrizeRowY, popUps);
     popUps.startGamePrizeText = row.prize;
     popUps.startGameUnlimitedPrizeText = row.unlimited;
     engine::Text* second = nullptr;
@@ -205,20 +206,20 @@ void BuildGuide(GameObject& screen, PopUps& popUps) {
 void BuildGameOver(GameObject& screen, Parking& parking, PopUps& popUps) {
     GameObject* panel = Window(screen, "GameOverPopUp", "Time is up", {860, 1300}, popUps.gameOverWindow);
     parking.GameOverPopUp = popUps.gameOverWindow;
-    engine::Image* picture = uikit::Box(panel, "GameOverImage", uikit::kCenter, {0, 330}, {700, 300},
+    engine::Image* picture = uikit::Box(panel, "GameOverImage", uikit::kCenter, {0, 360}, {700, 300},
                                         Color::White(), AdventureSprite(0));
     picture->raycastTarget = false;
     popUps.gameOverImage = picture;
     for (int i = 0; i < 4; ++i) {
         engine::Image* icon =
-            uikit::Box(panel, "AdventureIcon" + std::to_string(i), uikit::kCenter, {290, 250}, {120, 120},
+            uikit::Box(panel, "AdventureIcon" + std::to_string(i), uikit::kCenter, {290, 280}, {120, 120},
                        Color::White(), "rescue_gameover_icon_" + std::to_string(i));
         icon->raycastTarget = false;
         icon->gameObject().SetActive(false);
         popUps.gameOverAdventureIcons.emplace_back(&icon->gameObject());
     }
     engine::Image* back =
-        uikit::Box(panel, "Progress", uikit::kCenter, {0, 120}, {700, 70}, {0.1f, 0.14f, 0.24f, 1});
+        uikit::Box(panel, "Progress", uikit::kCenter, {0, 160}, {700, 70}, {0.1f, 0.14f, 0.24f, 1});
     engine::Image* fill = uikit::Box(&back->gameObject(), "Fill", uikit::kCenter, {0, 0}, {700, 70}, kPlay);
     fill->rectTransform().StretchToParent();
     fill->raycastTarget = false;
@@ -227,8 +228,9 @@ void BuildGameOver(GameObject& screen, Parking& parking, PopUps& popUps) {
     slider->SetInteractable(false);
     popUps.gameOverProgress = slider;
     popUps.gameOverProgressText = Line(&back->gameObject(), "Text", {0, 0}, {700, 70}, "", 40);
-    popUps.prizeNumberText2 = Line(panel, "PrizeNumber", {0, 10}, {760, 80}, "", 52);
-    Prizes row = PrizeRow(panel, -130, popUps);
+    popUps.prizeNumberText2 = Line(panel, "PrizeNumber", {0, 60}, {760, 80}, "", 52);
+    // The prize row stands where the card's does: both share one remembered place.
+    Prizes row = PrizeRow(panel, kPrizeRowY, popUps);
     popUps.gameOverPrizeText = row.prize;
     popUps.gameOverUnlimitedPrizeText = row.unlimited;
     engine::Text* second = nullptr;
