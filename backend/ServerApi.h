@@ -17,10 +17,8 @@
 #include "engine/core/StateDump.h"
 #include "foundations/RequestData.h"
 #include "foundations/WebRequest.h"
+#include "store/DiamondShopUtilities.h"
 
-struct DiamondShopResult {
-    std::vector<DiamondElement> items;
-};
 class LimitedTimeOfferUtilities;
 class OneTimeOfferUtilities;
 class CarExhibitionUtilities;
@@ -63,6 +61,7 @@ class ServerApi : public engine::Component, public engine::StateSource {
     // The address typed into the recovery window, handed over with `isrecoveryclicked`.
     std::string recoveryEmailAddress;
     bool saveDone = false;
+    // The diamond packs the diamond shop page sells; set by the scene builder.
     DiamondShopResult GemShop;
     bool isFromFireStore = false;
     std::vector<int> PrizeList;

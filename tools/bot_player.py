@@ -66,6 +66,8 @@ OFFLINE_PAGE = "Canvas/FullPages/OfflineEarningPage/Panel/CloseButton"
 PAGE_BUTTONS = [
     # A new player's first start asks for consent before anything else.
     "ConsentCanvas/ConsentPage/Box/Accept",
+    # The story quiz's tour takes the player into the quiz; this player looks and goes back.
+    "QuizCanvas/MiniGamePanel/CloseButton",
     OFFLINE_PAGE,
     "Canvas/FullPages/LevelUpPage/Box/Collect",
     NEW_VEHICLE_PAGE,

@@ -54,6 +54,7 @@
 #include "session/UIPagePriorityManager.h"
 #include "session/UfoGuiManager.h"
 #include "session/UfoManager.h"
+#include "store/DiamondShopNewManager.h"
 #include "store/IAPManager.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
@@ -218,29 +219,6 @@ engine::Routine HudEvenetHandler::StartCheckLeaderboard() {
     myAction = [this] { CheckRanksForGivenTime(); };
     co_await engine::WaitForSeconds(kRankCheckDelaySeconds);
     CheckRanksForGivenTime();
-}
-
-// The window is a day long from its first call; a running removal (the flag 1, or never
-// written) is left alone inside it.
-void HudEvenetHandler::EnableTheRemoveBannerButton(bool /*ShowTheButton*/) {
-    const WebRequest::NetworkDate now =
-        WebRequest::ins
-            ? WebRequest::ins->currentDate()
-            : std::chrono::time_point_cast<std::chrono::microseconds>(engine::DeviceClock::UtcNow());
-    const std::optional<WebRequest::NetworkDate> windowStart =
-        WebRequest::ParseIso8601(engine::Preferences::GetString(kLastRefreshTimeKey));
-    if (!windowStart || now - *windowStart >= std::chrono::hours(24)) {
-        ResetBannerFlags();
-        engine::Preferences::SetString(kLastRefreshTimeKey, WebRequest::ToIso8601(now));
-        return;
-    }
-    if (UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::RemoveBannerAdButtonFlag), kMissing) != 0) return;
-    ResetBannerFlags();
-}
-
-void HudEvenetHandler::ResetBannerFlags() {
-    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::BannerUserTemporary), 0);
-    UplayerPrefs::SetInt(ToString(ENUM_prefsKeys::RemoveBannerAdButtonFlag), 0);
 }
 
 // ---------------------------------------------------------------- sequence steps
@@ -537,6 +515,10 @@ void HudEvenetHandler::OpenDiamondShop(bool byOther) {
     Click();
     CoinsShown();
     GateClosed();
+    if (byOther)
+        Guarded([] {
+            if (DiamondShopNewManager::ins) DiamondShopNewManager::ins->LoadData();
+        });
 }
 
 void HudEvenetHandler::RefreshSpecialOfferPicture() {

@@ -126,6 +126,10 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     engine::Ref<engine::GameObject> forceUpdateWindow;
     // The HUD's remove-banner button; every banner hide of the ads service hides it.
     engine::Ref<engine::GameObject> RemoveBannerAdButton;
+    engine::Ref<engine::GameObject> HideBannerAdPopUp;
+    // The remove-banner button's anchored y as first placed.
+    float originalButtonY = 0;
+    bool originalPositionSaved = false;
     engine::Ref<engine::GameObject> exitWindow;
     engine::Ref<engine::GameObject> TimeWarningWindow;
     engine::Ref<engine::GameObject> LoginWarning;
@@ -257,10 +261,19 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     static bool ReportInstallReferrer(const std::string& referrer);
     // Arms the rank check once the player is past level index 9.
     engine::Routine StartCheckLeaderboard();
-    // Ends an expired one-day banner removal (and starts a new window); the remove-banner button
-    // itself comes with the banner remover.
+
+    // ---- the remove-banner button and popup ----
+    // Ends an expired one-day banner removal (and starts a new window) and, when asked, places
+    // the remove-banner button at the banner's right edge and shows it, unless a removal runs.
     void EnableTheRemoveBannerButton(bool ShowTheButton);
     void ResetBannerFlags();
+    void OpenBannerRemover();
+    void CloseBannerRemover();
+    // A sponsored break hides banners for the rest of the day's window and pays 7 diamonds.
+    void RemoveBannerAdByWatchVideo();
+    // Buys the smallest diamond pack; any purchase removes banners for good.
+    void RemoveBannerForEver();
+    void RemoveBannerForOneDay();
 
     // ---- account and system windows ----
     void OpenUserInfoWindow();
@@ -315,6 +328,9 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
 
     std::vector<UserInfo> TopItems;
     std::vector<UserInfo> TotalItems;
+    // The rank the player held when TotalItems was loaded: a list from before a climb is loaded
+    // again rather than drawn from memory.
+    std::string totalItemsRank_;
     std::vector<UserInfo> weeklyItems;
     std::vector<UserInfo> monthlyItems;
     int firstRankWeekly = 1;
@@ -429,5 +445,7 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     float RankCountdownDefault() const;
     float rankCountdown_ = kRankCheckSeconds;
     void OpenGoldMembershipAtStart();
+    void EnableTheRemoveButtonChecker();
+    void PositionRemoveBannerButton();
     void PurchaseTimeout();
 };

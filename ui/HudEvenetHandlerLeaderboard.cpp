@@ -297,8 +297,11 @@ engine::Routine HudEvenetHandler::ShowMyRankRoutine(bool forceShow) {
         if (auto* rect = board->leaderboardScrollView->GetComponent<engine::RectTransform>())
             rect->SetOffsetMax(leaderboardScrollViewTop);
 
-    // The rows on screen are redrawn from memory, with no request.
-    if (Shows(board->content.get()) && board->content->childCount() > 0) {
+    // The rows on screen are redrawn from memory, with no request, unless the rank check has
+    // moved the player since they were loaded.
+    const bool listBehind =
+        !TotalItems.empty() && UplayerPrefs::GetString(RankManager::RankKey(), "") != totalItemsRank_;
+    if (Shows(board->content.get()) && board->content->childCount() > 0 && !listBehind) {
         if (board->leaderboardScrollView)
             if (auto* scroll = board->leaderboardScrollView->GetComponent<engine::ScrollRect>()) {
                 // The page may have just come up: its rows take their places before the list moves.
@@ -337,7 +340,8 @@ engine::Routine HudEvenetHandler::ShowMyRankRoutine(bool forceShow) {
     Click();
     board->showLeaderBoard("myrank", false);
 
-    if (board->processingMyRank || (Now() - lastLoadMyRank <= coolDownMyRank && !forceShow)) co_return;
+    if (board->processingMyRank || (Now() - lastLoadMyRank <= coolDownMyRank && !forceShow && !listBehind))
+        co_return;
     lastLoadMyRank = Now();
     NakamaController* server = Server();
     if (server) co_await server->ConnectDevice();
@@ -379,6 +383,7 @@ engine::Routine HudEvenetHandler::ShowMyRankRoutine(bool forceShow) {
     UplayerPrefs::SetInt(Key(ENUM_prefsKeys::firstTimeSavedMyRank), 1);
     UpdateRankTexts();
     TotalItems = rows;
+    totalItemsRank_ = UplayerPrefs::GetString(RankManager::RankKey(), "");
     if (LeaderBoardHudManager* after = Board())
         after->StartCoroutine(after->FillLeaderboardMyRank(std::move(rows), firstRank));
 }

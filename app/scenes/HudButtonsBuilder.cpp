@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "session/FreeUpgradeHudManager.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameNotificationGuiController.h"
@@ -85,6 +86,12 @@ GameObject* Column(GameObject& canvas, const std::string& name, uikit::Anchor an
         Button(column, entry, y);
         y -= kStep;
     }
+    // Buttons not yet revealed leave no gap: the shown ones close up from the top.
+    auto* stack = column->AddComponent<engine::VerticalLayoutGroup>();
+    stack->spacing = kStep - kButtonSize.y;
+    stack->childAlignment = engine::TextAnchor::UpperCenter;
+    stack->childControlWidth = stack->childControlHeight = false;
+    stack->childForceExpandWidth = stack->childForceExpandHeight = false;
     return column;
 }
 
@@ -115,7 +122,10 @@ void BuildQuizButton(GameObject& button) {
         image->color = engine::Color::White();
     }
     GameObject* tag = Badge(&button, "newTag");
-    engine::RectTransform::Require(*tag).SetSizeDelta({70, 34});
+    // Inside the button's top right corner, as the rescue button's.
+    engine::RectTransform& place = engine::RectTransform::Require(*tag);
+    place.SetSizeDelta({70, 34});
+    place.SetAnchoredPosition({-35, -12});
     if (auto* text = tag->GetComponentInChildren<engine::Text>(true)) {
         text->text = "NEW";
         text->fontSize = 22;

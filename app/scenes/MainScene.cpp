@@ -1,10 +1,12 @@
 #include <string>
 
+#include "app/scenes/BannerBuilder.h"
 #include "app/scenes/BoosterBuilder.h"
 #include "app/scenes/CarProgressBarBuilder.h"
 #include "app/scenes/CareerBuilder.h"
 #include "app/scenes/ConsentPageBuilder.h"
 #include "app/scenes/DailyRewardsBuilder.h"
+#include "app/scenes/DiamondShopBuilder.h"
 #include "app/scenes/EconomyBuilder.h"
 #include "app/scenes/EffectsBuilder.h"
 #include "app/scenes/EventBuilder.h"
@@ -168,6 +170,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildHudButtons(canvas->gameObject());
     BuildEvent(canvas->gameObject(), *managers, race);
     BuildWindows(canvas->gameObject());
+    BuildDiamondShopPage(canvas->gameObject());
     BuildCareer(*managers);
     if (race == ENUM_raceType::central) BuildQuiz(*managers);
     BuildQuests(canvas->gameObject());
@@ -181,6 +184,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildBoosters(canvas->gameObject());
     BuildGiftsAndHints(canvas->gameObject());
     BuildScreenFitting(*playfield, canvas->gameObject());
+    BuildBanners(canvas->gameObject());
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();
     BuildEventResult(canvas->gameObject(), *managers, race);

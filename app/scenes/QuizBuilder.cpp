@@ -6,18 +6,31 @@
 
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "minigames/quiz/AdManager.h"
+#include "minigames/quiz/AnimationManager.h"
+#include "minigames/quiz/AudioManager.h"
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
 #include "minigames/quiz/RewardManager.h"
+#include "minigames/quiz/UICharacterItem.h"
+#include "minigames/quiz/UILevelItem.h"
 #include "minigames/quiz/UIManager.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "ui/GameHudController.h"
@@ -45,7 +58,6 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-constexpr int kQuestionPlaces = 12;
 constexpr int kQuizSortOrder = 10;
 constexpr int kOptionButtons = 4;
 constexpr Color kQuizBack{0.1f, 0.12f, 0.22f, 1};
@@ -53,6 +65,9 @@ constexpr Color kBoxBack{1, 1, 1, 0.92f};
 constexpr Color kInk{0.1f, 0.1f, 0.15f, 1};
 constexpr Color kOption{0.25f, 0.45f, 0.85f, 1};
 constexpr Color kGreen{0.3f, 0.8f, 0.4f, 1};
+constexpr const char* kMenuMusic = "quiz_menu_music";
+constexpr Color kFrame{0.05f, 0.06f, 0.12f, 1};
+constexpr engine::Vector2 kLevelCell{300, 300};
 
 // As in the rescue game: the main game's board and HUD, never the window layers or the message.
 const std::vector<const char*> kMainHud = {
@@ -108,6 +123,22 @@ void Boxes(GameObject& panel, std::array<engine::Ref<GameObject>, 3>& boxes, con
         boxes[i] = SpeechBox(area, names[i], xs[i], ys[i], ui, icons ? names[i] : nullptr);
 }
 
+// A slider that only shows a value: its track and a filled bar over it.
+engine::Slider* Bar(GameObject& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                    Color fillColour) {
+    engine::Image* back = uikit::Box(&parent, name, uikit::kCenter, at, size, {0.2f, 0.25f, 0.35f, 1});
+    back->raycastTarget = false;
+    auto* slider = back->gameObject().AddComponent<engine::Slider>();
+    slider->SetInteractable(false);
+    engine::Image* fill = uikit::Box(&back->gameObject(), "Fill", uikit::kCenter, {0, 0}, size, fillColour);
+    fill->rectTransform().StretchToParent();
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    slider->SetFillRect(&fill->rectTransform());
+    return slider;
+}
+
 void BuildMainMenu(GameObject& panel, UIManager& ui, int stories) {
     engine::CanvasGroup* menu = Screen(panel, "MainMenuPanel", kQuizBack);
     ui.mainMenuPanel = menu;
@@ -124,17 +155,124 @@ void BuildMainMenu(GameObject& panel, UIManager& ui, int stories) {
     }
 }
 
+// One level button: the state colour on the frame, the question's picture inside it, and the
+// state objects the list switches.
+void LevelButton(GameObject& go) {
+    auto& rect = engine::RectTransform::Require(go);
+    rect.SetSizeDelta(kLevelCell);
+    go.AddComponent<engine::Image>()->color = Color::White();
+    go.AddComponent<engine::Button>();
+    auto* item = go.AddComponent<UILevelItem>();
+    engine::Image* picture = uikit::Box(&go, "BackgroundImage", uikit::kCenter, {0, 20},
+                                        {kLevelCell.x - 24, kLevelCell.y - 84}, {0.85f, 0.88f, 0.95f, 1});
+    picture->raycastTarget = false;
+    picture->preserveAspect = true;
+    item->backgroundImage = picture;
+    item->titleText = Line(&go, "TitleText", kLevelCell.y / 2 - 30, kLevelCell.x - 20, 48, 26, kInk);
+    item->stateText = Line(&go, "StateText", -kLevelCell.y / 2 + 34, kLevelCell.x - 20, 52, 36, kInk);
+    engine::Image* done = uikit::Box(&go, "Completed", uikit::kTopRight, {-8, -8}, {64, 64}, kGreen);
+    done->raycastTarget = false;
+    Line(&done->gameObject(), "Tick", 0, 64, 64, 44)->text = "\u2713";
+    item->Completed = &done->gameObject();
+    engine::Image* locked = uikit::Box(&go, "Locked", uikit::kCenter, {0, 20},
+                                       {kLevelCell.x - 24, kLevelCell.y - 84}, {0.1f, 0.1f, 0.15f, 0.75f});
+    locked->raycastTarget = false;
+    Line(&locked->gameObject(), "LockIcon", 40, 80, 70, 48)->text = "\U0001F512";
+    item->lockText = Line(&locked->gameObject(), "LockText", -40, kLevelCell.x - 40, 90, 24);
+    item->Locked = &locked->gameObject();
+    engine::Image* timer = uikit::Box(&go, "Timer", uikit::kCenter, {0, 20}, {kLevelCell.x - 24, 80},
+                                      {0.45f, 0.05f, 0.05f, 0.85f});
+    timer->raycastTarget = false;
+    item->timerText = Line(&timer->gameObject(), "TimerText", 0, kLevelCell.x - 30, 76, 24);
+    item->Timer = &timer->gameObject();
+    engine::Image* gem =
+        uikit::Box(&go, "gemReward", uikit::kTopLeft, {8, -8}, {110, 56}, {0.2f, 0.5f, 0.9f, 1}, "");
+    gem->raycastTarget = false;
+    uikit::Box(&gem->gameObject(), "Diamond", uikit::kCenter, {-26, 0}, {44, 44}, Color::White(), "diamond")
+        ->raycastTarget = false;
+    item->gemRewardText = Line(&gem->gameObject(), "GemRewardText", 0, 60, 56, 28);
+    engine::RectTransform::Require(item->gemRewardText->gameObject()).SetAnchoredPosition({26, 0});
+    item->gemReward = &gem->gameObject();
+    for (GameObject* state :
+         {item->Completed.get(), item->Locked.get(), item->Timer.get(), item->gemReward.get()})
+        state->SetActive(false);
+}
+
+// One story character's bar: face, name, a slider from minus the target to the target.
+void CharacterBar(GameObject& go) {
+    auto& rect = engine::RectTransform::Require(go);
+    rect.SetSizeDelta({300, 150});
+    auto* item = go.AddComponent<UICharacterItem>();
+    engine::Image* face = uikit::Box(&go, "Image", uikit::kCenter, {-100, 10}, {90, 90}, Color::White());
+    face->raycastTarget = false;
+    item->image = face;
+    item->Title = Line(&go, "Title", 40, 180, 50, 30);
+    engine::RectTransform::Require(item->Title->gameObject()).SetAnchoredPosition({50, 30});
+    item->progressText = Line(&go, "ProgressText", -20, 180, 40, 26);
+    engine::RectTransform::Require(item->progressText->gameObject()).SetAnchoredPosition({50, -10});
+    item->progressBar = Bar(go, "ProgressBar", {0, -55}, {270, 22}, {0.9f, 0.35f, 0.55f, 1});
+}
+
 void BuildLevelList(GameObject& panel, UIManager& ui) {
     engine::CanvasGroup* list = Screen(panel, "LevelSelectPanel", kQuizBack);
     ui.levelSelectPanel = list;
-    ui.levelTitle = Line(&list->gameObject(), "Title", 700, 900, 120, 56);
-    for (int q = 0; q < kQuestionPlaces; ++q) {
-        const float x = -300 + 300.f * static_cast<float>(q % 3);
-        const float y = 450 - 220.f * static_cast<float>(q / 3);
-        ui.levelButtons.emplace_back(uikit::ButtonBox(&list->gameObject(), "Level" + std::to_string(q + 1),
-                                                      uikit::kCenter, {x, y}, {240, 180},
-                                                      std::to_string(q + 1), kOption, 44));
-    }
+    GameObject& root = list->gameObject();
+    ui.threadTitle = Line(&root, "ThreadTitle", 800, 900, 110, 56);
+    engine::Image* frame = uikit::Box(&root, "ProgressFrame", uikit::kCenter, {0, 690}, {760, 80}, kFrame);
+    frame->raycastTarget = false;
+    ui.progressBar = Bar(frame->gameObject(), "ProgressBar", {0, 0}, {720, 44}, {1, 0.8f, 0.2f, 1});
+    ui.progressText = Line(&frame->gameObject(), "ProgressText", 0, 720, 44, 30, kInk);
+    engine::RectTransform* holder =
+        uikit::Rect(&root, "CharacterHolder", uikit::kCenter, {0, 640}, {960, 170});
+    auto* row = holder->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 20;
+    row->childControlWidth = row->childControlHeight = false;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    ui.characterHolder = &holder->gameObject();
+    ui.characterItemPrefab = CharacterBar;
+
+    engine::Image* view =
+        uikit::Box(&root, "LevelScrollView", uikit::kCenter, {0, -120}, {1000, 1300}, {0, 0, 0, 0.15f});
+    view->gameObject().AddComponent<engine::RectMask2D>();
+    auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
+    scroll->horizontal = false;
+    engine::RectTransform* content =
+        uikit::Rect(&view->gameObject(), "LevelGrid", uikit::kTop, {0, 0}, {1000, 0});
+    auto* grid = content->gameObject().AddComponent<engine::GridLayoutGroup>();
+    grid->cellSize = kLevelCell;
+    grid->spacing = {24, 28};
+    grid->constraint = engine::GridConstraint::FixedColumnCount;
+    grid->constraintCount = 3;
+    grid->childAlignment = engine::TextAnchor::UpperCenter;
+    grid->padding.top = 20;
+    grid->padding.bottom = 20;
+    content->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::FitMode::PreferredSize;
+    scroll->SetViewport(&view->rectTransform());
+    scroll->SetContent(content);
+    ui.levelScrollView = scroll;
+    ui.levelGrid = content;
+    // Decoration that a rebuild keeps: the path line behind the buttons and the unlock sparkle.
+    engine::Image* line =
+        uikit::Box(&content->gameObject(), "Image_line", uikit::kTop, {0, -40}, {12, 1400}, {1, 1, 1, 0.25f});
+    line->raycastTarget = false;
+    line->gameObject().AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+    engine::RectTransform* sparkle =
+        uikit::Rect(&content->gameObject(), "LevelUnlockEffect", uikit::kTopLeft, {0, 0}, {10, 10});
+    sparkle->gameObject().AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+    auto* effect = sparkle->gameObject().AddComponent<engine::ParticleSystem>();
+    effect->playOnAwake = false;
+    effect->looping = false;
+    effect->duration = 1;
+    effect->rateOverTime = 0;
+    effect->bursts = {{0, 24}};
+    effect->startLifetime = 0.8f;
+    effect->startSpeed = 180;
+    effect->startSize = 18;
+    effect->startColor = {1, 0.9f, 0.3f, 1};
+    ui.levelUnlockEffect = effect;
+    ui.levelButtonPrefab = LevelButton;
 }
 
 void BuildQuestionPanel(GameObject& panel, UIManager& ui) {
@@ -225,6 +363,32 @@ void BuildSplashPage(GameObject& panel, VuraDezMiniGameManager& entry) {
     page->gameObject().SetActive(false);
 }
 
+// The quiz's own tones: a music clip per story and the main menu's, and the rules' effects.
+void BuildAudio(GameObject& panel, QuestManager* rules) {
+    GameObject* object = GameObject::Create("AudioManager", &panel);
+    auto* music = GameObject::Create("Music", object)->AddComponent<engine::AudioSource>();
+    auto* sfx = GameObject::Create("Sfx", object)->AddComponent<engine::AudioSource>();
+    music->playOnAwake = sfx->playOnAwake = false;
+    auto* audio = object->AddComponent<AudioManager>();
+    audio->musicSource = music;
+    audio->sfxSource = sfx;
+    audio->musicVolume = 0.35f;
+    audio->sfxVolume = 0.8f;
+    auto add = [audio](const std::string& name, float seconds, float hz, engine::Waveform wave) {
+        audio->clips[name] = engine::AudioClip::Create(name, seconds, hz, wave);
+    };
+    add(kMenuMusic, 4, 294, engine::Waveform::Triangle);
+    for (int s = 0; s < kStories; ++s)
+        add("quiz_story_" + std::to_string(s), 4, 330 + 40.f * static_cast<float>(s),
+            engine::Waveform::Triangle);
+    if (rules) {
+        add(rules->correctAnswerSound, 0.4f, 880, engine::Waveform::Sine);
+        add(rules->wrongAnswerSound, 0.5f, 180, engine::Waveform::Square);
+        add(rules->buttonClickSound, 0.08f, 1200, engine::Waveform::Sine);
+        add(rules->levelUnlockSound, 0.6f, 660, engine::Waveform::Sine);
+    }
+}
+
 void ConnectWindows(VuraDezMiniGameManager& entry) {
     auto* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true);
     if (!hub) return;
@@ -268,6 +432,7 @@ void BuildQuizScreens(GameObject& managers, GameObject& playfield, GameObject& c
     GameObject& root = uikit::Canvas("QuizCanvas", kQuizSortOrder)->gameObject();
     GameObject& panel = uikit::Fill(&root, "MiniGamePanel")->gameObject();
     auto* ui = panel.AddComponent<UIManager>();
+    panel.AddComponent<AnimationManager>();
     ui->TopGameUi = canvas.FindChild("TopBar");
     BuildMainMenu(panel, *ui, kStories);
     BuildLevelList(panel, *ui);
@@ -277,6 +442,9 @@ void BuildQuizScreens(GameObject& managers, GameObject& playfield, GameObject& c
     ui->closeButton = uikit::ButtonBox(&panel, "CloseButton", uikit::kTopRight, {-30, -30}, {200, 90},
                                        "Close", uikit::kClose, 40);
     BuildSplashPage(panel, *entry);
+    BuildAudio(panel, QuestManager::Instance ? QuestManager::Instance
+                                             : GameObject::FindObjectOfType<QuestManager>(true));
+    ui->BackgroundMusic = kMenuMusic;
     entry->MiniGamePanel = &panel;
     panel.SetActive(false);
 

@@ -32,6 +32,8 @@
 #include "minigames/rescue/SpineCharacter.h"
 #include "minigames/rescue/Timer.h"
 #include "minigames/rescue/Tutorial.h"
+#include "minigames/rescue/TweenColor.h"
+#include "minigames/rescue/TweenScale.h"
 #include "minigames/rescue/XpEffect.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -54,6 +56,9 @@ constexpr Color kSlot{0.2f, 0.3f, 0.45f, 0.85f};
 constexpr Color kIndicator{1, 0.9f, 0.3f, 0.6f};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kBar{0.1f, 0.14f, 0.24f, 0.9f};
+constexpr Color kPlay{0.3f, 0.8f, 0.4f, 1};
+constexpr Color kBanner{0.95f, 0.3f, 0.55f, 1};
+constexpr uikit::Anchor kLeftMiddle{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}};
 
 // The HUD controls the rescue game hides, and the main game's tutorial layer, whose guided tap
 // enters the game with its pointer still up: the window layers and the message stay, the game
@@ -242,9 +247,36 @@ engine::Text* BarText(GameObject* bar, const std::string& text) {
     return uikit::Label(bar, "Text", uikit::kCenter, {0, 0}, {360, 80}, text, 44);
 }
 
-void BuildBars(GameObject& screen) {
+// The clock: its dial with the hand, the time, a red alarm overlay that flashes, and the pulses
+// of the alarm (the dial's is where particles fly).
+void BuildClock(GameObject& screen) {
     engine::Image* clock = uikit::Box(&screen, "TimerBar", uikit::kCenter, {-280, 110}, {380, 90}, kBar);
-    clock->gameObject().AddComponent<Timer>()->timerText = BarText(&clock->gameObject(), "00:00");
+    GameObject& bar = clock->gameObject();
+    auto* timer = bar.AddComponent<Timer>();
+    engine::Image* alert =
+        uikit::Box(&bar, "Alert", uikit::kCenter, {0, 0}, {380, 90}, {1, 0.15f, 0.1f, 0.35f});
+    alert->raycastTarget = false;
+    alert->gameObject().AddComponent<TweenColor>()->color2 = {1, 0.15f, 0.1f, 0.05f};
+    alert->gameObject().SetActive(false);
+    timer->alertImage = &alert->gameObject();
+    engine::Image* dial = uikit::Box(&bar, "Dial", kLeftMiddle, {50, 0}, {70, 70}, {0.92f, 0.93f, 0.97f, 1});
+    dial->raycastTarget = false;
+    engine::RectTransform* hand = uikit::Rect(&dial->gameObject(), "Handle", uikit::kCenter, {0, 0}, {8, 8});
+    engine::Image* needle = uikit::Box(&hand->gameObject(), "Needle", uikit::kCenter, {0, 14}, {6, 30}, kDim);
+    needle->raycastTarget = false;
+    timer->pivotHandle = &hand->gameObject();
+    engine::Text* text = BarText(&bar, "00:00");
+    timer->timerText = text;
+    text->color = Color::White();
+    for (GameObject* pulsed : {&text->gameObject(), &dial->gameObject()}) {
+        auto* pulse = pulsed->AddComponent<TweenScale>();
+        pulse->SetEnabled(false);
+        timer->tweenScales.emplace_back(pulse);
+    }
+}
+
+void BuildBars(GameObject& screen) {
+    BuildClock(screen);
     engine::Image* xp = uikit::Box(&screen, "XpBar", uikit::kCenter, {210, 110}, {460, 90}, kBar);
     auto* exp = xp->gameObject().AddComponent<Exp>();
     engine::RectTransform* fillRect = uikit::Fill(&xp->gameObject(), "Fill");
@@ -255,7 +287,55 @@ void BuildBars(GameObject& screen) {
     slider->SetFillRect(fillRect);
     slider->SetInteractable(false);
     exp->_xpSlider = slider;
+    engine::Image* wrench = uikit::Box(&xp->gameObject(), "Wrench", kLeftMiddle, {10, 0}, {90, 90},
+                                       Color::White(), "rescue_tool_wrench");
+    wrench->raycastTarget = false;
+    exp->wrench = &wrench->gameObject();
+    exp->pivotBar = &wrench->gameObject();
     exp->xpText = BarText(&xp->gameObject(), "0/0");
+}
+
+// A dimmed window with a panel, its title, one line of text and its buttons.
+GameObject* Window(GameObject& screen, const std::string& name, const std::string& title,
+                   const std::string& body, engine::Text** bodyText = nullptr) {
+    engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::RectTransform::Require(dim->gameObject()).StretchToParent();
+    engine::Image* panel =
+        uikit::Box(&dim->gameObject(), "Box", uikit::kCenter, {0, 0}, {860, 620}, uikit::kPanel);
+    uikit::TitleBar(&panel->gameObject(), 860, title);
+    engine::Text* text =
+        uikit::Label(&panel->gameObject(), "Body", uikit::kCenter, {0, 40}, {780, 200}, body, 48);
+    if (bodyText) *bodyText = text;
+    dim->gameObject().SetActive(false);
+    return &panel->gameObject();
+}
+
+engine::Button* WindowButton(GameObject* panel, const std::string& name, const std::string& caption, float x,
+                             Color color = uikit::kButton) {
+    return uikit::ButtonBox(panel, name, uikit::kBottom, {x, 50}, {340, 110}, caption, color);
+}
+
+// The two offers of 15 more seconds at zero: for a sponsored break, and free with the pack.
+void BuildExtraTime(GameObject& screen, ButtonHandle& handles) {
+    auto timer = [](void (Timer::*action)()) {
+        return [action] {
+            if (Timer* clock = GameObject::FindObjectOfType<Timer>(true)) (clock->*action)();
+        };
+    };
+    GameObject* ad = Window(screen, "ExtraTimePopUp", "Out of time!", "Watch a video for 15 more seconds.");
+    WindowButton(ad, "TakeTime", "Watch (+15 s)", -190, kPlay)->onClick.AddListener(timer(&Timer::ExtraTime));
+    WindowButton(ad, "Exit", "Give up", 190)->onClick.AddListener(timer(&Timer::ExitClicked));
+    // Without the pack, its offer: the pack window opens and the level is lost.
+    uikit::ButtonBox(ad, "PackOffer", uikit::kBottom, {0, 190}, {340, 100}, "Get the pack", kBanner, 40)
+        ->onClick.AddListener([] {
+            if (ButtonHandle::ins) ButtonHandle::ins->ShowMiniPackOffer();
+        });
+    handles.ExtraTimePopup = ad->parent();
+    GameObject* free =
+        Window(screen, "PurchaseExtraTimePopUp", "Out of time!", "Your pack gives 15 more seconds.");
+    WindowButton(free, "TakeTime", "Take 15 s", -190, kPlay)->onClick.AddListener(timer(&Timer::ExtraTime));
+    WindowButton(free, "Exit", "Give up", 190)->onClick.AddListener(timer(&Timer::ExitClicked));
+    handles.PurchaseExtraTimePopup = free->parent();
 }
 
 void BuildExit(GameObject& screen) {
@@ -278,7 +358,7 @@ void BuildScreen(GameObject& root, Parking& parking, std::vector<MiniConfig> lev
     BuildRescueMap(screen, parking, *popUps, std::move(levels));
     BuildRescueWindows(screen, parking, *popUps);
     GameObject* handles = GameObject::Create("ButtonHandle", &screen);
-    handles->AddComponent<ButtonHandle>();
+    BuildExtraTime(screen, *handles->AddComponent<ButtonHandle>());
     BuildRescueTutorial(screen);
 }
 

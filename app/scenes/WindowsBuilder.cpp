@@ -104,7 +104,6 @@ constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "MiniPackWindow",
                                             "BigSaleWindow",
                                             "RewardBoxPage",
-                                            "DiamondShopWindow",
                                             "LuckySpinWindow",
                                             "BoostsWindow",
                                             "MemberWindow",
@@ -290,6 +289,14 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                                           {"Join", [] { Hub()->BuyGoldMemberShipFromVIP(); }}});
     hub.FreeGoldMemberShipPopUpButtonText =
         hub.FreeGoldMemberShipPopUp->FindChild("Box/Details/Text")->GetComponent<engine::Text>();
+    hub.HideBannerAdPopUp =
+        Window(half, "HideBannerAdPopUp", "Remove Ads",
+               "Watch a sponsored break to hide banners for today and get 7 diamonds, or buy 30 diamonds "
+               "($0.99) to remove them for good.",
+               {{"Close", [] { Hub()->CloseBannerRemover(); }},
+                {"Watch video", [] { Hub()->RemoveBannerAdByWatchVideo(); }},
+                {"Buy 30 gems", [] { Hub()->RemoveBannerForEver(); }}},
+               {1000, 900});
     hub.DescriptionPageForVipMemberShip =
         Window(half, "DescriptionPageForVipMemberShip", "Membership", "Members earn more every day.",
                {{"Back", [] { Hub()->CloseDescriptionMemberShipFromVIP(); }}});

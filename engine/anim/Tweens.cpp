@@ -81,6 +81,32 @@ std::shared_ptr<Tweener<float>> Tweens::Jump(Transform& transform, Vector3 to, f
     return tween;
 }
 
+std::shared_ptr<Tweener<float>> Tweens::PunchScale(Transform& transform, Vector3 punch, double duration,
+                                                   int vibrato, float elasticity) {
+    Transform* t = &transform;
+    auto start = std::make_shared<Vector3>(t->localScale());
+    const float swings = static_cast<float>(std::max(vibrato, 1));
+    const float back = std::clamp(elasticity, 0.f, 1.f);
+    auto tween = To<float>(
+        [t, start] {
+            *start = t->localScale();
+            return 0.f;
+        },
+        [t, start, punch, swings, back](float k) {
+            if (k >= 1) {
+                t->SetLocalScale(*start);
+                return;
+            }
+            float wave = std::sin(k * swings * 3.14159265f);
+            if (wave < 0) wave *= back;
+            t->SetLocalScale(*start + punch * (wave * (1 - k)));
+        },
+        1.f, duration);
+    tween->SetEase(Ease::Linear);
+    tween->SetTarget(&transform.gameObject());
+    return tween;
+}
+
 std::shared_ptr<Tweener<float>> Tweens::Rotate(Transform& transform, float degrees, double duration) {
     Transform* t = &transform;
     auto tween = To<float>([t] { return t->localEulerZ(); }, [t](float v) { t->SetLocalEulerZ(v); }, degrees,

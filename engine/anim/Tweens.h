@@ -40,6 +40,11 @@ class Tweens {
     // tween's ease paces the way along the line.
     static std::shared_ptr<Tweener<float>> Jump(Transform& transform, Vector3 to, float power, int jumps,
                                                 double duration);
+    // Shakes the local scale away from where it stands and back: `vibrato` swings over the
+    // duration, shrinking to nothing; elasticity 0 keeps every swing on the punch's side, 1 lets
+    // it swing as far past the start.
+    static std::shared_ptr<Tweener<float>> PunchScale(Transform& transform, Vector3 punch, double duration,
+                                                      int vibrato = 10, float elasticity = 1);
     // Local rotation about z, in degrees.
     static std::shared_ptr<Tweener<float>> Rotate(Transform& transform, float degrees, double duration);
     // The alpha of a colour reached through an accessor; red, green and blue are left alone.

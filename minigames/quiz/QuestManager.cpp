@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "minigames/quiz/AudioManager.h"
 #include "minigames/quiz/GameEvents.h"
 #include "minigames/quiz/QuizContent.h"
 #include "minigames/quiz/RewardManager.h"
@@ -90,8 +91,9 @@ void QuestManager::LoadQuestion(int index) {
     DisplayCurrentQuestion();
 }
 
-// The story's music waits for the quiz's audio.
 void QuestManager::DisplayCurrentQuestion() {
+    if (AudioManager* audio = AudioManager::Instance; audio && currentStory)
+        audio->PlayMusic(audio->Clip(currentStory->music));
     if (UIManager::Instance) UIManager::Instance->DisplayQuestion(GetCurrentQuestion());
 }
 
@@ -224,9 +226,10 @@ void QuestManager::AddCharacterRewardsHnadle() {
     for (int c = 0; c < count; ++c) SaveSystem::AddCharacterReward(storyIndex, c, values[c]);
 }
 
-// The quiz's audio plays effects once the quiz's screens are in the scene; until then a clip
-// has nowhere to play.
-void QuestManager::PlaySound(const std::string&) {}
+// Before the quiz's screens are in the scene a clip has nowhere to play.
+void QuestManager::PlaySound(const std::string& clip) {
+    if (AudioManager* audio = AudioManager::Instance) audio->PlaySFX(audio->Clip(clip));
+}
 
 nlohmann::json QuestManager::DumpState() const {
     nlohmann::json list = nlohmann::json::array();

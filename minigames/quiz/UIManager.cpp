@@ -260,12 +260,6 @@ nlohmann::json UIManager::DumpState() const {
                         : Shows(levelSelectPanel.get()) ? "levelSelect"
                         : Shows(mainMenuPanel.get())    ? "mainMenu"
                                                         : "none";
-    nlohmann::json buttons = nlohmann::json::array();
-    for (const auto& button : levelButtons) {
-        if (!button) continue;
-        const auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true);
-        buttons.push_back({{"text", text ? text->text : ""}, {"interactable", button->interactable()}});
-    }
     return {{"panel", panel},
             {"story", Rules() ? Rules()->storyIndex : -1},
             {"question", currentQuestion && Rules() ? Rules()->questionIndex : -1},
@@ -278,5 +272,5 @@ nlohmann::json UIManager::DumpState() const {
             {"gemText", GemReward && GemReward->activeSelf() && GemRewardText ? GemRewardText->text : ""},
             {"retryText", retryTimerText ? retryTimerText->text : ""},
             {"watchAdText", watchAdButtonText ? watchAdButtonText->text : ""},
-            {"levelButtons", buttons}};
+            {"levelButtons", DumpLevels()}};
 }

@@ -10,13 +10,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
+#include "minigames/quiz/LevelButtonData.h"
 #include "minigames/quiz/QuestionSO.h"
 
 namespace engine {
 class Button;
 class CanvasGroup;
+class ParticleSystem;
+class RectTransform;
+class ScrollRect;
+class Slider;
 class Text;
 }  // namespace engine
+class UICharacterItem;
 
 // The story quiz's screens: main menu, level list, question, retry and correct panels, each a
 // canvas group, and the moves between them. It lives on the quiz panel of the main scene; the
@@ -37,9 +43,27 @@ class UIManager : public engine::Component, public engine::StateSource {
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::GameObject> TopGameUi;
 
-    // The level list: one button per question place; those past the story's end are hidden.
-    engine::Ref<engine::Text> levelTitle;
+    // The level list: a scrolling grid rebuilt from the button template for the story shown.
+    // The grid's children "Image_line" and "LevelUnlockEffect" are decoration and stay.
+    engine::Ref<engine::Text> threadTitle;
+    engine::Ref<engine::ScrollRect> levelScrollView;
+    engine::Ref<engine::RectTransform> levelGrid;
+    // Makes a button carrying a UILevelItem and an image.
+    engine::Prefab levelButtonPrefab;
+    engine::Ref<engine::ParticleSystem> levelUnlockEffect;
+    engine::Ref<engine::GameObject> characterHolder;
+    // Makes an object carrying a UICharacterItem.
+    engine::Prefab characterItemPrefab;
+    engine::Ref<engine::Slider> progressBar;
+    engine::Ref<engine::Text> progressText;
+    engine::Ref<engine::GameObject> HandObject;
     std::vector<engine::Ref<engine::Button>> levelButtons;
+    std::vector<LevelButtonData> LevelButtonsData;
+    std::vector<engine::Ref<UICharacterItem>> characterItems;
+    double scrollSnapDuration = 0.5;
+    // The main menu's music, by its clip name.
+    std::string BackgroundMusic;
+    float buttonHoverScale = 1.08f;
 
     engine::Ref<engine::Text> scenarioText, questionText;
     std::vector<engine::Ref<engine::Button>> optionButtons;
@@ -87,6 +111,13 @@ class UIManager : public engine::Component, public engine::StateSource {
     // Level list.
     void OpenLevelSelect(int story);
     void PopulateLevels(int story);
+    void UpdateLevelButton(engine::Button* btn, LevelButtonData& data, int storyIdx);
+    void HandleLevelClick(int levelIdx, int storyIdx);
+    void UpdateAllLevelButtons();
+    // Redraws the list every second while it shows; the first pass runs at once.
+    engine::Routine UpdateLevelTimers();
+    // Question i of story s may be played, p being the story's saved progress.
+    bool IsLevelUnlocked(int s, int i, int p) const;
 
     // Question, correct and retry panels.
     void OpenQuestion(int levelIdx);
@@ -130,7 +161,7 @@ class UIManager : public engine::Component, public engine::StateSource {
     engine::Routine Transition(engine::CanvasGroup* to, std::function<void()> onComplete);
     engine::Routine SubmitAfterTap(int idx);
     engine::Routine RetryCountdown();
-    engine::Routine LevelRefresh();
+    nlohmann::json DumpLevels() const;
     engine::GameObject* ScenarioBox(const std::array<engine::Ref<engine::GameObject>, 3>& boxes,
                                     int number) const;
     void SetupScenarioBox(engine::GameObject* box, const std::string& talk, engine::Vector2 pos, bool flip);

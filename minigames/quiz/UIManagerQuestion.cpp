@@ -20,7 +20,6 @@ namespace {
 constexpr engine::Color kChoose{1, 235.f / 255, 4.f / 255, 1};
 constexpr engine::Color kReady{0, 1, 0, 1};
 constexpr engine::Color kWait{1, 0, 0, 1};
-constexpr engine::Color kLocked{0.5f, 0.5f, 0.5f, 1};
 constexpr const char* kTryAgain = "Please try again.";
 
 QuestManager* Rules() {
@@ -62,74 +61,6 @@ void FlipHierarchy(engine::GameObject& root, bool flip) {
         child->transform().SetLocalScale(scale);
         FlipHierarchy(*child, flip);
     }
-}
-
-// ---------------------------------------------------------------- level list
-
-void UIManager::OpenLevelSelect(int story) {
-    SelectedThread = CurrentRewardStoryIndex = story;
-    PopulateLevels(story);
-    Switch(mainMenuPanel.get(), levelSelectPanel.get());
-}
-
-// Until the full list: a button per question, live while it is playable; a failed question
-// without a stored choice opens its retry panel, one still waiting stays shut.
-void UIManager::PopulateLevels(int story) {
-    QuestManager* rules = Rules();
-    const StorySO* data = rules && story >= 0 && story < static_cast<int>(rules->stories.size())
-                              ? &rules->stories[story]
-                              : nullptr;
-    if (levelTitle) levelTitle->text = data ? data->storyTitle : "";
-    const int next = rules ? rules->GetNextUnlockedLevel(story) : -1;
-    for (size_t i = 0; i < levelButtons.size(); ++i) {
-        engine::Button* button = levelButtons[i].get();
-        if (!button) continue;
-        const int q = static_cast<int>(i);
-        const bool exists = data && q < static_cast<int>(data->questions.size());
-        button->gameObject().SetActive(exists);
-        if (!exists) continue;
-        const bool playable = q <= next;
-        const bool completed = SaveSystem::IsLevelCompleted(story, q);
-        std::string label = std::to_string(q + 1);
-        if (!completed && (q == RewardManager::kFirstGemQuestion || q == RewardManager::kSecondGemQuestion))
-            label += q == RewardManager::kFirstGemQuestion ? "  10" : "  20";
-        if (completed) label += "  \u2713";
-        if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true)) {
-            text->text = label;
-            text->color = playable ? engine::Color::White() : kLocked;
-        }
-        button->SetInteractable(playable);
-        button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([this, story, q] {
-            if (isAnimating) return;
-            GameEvents::OnButtonClick.Raise();
-            if (SaveSystem::IsLevelFailed(story, q) && !SaveSystem::HasRetryChoiceBeenMade(story, q)) {
-                if (Rules()) {
-                    Rules()->StartStory(story);
-                    Rules()->LoadQuestion(q);
-                }
-                SwitchToRetry(levelSelectPanel.get());
-                return;
-            }
-            if (SaveSystem::IsLevelFailed(story, q) && !SaveSystem::CanRetry(story, q)) return;
-            OpenQuestion(q);
-        });
-    }
-}
-
-engine::Routine UIManager::LevelRefresh() {
-    while (Shows(levelSelectPanel.get())) {
-        PopulateLevels(SelectedThread);
-        co_await engine::WaitForSeconds(1);
-    }
-}
-
-void UIManager::SwitchToLevelList(engine::CanvasGroup* from) {
-    Switch(from, levelSelectPanel.get(), [this] {
-        PopulateLevels(SelectedThread);
-        if (timerUpdateCoroutine) StopCoroutine(timerUpdateCoroutine);
-        timerUpdateCoroutine = StartCoroutine(LevelRefresh());
-    });
 }
 
 // ---------------------------------------------------------------- question

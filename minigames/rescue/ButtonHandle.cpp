@@ -6,6 +6,8 @@
 #include "minigames/rescue/Parking.h"
 #include "ui/HudEvenetHandler.h"
 
+using MiniMergeGame::Scripts::MiniSave;
+
 namespace {
 engine::StaticReset reset([] { ButtonHandle::ins = nullptr; });
 }  // namespace
@@ -22,8 +24,21 @@ void ButtonHandle::Exit() {
     if (Parking::Instance) Parking::Instance->LeavePlaying();
 }
 
+void ButtonHandle::ShowExtraTimePopup() {
+    engine::Ref<engine::GameObject>& popup = MiniSave::PackOwned() ? PurchaseExtraTimePopup : ExtraTimePopup;
+    if (popup) popup->SetActive(true);
+}
+
+void ButtonHandle::CloseExtraTimePopup() {
+    if (ExtraTimePopup) ExtraTimePopup->SetActive(false);
+}
+
+void ButtonHandle::ClosePurchaseExtraTimePopup() {
+    if (PurchaseExtraTimePopup) PurchaseExtraTimePopup->SetActive(false);
+}
+
 void ButtonHandle::ShowMiniPackOffer() {
-    if (MiniMergeGame::Scripts::MiniSave::PackOwned()) return;
+    if (MiniSave::PackOwned()) return;
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenMiniPackWindow();
     if (ExtraTimePopup) ExtraTimePopup->SetActive(false);
     if (Parking::Instance) Parking::Instance->ChangeGameState(GameState::GameOver);

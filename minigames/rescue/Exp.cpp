@@ -5,6 +5,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "minigames/rescue/Parking.h"
+#include "minigames/rescue/UiPoint.h"
 
 namespace {
 constexpr engine::Color kLoss{1, 0, 0, 1};
@@ -63,7 +64,7 @@ void Exp::Modify(int xp) {
     const bool loss = xp < 0;
     Invoke("XpEffect", kEffectDelaySeconds, [this, loss] {
         if (!Parking::Instance || !pivotBar) return;
-        const engine::Vector3 at = pivotBar->transform().position();
+        const engine::Vector3 at = WorldPointOfUi(*pivotBar);
         Parking::Instance->ShowXpEffect({at.x + kEffectOffset, at.y, at.z}, loss ? "-50 XP" : "+50 XP",
                                         loss ? kLoss : kGain);
     });
@@ -100,7 +101,7 @@ void Exp::MoveParticle(engine::GameObject* particle) {
         return;
     }
     engine::Transform& flying = particle->transform();
-    const engine::Vector3 to = pivotBar->transform().position();
+    const engine::Vector3 to = WorldPointOfUi(*pivotBar);
     const double seconds = (to - flying.position()).Magnitude() / kParticleSpeed;
     engine::Ref<engine::GameObject> made(particle);
     engine::Tweens::Move(flying, to, seconds)

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/Box.h"
+#include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/Exp.h"
 #include "minigames/rescue/Map.h"
 #include "minigames/rescue/MergeItem.h"
@@ -207,6 +208,10 @@ void Parking::ChangeGameState(GameState state) {
 void Parking::EnterRunning() {
     ResetTool();
     _currentGameState = GameState::Running;
+    if (ButtonHandle::ins) {
+        ButtonHandle::ins->CloseExtraTimePopup();
+        ButtonHandle::ins->ClosePurchaseExtraTimePopup();
+    }
     ScheduleHandTip();
     EnableTouchItems(true, false);
     if (_timer) _timer->StartTimer(static_cast<float>(config.duration));
@@ -456,6 +461,14 @@ std::optional<engine::SpriteRef> Parking::GetLevelSprite(int level) const {
     return spriteItems[static_cast<size_t>(level)];
 }
 
+std::string Parking::ExtraTimePopupShown() const {
+    const ButtonHandle* handles = ButtonHandle::ins;
+    if (handles && handles->ExtraTimePopup && handles->ExtraTimePopup->activeInHierarchy()) return "ad";
+    if (handles && handles->PurchaseExtraTimePopup && handles->PurchaseExtraTimePopup->activeInHierarchy())
+        return "free";
+    return "none";
+}
+
 nlohmann::json Parking::DumpState() const {
     static const char* const kKinds[] = {"Item", "Timer", "Bomb", "Trap", "Xp", "XpTrap"};
     nlohmann::json slots = nlohmann::json::array();
@@ -473,6 +486,8 @@ nlohmann::json Parking::DumpState() const {
             {"miniGameType", static_cast<int>(config.miniGameType)},
             {"duration", config.duration},
             {"timeLeft", _timer ? _timer->RemainingSeconds() : 0.0},
+            {"_tracker", _timer ? _timer->Tracker() : 0},
+            {"extraTimePopup", ExtraTimePopupShown()},
             {"xp", _exp ? _exp->Total() : 0.0f},
             {"goal", config.maxProgressRequired},
             {"slots", slots},

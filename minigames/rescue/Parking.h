@@ -110,6 +110,8 @@ class Parking : public engine::Component, public engine::StateSource {
     bool Hovering() const;
     // What the win found: the level's diamonds were due.
     bool WinCanClaim() const { return _winCanClaim; }
+    // "ad", "free" or "none": the extra-time popup on screen.
+    std::string ExtraTimePopupShown() const;
 
     std::string StateName() const override { return "Parking"; }
     nlohmann::json DumpState() const override;

@@ -200,7 +200,8 @@ TEST(AdsScenarioTest, ClosingTheVehicleShopShowsAnInterstitialOnlyAfterTwoMinute
 TEST(AdsScenarioTest, TheQuizWatchAdButtonPlaysABreakThenReopensTheFailedQuestion) {
     const std::string panel = "QuizCanvas/MiniGamePanel/";
     const std::string open = "7 tap Canvas/HudOfferButtons/QuizButton\n12 tap " + panel +
-                             "MainMenuPanel/Story0\n13 tap " + panel + "LevelSelectPanel/Level2\n";
+                             "MainMenuPanel/Story0\n13 tap " + panel +
+                             "LevelSelectPanel/LevelScrollView/LevelGrid/Level2\n";
     const auto prepare = [](OnlineAds& online) {
         online.run.Seed({.levelIndex = 12, .lastFreeCar = 10});
         online.run.SeedValues({{"CurrentStoryLevel_0", "0"}, {"completed_0_0", "1"}, {"demo_Seen_0", "1"}});

@@ -260,12 +260,13 @@ TEST_F(LeaderboardScenarioTest, AClearClimbIsCongratulatedAndItsCheckoutOpensThe
     dump = Play(153, script);
     EXPECT_FALSE(Shown(dump, page));
     EXPECT_TRUE(Shown(dump, "Canvas/FullPages/LeaderboardCombine"));
-    // The list itself is the one loaded at start, drawn again from memory; the summary row
-    // carries the new rank.
+    // The list loaded at start is behind the climb: it is loaded again, and the player's row
+    // stands at the new place.
     const nlohmann::json& board = dump["state"]["LeaderBoardHudManager"];
-    size_t yours = 0;
-    for (const auto& row : board["listRows"]) yours += row["isYou"].get<bool>();
-    EXPECT_EQ(yours, 1u);
+    std::vector<std::string> yours;
+    for (const auto& row : board["listRows"])
+        if (row["isYou"].get<bool>()) yours.push_back(row.value("place", ""));
+    EXPECT_EQ(yours, std::vector<std::string>{run->Saved(ENUM_prefsKeys::LeaderboardMyRank)});
     EXPECT_EQ(board["youRank"], run->Saved(ENUM_prefsKeys::LeaderboardMyRank));
 }
 

@@ -26,7 +26,7 @@ std::string Enter() {
            kPanel +
            "MainMenuPanel/Story0\n"
            "13 tap " +
-           kPanel + "LevelSelectPanel/Level5\n";
+           kPanel + "LevelSelectPanel/LevelScrollView/LevelGrid/Level5\n";
 }
 
 void Prepare(const scenario::ScenarioRun& run) {
@@ -129,26 +129,26 @@ TEST_F(QuizPlayScenarioTest, OkAndTwoClosesStoreTheGemsAndReloadTheMainScene) {
         EXPECT_EQ(Count(events, name), 1) << name;
 }
 
-// Back in the quiz after the reload, the same question answered right again pays no gems.
-TEST_F(QuizPlayScenarioTest, PlayedAgainTheQuestionPaysNothingMore) {
+// Back in the quiz after the reload, story 0's completed question stays shut on the level list:
+// its tap only announces that it is done, and nothing is paid again.
+TEST_F(QuizPlayScenarioTest, BackInTheQuizTheCompletedQuestionStaysShutAndPaysNothingMore) {
     const int right = RightButton();
-    const std::string first = Enter() + Tap(14, "QuestionPanel/Option" + std::to_string(right)) +
-                              Tap(15, "CorrectPanel/OkButton") + Tap(16, "CloseButton") +
-                              Tap(17, "CloseButton");
-    const std::string again = first + "24 tap Canvas/HudOfferButtons/QuizButton\n" +
-                              Tap(29, "MainMenuPanel/Story0") + Tap(30, "LevelSelectPanel/Level5");
-    const int second = ButtonAfter(Prepare, 31, again, 0);
-    const std::string script = again + Tap(31, "QuestionPanel/Option" + std::to_string(second)) +
-                               Tap(32, "CorrectPanel/OkButton") + Tap(33, "CloseButton") +
-                               Tap(34, "CloseButton");
-    auto played = run.Play(40, script, scenario::ScenarioRun::kStart, kSeed);
+    const std::string script =
+        Enter() + Tap(14, "QuestionPanel/Option" + std::to_string(right)) + Tap(15, "CorrectPanel/OkButton") +
+        Tap(16, "CloseButton") + Tap(17, "CloseButton") + "24 tap Canvas/HudOfferButtons/QuizButton\n" +
+        Tap(29, "MainMenuPanel/Story0") + Tap(30, "LevelSelectPanel/LevelScrollView/LevelGrid/Level5");
+    auto played = run.Play(32, script, scenario::ScenarioRun::kStart, kSeed);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+    const nlohmann::json ui = run.Dump()["state"]["UIManager"];
+    EXPECT_EQ(ui["panel"], "levelSelect");
+    EXPECT_EQ(ui["levelButtons"][4]["colour"], "#00FF00");
+    EXPECT_TRUE(ui["levelButtons"][4]["completed"].get<bool>());
     EXPECT_EQ(run.Saved(ENUM_prefsKeys::DiamondQuantity).substr(0, 2), "15") << "the ten gems once";
     EXPECT_EQ(run.Saved("CurrentStoryLevel_0"), "4");
     const std::vector<std::string> events = Events(run);
-    EXPECT_EQ(Count(events, "durirar_answer_correct_T1_L5"), 2) << "it was answered twice";
-    EXPECT_TRUE(scenario::Shown(run.Dump(), "Playfield"));
+    EXPECT_EQ(Count(events, "durirar_answer_correct_T1_L5"), 1);
+    EXPECT_EQ(Count(events, "durirar_question_T1_L5"), 1) << "the question did not open again";
 }
 
 // Story 0's second question answered wrong; the video button asks the ads service, which has
@@ -160,7 +160,7 @@ void AfterFirstQuestion(const scenario::ScenarioRun& run) {
 
 std::string OpenSecondQuestion() {
     return "7 tap Canvas/HudOfferButtons/QuizButton\n" + Tap(12, "MainMenuPanel/Story0") +
-           Tap(13, "LevelSelectPanel/Level2");
+           Tap(13, "LevelSelectPanel/LevelScrollView/LevelGrid/Level2");
 }
 
 TEST(QuizVideoScenarioTest, OfflineTheWatchAdButtonSaysThereIsNoNetworkAndTheQuestionStaysFailed) {

@@ -56,6 +56,8 @@
 #include "foundations/Utility/NTPDate.h"
 #include "foundations/WebRequest.h"
 #include "minigames/quiz/AdManager.h"
+#include "minigames/quiz/AnimationManager.h"
+#include "minigames/quiz/AudioManager.h"
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
 #include "minigames/quiz/RewardManager.h"
@@ -144,6 +146,8 @@
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/DiamondShopManager.h"
+#include "store/DiamondShopNewHud.h"
+#include "store/DiamondShopNewManager.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
@@ -263,6 +267,8 @@ const std::vector<Single>& Singles() {
         SINGLE(DevelopmentManager, ins),
         SINGLE(DiamondManager, ins),
         SINGLE(DiamondShopManager, ins),
+        SINGLE(DiamondShopNewHud, ins),
+        SINGLE(DiamondShopNewManager, ins),
         SINGLE(DropToRaceFxController, ins),
         SINGLE(EarningBoosterManager, ins),
         SINGLE(EmailHudManager, ins),
@@ -367,6 +373,8 @@ const std::vector<Single>& Singles() {
         SINGLE(VuraDezMiniGameManager, Instance),
         SINGLE(RewardManager, instance),
         SINGLE(AdManager, instance),
+        SINGLE(AnimationManager, instance),
+        SINGLE(AudioManager, Instance),
         SINGLE(UIManager, Instance),
         SINGLE(WebRequest, ins),
     };
@@ -522,7 +530,7 @@ const std::vector<Lookup>& Lookups() {
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
         {"Close", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
-        {"NotBuilt", [] { return Hub(&HudEvenetHandler::DiamondShopWindow)->FindChild("Box"); }},
+        {"NotBuilt", [] { return Hub(&HudEvenetHandler::PowerUpShop)->FindChild("Box"); }},
         {"FullPages/ShopWindow/Box/BoostShop", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
         {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -633,7 +641,7 @@ TEST_F(MainSceneSweepTest, TheEventSceneHoldsEveryManagerInTheThunderRaceAndLead
         // The rescue game and the story quiz are the main race's.
         if (name == "Parking" || name == "ButtonHandle" || name == "SoundPlayer" || name == "Tutorial" ||
             name == "VuraDezMiniGameManager" || name == "RewardManager" || name == "AdManager" ||
-            name == "UIManager") {
+            name == "UIManager" || name == "AnimationManager" || name == "AudioManager") {
             EXPECT_EQ(single.count(), 0u) << name;
             continue;
         }

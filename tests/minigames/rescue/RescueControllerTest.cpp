@@ -344,14 +344,18 @@ TEST_F(RescueControllerTest, ATutorialPauseStopsTheClockAndTouchUntilItResumes) 
     EXPECT_TRUE(parking->ParkingItems()[0]->Item()->CanDrag());
 }
 
-TEST_F(RescueControllerTest, TheClockAtZeroLosesAndTheGoalWins) {
+TEST_F(RescueControllerTest, TheClockAtZeroOffersExtraTimeItsExitLosesAndTheGoalWins) {
     MiniConfig level = parking->config;
     level.duration = 1;
     level.maxProgressRequired = 10;
     parking->SetGameInfo(level);
     parking->ContinuePlaying();
     world.Advance(1.2);
+    EXPECT_EQ(State(), "Running");
+    EXPECT_EQ(parking->DumpState()["extraTimePopup"], "ad");
+    engine::GameObject::FindObjectOfType<Timer>()->ExitClicked();
     EXPECT_EQ(State(), "GameOver");
+    EXPECT_EQ(parking->DumpState()["extraTimePopup"], "none");
     EXPECT_EQ(engine::GameObject::FindObjectOfType<Timer>()->timerText->text, "00:00");
     level.duration = 60;
     parking->SetGameInfo(level);
