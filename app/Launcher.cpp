@@ -24,6 +24,8 @@
 #include "platform/AndroidBridge.h"
 #include "platform/CloudDocuments.h"
 #include "platform/LaunchSettings.h"
+#include "platform/Notifications.h"
+#include "platform/ShareSheet.h"
 #if HANGAR_WINDOW
 #include "app/frontend/SdlFrontend.h"
 #endif
@@ -53,6 +55,8 @@ int Launcher::Run() {
     if (!dataFolderLock_.Take(engine::Application::persistentDataPath(), problem))
         return Report(problem, kRefusedExitCode);
     ApplySettings();
+    // The device hands the notification that opened the game over once, at start.
+    platform::LaunchNotification::Current();
     engine::Runtime runtime(MakeClock());
     engine::Screen::SetResolution(options_.screenWidth, options_.screenHeight);
     SceneCatalog::RegisterAll(runtime.scenes());
@@ -70,6 +74,10 @@ void Launcher::InstallHooks() {
 #else
     frontend_ = nullptr;
 #endif
+    if (frontend_)
+        platform::ShareSheet::InstallCapture([this](const std::filesystem::path& file, std::string& problem) {
+            return frontend_->SaveScreenshot(file, problem);
+        });
     treeDump_.AddDescriberFor<engine::Text>(
         [](const engine::Text& text, nlohmann::json& out) { out["text"] = text.plainText(); });
     treeDump_.AddDescriberFor<engine::Button>([](const engine::Button& button, nlohmann::json& out) {

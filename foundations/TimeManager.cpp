@@ -25,9 +25,11 @@
 #include "services/ConsentMenu.h"
 #include "services/GameNotificationsManager.h"
 #include "session/CoinManager.h"
+#include "session/EarningBoosterManager.h"
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
 #include "session/OfflineEarningManager.h"
+#include "session/SpeedBoosterManager.h"
 #include "session/SplashManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "store/MemberShipManager.h"
@@ -186,6 +188,16 @@ int TimeManager::AbsenceSeconds(int64_t quitTime) {
     return static_cast<int>(std::min(away, cap));
 }
 
+double TimeManager::AbsencePrize(double estimate, int absence, int earningSeconds, int speedSeconds) {
+    const double earning = earningSeconds > 0 ? EarningBoosterManager::kMultiplier : 1;
+    const double speed = speedSeconds > 0 ? 2 : 1;
+    const double base = estimate / (earning * speed);
+    const double earned = std::min(absence, earningSeconds), sped = std::min(absence, speedSeconds);
+    const double both = std::min(earned, sped);
+    const double plain = absence - std::max(earned, sped);
+    return base * (both * earning * speed + (earned - both) * earning + (sped - both) * speed + plain);
+}
+
 double TimeManager::OfflineEarnings() const {
     const int level = TycoonBoosterManager::ins ? TycoonBoosterManager::ins->offlineEarningCurrentLevel : 0;
     const float percentage = TycoonBoosterManager::CalculatePercentage(level, kTycoonOfflineStep)[0];
@@ -204,7 +216,8 @@ void TimeManager::LoadTimeInSecondWhenQuittingAndLatestCoinEstimation(bool isPau
 
     absceneSeconds = AbsenceSeconds(*quitTime);
     ++absenceMeasurements;
-    prize = estimate * absceneSeconds;
+    prize = AbsencePrize(estimate, absceneSeconds, EarningBoosterManager::SavedSecondsLeft(),
+                         SpeedBoosterManager::SavedSecondsLeft());
     lastOfflineEarnings_ = 0;
     const double earnings = OfflineEarnings();
     const bool payable = absceneSeconds >= kLeastPaidAbsenceSeconds && prize > 0;

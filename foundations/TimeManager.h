@@ -89,6 +89,10 @@ class TimeManager : public engine::Component, public engine::StateSource {
     static std::optional<int64_t> SavedQuitTime();
     static int AbsenceSeconds(int64_t quitTime);
     double OfflineEarnings() const;
+    // What an absence earns at the rate saved at quit. The rate holds the x5 and x2 of boosters
+    // running then; both count down while the player is away, so their factors pay only for the
+    // first `earningSeconds` and `speedSeconds` of it.
+    static double AbsencePrize(double estimate, int absence, int earningSeconds, int speedSeconds);
     void PayOfflineEarnings(double earnings, bool isPause);
     void HandToOfflineWindow(double earnings, bool isPause);
     static bool DailyFirst();

@@ -23,6 +23,7 @@
 #include "playfield/RacePathManager.h"
 #include "progression/AchievementManager.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
 #include "session/SpeedBoosterManager.h"
@@ -262,7 +263,7 @@ void MergingMechanism::RemoveUsedSlotsFromParking(int firstSlot, int secondSlot)
 void MergingMechanism::UnlockNewCar(int firstCarIndex) {
     const int unlocked = firstCarIndex + 1;
     if (CarRepository::ins) CarRepository::ins->SetLastFreeCar(unlocked);
-    FirebaseAnalytics::LogEvent("Unlock_car_" + std::to_string(unlocked));
+    FirebaseAnalytics::LogEvent(FirebaseParameterNames::UnlockCar + std::to_string(unlocked));
     if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->ShowUnlockedPage(firstCarIndex);
     if (CarRepository::ins) CarRepository::ins->SetItemState();
     if (auto* button = currentCarButtonController::ins) button->StartCoroutine(button->InitButton());

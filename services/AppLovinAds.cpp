@@ -18,6 +18,7 @@
 #include "playfield/CarRepository.h"
 #include "services/CrashlyticsInit.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
 #include "services/ServicesSettings.h"
 #include "ui/GameHudController.h"
 
@@ -202,7 +203,7 @@ void AppLovinAds::InitializeRewardedAds() {
         self->StartCoroutine(self->RetryLater(std::pow(2.0, std::min(2, self->retryAttempt1)), true));
     };
     on.displayed = [self](const std::string&, const platform::AdInfo&) {
-        FirebaseAnalytics::LogEvent("Get_Reward", "Show_Video_Ad", int32_t{1});
+        FirebaseAnalytics::LogEvent(FirebaseLogs::GetReward, FirebaseLogs::ShowVideoAd, int32_t{1});
         if (self) self->WatchedVideoCalculator();
     };
     on.clicked = [](const std::string&, const platform::AdInfo& info) {
@@ -284,7 +285,7 @@ engine::Routine AppLovinAds::RetryLater(double seconds, bool rewarded) {
 
 void AppLovinAds::NoVideo() {
     ShowMessage("No Video, Please Try Later");
-    FirebaseAnalytics::LogEvent("Dont_Show_Video_Ad");
+    FirebaseAnalytics::LogEvent(FirebaseLogs::DontShowVideoAd);
 }
 
 // A refused request keeps the pending callback as it was: the video already showing pays the

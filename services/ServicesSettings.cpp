@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Statics.h"
+#include "progression/EmailHudManager.h"
 
 namespace {
 std::optional<ServicesSettings> cached;
@@ -37,6 +38,37 @@ bool IsUnitId(const std::string& text) {
     if (text.empty() || text.size() > 128) return false;
     for (char c : text)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) return false;
+    return true;
+}
+
+bool IsStoreId(const std::string& text) {
+    if (text.empty() || text.size() > 128 || text.front() == '.') return false;
+    for (char c : text)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.')) return false;
+    return true;
+}
+
+bool IsAccount(const std::string& text) {
+    return IsStoreId(text);
+}
+
+bool IsMailbox(const std::string& text) {
+    return EmailHudManager::IsValidEmailAddress(text);
+}
+
+// An https address whose path holds only unreserved characters and "/": nothing in it can end
+// the link or start another part of it.
+bool IsPageLink(const std::string& text) {
+    const std::string scheme = "https://";
+    if (text.rfind(scheme, 0) != 0 || text.size() == scheme.size() || text.size() > 256) return false;
+    const std::string rest = text.substr(scheme.size());
+    const size_t slash = rest.find('/');
+    if (!IsHost(scheme + rest.substr(0, slash))) return false;
+    if (slash == std::string::npos) return true;
+    for (char c : rest.substr(slash))
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '-' || c == '_' ||
+              c == '~'))
+            return false;
     return true;
 }
 
@@ -97,6 +129,13 @@ ServicesSettings ServicesSettings::Read(const std::string& text) {
     Take(*table, "adRevenueKey", settings.adRevenueKey, IsGuid);
     Take(*table, "attributionDevKey", settings.attributionDevKey, IsKeyText);
     Take(*table, "attributionAppId", settings.attributionAppId, IsKeyText);
+    Take(*table, "appPackageId", settings.appPackageId, IsStoreId);
+    Take(*table, "firstCrossStoreId", settings.firstCrossStoreId, IsStoreId);
+    Take(*table, "secondCrossStoreId", settings.secondCrossStoreId, IsStoreId);
+    Take(*table, "feedbackEmail", settings.feedbackEmail, IsMailbox);
+    Take(*table, "instagram", settings.instagram, IsAccount);
+    Take(*table, "instagramLink", settings.instagramLink, IsPageLink);
+    Take(*table, "webHost", settings.webHost, IsHost);
     return settings;
 }
 

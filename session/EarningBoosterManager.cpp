@@ -146,6 +146,14 @@ int EarningBoosterManager::FreshAbsenceSeconds() {
     return std::max(TimeManager::absceneSeconds, 0);
 }
 
+int EarningBoosterManager::SavedSecondsLeft() {
+    const int stored = ReadStoredSeconds();
+    if (stored == kPermanentMarker ||
+        (GameManager::IsMainRace() && UplayerPrefs::GetInt(UnlimitedKey(), 0) == 1))
+        return kPermanentSeconds;
+    return std::max(stored, 0);
+}
+
 void EarningBoosterManager::LoadRemainingTime() {
     const int stored = ReadStoredSeconds();
     const bool wasOn = isTimerRunning;

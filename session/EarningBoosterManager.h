@@ -18,6 +18,8 @@ class EarningBoosterManager : public engine::Component, public engine::StateSour
     static constexpr int kMissingStoredSeconds = -1;
 
     static inline EarningBoosterManager* ins = nullptr;
+    // The boost's seconds left as last saved: 0 when none ran, kPermanentSeconds for good.
+    static int SavedSecondsLeft();
 
     // Seconds left; 0 or less is idle.
     int remainingTime = 0;

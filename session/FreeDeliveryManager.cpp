@@ -9,6 +9,8 @@
 #include "playfield/ParkingLotManager.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/CoinManager.h"
 #include "session/FreeDeliveryBoxController.h"
 #include "session/FreeDeliveryGuiController.h"
@@ -110,7 +112,8 @@ void FreeDeliveryManager::GetDeliveryCoinByAds() {
     if (!AppLovinAds::ins) return;
     engine::Ref<FreeDeliveryManager> self(this);
     AppLovinAds::ins->ShowRewardBasedAd([self](bool result) {
-        FirebaseAnalytics::LogEvent("Free_Delivery_by_Ads", "Ads_Callback", result ? "True" : "False");
+        FirebaseAnalytics::LogEvent(FirebaseParameterNames::FreeDeliveryByAds, FirebaseLogs::AdsCallback,
+                                    result ? "True" : "False");
         if (!result || !self) return;
         self->rewarded = true;
         // The ad answered in this session: pay now rather than wait for a resume that may never come.

@@ -12,6 +12,8 @@
 #include "playfield/ParkingLotManager.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/DiamondManager.h"
 #include "session/FreeUpgradeManager.h"
 #include "session/GameManager.h"
@@ -67,7 +69,8 @@ void FreeUpgradeHudManager::PurchaseByAd() {
     if (!AppLovinAds::ins) return;
     engine::Ref<FreeUpgradeHudManager> self(this);
     AppLovinAds::ins->ShowRewardBasedAd([self](bool result) {
-        FirebaseAnalytics::LogEvent("Free_upgrade_by_Ads", "Ads_Callback", result ? "True" : "False");
+        FirebaseAnalytics::LogEvent(FirebaseParameterNames::FreeUpgradeByAds, FirebaseLogs::AdsCallback,
+                                    result ? "True" : "False");
         if (!result) return;
         rewarded = true;
         // The ad answered in this session: upgrade now rather than wait for a resume.

@@ -38,6 +38,7 @@
 #include "progression/UserManager.h"
 #include "services/AdsCounter.h"
 #include "services/GameNotificationsManager.h"
+#include "services/MobileNotificationManager.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
@@ -502,6 +503,7 @@ void GameManager::SendOfflineNotification() {
 // ---- exit ----
 
 void GameManager::ManualExitGame() {
+    MobileNotificationManager::SetNotification();
     if (TimeIsCorrect()) {
         SaveToPrefab();
     } else {

@@ -9,6 +9,7 @@
 #include "foundations/PrefsNumberText.h"
 #include "foundations/SavedAmount.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/CoinManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "ui/GameHudController.h"
@@ -44,14 +45,15 @@ void GoldManager::ShowBalance() {
 
 void GoldManager::Add(double amount) {
     quantity += amount;
-    FirebaseAnalytics::LogEvent("Gold", "Add", PrefsNumberText::FormatDouble(amount));
+    FirebaseAnalytics::LogEvent(FirebaseParameterNames::Gold, "Add", PrefsNumberText::FormatDouble(amount));
     ShowBalance();
 }
 
 bool GoldManager::Reduce(double amount) {
     if (quantity - amount < 0) return false;
     quantity -= amount;
-    FirebaseAnalytics::LogEvent("Gold", "Reduce", PrefsNumberText::FormatDouble(amount));
+    FirebaseAnalytics::LogEvent(FirebaseParameterNames::Gold, "Reduce",
+                                PrefsNumberText::FormatDouble(amount));
     ShowBalance();
     return true;
 }

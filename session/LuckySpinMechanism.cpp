@@ -6,6 +6,8 @@
 #include "foundations/GameConfig.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/DiamondManager.h"
 #include "ui/CongratulatonManeger.h"
@@ -86,7 +88,8 @@ void LuckySpinMechanism::RoundByWatchingAd() {
 
 // Each request pays at most once, however often or late its answer comes.
 void LuckySpinMechanism::AnswerAd(int request, bool rewarded) {
-    FirebaseAnalytics::LogEvent("Lucky_spine_by_Ads", "Ads_Callback", rewarded ? "True" : "False");
+    FirebaseAnalytics::LogEvent(FirebaseParameterNames::LuckySpineByAds, FirebaseLogs::AdsCallback,
+                                rewarded ? "True" : "False");
     if (!rewarded || !answeredAds_.insert(request).second) return;
     GiveReward();
 }

@@ -15,6 +15,8 @@
 #include "platform/Ads.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/CoinManager.h"
 #include "session/GameManager.h"
 #include "session/TycoonBoosterManager.h"
@@ -183,7 +185,8 @@ void OfflineEarningManager::AdsButton() {
 }
 
 void OfflineEarningManager::OnAdAnswer(bool result, int opening) {
-    FirebaseAnalytics::LogEvent("Offline_earning_by_Ads", "Ads_Callback", result ? "True" : "False");
+    FirebaseAnalytics::LogEvent(FirebaseParameterNames::OfflineEarningByAds, FirebaseLogs::AdsCallback,
+                                result ? "True" : "False");
     if (result && opening == opening_) GiveReward();
 }
 

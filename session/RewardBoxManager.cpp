@@ -11,6 +11,8 @@
 #include "playfield/CarRepository.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
 #include "store/NewOneTimeOfferManager.h"
@@ -112,7 +114,7 @@ void RewardBoxManager::OnBoxClick() {
     claimOpen_ = true;
     unpaidRequest_ = 0;
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenRewardBoxPage();
-    FirebaseAnalytics::LogEvent("On_reward_box_click");
+    FirebaseAnalytics::LogEvent(FirebaseParameterNames::RewardBoxOnBoxClick);
 }
 
 void RewardBoxManager::OnClaimClick() {
@@ -130,7 +132,8 @@ void RewardBoxManager::OnClaimClick() {
 // The box opened last pays once: a second answer, or the answer to an earlier request of the
 // same box, finds it paid.
 void RewardBoxManager::AnswerAd(int request, bool rewarded) {
-    FirebaseAnalytics::LogEvent("Giving_reward_by_reward_box", "Ads_Callback", rewarded ? "True" : "False");
+    FirebaseAnalytics::LogEvent(FirebaseParameterNames::RewardBoxGiveReward, FirebaseLogs::AdsCallback,
+                                rewarded ? "True" : "False");
     if (!rewarded || !claimOpen_ || request != unpaidRequest_) return;
     GiveReward();
 }

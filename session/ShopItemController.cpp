@@ -12,6 +12,8 @@
 #include "playfield/ParkingLotManager.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/GameManager.h"
@@ -231,7 +233,8 @@ void ShopItemController::BuyWithVideo() {
     if (!AppLovinAds::ins) return;
     engine::Ref<ShopItemController> self(this);
     AppLovinAds::ins->ShowRewardBasedAd([self](bool rewarded) {
-        FirebaseAnalytics::LogEvent("Buying_Car_by_Ads", "Ads_Callback", rewarded ? "True" : "False");
+        FirebaseAnalytics::LogEvent(FirebaseParameterNames::BuyingCarByAds, FirebaseLogs::AdsCallback,
+                                    rewarded ? "True" : "False");
         if (rewarded && self) self->GiveReward();
     });
 }

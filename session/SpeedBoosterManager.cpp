@@ -19,6 +19,8 @@
 #include "playfield/RacePathManager.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/DiamondManager.h"
 #include "session/GameManager.h"
 #include "session/SpeedBoosterButtonGui.h"
@@ -101,7 +103,8 @@ void SpeedBoosterManager::BoostByWatchingAd() {
     if (!AppLovinAds::ins) return;
     engine::Ref<SpeedBoosterManager> self(this);
     AppLovinAds::ins->ShowRewardBasedAd([self](bool rewarded) {
-        FirebaseAnalytics::LogEvent("Speed_booster_by_Ads", "Ads_Callback", rewarded ? "True" : "False");
+        FirebaseAnalytics::LogEvent(FirebaseParameterNames::SpeedBoosterByAds, FirebaseLogs::AdsCallback,
+                                    rewarded ? "True" : "False");
         if (rewarded && self) self->GiveReward();
     });
 }
@@ -117,7 +120,7 @@ void SpeedBoosterManager::BoostByUsingDiamond() {
         return;
     }
     if (DiamondManager::quantity >= kDiamondPrice) {
-        FirebaseAnalytics::LogEvent("Speed_booster_by_diamond");
+        FirebaseAnalytics::LogEvent(FirebaseLogs::SpeedBoosterByDiamond);
         getSpeedx2 = true;
         StartFromIdle();
         AddToRemainingTimeAndPlayTimer();
@@ -127,14 +130,14 @@ void SpeedBoosterManager::BoostByUsingDiamond() {
 }
 
 void SpeedBoosterManager::BoostByLuckySpin() {
-    FirebaseAnalytics::LogEvent("Speed_booster_by_lucky_spine");
+    FirebaseAnalytics::LogEvent(FirebaseLogs::SpeedBoosterByLuckySpine);
     getSpeedx2 = true;
     StartFromIdle();
     AddToRemainingTimeAndPlayTimer();
 }
 
 void SpeedBoosterManager::BoostSpeed2XByTime(int minute) {
-    FirebaseAnalytics::LogEvent("Speed_booster_by_DailyReward");
+    FirebaseAnalytics::LogEvent(FirebaseLogs::SpeedBoosterByDailyReward);
     StartFromIdle();
     SetTimerWithMin(minute);
 }
@@ -285,6 +288,11 @@ int SpeedBoosterManager::ReadStoredSeconds(const std::string& key) {
     if (value) return *value;
     LogManager::Warning("stored " + key + " \"" + text + "\" does not parse, counted as none");
     return 0;
+}
+
+int SpeedBoosterManager::SavedSecondsLeft() {
+    if (GameManager::IsMainRace() && UplayerPrefs::GetInt(UnlimitedKey(), 0) == 1) return kLifetimeSeconds;
+    return std::clamp(ReadStoredSeconds(RemainingKey()), 0, kLifetimeSeconds);
 }
 
 // The save time is Unix seconds, past an int's range from 2038 on.

@@ -25,6 +25,8 @@ class SpeedBoosterManager : public engine::Component, public engine::StateSource
     static constexpr int kTurboSortingCap = 200;
 
     static inline SpeedBoosterManager* ins = nullptr;
+    // The booster's seconds left as last saved: 0 when none ran.
+    static int SavedSecondsLeft();
 
     // Seconds left; 0 or less is idle.
     int remainingTime = 0;
@@ -73,6 +75,7 @@ class SpeedBoosterManager : public engine::Component, public engine::StateSource
     void StartCountdownIfIdle();
     bool PackageRunning() const { return remainingTime > kPackageThresholdSeconds; }
     static int ReadStoredSeconds(const std::string& key);
+
     static int64_t ReadStoredTime(const std::string& key);
 
     engine::RoutineHandle tick_;

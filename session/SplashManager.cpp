@@ -25,6 +25,7 @@
 #include "services/CustomNotificationManager.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/FirebaseCloudMessaging.h"
+#include "services/FirebaseLogs.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/GameManager.h"
 #include "session/OfflineEarningManager.h"
@@ -89,7 +90,7 @@ void SplashManager::Start() {
     StartCoroutine(HandlePlayVideo());
     CallStartupPlugin();
     if (isExternal) {
-        FirebaseAnalytics::LogEvent("Start_SpalshScreen");
+        FirebaseAnalytics::LogEvent(FirebaseLogs::StartSpalshScreen);
         StartSceneSwitch();
     } else {
         StartCoroutine(LoadingGame());

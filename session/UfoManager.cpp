@@ -9,6 +9,8 @@
 #include "playfield/ENUM_boxMode.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
 #include "session/GameManager.h"
@@ -146,7 +148,8 @@ void UfoManager::WatchAdsButton() {
     if (!AppLovinAds::ins) return;
     engine::Ref<UfoManager> self(this);
     AppLovinAds::ins->ShowRewardBasedAd([self](bool rewarded) {
-        FirebaseAnalytics::LogEvent("Ufo_by_Ads", "Ads_Callback", rewarded ? "True" : "False");
+        FirebaseAnalytics::LogEvent(FirebaseParameterNames::UfoByAds, FirebaseLogs::AdsCallback,
+                                    rewarded ? "True" : "False");
         if (rewarded && self) self->GiveReward();
     });
 }

@@ -1,6 +1,7 @@
 #include "store/DiscountShopItemController.h"
 
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/ShopManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/ENUM_OtherShopItemType.h"
@@ -37,7 +38,8 @@ void DiscountShopItemController::BuyThisItem() {
     if (page && ladder && itemIndex + 1 < ladder->RungCount())
         if (Shop::Others::IOtherShopItemController* next = page->GetItemByIndex(itemIndex + 1, type))
             next->SetButtonUnlocked();
-    FirebaseAnalytics::LogEvent("Buying_Discount", "Level", static_cast<int32_t>(itemIndex));
+    FirebaseAnalytics::LogEvent(FirebaseParameterNames::BuyingDiscount, "Level",
+                                static_cast<int32_t>(itemIndex));
     if (CongratulatonManeger::ins)
         CongratulatonManeger::ins->SetOtherShopCongratonEvent(type, Picture(itemIndex), item.percentage);
     SetAsOwned();

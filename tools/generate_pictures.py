@@ -320,6 +320,39 @@ for rung in range(10):
     INTERFACE[f"ladder_discount_{rung}"] = row("1F3F7", tier=TIERS[rung], badge=str(rung + 1))
     INTERFACE[f"ladder_earning_{rung}"] = row("1F4C8", tier=TIERS[rung], badge=str(rung + 1))
 
+# The story quiz: the answer panels' mood icons; the main menu's town as story 3 builds it; the
+# hero's nineteen looks from poor to rich (story 2's tiers), each with its tier as a badge; the
+# three friends of story 1, their faces on the level list; heads by mood; the change effect; the
+# hint hand; the intro demo's rooms; each story's question pictures, tinted once answered.
+QUIZ_ICONS = {"Love": "2764", "Angry": "1F620", "Happy": "1F604", "Scare": "1F631", "Sad": "1F622",
+              "Sunglass": "1F60E"}
+for name, emoji in QUIZ_ICONS.items():
+    INTERFACE[f"quiz_icon_{name}"] = row(emoji)
+QUIZ_TOWN = ["1F3DA FE0F", "26FA", "1F6D6", "1F3E0", "1F3E1", "1F3D8 FE0F", "1F3EA", "1F3EB", "1F3E5",
+             "1F3E6", "1F3E2", "1F3D9 FE0F", "1F307"]
+for k, emoji in enumerate(QUIZ_TOWN):
+    INTERFACE[f"quiz_town_{k}"] = row(emoji)
+QUIZ_HERO = ["1F9CD", "1F9D1 200D 1F33E", "1F9D1 200D 1F527", "1F9D1 200D 1F373", "1F9D1 200D 1F3EB",
+             "1F9D1 200D 1F4BB", "1F9D1 200D 1F4BC", "1F9D1 200D 1F52C", "1F9D1 200D 2708 FE0F",
+             "1F9D1 200D 1F680", "1F935", "1F574 FE0F", "1F934", "1F9D1 200D 1F3A8", "1F9D1 200D 2696 FE0F",
+             "1F9D1 200D 1F692", "1F9D9", "1F9B8", "1F451"]
+for tier, emoji in enumerate(QUIZ_HERO):
+    INTERFACE[f"quiz_look_tier_{tier}"] = row(emoji, badge=str(tier))
+for name, emoji in {"selena": "1F469", "anna": "1F469 200D 1F9B0", "tina": "1F471 200D 2640 FE0F"}.items():
+    INTERFACE[f"quiz_look_{name}"] = row(emoji)
+    INTERFACE[f"quiz_face_{name}"] = row(emoji)
+for head, emoji in enumerate(["1F642", "1F604", "1F929"], start=1):
+    INTERFACE[f"quiz_head_head_{head}"] = row(emoji)
+INTERFACE["quiz_effect"] = row("2728")
+INTERFACE["quiz_look_effect"] = row("2728")
+INTERFACE["quiz_hand"] = row("1F446")
+for name, emoji in {"room": "1F6CF FE0F", "street": "1F6E3 FE0F", "town": "1F3D9 FE0F"}.items():
+    INTERFACE[f"quiz_demo_{name}"] = row(emoji)
+for story, emoji in enumerate(["1F950", "1F46D", "1F4B0", "1F3D7 FE0F"]):
+    for q in range(12):
+        INTERFACE[f"quiz_bg_{story}_{q}"] = row(emoji, badge=str(q + 1))
+        INTERFACE[f"quiz_bg_{story}_{q}_done"] = row(emoji, badge=str(q + 1), tint="#B9F6CA")
+
 
 def main():
     rows = {"_about": "Sprite name -> picture; written by tools/generate_pictures.py"}

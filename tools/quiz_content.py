@@ -795,7 +795,7 @@ def menu():
         g.pop("ShowAffterSpecialState")
         g.pop("ShowAfterWhatState")
     effect = {"characterIndex": EFFECT, "placementIndex": 0, "offset": {"x": 0, "y": -120}, "Scale": {"x": 1, "y": 1},
-              "QuestionAnimation": animation("Effect", "sparkle", "", loop=False, idle="")}
+              "QuestionAnimation": animation("Effect", "sparkle", "effect", loop=False, idle="")}
     return {"Backgrounds": [f"quiz_town_{b}" for b in range(13)], "Characters": looks + girls + [effect]}
 
 

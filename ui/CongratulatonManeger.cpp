@@ -21,7 +21,10 @@
 #include "progression/QuestRepository.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
+#include "services/CrossSellingManager.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
@@ -66,6 +69,11 @@ void CoinEffect(ENUM_coinParticleMode mode) {
 
 void DiamondEffect() {
     if (ParticleManager::ins) ParticleManager::ins->CollectDiamonds();
+}
+
+int CrossSlot(ENUM_congratulatonState state) {
+    if (state == ENUM_congratulatonState::firstCrossReward) return 1;
+    return state == ENUM_congratulatonState::secondCrossReward ? 2 : 3;
 }
 
 void AddDiamonds(double amount) {
@@ -471,6 +479,16 @@ void CongratulatonManeger::ConfrimButton() {
     ClosePage(true);
 }
 
+bool CongratulatonManeger::IsPending(const std::string& op) const {
+    const auto is = [&op](const nlohmann::json& opening) {
+        return opening.is_object() && opening.value("op", std::string()) == op;
+    };
+    if (is(shown_)) return true;
+    for (const nlohmann::json& opening : waitingOpenings_)
+        if (is(opening)) return true;
+    return false;
+}
+
 void CongratulatonManeger::GrantByState() {
     switch (_enumCongratulatonState) {
         case State::none:
@@ -494,7 +512,8 @@ void CongratulatonManeger::GrantByState() {
         case State::firstCrossReward:
         case State::secondCrossReward:
         case State::thirdCrossReward:
-            AddDiamonds(kCrossDiamonds);
+            if (CrossSellingManager::ClaimReward(CrossSlot(_enumCongratulatonState)))
+                AddDiamonds(kCrossDiamonds);
             if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, false);
             break;
         case State::rewardBox:
@@ -656,7 +675,8 @@ void CongratulatonManeger::ConfirmAdsButton() {
     if (!AppLovinAds::ins) return;
     engine::Ref<CongratulatonManeger> self(this);
     AppLovinAds::ins->ShowRewardBasedAd([self](bool rewarded) {
-        FirebaseAnalytics::LogEvent("Booster_x2_by_Ads", "Ads_Callback", rewarded ? "True" : "False");
+        FirebaseAnalytics::LogEvent(FirebaseParameterNames::BoosterX2ByAds, FirebaseLogs::AdsCallback,
+                                    rewarded ? "True" : "False");
         if (rewarded && self) self->GiveReward();
     });
 }

@@ -87,6 +87,9 @@ class CongratulatonManeger : public engine::Component, public engine::StateSourc
     std::string StateName() const override { return "CongratulatonManeger"; }
     nlohmann::json DumpState() const override;
 
+    // Whether a reward recorded by the opening operation `op` is shown or waits its turn.
+    bool IsPending(const std::string& op) const;
+
   protected:
     void Awake() override;
     void Start() override;

@@ -21,6 +21,7 @@
 #include "playfield/RacePathManager.h"
 #include "services/ConsentMenu.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
 #include "session/SplashManager.h"
@@ -267,7 +268,7 @@ engine::Routine TutorialManager::SetTutorialWindow() {
     shownStepId_ = step.id;
     SetBlockerVisible(true);
     SetBottomPanelActive(false);
-    FirebaseAnalytics::LogEvent("Game_tour", "Tour_id", static_cast<int32_t>(step.id));
+    FirebaseAnalytics::LogEvent(FirebaseParameterNames::GameTour, "Tour_id", static_cast<int32_t>(step.id));
     co_await Present(step);
     AfterPresenting();
 }

@@ -17,6 +17,8 @@
 #include "playfield/ParkingLotManager.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
+#include "services/FirebaseParameterNames.h"
 #include "session/DiamondManager.h"
 #include "session/GameManager.h"
 #include "ui/GameHudController.h"
@@ -142,7 +144,8 @@ void VideoCarButtonController::AnswerVideo(bool result) {
             if (self) self->AdsReward();
         });
     }
-    FirebaseAnalytics::LogEvent("Buying_Car_by_Video_Ads", "Ads_Callback", result ? "True" : "False");
+    FirebaseAnalytics::LogEvent(FirebaseParameterNames::BuyingCarByVideoAds, FirebaseLogs::AdsCallback,
+                                result ? "True" : "False");
 }
 
 void VideoCarButtonController::AdsReward() {

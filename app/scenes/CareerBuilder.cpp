@@ -1,6 +1,7 @@
 #include "app/scenes/CareerBuilder.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
@@ -15,6 +16,8 @@
 #include "progression/EmailHudManager.h"
 #include "progression/GloryCollectedRepositories.h"
 #include "progression/GloryHudManager.h"
+#include "services/EmailConnect.h"
+#include "services/ShotManager.h"
 #include "ui/HudEvenetHandler.h"
 
 namespace {
@@ -170,6 +173,34 @@ void BuildSettings(CareerHudManager& page, GameObject* panel) {
     uikit::Label(&music->gameObject(), "Caption", uikit::kCenter, {-160, 0}, {560, 90}, "Music", 44,
                  TextAnchor::MiddleLeft);
     page.musicSlider = Switch(&music->gameObject(), "MusicSlider", &CareerHudManager::ChangeMusicState);
+    // Buttons that hand the player to the device's mail, share sheet and browser, on one line
+    // above the page's own buttons.
+    struct LinkButton {
+        const char* name;
+        const char* caption;
+        std::function<void()> action;
+    };
+    const LinkButton buttons[] = {
+        {"Feedback", "Feedback",
+         [] {
+             if (auto* mail = GameObject::FindObjectOfType<EmailConnect>(true)) mail->SendEmail();
+         }},
+        {"Share", "Share",
+         [] {
+             if (auto* shot = GameObject::FindObjectOfType<ShotManager>(true)) shot->ShareBtnPress();
+         }},
+        {"Instagram", "Instagram",
+         [] {
+             if (auto* mail = GameObject::FindObjectOfType<EmailConnect>(true)) mail->OpenInstagram();
+         }},
+    };
+    float x = -310;
+    for (const LinkButton& entry : buttons) {
+        engine::Button* button = uikit::ButtonBox(panel, entry.name, uikit::kTop, {x, -265}, {290, 100},
+                                                  entry.caption, kRowBack, 40);
+        OnClick(button, entry.action);
+        x += 310;
+    }
 }
 
 void BuildCareerPage(GameObject& managers, GameObject& window) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/ConsentMenu.h"
+#include "services/EmailConnect.h"
 
 namespace {
 constexpr engine::Color kDim{0.02f, 0.03f, 0.08f, 0.96f};
@@ -38,6 +39,7 @@ void BuildConsentPage(engine::GameObject& canvas) {
     policy->onClick.AddListener([canvasObject] {
         if (ConsentMenu* menu = Menu(*canvasObject)) menu->PrivacyPolicyBtn();
     });
+    ConsentMenu::openPrivacyPolicy = [] { EmailConnect::OpenPrivacyPolicy(); };
     page->SetActive(!ConsentMenu::Consented());
     canvas.AddComponent<ConsentMenu>(page);
 }

@@ -73,9 +73,9 @@ void BuildRate(GameObject* box, GoldHudManager& page) {
     uikit::Label(box, "RateTitle", uikit::kTop, {0, -150}, {800, 60}, "Exchange rate", 40,
                  TextAnchor::MiddleCenter, kSubtle)
         ->raycastTarget = false;
-    uikit::Box(box, "RateGold", uikit::kTop, {-250, -225}, {70, 70}, engine::Color::White(), "gold")
+    uikit::Box(box, "RateGold", uikit::kTop, {-160, -225}, {70, 70}, engine::Color::White(), "gold")
         ->raycastTarget = false;
-    uikit::Label(box, "RateEquals", uikit::kTop, {-170, -220}, {80, 80}, "=", 48)->raycastTarget = false;
+    uikit::Label(box, "RateEquals", uikit::kTop, {-95, -220}, {80, 80}, "=", 48)->raycastTarget = false;
     page.ExchangeRateText = uikit::Label(box, "ExchangeRate", uikit::kTop, {10, -220}, {260, 80}, "(10000",
                                          48, TextAnchor::MiddleRight);
     page.ExchangeRateText->raycastTarget = false;
@@ -91,7 +91,7 @@ void BuildRate(GameObject* box, GoldHudManager& page) {
 
 // MIN, -, the amount of gold, +, MAX.
 void BuildAmount(GameObject* box, GoldHudManager& page) {
-    uikit::Label(box, "AmountTitle", uikit::kCenter, {0, 230}, {800, 60}, "Gold to buy", 40,
+    uikit::Label(box, "AmountTitle", uikit::kCenter, {0, 200}, {800, 60}, "Gold to buy", 40,
                  TextAnchor::MiddleCenter, kSubtle)
         ->raycastTarget = false;
     engine::Image* back = uikit::Box(box, "Amount", uikit::kCenter, {0, 120}, {300, 120}, kFieldBack);

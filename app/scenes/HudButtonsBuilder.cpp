@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "services/CrossSellingManager.h"
 #include "session/FreeUpgradeHudManager.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameNotificationGuiController.h"
@@ -157,7 +158,11 @@ void BuildHudButtons(GameObject& canvas) {
                 {"BigSaleButton", "Sale", "box_offer", [](auto& h) { h.OpenBigSaleWindow(); }},
                 {"ExhibitionButton", "Show", "hud_showroom", [](auto& h) { h.OpenCarExhibition(); }},
                 {"MiniPackButton", "Pack", "box_ultimate", [](auto& h) { h.OpenMiniPackWindow(); }},
-                {"CrossButton", "Games", "box_cross", [](auto& h) { h.OpenFirstCrossPage(); }},
+                // The third promotion slot's icon: its tap opens the sibling game's store page.
+                {"CrossButton", "Games", "box_cross",
+                 [](auto&) {
+                     if (CrossSellingManager::ins) CrossSellingManager::ins->InstallThirdCross();
+                 }},
                 {"FreeUpgradeButton", "Free", "tab_upgrades", OpenFreeUpgradeOffer},
                 // The rescue game's manager gives it its look and its click by the player's level.
                 {"RescueButton", "Rescue", "unlock_rescue", [](auto&) {}},
@@ -169,6 +174,8 @@ void BuildHudButtons(GameObject& canvas) {
         bottom->SetSiblingIndex(pages->GetSiblingIndex());
     }
 
+    if (auto* cross = GameObject::FindObjectOfType<CrossSellingManager>(true))
+        cross->carIcon = bottom->FindChild("CrossButton");
     BuildRescueButton(*bottom->FindChild("RescueButton"));
     BuildQuizButton(*bottom->FindChild("QuizButton"));
 

@@ -46,6 +46,8 @@
 #include "playfield/TrashController.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "services/CrossSellingManager.h"
+#include "services/EmailConnect.h"
+#include "services/ShotManager.h"
 #include "session/CoinManager.h"
 #include "session/DiamondManager.h"
 #include "session/EarningBoosterManager.h"
@@ -126,6 +128,9 @@ engine::GameObject* BuildManagers(ENUM_raceType race) {
     scenekit::Own<InGameNotification>(*managers, "InGameNotification");
     scenekit::Own<ParticleManager>(*managers, "ParticleManager");
     scenekit::Own<CrossSellingManager>(*managers, "CrossSellingManager");
+    // The career page's settings rows and the consent page's policy link use them.
+    scenekit::Own<EmailConnect>(*managers, "EmailConnect");
+    scenekit::Own<ShotManager>(*managers, "ShotManager");
     scenekit::Own<MergingMechanism>(*managers, "MergingMechanism");
     scenekit::Own<ChangingMechanism>(*managers, "ChangingMechanism");
     scenekit::Own<MiniGameManager>(*managers, "MiniGameManager");

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -26,9 +27,14 @@
 #include "minigames/quiz/AdManager.h"
 #include "minigames/quiz/AnimationManager.h"
 #include "minigames/quiz/AudioManager.h"
+#include "minigames/quiz/DemoManager.h"
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
+#include "minigames/quiz/QuizFigureLook.h"
 #include "minigames/quiz/RewardManager.h"
+#include "minigames/quiz/SafeAreaManager.h"
+#include "minigames/quiz/ScenarioTalkManager.h"
+#include "minigames/quiz/SplashRatioManager.h"
 #include "minigames/quiz/UICharacterItem.h"
 #include "minigames/quiz/UILevelItem.h"
 #include "minigames/quiz/UIManager.h"
@@ -68,6 +74,12 @@ constexpr Color kGreen{0.3f, 0.8f, 0.4f, 1};
 constexpr const char* kMenuMusic = "quiz_menu_music";
 constexpr Color kFrame{0.05f, 0.06f, 0.12f, 1};
 constexpr engine::Vector2 kLevelCell{300, 300};
+constexpr engine::Vector2 kFigureSize{300, 450};
+constexpr std::array<engine::Vector2, 4> kDemoAnchors{{{0, -260}, {-300, -260}, {300, -260}, {0, -260}}};
+// The main menu's figure anchors by placement index: the hero, then the side characters, whose
+// second and later places stand at fixed offsets from their anchors.
+constexpr std::array<engine::Vector2, 4> kMenuAnchors{
+    {{-130, -350}, {-420, -300}, {-556, -640}, {1565, -900}}};
 
 // As in the rescue game: the main game's board and HUD, never the window layers or the message.
 const std::vector<const char*> kMainHud = {
@@ -139,20 +151,86 @@ engine::Slider* Bar(GameObject& parent, const std::string& name, engine::Vector2
     return slider;
 }
 
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A quiz figure: its look and head pictures follow the skin its skeleton wears.
+engine::Prefab Figure(const std::string& tag) {
+    return [tag](GameObject& go) {
+        auto& rect = engine::RectTransform::Require(go);
+        rect.SetSizeDelta(kFigureSize);
+        go.SetTag(tag);
+        engine::Image* body = uikit::Box(&go, "Body", uikit::kBottom, {0, 0},
+                                         {kFigureSize.x, kFigureSize.y - 120}, Color::White(),
+                                         tag == "Effect" ? "quiz_effect"
+                                         : tag == "Boy"  ? "quiz_look_tier_0"
+                                                         : "quiz_look_" + Lower(tag));
+        body->raycastTarget = false;
+        body->preserveAspect = true;
+        engine::Image* head =
+            uikit::Box(&go, "Head", uikit::kTopRight, {0, -60}, {90, 90}, Color::White(), "quiz_head_head_1");
+        head->raycastTarget = false;
+        head->gameObject().SetActive(tag != "Effect");
+        auto* skeleton = go.AddComponent<engine::SkeletonAnimation>();
+        for (const char* animation : {"idle", "happy", "sad", "idle head_think", "long", "sparkle"})
+            skeleton->skeletonData.AddAnimation(animation, 1.2f);
+        auto skin = [skeleton](const std::string& name, const std::string& slot) {
+            skeleton->skeletonData.AddSkin({name, {{slot, name}}, {}});
+        };
+        for (int h = 1; h <= 3; ++h) skin("head_" + std::to_string(h), "head");
+        if (tag == "Boy")
+            for (int t = 0; t < MainBackgroundSO::kTiers; ++t) skin("tier_" + std::to_string(t), "body");
+        else
+            skin(Lower(tag), "body");
+        auto* look = go.AddComponent<QuizFigureLook>();
+        look->skeleton = skeleton;
+        look->body = body;
+        look->head = head;
+    };
+}
+
 void BuildMainMenu(GameObject& panel, UIManager& ui, int stories) {
     engine::CanvasGroup* menu = Screen(panel, "MainMenuPanel", kQuizBack);
     ui.mainMenuPanel = menu;
-    Line(&menu->gameObject(), "Title", 700, 900, 120, 64)->text = "Poor or Rich";
+    GameObject& root = menu->gameObject();
+    for (const char* name : {"Background", "SlideBackground"}) {
+        engine::Image* picture =
+            uikit::Box(&root, name, uikit::kCenter, {0, 0}, {1080, 1920}, Color::White());
+        picture->rectTransform().StretchToParent();
+        picture->raycastTarget = false;
+        picture->gameObject().AddComponent<engine::AspectRatioFitter>()->aspectMode =
+            engine::AspectMode::EnvelopeParent;
+        (std::string(name) == "Background" ? ui.mainBackgroundPanelBackgroundImage
+                                           : ui.slideMainBackgroundPanelBackgroundImage) = picture;
+    }
+    ui.slideMainBackgroundPanelBackgroundImage->gameObject().SetActive(false);
+    engine::Image* shade =
+        uikit::Box(&root, "TitleShade", uikit::kTop, {0, 0}, {1080, 560}, {0, 0, 0, 0.35f});
+    shade->raycastTarget = false;
+    Line(&root, "Title", 830, 900, 120, 64)->text = "Poor or Rich";
     for (int s = 0; s < stories; ++s) {
-        engine::Button* button = uikit::ButtonBox(&menu->gameObject(), "Story" + std::to_string(s),
-                                                  uikit::kCenter, {0, 300 - 200.f * static_cast<float>(s)},
-                                                  {700, 150}, "Story " + std::to_string(s + 1), kOption, 48);
+        const float x = s % 2 == 0 ? -265.f : 265.f;
+        const float y = s < 2 ? 650.f : 480.f;
+        engine::Button* button = uikit::ButtonBox(&root, "Story" + std::to_string(s), uikit::kCenter, {x, y},
+                                                  {500, 140}, "Story " + std::to_string(s + 1), kOption, 46);
         engine::Image* tag = uikit::Box(&button->gameObject(), "NewTag", uikit::kTopRight, {0, 0}, {90, 46},
                                         {0.9f, 0.2f, 0.2f, 1});
         Line(&tag->gameObject(), "Text", 0, 90, 46, 24)->text = "NEW";
         tag->gameObject().SetActive(false);
         ui.threadButtons.emplace_back(button);
     }
+    for (size_t i = 0; i < kMenuAnchors.size(); ++i)
+        ui.mainBackgroundCharacterPlaceHolder.emplace_back(uikit::Rect(
+            &root, "CharacterPlace" + std::to_string(i), uikit::kCenter, kMenuAnchors[i], {0, 0}));
+    for (const char* tag : {"Boy", "Selena", "Anna", "Tina", "Effect"}) ui.figurePrefabs[tag] = Figure(tag);
+    ui.mainBackgroundAsset = "Quiz/MainBackground";
+    engine::Image* hand =
+        uikit::Box(&root, "HandObject", uikit::kCenter, {-140, 560}, {120, 120}, Color::White(), "quiz_hand");
+    hand->raycastTarget = false;
+    hand->gameObject().SetActive(false);
+    ui.HandObject = &hand->gameObject();
 }
 
 // One level button: the state colour on the frame, the question's picture inside it, and the
@@ -186,7 +264,7 @@ void LevelButton(GameObject& go) {
     item->timerText = Line(&timer->gameObject(), "TimerText", 0, kLevelCell.x - 30, 76, 24);
     item->Timer = &timer->gameObject();
     engine::Image* gem =
-        uikit::Box(&go, "gemReward", uikit::kTopLeft, {8, -8}, {110, 56}, {0.2f, 0.5f, 0.9f, 1}, "");
+        uikit::Box(&go, "gemReward", uikit::kBottomLeft, {8, 64}, {110, 56}, {0.2f, 0.5f, 0.9f, 1}, "");
     gem->raycastTarget = false;
     uikit::Box(&gem->gameObject(), "Diamond", uikit::kCenter, {-26, 0}, {44, 44}, Color::White(), "diamond")
         ->raycastTarget = false;
@@ -338,6 +416,84 @@ void BuildRetryPanel(GameObject& panel, UIManager& ui) {
                                             "Retry for free", kGreen, 44);
 }
 
+// The intro demo's overlay: the sliding pictures, the figures' anchors, the talk box and the
+// next and skip buttons. Transparent and letting taps through until a demo starts.
+void BuildDemo(GameObject& panel, UIManager& ui) {
+    engine::Image* overlay = uikit::Box(&panel, "DemoLive", uikit::kCenter, {0, 0}, {1080, 1920}, kQuizBack);
+    overlay->rectTransform().StretchToParent();
+    auto* group = overlay->gameObject().AddComponent<engine::CanvasGroup>();
+    GameObject& root = overlay->gameObject();
+    engine::RectTransform* pictures = uikit::Fill(&root, "Pictures");
+    pictures->gameObject().AddComponent<engine::RectMask2D>();
+    std::array<engine::Image*, 2> slides{};
+    for (size_t i = 0; i < slides.size(); ++i) {
+        slides[i] = uikit::Box(&pictures->gameObject(), i == 0 ? "SlideImage" : "SlideImage2", uikit::kCenter,
+                               {0, 0}, {1080, 1920}, Color::White());
+        slides[i]->rectTransform().StretchToParent();
+        slides[i]->raycastTarget = false;
+    }
+    slides[0]->gameObject().AddComponent<engine::AspectRatioFitter>()->aspectMode =
+        engine::AspectMode::EnvelopeParent;
+    slides[1]->gameObject().SetActive(false);
+    for (size_t i = 0; i < kDemoAnchors.size(); ++i)
+        ui.demoCharacterPlaceHolder.emplace_back(
+            uikit::Rect(&root, "DemoPlace" + std::to_string(i), uikit::kCenter, kDemoAnchors[i], {0, 0}));
+    engine::Image* talk = uikit::Box(&root, "ScenarioArea", uikit::kCenter, {0, 200}, {760, 240}, kBoxBack);
+    talk->raycastTarget = false;
+    engine::Text* text = Line(&talk->gameObject(), "Text", 0, 720, 220, 38, kInk);
+    auto* bubble = talk->gameObject().AddComponent<ScenarioTalkManager>();
+    bubble->ScenarioText = text;
+    bubble->ScenarioPos = &talk->rectTransform();
+    talk->gameObject().SetActive(false);
+    auto* demo = root.AddComponent<DemoManager>();
+    demo->demoAssets = {"Quiz/LiveDemo_0"};
+    demo->demoLivePanel = group;
+    demo->scenarioArea = &talk->gameObject();
+    demo->slideText = text;
+    demo->slideImage = slides[0];
+    demo->slideImage2 = slides[1];
+    // The demo's buttons keep clear of notches.
+    GameObject& safe = uikit::Fill(&root, "SafeArea")->gameObject();
+    safe.AddComponent<SafeAreaManager>();
+    demo->nextButtonDemoLive =
+        uikit::ButtonBox(&safe, "NextButton", uikit::kBottom, {220, 160}, {380, 130}, "Next", kGreen, 46);
+    demo->skipButtonDemoLive = uikit::ButtonBox(&safe, "SkipButton", uikit::kBottom, {-220, 160}, {300, 130},
+                                                "Skip", uikit::kButton, 44);
+    ui.demoManager = demo;
+}
+
+// The language chooser: a button on the main menu opens it; each language button chooses.
+void BuildLanguagePopUp(GameObject& panel, engine::CanvasGroup& menu) {
+    auto* texts = GameObject::FindObjectOfType<LocalizationManager>(true);
+    if (!texts) return;
+    engine::Button* open = uikit::ButtonBox(&menu.gameObject(), "LanguageButton", uikit::kTopLeft, {30, -30},
+                                            {220, 90}, "Language", kOption, 34);
+    open->onClick.AddListener([texts] { texts->ShowPopUp(); });
+    engine::Image* popUp =
+        uikit::Box(&panel, "LanguagePopUp", uikit::kCenter, {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
+    popUp->rectTransform().StretchToParent();
+    engine::Image* box =
+        uikit::Box(&popUp->gameObject(), "Box", uikit::kCenter, {0, 0}, {700, 1000}, uikit::kPanel);
+    Line(&box->gameObject(), "Title", 420, 640, 100, 52)->text = "Language";
+    const std::pair<const char*, void (LocalizationManager::*)()> choices[] = {
+        {"English", &LocalizationManager::EnglishChange},
+        {"French", &LocalizationManager::FrenchChange},
+        {"German", &LocalizationManager::GermanChange},
+        {"Italian", &LocalizationManager::ItalianChange},
+        {"Russian", &LocalizationManager::RussianChange}};
+    float y = 260;
+    for (const auto& [name, choose] : choices) {
+        engine::Button* button =
+            uikit::ButtonBox(&box->gameObject(), name, uikit::kCenter, {0, y}, {520, 120}, name, kOption, 44);
+        button->onClick.AddListener([texts, choose] { (texts->*choose)(); });
+        y -= 150;
+    }
+    engine::Button* close = uikit::CloseControl(&box->gameObject());
+    close->onClick.AddListener([texts] { texts->HidePopUp(); });
+    popUp->gameObject().SetActive(false);
+    texts->LanguagePopUp = &popUp->gameObject();
+}
+
 void BuildSplashPage(GameObject& panel, VuraDezMiniGameManager& entry) {
     engine::Image* page =
         uikit::Box(&panel, "SplashIdleGame", uikit::kCenter, {0, 0}, {1080, 1920}, {0.98f, 0.75f, 0.2f, 1});
@@ -347,6 +503,8 @@ void BuildSplashPage(GameObject& panel, VuraDezMiniGameManager& entry) {
                                        Color::White(), "unlock_quiz");
     figure->raycastTarget = false;
     entry.miniGameSplash = figure->gameObject().AddComponent<engine::SkeletonAnimation>();
+    entry.miniGameSplash->skeletonData.AddAnimation("long", 3.5f);
+    figure->gameObject().AddComponent<SplashRatioManager>()->img = figure;
     engine::Image* back = uikit::Box(&page->gameObject(), "Slider", uikit::kCenter, {0, -600}, {800, 46},
                                      {0.2f, 0.25f, 0.35f, 1});
     back->raycastTarget = false;
@@ -439,6 +597,8 @@ void BuildQuizScreens(GameObject& managers, GameObject& playfield, GameObject& c
     BuildQuestionPanel(panel, *ui);
     BuildCorrectPanel(panel, *ui);
     BuildRetryPanel(panel, *ui);
+    BuildDemo(panel, *ui);
+    BuildLanguagePopUp(panel, *ui->mainMenuPanel);
     ui->closeButton = uikit::ButtonBox(&panel, "CloseButton", uikit::kTopRight, {-30, -30}, {200, 90},
                                        "Close", uikit::kClose, 40);
     BuildSplashPage(panel, *entry);

@@ -16,8 +16,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/world/BoxCollider2D.h"
+#include "engine/world/Camera.h"
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/WorldText.h"
+#include "minigames/rescue/AdaptiveText.h"
 #include "minigames/rescue/Box.h"
 #include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/Drag.h"
@@ -25,14 +27,18 @@
 #include "minigames/rescue/Map.h"
 #include "minigames/rescue/MergeItem.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "minigames/rescue/OrthographicCameraSize.h"
 #include "minigames/rescue/Parking.h"
 #include "minigames/rescue/ParkingItem.h"
 #include "minigames/rescue/PopUps.h"
+#include "minigames/rescue/SetCharacterScale.h"
+#include "minigames/rescue/SetMapScale.h"
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/SpineCharacter.h"
 #include "minigames/rescue/Timer.h"
 #include "minigames/rescue/Tutorial.h"
 #include "minigames/rescue/TweenColor.h"
+#include "minigames/rescue/TweenPos.h"
 #include "minigames/rescue/TweenScale.h"
 #include "minigames/rescue/XpEffect.h"
 #include "ui/HudEvenetHandler.h"
@@ -48,8 +54,12 @@ constexpr const char* kLevelTable = "Jsons/REPO_miniGameLevels";
 constexpr float kPixelsPerUnit = 100;
 constexpr float kSlotStep = 1.0f;
 constexpr float kSlotSize = 0.9f;
-// The board's top row stands just under the clock and the bar.
-constexpr float kBoardTop = -0.3f;
+// The board's top row stands just under the clock and the bar once the camera fit has moved the
+// game's root down by its 2.6 units.
+constexpr float kBoardTop = 2.3f;
+constexpr float kRootLow = 2.6f;
+// The camera keeps this much width in view: the widest layout with room at its sides.
+constexpr float kBoardHalfWidth = 3.2f;
 constexpr int kItemLevels = 8;
 constexpr Color kSky{0.45f, 0.72f, 0.95f, 1};
 constexpr Color kSlot{0.2f, 0.3f, 0.45f, 0.85f};
@@ -59,6 +69,7 @@ constexpr Color kBar{0.1f, 0.14f, 0.24f, 0.9f};
 constexpr Color kPlay{0.3f, 0.8f, 0.4f, 1};
 constexpr Color kBanner{0.95f, 0.3f, 0.55f, 1};
 constexpr uikit::Anchor kLeftMiddle{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}};
+constexpr uikit::Anchor kBottomLeftAnchor = uikit::kBottomLeft;
 
 // The HUD controls the rescue game hides, and the main game's tutorial layer, whose guided tap
 // enters the game with its pointer still up: the window layers and the message stay, the game
@@ -324,6 +335,9 @@ void BuildExtraTime(GameObject& screen, ButtonHandle& handles) {
     };
     GameObject* ad = Window(screen, "ExtraTimePopUp", "Out of time!", "Watch a video for 15 more seconds.");
     WindowButton(ad, "TakeTime", "Watch (+15 s)", -190, kPlay)->onClick.AddListener(timer(&Timer::ExtraTime));
+    // A pointer bobbing over the take-time button.
+    engine::Text* pointer = uikit::Label(ad, "Pointer", uikit::kBottom, {-190, 185}, {120, 60}, "v", 52);
+    pointer->gameObject().AddComponent<TweenPos>()->posOffset = {0, 20};
     WindowButton(ad, "Exit", "Give up", 190)->onClick.AddListener(timer(&Timer::ExitClicked));
     // Without the pack, its offer: the pack window opens and the level is lost.
     uikit::ButtonBox(ad, "PackOffer", uikit::kBottom, {0, 190}, {340, 100}, "Get the pack", kBanner, 40)
@@ -346,17 +360,33 @@ void BuildExit(GameObject& screen) {
     });
 }
 
+// The captain grows on screens wider than the reference, the map shrinks on flat ones, the
+// camera keeps the board's width in view, and the tip under the board sits by the ratio.
+void BuildScreenFits(GameObject& screen, Parking& parking, engine::RectTransform& captain) {
+    screen.AddComponent<SetCharacterScale>()->characters.emplace_back(&captain);
+    if (parking.map) screen.AddComponent<SetMapScale>()->mapImage = &parking.map->gameObject();
+    auto* camera = screen.AddComponent<OrthographicCameraSize>();
+    camera->cam = engine::Camera::main();
+    for (float side : {-1.f, 1.f})
+        camera->positionBounds.emplace_back(Child(parking.gameObject(), side < 0 ? "BoardLeft" : "BoardRight",
+                                                  {side * kBoardHalfWidth, kBoardTop, 0}));
+    engine::Text* tip = uikit::Label(&screen, "Tip", kBottomLeftAnchor, {20, 75}, {700, 60},
+                                     "Tap boxes, drag equal parts together", 34);
+    tip->gameObject().AddComponent<AdaptiveText>();
+}
+
 void BuildScreen(GameObject& root, Parking& parking, std::vector<MiniConfig> levels) {
     // Under the main canvas: its window layers and message show over the rescue game.
     GameObject& screen = uikit::Canvas("MiniGameCanvas", -1, &root)->gameObject();
     auto* popUps = screen.AddComponent<PopUps>();
     RegisterRescuePictures(levels);
-    BuildRescueTop(screen, *popUps);
+    engine::RectTransform* captain = BuildRescueTop(screen, *popUps);
     BuildTools(screen, parking);
     BuildBars(screen);
     BuildExit(screen);
     BuildRescueMap(screen, parking, *popUps, std::move(levels));
     BuildRescueWindows(screen, parking, *popUps);
+    BuildScreenFits(screen, parking, *captain);
     GameObject* handles = GameObject::Create("ButtonHandle", &screen);
     BuildExtraTime(screen, *handles->AddComponent<ButtonHandle>());
     BuildRescueTutorial(screen);
@@ -381,7 +411,7 @@ GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     auto* parking = root->AddComponent<Parking>();
     // Levels start from the map's level cards.
     parking->useMapForStart = true;
-    Draw(*Child(*root, "Sky", {0, 0, 5}), WorldSprite("rescue_sky", {12, 12}, kSky), -10);
+    Draw(*Child(*root, "Sky", {0, kRootLow, 5}), WorldSprite("rescue_sky", {12, 12}, kSky), -10);
     BuildLayouts(*root, *parking);
     AddItemSprites(*parking);
     parking->mergeItem = ItemTemplate();

@@ -495,7 +495,7 @@ Map& BuildRescueMap(GameObject& screen, Parking& parking, PopUps& popUps, std::v
     return *map;
 }
 
-void BuildRescueTop(GameObject& screen, PopUps& popUps) {
+engine::RectTransform* BuildRescueTop(GameObject& screen, PopUps& popUps) {
     engine::Image* top =
         uikit::Box(&screen, "MaskTop", uikit::kTop, {0, 0}, {1080, 640}, {0.32f, 0.6f, 0.9f, 1});
     top->raycastTarget = false;
@@ -531,6 +531,7 @@ void BuildRescueTop(GameObject& screen, PopUps& popUps) {
     fix->gameObject().SetActive(false);
     character->fixFx = &fix->gameObject();
     Line(&captain->gameObject(), "Animation", {0, -100}, {240, 40}, "", 26);
+    return parent;
 }
 
 void BuildRescueSound(GameObject& object) {

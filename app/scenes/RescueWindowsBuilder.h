@@ -6,7 +6,8 @@
 
 namespace engine {
 class GameObject;
-}
+class RectTransform;
+}  // namespace engine
 
 class Map;
 class Parking;
@@ -19,8 +20,8 @@ void BuildRescueWindows(engine::GameObject& screen, Parking& parking, PopUps& po
 // The scrolling level map with its 48 points, hidden until the game opens.
 Map& BuildRescueMap(engine::GameObject& screen, Parking& parking, PopUps& popUps,
                     std::vector<MiniConfig> levels);
-// The top of the board: its scenery by story and weather, and the captain.
-void BuildRescueTop(engine::GameObject& screen, PopUps& popUps);
+// The top of the board: its scenery by story and weather, and the captain; the captain's parent.
+engine::RectTransform* BuildRescueTop(engine::GameObject& screen, PopUps& popUps);
 // The sound player and its sources and clips on `object`.
 void BuildRescueSound(engine::GameObject& object);
 // The rescue game's own guide layer, over everything else.

@@ -21,8 +21,12 @@
 #include "progression/DailyRewardsManager.h"
 #include "progression/QuestRepository.h"
 #include "services/AdsCounter.h"
+#include "services/CustomNotificationHelper.h"
+#include "services/CustomNotificationManager.h"
 #include "services/GameNotificationsManager.h"
+#include "services/LocalNotificationHelper.h"
 #include "services/LocalNotificationManager.h"
+#include "services/MobileNotificationManager.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/GameManager.h"
 #include "session/RewardBoxManager.h"
@@ -80,6 +84,7 @@ void AddQuickBuyButton(engine::GameObject& canvas) {
 }
 
 constexpr engine::Vector2 kShopCell{920, 190};
+constexpr engine::Color kDiscountBrooch{0.9f, 0.25f, 0.3f, 1};
 
 // Lays out the children a shop cell's controller made: picture, name and income on the left, the
 // buy button with its price on the right.
@@ -139,9 +144,15 @@ void LayOutShopCell(engine::GameObject& cell) {
         level->outlineColor = {0, 0, 0, 0.9f};
         level->outlineDistance = {3, -3};
     }
-    place("DiscountBrooch", uikit::kTopRight, {-300, -10}, {110, 60});
-    place("DiscountBrooch/Percent", uikit::kCenter, {0, 0}, {110, 60});
+    // The ladder's discount on the picture's corner, clear of the name.
+    place("DiscountBrooch", uikit::kTopLeft, {8, -6}, {100, 48});
+    place("DiscountBrooch/Percent", uikit::kCenter, {0, 0}, {100, 48});
     text("DiscountBrooch/Percent", 30, engine::TextAnchor::MiddleCenter);
+    if (auto* item = cell.GetComponent<ShopItemController>(); item && item->DiscountBrooch)
+        if (auto* badge = item->DiscountBrooch->GetComponent<engine::Image>()) {
+            badge->color = kDiscountBrooch;
+            badge->raycastTarget = false;
+        }
     if (auto* back = cell.GetComponent<engine::Image>()) back->color = {0.2f, 0.26f, 0.4f, 1};
 }
 
@@ -281,6 +292,14 @@ void SessionBuilder::AddSessionManagers(engine::GameObject& root, engine::GameOb
                                {"The hangar misses you", "Today's reward is ready on the runway."},
                                {"Gift on the tarmac", "Tap to land today's daily reward."},
                                {"Keep your streak flying", "One claim a day moves you to the next prize."}};
+    // Filled by the maker's notification plugin with the fields of the notification that opened
+    // the game; the helper is the plugin's way back in.
+    scenekit::Own<CustomNotificationManager>(*managers, "CustomNotificationManager");
+    scenekit::Own<CustomNotificationHelper>(*managers, "CustomNotificationHelper");
+    scenekit::Own<MobileNotificationManager>(*managers, "MobileNotificationManager")->notifMessage =
+        reminders->notifMessage;
+    scenekit::Own<LocalNotificationHelper>(*managers, "LocalNotificationHelper")->notifMessage =
+        reminders->notifMessage;
     scenekit::Own<AdsCounter>(*managers, "AdsCounter");
     scenekit::Own<BigSaleManager>(*managers, "BigSaleManager");
     scenekit::Own<RestoreGameDataManager>(*managers, "RestoreGameDataManager");

@@ -17,6 +17,7 @@
 #include "services/CrashlyticsInit.h"
 #include "services/FacebookInit.h"
 #include "services/FireBaseRemoteConfig.h"
+#include "services/FirebaseCloudMessaging.h"
 #include "services/ServicesSettings.h"
 #include "services/SessionController.h"
 #include "session/GameManager.h"
@@ -39,6 +40,7 @@ void AddOutsideServices(engine::GameObject& services) {
     attribution->getConversionData = true;
     engine::GameObject::Create("AppLovinAds", &services)->AddComponent<AppLovinAds>();
     engine::GameObject::Create("FireBaseRemoteConfig", &services)->AddComponent<FireBaseRemoteConfig>();
+    engine::GameObject::Create("FirebaseCloudMessaging", &services)->AddComponent<FirebaseCloudMessaging>();
     BuildAdsOverlay();
 }
 

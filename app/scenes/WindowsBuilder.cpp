@@ -22,6 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "services/BannerManager.h"
+#include "services/CrossSellingManager.h"
 #include "services/ForceUpdateController.h"
 #include "services/RateUsManager.h"
 #include "session/SpeedBoosterButtonGui.h"
@@ -109,8 +110,6 @@ constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
                                             "MemberWindow",
                                             "CarExhibitionPage",
                                             "LimitedTimeOffer",
-                                            "InstallFirstCross",
-                                            "InstallSecondCross",
                                             "FreeGoldMemberShipPopUp",
                                             "DescriptionPageForVipMemberShip"};
 
@@ -279,10 +278,17 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
         Window(full, "LimitedTimeOffer", "Limited Offer", "A special deal for a short time.",
                {{"Close", [] { Hub()->CloseLimitedOfferPage(); }}});
     hub.installFirstCrossObject = Window(half, "InstallFirstCross", "Daskell", "Install and earn 5 diamonds.",
-                                         {{"Close", [] { Hub()->CloseFirstCrossPage(); }}});
+                                         {{"Close", [] { Hub()->CloseFirstCrossPage(); }},
+                                          {"Install", [] {
+                                               if (CrossSellingManager::ins)
+                                                   CrossSellingManager::ins->InstallFirstCross();
+                                           }}});
     hub.installSecondCrossObject =
         Window(half, "InstallSecondCross", "Brantel", "Install and earn 5 diamonds.",
-               {{"Close", [] { Hub()->CloseSecondCrossPage(); }}});
+               {{"Close", [] { Hub()->CloseSecondCrossPage(); }},
+                {"Install", [] {
+                     if (CrossSellingManager::ins) CrossSellingManager::ins->InstallSecondCross();
+                 }}});
     hub.FreeGoldMemberShipPopUp = Window(half, "FreeGoldMemberShipPopUp", "Gold Membership", "Try it free.",
                                          {{"Later", [] { Hub()->CloseGoldMemberShipPopUp(); }},
                                           {"Details", [] { Hub()->OpenDescriptionMemberShipFromVIP(); }},
@@ -306,9 +312,11 @@ void BuildProgressWindows(HudEvenetHandler& hub, GameObject* full, GameObject* h
     hub.dailyRewardsWindow =
         Window(full, "DailyRewardsWindow", "Daily Rewards", "Come back every day for more.",
                {{"Close", [] { Hub()->CloseDailyRewardsWindow(); }}});
-    hub.rateUsWindow = Window(half, "RateUsWindow", "Enjoying Hangar?", "Tell us what you think.",
-                              {{"Not now", [] { RateUsManager::ins->CloseWindow(); }},
-                               {"No thanks", [] { RateUsManager::ins->DontShowRateUs(); }}});
+    hub.rateUsWindow =
+        Window(half, "RateUsWindow", "Enjoying Hangar?", "Rate it in the store and get 20 diamonds.",
+               {{"Not now", [] { RateUsManager::ins->CloseWindow(); }},
+                {"No thanks", [] { RateUsManager::ins->DontShowRateUs(); }},
+                {"Rate", [] { RateUsManager::ins->RateUsButton(); }}});
     hub.unlockTourItemWindow = Window(half, "UnlockTourItemWindow", "New Feature", "Something new is ready.",
                                       {{"OK", [] { Hub()->CloseUnlockTourItemPage(); }}});
     // The event builder puts the place and the prize on it and binds its button.
@@ -601,7 +609,9 @@ void BuildCongratulationPage(GameObject& canvas) {
         &uikit::Rect(picture, "Sparkle1", uikit::kCenter, {0, 233}, {10, 10})->gameObject();
     gui->bikeImageParticle2 =
         &uikit::Rect(picture, "Sparkle2", uikit::kCenter, {0, 233}, {1, 1})->gameObject();
-    gui->bonusText = uikit::Label(picture, "BonusText", uikit::kCenter, {0, -191}, {800, 110}, "", 60);
+    // An upgrade's line ("Planes earnings Increase 225%") shrinks to stay on the page.
+    gui->bonusText = uikit::ShrinkToOneLine(
+        uikit::Label(picture, "BonusText", uikit::kCenter, {0, -191}, {800, 110}, "", 60), 30);
     engine::Button* confirm = uikit::ButtonBox(page, "ConfirmButton", uikit::kCenter, {0, -420}, {420, 130},
                                                "Claim", uikit::kButton, 52);
     OnClick(confirm, [] { CongratulatonManeger::ins->ConfrimButton(); });

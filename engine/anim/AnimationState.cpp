@@ -10,6 +10,21 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 }  // namespace
 
+void Skin::AddSkin(const Skin& other) {
+    for (const auto& [slot, attachment] : other.attachments) attachments[slot] = attachment;
+    parts.push_back(other.name);
+}
+
+void SkeletonData::AddSkin(Skin skin) {
+    std::string name = skin.name;
+    skins_[std::move(name)] = std::move(skin);
+}
+
+const Skin* SkeletonData::FindSkin(std::string_view name) const {
+    auto found = skins_.find(name);
+    return found == skins_.end() ? nullptr : &found->second;
+}
+
 void SkeletonData::AddAnimation(std::string name, float durationSeconds) {
     durations_[std::move(name)] = std::max(0.f, durationSeconds);
 }

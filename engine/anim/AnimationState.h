@@ -9,16 +9,32 @@
 
 namespace engine {
 
-// The animations of a skeleton, by name, with their lengths; set by the scene builder.
+// A named set of attachments (slot -> attachment); skins combine by adding one to another,
+// the later one winning a slot both fill.
+struct Skin {
+    std::string name;
+    std::map<std::string, std::string> attachments;
+    // The skins added into this one, in order.
+    std::vector<std::string> parts;
+
+    void AddSkin(const Skin& other);
+};
+
+// The animations of a skeleton, by name, with their lengths, and its named skins; set by the
+// scene builder.
 class SkeletonData {
   public:
     void AddAnimation(std::string name, float durationSeconds);
     bool HasAnimation(std::string_view name) const;
     // -1 for an unknown animation.
     float DurationOf(std::string_view name) const;
+    void AddSkin(Skin skin);
+    // None for an unknown skin.
+    const Skin* FindSkin(std::string_view name) const;
 
   private:
     std::map<std::string, float, std::less<>> durations_;
+    std::map<std::string, Skin, std::less<>> skins_;
 };
 
 // One animation playing (or queued) on a track.

@@ -23,6 +23,13 @@ class SkeletonAnimation : public Renderer {
     // Local size of the drawn figure, for bounds.
     Vector2 size{1, 1};
 
+    // The skin worn; empty until one is set.
+    const Skin& skin() const { return skin_; }
+    void SetSkin(Skin skin) { skin_ = std::move(skin); }
+    // Puts every slot back to the skin's attachments; counted, for the views that redraw on it.
+    void SetSlotsToSetupPose() { ++setupPoses_; }
+    int setupPoses() const { return setupPoses_; }
+
     Rect bounds() const override;
     static void StepAll();
 
@@ -31,6 +38,8 @@ class SkeletonAnimation : public Renderer {
 
   private:
     AnimationState state_;
+    Skin skin_;
+    int setupPoses_ = 0;
 };
 
 }  // namespace engine

@@ -3,17 +3,23 @@
 #include <algorithm>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/Tweens.h"
+#include "engine/core/Screen.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "foundations/LogManager.h"
 #include "minigames/quiz/QuestManager.h"
+#include "minigames/quiz/RewardManager.h"
 #include "minigames/quiz/SaveSystem.h"
 #include "minigames/quiz/UICharacterItem.h"
 #include "minigames/quiz/UIManager.h"
@@ -135,4 +141,219 @@ void AnimationManager::AddButtonHoverEffect(engine::Button* button) {
     engine::Tweens::Scale(button->transform(), scale, 0.5)
         ->SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+float AnimationManager::EntryX(int placementIndex, int switchAt, float screenWidth) {
+    return placementIndex < switchAt ? -screenWidth : screenWidth;
+}
+
+void AnimationManager::PlayAnimation(engine::SkeletonAnimation* graphic,
+                                     const QuestionSO::CharacterAnimationData& data) {
+    if (!graphic || !graphic->skeletonData.HasAnimation(data.animation)) return;
+    graphic->state().SetAnimation(0, data.animation, data.animationLoop);
+    if (!data.animationLoop && graphic->skeletonData.HasAnimation(data.idleAnimation))
+        graphic->state().AddAnimation(0, data.idleAnimation, true, 0);
+}
+
+void AnimationManager::ApplySkin(engine::SkeletonAnimation* graphic, const std::string& clothes,
+                                 const std::string& head) {
+    if (!graphic) {
+        LogManager::Error("Data on apply skin is null");
+        return;
+    }
+    engine::Skin combined;
+    combined.name = "combined-skin";
+    for (const auto& [name, missing] :
+         {std::pair{&clothes, "Clothes is null"}, std::pair{&head, "Head is null"}}) {
+        if (name->empty()) continue;
+        if (const engine::Skin* skin = graphic->skeletonData.FindSkin(*name))
+            combined.AddSkin(*skin);
+        else
+            LogManager::Log(missing);
+    }
+    graphic->SetSkin(std::move(combined));
+    graphic->SetSlotsToSetupPose();
+}
+
+engine::Routine AnimationManager::PlayAndSetupCharacters(QuestionSO::CharactersData d,
+                                                         engine::Ref<engine::GameObject> figure,
+                                                         std::string panel) {
+    const QuestionSO::CharacterAnimationData* data = panel == "Question"  ? &d.QuestionAnimation
+                                                     : panel == "Correct" ? &d.CorrectAnimation
+                                                     : panel == "Wrong"   ? &d.WrongAnimation
+                                                                          : nullptr;
+    if (!data || !figure) {
+        LogManager::Error("animation data is null");
+        co_return;
+    }
+    UIManager* ui = UIManager::Instance;
+    RewardManager* rewards = RewardManager::instance;
+    const std::string& name = data->prefab;
+    auto graphic = [&figure]() -> engine::SkeletonAnimation* {
+        return figure ? figure->GetComponentInChildren<engine::SkeletonAnimation>(true) : nullptr;
+    };
+    PlayAnimation(graphic(), *data);
+    const bool question = data == &d.QuestionAnimation;
+    if (ui && ui->CurrentRewardStoryIndex == 1 && !question) {
+        const int c = name == "Selena" ? 0 : name == "Anna" ? 1 : name == "Tina" ? 2 : -1;
+        if (c >= 0) {
+            const int m = RewardManager::CharacterMood(c);
+            baseRewardAnimation = m;
+            if (m < 0 && graphic()) graphic()->state().SetAnimation(0, girlSadIdleAnimationName, true);
+            ui->SetupIconsCorrect(c, m > 0, m < 0, d.ScenarioPos, d.Flip);
+        } else if (name == "Boy" && ui->SelectedThread == 1 && rewards && rewards->BoyMood < 0 && graphic()) {
+            graphic()->state().SetAnimation(0, boySadIdleAnimationName, true);
+        }
+    }
+    if (data->Body.empty()) co_return;
+    std::string clothes = data->Body;
+    const std::string heads[3] = {data->Head, data->SecondHead, data->ThirdHead};
+    if (name == "Effect" && ui && ui->playEffect) {
+        co_await engine::WaitForSeconds(effectDuration);
+        if (figure) figure->SetActive(false);
+        if (UIManager::Instance) UIManager::Instance->playEffect = false;
+        co_return;
+    }
+    if (name == "Boy" && ui) {
+        const QuestionSO::CharactersData* hero = ui->BoyCharacter;
+        if (ui->SelectedThread == 2) {
+            if (ui->SelectedLevel == 3) {
+                if (panel == "Correct") {
+                    clothes = d.CorrectAnimation.Body;
+                    ui->SelectedLevel = 0;
+                } else if (hero) {
+                    clothes = hero->QuestionAnimation.Body;
+                }
+            } else if (!ui->IsLiveDemo && hero) {
+                clothes = hero->QuestionAnimation.Body;
+            }
+        } else if (!ui->IsLiveDemo && hero) {
+            clothes = hero->QuestionAnimation.Body;
+        }
+    }
+    if (d.MultipleHeadSkin && panel != "Question") {
+        if (name == "Boy" && rewards &&
+            (rewards->SelenaMood > 0 || rewards->AnnaMood > 0 || rewards->TinaMood > 0)) {
+            ApplySkin(graphic(), clothes, heads[1]);
+            co_await engine::WaitForSeconds(1.5);
+            ApplySkin(graphic(), clothes, heads[2]);
+            if (RewardManager::instance) RewardManager::instance->ResetCharactersFlags();
+            co_return;
+        }
+        ApplySkin(graphic(), clothes, heads[0]);
+        if (name == "Boy" && ui && ui->SelectedThread == 1) co_return;
+        co_await engine::WaitForSeconds(1.5);
+        ApplySkin(graphic(), clothes, heads[1]);
+        co_return;
+    }
+    ApplySkin(graphic(), clothes, heads[0]);
+}
+
+void AnimationManager::ChangeBackgroundAnimation(engine::Image* current, engine::Image* next,
+                                                 const std::string& sprite, double duration,
+                                                 engine::Ease ease, bool fromRight) {
+    if (!current || !next) return;
+    auto& now = engine::RectTransform::Require(current->gameObject());
+    auto& incoming = engine::RectTransform::Require(next->gameObject());
+    const engine::RectTransform* parent = now.parentRectTransform();
+    const float w = parent ? parent->size().x : 0;
+    engine::Tweens::Kill(&current->gameObject());
+    engine::Tweens::Kill(&next->gameObject());
+    next->SetSprite(sprite);
+    next->gameObject().SetActive(true);
+    now.SetAnchoredPosition({0, 0});
+    incoming.SetAnchoredPosition({fromRight ? w : -w, 0});
+    auto slide = [ease, duration](engine::RectTransform& rect, float x) {
+        engine::RectTransform* r = &rect;
+        auto tween = engine::Tweens::To<engine::Vector2>(
+            [r] { return r->anchoredPosition(); }, [r](engine::Vector2 v) { r->SetAnchoredPosition(v); },
+            {x, r->anchoredPosition().y}, duration);
+        tween->SetEase(ease).SetTarget(&rect.gameObject());
+        return tween;
+    };
+    slide(now, fromRight ? -w : w);
+    engine::Ref<engine::Image> a(current), b(next);
+    slide(incoming, 0)->OnComplete([a, b] {
+        if (!a || !b) return;
+        a->sprite = b->sprite;
+        b->gameObject().SetActive(false);
+        engine::RectTransform::Require(a->gameObject()).SetAnchoredPosition({0, 0});
+    });
+}
+
+void AnimationManager::ScaleTheBackground(const std::string& sprite, engine::Image* image) {
+    if (sprite.empty() || !image) {
+        LogManager::Log("Here gets return maybe");
+        return;
+    }
+    auto* fitter = image->gameObject().GetComponent<engine::AspectRatioFitter>();
+    if (!fitter) fitter = image->gameObject().AddComponent<engine::AspectRatioFitter>();
+    const engine::Sprite& picture = engine::SpriteAtlas::Find(sprite);
+    if (picture.size.y > 0) fitter->SetAspectRatio(picture.size.x / picture.size.y);
+}
+
+void AnimationManager::HandleChangeEffect(bool slide, float screenWidth, double duration, double delayStep,
+                                          const std::vector<engine::Ref<engine::RectTransform>>& placeholders,
+                                          engine::Vector2 scale, const QuestionSO::CharactersData& data,
+                                          engine::GameObject& figure) {
+    if (data.placementIndex < 0 || data.placementIndex >= static_cast<int>(placeholders.size()) ||
+        !placeholders[data.placementIndex])
+        return;
+    figure.SetParent(&placeholders[data.placementIndex]->gameObject(), false);
+    figure.transform().SetLocalScale({scale.x, scale.y, 0});
+    auto& rect = engine::RectTransform::Require(figure);
+    rect.SetAnchoredPosition(
+        {slide ? EntryX(data.placementIndex, 3, screenWidth) : data.offset.x, data.offset.y});
+    figure.SetActive(true);
+    Move(rect, data, duration, delayStep, {});
+}
+
+void AnimationManager::Move(engine::RectTransform& rect, const QuestionSO::CharactersData& data,
+                            double duration, double delayStep, std::function<void()> completion) {
+    engine::RectTransform* r = &rect;
+    engine::Tweens::Kill(&rect.gameObject());
+    auto tween = engine::Tweens::To<float>([r] { return r->anchoredPosition().x; },
+                                           [r](float x) {
+                                               r->SetAnchoredPosition({x, r->anchoredPosition().y});
+                                           },
+                                           data.offset.x, duration);
+    tween->SetEase(engine::Ease::OutCubic)
+        .SetDelay(data.placementIndex * delayStep)
+        .SetTarget(&rect.gameObject());
+    if (completion) tween->OnComplete(std::move(completion));
+}
+
+void AnimationManager::ExitFromScreen(engine::RectTransform& rect, double duration,
+                                      const QuestionSO::CharactersData& data, double delayStep) {
+    const float away = static_cast<float>(engine::Screen::width) + rect.size().x;
+    engine::RectTransform* r = &rect;
+    engine::Tweens::To<float>([r] { return r->anchoredPosition().x; },
+                              [r](float x) {
+                                  r->SetAnchoredPosition({x, r->anchoredPosition().y});
+                              },
+                              data.placementIndex < 2 ? -away : away, duration)
+        ->SetEase(engine::Ease::OutCubic)
+        .SetDelay(data.placementIndex * delayStep)
+        .SetTarget(&rect.gameObject());
+    rect.gameObject().SetActive(false);
+}
+
+void AnimationManager::GirlsMove(bool slide, float screenWidth, const QuestionSO::CharactersData& data,
+                                 float x, float y, engine::RectTransform& rect, engine::Vector2 scale,
+                                 double duration, double delayStep) {
+    rect.transform().SetLocalScale({scale.x, scale.y, 0});
+    rect.SetAnchoredPosition({slide ? EntryX(data.placementIndex, 3, screenWidth) : x, y});
+    QuestionSO::CharactersData target = data;
+    target.offset = {x, y};
+    Move(rect, target, duration, delayStep, {});
+}
+
+void AnimationManager::ResetAllCharacters(
+    engine::GameObject& menuPanel, const std::map<std::string, engine::Ref<engine::GameObject>>& figures,
+    const std::string& name) {
+    for (const auto& [title, figure] : figures) {
+        if (!figure || title == name) continue;
+        figure->SetActive(false);
+        figure->SetParent(&menuPanel, false);
+    }
 }

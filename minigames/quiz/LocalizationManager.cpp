@@ -8,6 +8,7 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/LogManager.h"
 #include "foundations/PrefsKeyExtensions.h"
+#include "minigames/quiz/UIManager.h"
 #include "platform/SystemLanguage.h"
 
 namespace {
@@ -127,10 +128,17 @@ void LocalizationManager::LoadLanguageForFirstTime() {
 
 void LocalizationManager::ShowPopUp() {
     if (LanguagePopUp) LanguagePopUp->SetActive(true);
+    if (UIManager::Instance) UIManager::Instance->CanTouch = false;
 }
 
 void LocalizationManager::HidePopUp() {
     if (LanguagePopUp) LanguagePopUp->SetActive(false);
+    StartCoroutine(AllowTouchSoon());
+}
+
+engine::Routine LocalizationManager::AllowTouchSoon() {
+    co_await engine::WaitForSeconds(kTouchPause);
+    if (UIManager::Instance) UIManager::Instance->CanTouch = true;
 }
 
 void LocalizationManager::Choose(std::string_view name) {

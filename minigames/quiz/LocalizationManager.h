@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
 
 // The story quiz's texts: one language file ("Localization/<language>") read into a table, and
@@ -57,5 +58,7 @@ class LocalizationManager : public engine::Component, public engine::StateSource
     void OnDestroy() override;
 
   private:
+    static constexpr double kTouchPause = 0.2;
     void Choose(std::string_view name);
+    engine::Routine AllowTouchSoon();
 };

@@ -15,6 +15,7 @@
 #include "playfield/CarRepository.h"
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
 #include "session/LevelManager.h"
 
 namespace {
@@ -183,7 +184,7 @@ void QuestManager::SubmitAnswer(int option) {
 }
 
 void QuestManager::Wrong(int) {
-    FirebaseAnalytics::LogEvent("durirar_answer_wrong_" + Suffix(1, 1));
+    FirebaseAnalytics::LogEvent(FirebaseLogs::IdleAnswerWrong + Suffix(1, 1));
     SaveSystem::SetLevelFailed(storyIndex, questionIndex, true);
     SaveSystem::SetRetryChoiceMade(storyIndex, questionIndex, false);
     GameEvents::OnAnswerWrong.Raise();
@@ -192,8 +193,8 @@ void QuestManager::Wrong(int) {
 void QuestManager::Right(const QuestionSO& question, int option) {
     SaveSystem::ClearRetryChoice(storyIndex, questionIndex);
     SaveSystem::ClearSelectedAnswer(storyIndex, questionIndex);
-    FirebaseAnalytics::LogEvent("durirar_answer_correct_" + Suffix(1, 1));
-    FirebaseAnalytics::LogEvent("durirar_question_unlock_" + Suffix(2, 2));
+    FirebaseAnalytics::LogEvent(FirebaseLogs::IdleAnswerCorrect + Suffix(1, 1));
+    FirebaseAnalytics::LogEvent(FirebaseLogs::DuriRarThreadUnlock + Suffix(2, 2));
     SaveSystem::SetLevelFailed(storyIndex, questionIndex, false);
     if (!SaveSystem::IsLevelCompleted(storyIndex, questionIndex))
         SaveSystem::SaveProgress(storyIndex, questionIndex);

@@ -60,6 +60,7 @@ void UIManager::Start() {
     if (closeButton) closeButton->gameObject().SetActive(true);
     SetupMainMenu();
     Wire();
+    StartMainMenu();
     isInitialized = true;
     if (TopGameUi) TopGameUi->SetActive(false);
 }
@@ -67,6 +68,7 @@ void UIManager::Start() {
 void UIManager::OnEnable() {
     if (!isInitialized) return;
     for (size_t i = 0; i < threadButtons.size(); ++i) UpdateNewTag(static_cast<int>(i));
+    UpdateMainBackground(true, true);
 }
 
 void UIManager::LateUpdate() {
@@ -236,6 +238,7 @@ void UIManager::HandleCloseButton() {
         return;
     }
     SwitchAllToMain();
+    UpdateMainBackground(true, true);
 }
 
 engine::Routine UIManager::LoadSceneAsync() {
@@ -272,5 +275,6 @@ nlohmann::json UIManager::DumpState() const {
             {"gemText", GemReward && GemReward->activeSelf() && GemRewardText ? GemRewardText->text : ""},
             {"retryText", retryTimerText ? retryTimerText->text : ""},
             {"watchAdText", watchAdButtonText ? watchAdButtonText->text : ""},
-            {"levelButtons", DumpLevels()}};
+            {"levelButtons", DumpLevels()},
+            {"menu", DumpMenu()}};
 }

@@ -11,17 +11,20 @@
 #include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
 #include "minigames/quiz/LevelButtonData.h"
+#include "minigames/quiz/MainBackgroundSO.h"
 #include "minigames/quiz/QuestionSO.h"
 
 namespace engine {
 class Button;
 class CanvasGroup;
+class Image;
 class ParticleSystem;
 class RectTransform;
 class ScrollRect;
 class Slider;
 class Text;
 }  // namespace engine
+class DemoManager;
 class UICharacterItem;
 
 // The story quiz's screens: main menu, level list, question, retry and correct panels, each a
@@ -63,6 +66,28 @@ class UIManager : public engine::Component, public engine::StateSource {
     double scrollSnapDuration = 0.5;
     // The main menu's music, by its clip name.
     std::string BackgroundMusic;
+
+    // The main menu picture: background by story 3's progress, the hero dressed by story 2's
+    // points, story 1's friends once they reach their thresholds.
+    engine::Ref<engine::Image> mainBackgroundPanelBackgroundImage, slideMainBackgroundPanelBackgroundImage;
+    std::vector<engine::Ref<engine::RectTransform>> mainBackgroundCharacterPlaceHolder;
+    std::string mainBackgroundAsset;
+    MainBackgroundSO mainBackgroundData;
+    // The figure templates by the cast's template tag.
+    std::map<std::string, engine::Prefab> figurePrefabs;
+    engine::Vector2 CharactersScale{0.82f, 0.82f}, GirlCharactersScale{0.75f, 0.75f};
+    std::map<std::string, engine::Ref<engine::GameObject>> charDict;
+    int LevelComplete = 0;
+    int startReward = 0;
+    const QuestionSO::CharactersData* BoyCharacter = nullptr;
+    bool playEffect = false;
+    bool IsLiveDemo = false;
+
+    // The intro demo's figures and anchors; taps advance it while CanTouch is set.
+    engine::Ref<DemoManager> demoManager;
+    std::map<std::string, engine::Ref<engine::GameObject>> demoCharDict;
+    std::vector<engine::Ref<engine::RectTransform>> demoCharacterPlaceHolder;
+    bool CanTouch = false;
     float buttonHoverScale = 1.08f;
 
     engine::Ref<engine::Text> scenarioText, questionText;
@@ -119,6 +144,31 @@ class UIManager : public engine::Component, public engine::StateSource {
     // Question i of story s may be played, p being the story's saved progress.
     bool IsLevelUnlocked(int s, int i, int p) const;
 
+    // Main menu.
+    void UpdateMainBackground(bool slideAnimation, bool changeEffect);
+    void InstanciatedCharacters();
+    void PlayMusic();
+    void SetupBackground();
+    void SetBackground(int index);
+    void SetupMainCharacter(bool slideAnimation, bool changeEffect, double duration, double delayStep,
+                            float screenW);
+    void SetupGirls(bool slideAnimation, double duration, double delayStep, float screenW);
+    void HandleChangeEffect(bool slideAnimation, float screenW, double duration, double delayStep,
+                            int currentReward);
+    // The cast title of a placement record; empty outside the cast.
+    const std::string& CastTitle(const QuestionSO::CharactersData& cd) const;
+    engine::GameObject* Figure(const std::string& title) const;
+    // The mood icons of story character c's bubble on the correct panel.
+    void SetupIconsCorrect(int c, bool love, bool angry, engine::Vector2 pos, bool flip);
+
+    // Intro demo.
+    void InstanciatedDemoCharacters(engine::GameObject& parent);
+    void ResetAllCharactersOnLiveDemo(engine::GameObject& parent, const std::string& name);
+    engine::Routine ShowCharacters(std::vector<QuestionSO::CharactersData> characters,
+                                   std::vector<engine::Ref<engine::RectTransform>> placements,
+                                   std::string panel, bool fromShowAnimateDemo,
+                                   engine::Ref<engine::GameObject> scenarioBox);
+
     // Question, correct and retry panels.
     void OpenQuestion(int levelIdx);
     void DisplayQuestion(const QuestionSO* q);
@@ -162,6 +212,18 @@ class UIManager : public engine::Component, public engine::StateSource {
     engine::Routine SubmitAfterTap(int idx);
     engine::Routine RetryCountdown();
     nlohmann::json DumpLevels() const;
+    nlohmann::json DumpMenu() const;
+    void LoadMainBackground();
+    void StartMainMenu();
+    struct ShownGirl {
+        std::string title;
+        int place;
+        engine::Vector2 rest;
+    };
+    std::vector<ShownGirl> shownGirls;
+    int backgroundIndex = -1;
+    int heroTier = -1;
+    int effectsPlayed = 0;
     engine::GameObject* ScenarioBox(const std::array<engine::Ref<engine::GameObject>, 3>& boxes,
                                     int number) const;
     void SetupScenarioBox(engine::GameObject* box, const std::string& talk, engine::Vector2 pos, bool flip);

@@ -86,6 +86,7 @@ void UIManager::OpenLevelSelect(int story) {
 }
 
 void UIManager::SwitchToLevelList(engine::CanvasGroup* from) {
+    UpdateMainBackground(true, false);
     Switch(from, levelSelectPanel.get(), [this] {
         PopulateLevels(SelectedThread);
         if (timerUpdateCoroutine) StopCoroutine(timerUpdateCoroutine);

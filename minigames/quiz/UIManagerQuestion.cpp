@@ -14,6 +14,7 @@
 #include "minigames/quiz/SaveSystem.h"
 #include "minigames/quiz/UIManager.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ void UIManager::OpenQuestion(int levelIdx) {
         rules->StartStory(SelectedThread);
         rules->LoadQuestion(levelIdx);
     }
-    FirebaseAnalytics::LogEvent("durirar_question_" + Suffix(SelectedThread, levelIdx));
+    FirebaseAnalytics::LogEvent(FirebaseLogs::DuriRarThreadEntry + Suffix(SelectedThread, levelIdx));
     SelectedLevel = levelIdx;
     Switch(levelSelectPanel.get(), questionPanel.get(), [this] {
         if (timerUpdateCoroutine) StopCoroutine(timerUpdateCoroutine);

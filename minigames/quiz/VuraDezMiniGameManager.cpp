@@ -19,6 +19,7 @@
 #include "services/AppLovinAds.h"
 #include "services/ConsentMenu.h"
 #include "services/FirebaseAnalytics.h"
+#include "services/FirebaseLogs.h"
 #include "session/GameManager.h"
 #include "session/SplashManager.h"
 #include "session/UfoController.h"
@@ -183,7 +184,7 @@ engine::Routine VuraDezMiniGameManager::PlaySplashThenStartGame() {
     MuteUfo();
     MuteBoxSound = true;
     if (SplashIdleGame) SplashIdleGame->SetActive(true);
-    FirebaseAnalytics::LogEvent("durirar_open");
+    FirebaseAnalytics::LogEvent(FirebaseLogs::DuriRarOpenEvent);
     if (miniGameSplash) miniGameSplash->state().SetAnimation(0, "long", true);
     SwitchGame(1);
     double elapsed = 0;

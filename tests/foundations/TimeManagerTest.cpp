@@ -28,13 +28,14 @@
 #include "services/ConsentMenu.h"
 #include "services/GameNotificationsManager.h"
 #include "session/CoinManager.h"
+#include "session/EarningBoosterManager.h"
 #include "session/GameManager.h"
 #include "session/OfflineEarningManager.h"
 #include "session/SplashManager.h"
 #include "session/TycoonBoosterManager.h"
 #include "store/MemberShipManager.h"
-#include "support/SessionScene.h"
 #include "support/FrameLoop.h"
+#include "support/SessionScene.h"
 #include "support/SntpResponder.h"
 #include "support/TestWorld.h"
 #include "ui/EventHandleManager.h"
@@ -184,6 +185,27 @@ TEST(OfflineAbsence, StartUpOpensTheWindowForAnyPaidAbsence) {
     const Case cases[] = {
         {"away 100 s", [] { StoreQuitTime(100), StoreEstimate("10"); }, 1000, false},
         {"away 6 s", [] { StoreQuitTime(6), StoreEstimate("10"); }, 60, false},
+        // The rate saved at quit holds the boosters' factors; each pays only while its time ran.
+        {"x5 with 20 s left",
+         [] {
+             StoreQuitTime(100), StoreEstimate("50");
+             UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e), 20);
+         },
+         20 * 50 + 80 * 10, false},
+        {"x5 with 60 s and x2 with 30 s left",
+         [] {
+             StoreQuitTime(100), StoreEstimate("100");
+             UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e), 60);
+             UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::SpeedBoosterRemainingTime_e), 30);
+         },
+         30 * 100 + 30 * 50 + 40 * 10, false},
+        {"x5 for good",
+         [] {
+             StoreQuitTime(100), StoreEstimate("50");
+             UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e),
+                                  EarningBoosterManager::kPermanentMarker);
+         },
+         5000, false},
         {"away 5 s", [] { StoreQuitTime(5), StoreEstimate("10"); }, std::nullopt, true},
         {"estimate never saved", [] { StoreQuitTime(100); }, std::nullopt, true},
         {"estimate unreadable", [] { StoreQuitTime(100), StoreEstimate("lots"); }, std::nullopt, true},

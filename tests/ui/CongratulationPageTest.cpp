@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/ui/Image.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/UplayerPrefs.h"
 #include "playfield/BoxManager.h"
 #include "playfield/RacePathManager.h"
 #include "progression/QuestGuiController.h"
@@ -416,6 +418,27 @@ TEST_F(CongratulationPageTest, ViewsShowTheirTexts) {
     page->SetOtherShopCongratonEvent(1, "Ladder", 20);
     w.world.Frames(1);
     EXPECT_EQ(gui->bonusText->text, "Cars earnings Increase 20%");
+}
+
+}  // namespace
+
+namespace {
+
+// A promotion reward is stored as given when the player claims it, so a game ended with the page
+// up keeps it; a slot claimed once pays nothing the next time.
+TEST_F(CongratulationPageTest, APromotionRewardIsStoredWhenClaimedAndPaidOnce) {
+    const std::string rewarded = ToString(ENUM_prefsKeys::SecondCrossReward);
+    page->SecondCrossCongratulation();
+    EXPECT_TRUE(page->IsPending("cross2"));
+    EXPECT_EQ(UplayerPrefs::GetInt(rewarded, 0), 0) << "not before the claim";
+    const double before = DiamondManager::quantity;
+    page->ConfrimButton();
+    EXPECT_FALSE(page->IsPending("cross2"));
+    EXPECT_EQ(UplayerPrefs::GetInt(rewarded, 0), 1);
+    EXPECT_DOUBLE_EQ(DiamondManager::quantity - before, 5);
+    page->SecondCrossCongratulation();
+    page->ConfrimButton();
+    EXPECT_DOUBLE_EQ(DiamondManager::quantity - before, 5);
 }
 
 }  // namespace

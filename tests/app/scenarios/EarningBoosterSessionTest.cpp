@@ -76,6 +76,30 @@ TEST(EarningBoosterSession, RunsAutoMergesAndSurvivesARestart) {
     EXPECT_EQ(WithoutDrops(scenario::SlotModel(second)), (Board{{2, 1}, {4, 4}}));
 }
 
+// A player who quits with the x5 booster's last minute running and comes back two hours later is
+// paid x5 for that minute only: the rest of the absence earns the plain rate.
+TEST(EarningBoosterSession, TheOfflineEarningsPayTheBoostOnlyForTheTimeItHadLeft) {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 2,
+              .lastFreeCar = 4,
+              .cars = R"({"2":3})",
+              .racing = R"({"2":true})",
+              .earningBoosterSeconds = 70});
+    ASSERT_EQ(run.Play(10).exitCode, 0);
+    const nlohmann::json first = run.Dump();
+    ExpectRaceBoosted(first, true);
+    const double boosted = first["state"]["RacePathManager"]["incomePerSec"].get<double>();
+    const int left = Booster(first)["remainingTime"].get<int>();
+    ASSERT_GT(left, 50);
+
+    ASSERT_EQ(run.Play(3, "", "2026-03-01T13:00:00Z").exitCode, 0);
+    const nlohmann::json second = run.Dump();
+    const nlohmann::json& time = second["state"]["TimeManager"];
+    EXPECT_EQ(time["absceneSeconds"], 7200);
+    const double plain = boosted / 5;
+    EXPECT_NEAR(time["prize"].get<double>(), plain * 7200 + (boosted - plain) * left, boosted);
+}
+
 TEST(EarningBoosterSession, APermanentBoostIsStoredAsTheMarkerAndNeverRunsOut) {
     scenario::ScenarioRun run;
     run.Seed({.cars = R"({"2":1})", .racing = R"({"2":true})", .earningBoosterSeconds = -10});

@@ -247,6 +247,53 @@ TEST(TutorialWalkTest, TheQuestStepRevealsTheQuestButtonThatOpensTheQuestWindow)
     }
 }
 
+// Reaching level 10 with the quests behind: the level-up page, then the guide's word on gold with
+// the exchange button shown, whose pointer opens the exchange page (the tour's rest is in
+// TutorialShopTourTest).
+TEST(TutorialWalkTest, ReachingLevelTenStartsTheGoldExchangeTour) {
+    const std::string script =
+        "7 drag ParkingLot8/Slot1 ParkingLot8/Slot2\n"
+        "10 tap Canvas/FullPages/LevelUpPage/Box/Collect\n"
+        "14 tap Canvas/Tutorial/DriverPack\n"
+        "17 tap Canvas/Tutorial/ButtonHandler\n";
+    const std::vector<Checkpoint> walk = {
+        {9, "the merge to level 10",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["state"]["LevelManager"].value("currentLevel", 0), 10);
+             EXPECT_FALSE(Shown(dump, "Canvas/TopBar/TopStatistic/ExchangeButton")) << "not before its step";
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack")) << "the tour waits for the page";
+         }},
+        {13, "the guide's word on gold (step 30)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 30);
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_TRUE(Shown(dump, "Canvas/TopBar/TopStatistic/ExchangeButton"));
+         }},
+        {16, "the pointer on the exchange button (step 31)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 31);
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+         }},
+        {19, "the exchange page",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 32);
+             EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/CurrencyExchangeWindow"));
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 9,
+                  .xp = "5000",
+                  .lastFreeCar = 12,
+                  .cars = R"({"1":10,"2":10})",
+                  .tutorialStep = 30});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        at.expect(run.Dump());
+    }
+}
+
 // Level 6 (step 23): the guide's word on daily rewards; its tap brings the pointer onto the HUD's
 // daily button (step 24), and the tap there opens the daily page, offline with its net page; the
 // walk then waits for level 7.

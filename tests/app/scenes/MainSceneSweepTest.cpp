@@ -70,6 +70,8 @@
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/Tutorial.h"
 #include "platform/LaunchSettings.h"
+#include "platform/Links.h"
+#include "platform/Notifications.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarCounter.h"
 #include "playfield/CarProgressManager.h"
@@ -104,13 +106,24 @@
 #include "services/AdsCounter.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
+#include "services/ConsentMenu.h"
 #include "services/CrossSellingManager.h"
+#include "services/CustomNotificationHelper.h"
+#include "services/CustomNotificationManager.h"
+#include "services/EmailConnect.h"
 #include "services/FacebookInit.h"
+#include "services/FirebaseCloudMessaging.h"
 #include "services/ForceUpdateController.h"
 #include "services/GameNotificationsManager.h"
+#include "services/LocalNotificationHelper.h"
 #include "services/LocalNotificationManager.h"
+#include "services/MobileNotificationManager.h"
 #include "services/RateUsManager.h"
+#include "services/ServicesSettings.h"
 #include "services/SessionController.h"
+#include "services/ShotManager.h"
+#include "services/SpeedController.h"
+#include "services/TouchSystemManager.h"
 #include "session/AllPlanesSpeedController.h"
 #include "session/ChargeLuckyChanceManeger.h"
 #include "session/CoinManager.h"
@@ -304,6 +317,7 @@ const std::vector<Single>& Singles() {
         SINGLE(LeaderBoardHudManager, ins),
         SINGLE(LevelUpSoundFxController, ins),
         SINGLE(LocalNotificationManager, ins),
+        SINGLE(LocalNotificationHelper, ins),
         SINGLE(LimitedTimeOfferHandler, ins),
         SINGLE(LocalizationManager, Instance),
         SINGLE(LogManager, Instance),
@@ -554,6 +568,7 @@ const std::vector<Lookup>& Lookups() {
         // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
         {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
         {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"CrossButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"NewTag",
          [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("RescueButton"); }},
         {"HudOfferButtons/QuizButton", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -954,6 +969,45 @@ TEST_F(MainSceneSweepTest, TheGiftFeaturesReachTheirSceneParts) {
     EXPECT_EQ(events->obj[0].get(), &VideoCarButtonController::ins->carImg->gameObject());
 }
 
+template <class T>
+size_t Count() {
+    return engine::GameObject::FindObjectsOfType<T>(true).size();
+}
+
+// The notification mailboxes, the promotion's controls, the rate button and the settings rows
+// that hand the player to other apps are where the player and the plugins reach them; the two
+// stand-alone components are not in the scene.
+TEST_F(MainSceneSweepTest, TheOutsideAppPartsReachTheirSceneObjects) {
+    EXPECT_EQ(Count<FirebaseCloudMessaging>(), 1u);
+    EXPECT_NE(At("/Services/FirebaseCloudMessaging"), nullptr) << "kept with the services";
+    EXPECT_EQ(Count<CustomNotificationManager>(), 1u);
+    EXPECT_EQ(Count<CustomNotificationHelper>(), 1u);
+    EXPECT_EQ(Count<MobileNotificationManager>(), 1u);
+    EXPECT_EQ(Count<EmailConnect>(), 1u);
+    EXPECT_EQ(Count<ShotManager>(), 1u);
+    EXPECT_EQ(Count<SpeedController>(), 0u);
+    EXPECT_EQ(Count<TouchSystemManager>(), 0u);
+    EXPECT_EQ(platform::Notifications::Current().Channels().size(), 5u);
+
+    ASSERT_NE(CrossSellingManager::ins, nullptr);
+    ASSERT_TRUE(CrossSellingManager::ins->carIcon);
+    EXPECT_EQ(CrossSellingManager::ins->carIcon.get(), At("/Canvas/HudOfferButtons/CrossButton"));
+    for (const char* page : {"InstallFirstCross", "InstallSecondCross"}) {
+        engine::GameObject* box = HudEvenetHandler::ins->halfParent->FindChild(std::string(page) + "/Box");
+        ASSERT_NE(box, nullptr) << page;
+        EXPECT_NE(box->FindChild("Install"), nullptr) << page;
+        EXPECT_EQ(box->FindChild("NotBuilt"), nullptr) << page;
+    }
+    EXPECT_NE(HudEvenetHandler::ins->rateUsWindow->FindChild("Box/Rate"), nullptr);
+    for (const char* row : {"Feedback", "Share", "Instagram"})
+        EXPECT_NE(CareerHudManager::ins->setting->FindChild(row), nullptr) << row;
+    ASSERT_TRUE(ConsentMenu::openPrivacyPolicy);
+    ConsentMenu::openPrivacyPolicy();
+    const auto* links = dynamic_cast<const platform::LocalLinks*>(&platform::Links::Current());
+    ASSERT_NE(links, nullptr);
+    EXPECT_EQ(links->Opened().back(), ServicesSettings::Current().webHost + "/privacyPolicy");
+}
+
 // The reminder texts share the notification service's object and name it as their manager.
 // The level-up page's milestone bar is a scene value: at every level of the table the bar shows,
 // from the stretch's first level, with the diamond levels ahead of the player marked.
@@ -1195,3 +1249,37 @@ TEST_F(MainSceneSweepTest, OnATabletEveryPageKeepsClearOfTheTopBarAndTheBottomBu
 }
 
 }  // namespace
+
+// Element 11 is the buy button of the others shop's first race-earning item, found when step 36
+// comes: a live button on the upgrades page, with the pointer and the click-catcher on it once the
+// player holds the rung's one gold.
+TEST_F(MainSceneSweepTest, TheEarningItemStepPointsAtTheFirstEarningRungsBuyButton) {
+    TutorialElementPosition* table = TutorialElementPosition::ins;
+    TourElementHandler* tour = TourElementHandler::ins;
+    tour->driverPack->SetActive(false);
+    tour->blocker->SetActive(false);
+    TutorialManager::ins->SetBottomPanelActive(false);
+    GoldManager::Add(1);
+    OpenShopAtLevel(10);
+    auto* shop = HudEvenetHandler::ins->shopWindow->GetComponent<ShopGuiController>();
+    ASSERT_NE(shop, nullptr);
+    shop->OpenUpgradeShop();
+    world.Frames(2);
+    TutorialManager::ins->SetCurrentTutorial(36);
+    ASSERT_TRUE(TourElementHandler::StepFeatureBuilt(36)) << "the step runs";
+    engine::RectTransform* rect = table->ElementRect(11);
+    ASSERT_NE(rect, nullptr);
+    ASSERT_EQ(rect, OthersShopManager::ins->earningIncreaseItemsControllers.front()->ButtonPosition());
+    auto* button = rect->gameObject().GetComponent<engine::Button>();
+    ASSERT_TRUE(button && button->interactable());
+    const engine::Vector2 centre = rect->screenRect().center();
+    EXPECT_TRUE(IsOrIsUnder(TopHit(centre), &rect->gameObject()));
+    tour->SetUiHandler(36);
+    world.Frames(1);
+    ASSERT_TRUE(tour->IsPointing());
+    EXPECT_EQ(TopHit(centre), &tour->buttonHandler->gameObject());
+    ASSERT_EQ(engine::EventSystem::SimulateClick(&tour->buttonHandler->gameObject()),
+              engine::ClickResult::Clicked);
+    EXPECT_EQ(GoldManager::quantity, 0);
+    EXPECT_EQ(static_cast<int>(RaceEarningIncreaseRepository::ins->GetLastIsOwnedIndex()), 0);
+}

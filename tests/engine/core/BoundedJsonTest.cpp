@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -66,21 +68,29 @@ TEST(BoundedJson, MembersComeInTextOrderEachNameOnceWithItsLastValue) {
 }
 
 // An ordered object searches its members on every insert, which took 19 s for a saved map of
-// 100,000 members; read in one pass it takes a fraction of a second.
+// 100,000 members; read in one pass, four times the members take about four times as long (not
+// sixteen). Processor time, so that a busy machine does not decide it.
 TEST(BoundedJson, ABigObjectReadsInLinearTime) {
-    std::string text = "{";
-    for (int i = 0; i < 100000; ++i)
-        text += (i ? ",\"" : "\"") + std::to_string(i) + "\":" + std::to_string(i);
-    text += "}";
-    const auto began = std::chrono::steady_clock::now();
-    const auto members = BoundedJson::ParseMembers(text, "Map", BoundedJson::kSavedValue);
-    const auto ordered = BoundedJson::ParseOrdered(text, "Map", BoundedJson::kSavedValue);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    ASSERT_TRUE(members && ordered);
-    EXPECT_EQ(members->back().first, "99999");
-    EXPECT_EQ(ordered->begin().key(), "0");
-    EXPECT_EQ(ordered->size(), 100000u);
-    EXPECT_LT(seconds, 10) << "the members are searched on each insert";
+    auto read = [](int count) {
+        std::string text = "{";
+        for (int i = 0; i < count; ++i)
+            text += (i ? ",\"" : "\"") + std::to_string(i) + "\":" + std::to_string(i);
+        text += "}";
+        const std::clock_t began = std::clock();
+        const auto members = BoundedJson::ParseMembers(text, "Map", BoundedJson::kSavedValue);
+        const auto ordered = BoundedJson::ParseOrdered(text, "Map", BoundedJson::kSavedValue);
+        const double seconds = static_cast<double>(std::clock() - began) / CLOCKS_PER_SEC;
+        EXPECT_TRUE(members && ordered);
+        if (members && ordered) {
+            EXPECT_EQ(members->back().first, std::to_string(count - 1));
+            EXPECT_EQ(ordered->begin().key(), "0");
+            EXPECT_EQ(ordered->size(), static_cast<size_t>(count));
+        }
+        return seconds;
+    };
+    const double quarter = read(25000);
+    const double whole = read(100000);
+    EXPECT_LT(whole, 10 * std::max(quarter, 0.01)) << "the members are searched on each insert";
 }
 
 }  // namespace

@@ -207,10 +207,12 @@ TEST_F(QuizScreensTest, AVideoForACompletedQuestionClearsNothingAndStillReturnsT
 }
 
 TEST_F(QuizScreensTest, TheBannerWaitsForTheFirstIntroAndForTheSplash) {
+    // The main menu asked once at start, its intro seen then.
+    const int atStart = ads->bannerRequests;
     SaveSystem::SetDemoSeen(0, false);
     Press(ui->threadButtons[0]);
     world.Frames(3);
-    EXPECT_EQ(ads->bannerRequests, 0) << "story 0's intro not seen";
+    EXPECT_EQ(ads->bannerRequests, atStart) << "story 0's intro not seen";
 
     SaveSystem::SetDemoSeen(0, true);
     engine::GameObject* splash = VuraDezMiniGameManager::Instance->SplashIdleGame.get();
@@ -219,10 +221,10 @@ TEST_F(QuizScreensTest, TheBannerWaitsForTheFirstIntroAndForTheSplash) {
     world.Advance(0.4);
     Press(ui->threadButtons[0]);
     world.Advance(1);
-    EXPECT_EQ(ads->bannerRequests, 0) << "not over the splash";
+    EXPECT_EQ(ads->bannerRequests, atStart) << "not over the splash";
     splash->SetActive(false);
     world.Frames(2);
-    EXPECT_EQ(ads->bannerRequests, 1);
+    EXPECT_EQ(ads->bannerRequests, atStart + 1);
 
     const int hides = ads->bannerHides;
     ui->OpenQuestion(0);
