@@ -49,7 +49,8 @@ class BannerManager : public engine::Component, public engine::StateSource {
     float bannerLift = 0;
 
     virtual void CheckForBanner(bool isItSubPage, bool destroyBanner);
-    void DestroyBannerAfterPurchase();
+    // Virtual so that a test can count the purchases' calls.
+    virtual void DestroyBannerAfterPurchase();
     void AdaptUIOnBannerLoad(bool hasBanner);
     bool GetBannerOfUser() const { return bannerOfUser; }
     void SetFlags();

@@ -16,3 +16,7 @@ void LimitedTimeOfferHandler::OnDestroy() {
 }
 
 void LimitedTimeOfferHandler::ResetValuesForCheck() {}
+
+bool LimitedTimeOfferHandler::GiveLimitedTimeOfferPrize() {
+    return false;
+}

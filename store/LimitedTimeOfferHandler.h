@@ -13,6 +13,8 @@ class LimitedTimeOfferHandler : public engine::Component {
 
     // Sets the re-check flags; the offer itself is not built yet.
     void ResetValuesForCheck();
+    // The bought offer's prize; false while the offer has no contents to pay (not built yet).
+    bool GiveLimitedTimeOfferPrize();
 
   protected:
     void Awake() override;

@@ -18,6 +18,10 @@ void NewOneTimeOfferManager::OnDestroy() {
     engine::ReleaseInstance(Instance, this);
 }
 
+bool NewOneTimeOfferManager::GiveRewards() {
+    return false;
+}
+
 engine::Routine NewOneTimeOfferManager::CheckAndShowPopupCoroutine() {
     popupCalled = true;
     co_return;

@@ -24,6 +24,8 @@ class NewOneTimeOfferManager : public engine::Component {
     void PopUpNewMethod() { ShowPopup(); }
 
     engine::Routine CheckAndShowPopupCoroutine();
+    // A bought pack's contents; false while the packs have no contents to pay (not built yet).
+    static bool GiveRewards();
 
   protected:
     void Awake() override;

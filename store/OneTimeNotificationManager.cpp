@@ -15,6 +15,10 @@ void OneTimeNotificationManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
+bool OneTimeNotificationManager::GiveOneTimeOfferPrize() {
+    return false;
+}
+
 engine::Routine OneTimeNotificationManager::Initialize() {
     co_return;
 }

@@ -10,6 +10,8 @@ class OneTimeNotificationManager : public engine::Component {
     static inline OneTimeNotificationManager* ins = nullptr;
 
     engine::Routine Initialize();
+    // The bought offer's prize; false while the offer has no contents to pay (not built yet).
+    bool GiveOneTimeOfferPrize();
 
   protected:
     void Awake() override;

@@ -15,6 +15,10 @@ void SpecialOfferManager::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
+bool SpecialOfferManager::GiveSpecialPrize() {
+    return false;
+}
+
 void SpecialOfferManager::GetSpecialDataFromServer() {
     ++specialDataRequests;
 }

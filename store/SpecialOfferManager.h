@@ -11,6 +11,8 @@ class SpecialOfferManager : public engine::Component {
     int specialDataRequests = 0;
 
     void GetSpecialDataFromServer();
+    // The bought offer's prize; false while the offer has no contents to pay (not built yet).
+    bool GiveSpecialPrize();
 
   protected:
     void Awake() override;

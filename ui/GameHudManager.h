@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+class MemberShipGuiController;
 class OfflineEarningManager;
 
 // The screen-fitting side of the HUD. So far the call the session start makes; the fitting itself
@@ -12,6 +13,8 @@ class GameHudManager : public engine::Component {
     static inline GameHudManager* ins = nullptr;
 
     engine::Ref<OfflineEarningManager> offlineEarningManager;
+    // The membership page.
+    engine::Ref<MemberShipGuiController> memberShipGuiController;
 
     void CalculateScreenRatio() {}
 

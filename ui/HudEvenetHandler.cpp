@@ -54,6 +54,7 @@
 #include "session/UIPagePriorityManager.h"
 #include "session/UfoGuiManager.h"
 #include "session/UfoManager.h"
+#include "store/CarExhibitionHandler.h"
 #include "store/DiamondShopNewManager.h"
 #include "store/IAPManager.h"
 #include "store/LimitedTimeOfferHandler.h"
@@ -1123,8 +1124,7 @@ void HudEvenetHandler::BuyExtraPlane() {
 void HudEvenetHandler::GiveExtraPlaneReward() {
     const int level = CarRepository::lastFreeCar;
     CloseUnlockCarPage();
-    // The exhibition's grant of that level comes with the purchases.
-    LogManager::Log("Extra plane of level " + std::to_string(level) + " bought");
+    if (CarExhibition::CarExhibitionHandler::ins) CarExhibition::CarExhibitionHandler::ins->GiveReward(level);
 }
 
 void HudEvenetHandler::HideExtraPlaneButton() {

@@ -24,6 +24,7 @@
 #include "app/scenes/ScreenFitBuilder.h"
 #include "app/scenes/SessionBuilder.h"
 #include "app/scenes/SplashBuilder.h"
+#include "app/scenes/StoreBuilder.h"
 #include "app/scenes/TopBarBuilder.h"
 #include "app/scenes/TutorialBuilder.h"
 #include "app/scenes/UiKit.h"
@@ -176,6 +177,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildEvent(canvas->gameObject(), *managers, race);
     BuildWindows(canvas->gameObject());
     BuildDiamondShopPage(canvas->gameObject());
+    BuildPurchasePages(canvas->gameObject());
     BuildCareer(*managers);
     if (race == ENUM_raceType::central) BuildQuiz(*managers);
     BuildQuests(canvas->gameObject());

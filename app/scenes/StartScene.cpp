@@ -3,6 +3,7 @@
 #include "app/scenes/NetworkServices.h"
 #include "app/scenes/SceneCatalog.h"
 #include "app/scenes/SplashBuilder.h"
+#include "app/scenes/StoreBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "backend/DeepLinkHandler.h"
 #include "backend/GooglePlayServiceManager.h"
@@ -61,6 +62,8 @@ void BuildServices() {
     // Reads the launch link once the API client above exists; keeps itself across scene loads.
     engine::GameObject::Create("DeepLinkHandler")->AddComponent<DeepLinkHandler>();
     AddOutsideServices(*services);
+    AddPurchaseServices(*services);
+    BuildStoreSheet();
 }
 
 // An account switch's snapshot calls into managers of the main scene, whichever is loaded then.

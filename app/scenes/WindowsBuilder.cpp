@@ -101,17 +101,9 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 }
 
 // Windows of features the game does not have yet: each says so above its buttons.
-constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",
-                                            "MiniPackWindow",
-                                            "BigSaleWindow",
-                                            "RewardBoxPage",
-                                            "LuckySpinWindow",
-                                            "BoostsWindow",
-                                            "MemberWindow",
-                                            "CarExhibitionPage",
-                                            "LimitedTimeOffer",
-                                            "FreeGoldMemberShipPopUp",
-                                            "DescriptionPageForVipMemberShip"};
+constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",     "BigSaleWindow", "RewardBoxPage",
+                                            "LuckySpinWindow", "BoostsWindow",  "CarExhibitionPage",
+                                            "LimitedTimeOffer"};
 
 void MarkNotBuilt(GameObject& layer) {
     for (const char* name : kNotBuiltWindows)

@@ -151,14 +151,14 @@ TEST_F(OutsideFilesTest, TheDataFoldersFilesAreTakenOnlyAsSmallRegularFiles) {
     }
 }
 
-// The two databases of the data folder: a link, a pipe or a device in their place is left as it
+// The databases of the data folder: a link, a pipe or a device in their place is left as it
 // is; the game plays on without keeping what they would hold.
 TEST_F(OutsideFilesTest, TheDatabasesAreOpenedOnlyAsRegularFiles) {
     for (const Kind kind : {Kind::Device, Kind::Fifo, Kind::Link}) {
         SCOPED_TRACE(Name(kind));
         fs::remove_all(data);
         fs::create_directories(data);
-        for (const char* name : {"prefs.sqlite3", "game_server.sqlite3"})
+        for (const char* name : {"prefs.sqlite3", "game_server.sqlite3", "store.sqlite3"})
             ASSERT_NO_FATAL_FAILURE(Make(data / name, kind, "", 0));
         const auto began = std::chrono::steady_clock::now();
         const test::ProcessResult run = Run({});
@@ -166,6 +166,7 @@ TEST_F(OutsideFilesTest, TheDatabasesAreOpenedOnlyAsRegularFiles) {
         EXPECT_EQ(run.exitCode, 0) << run.err.substr(0, 2000);
         EXPECT_NE(run.err.find("nothing will be saved"), std::string::npos) << run.err.substr(0, 2000);
         EXPECT_NE(run.err.find("Game server: cannot open"), std::string::npos) << run.err.substr(0, 2000);
+        EXPECT_NE(run.err.find("Store: cannot open"), std::string::npos) << run.err.substr(0, 2000);
         EXPECT_EQ(test::ReadFile(target), "untouched\n");
         EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(data / "prefs.sqlite3")));
     }

@@ -542,7 +542,7 @@ TEST_F(ApiOperationsTest, TheBigOfferHandsItsValuesOnUntilANumberFails) {
         SCOPED_TRACE(c.name);
         SeedAccount();
         DiamondShopManager::ins->offerDiamondCount = 0;
-        IAPManager::offerSku.clear();
+        IAPManager::OFFER.clear();
         ShopManager::ins->giftCarId = -1;
         server.AnswerAll(R"({"status":200,"result":)" + c.result + "}");
         std::string cover = "nothing";
@@ -551,7 +551,7 @@ TEST_F(ApiOperationsTest, TheBigOfferHandsItsValuesOnUntilANumberFails) {
         })));
         EXPECT_EQ(cover, c.cover);
         EXPECT_EQ(DiamondShopManager::ins->offerDiamondCount, c.diamonds);
-        EXPECT_EQ(IAPManager::offerSku, c.sku);
+        EXPECT_EQ(IAPManager::OFFER, c.sku);
         EXPECT_EQ(ShopManager::ins->giftCarId, c.giftCar);
     }
 }

@@ -252,6 +252,7 @@ TEST_F(MainSplashTest, TheLoadingWaitsForTheOfflinePageAndTheEventRewardWindowIn
     GameHudManager::ins->offlineEarningManager = offline->AddComponent<OfflineEarningManager>();
     engine::GameObject* eventReward = world->Object("EventRewardWindow");
     HudEvenetHandler::ins->eventRewardWindow = eventReward;
+    MemberShipManager::ins->isMember = true;
     MemberShipManager::ins->remainingTime = 3600;
     EXPECT_FALSE(splash->isExternal);
 

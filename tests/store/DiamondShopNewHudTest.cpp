@@ -16,6 +16,7 @@
 #include "store/DiamondShopNewHud.h"
 #include "store/DiamondShopNewManager.h"
 #include "store/StoreManager.h"
+#include "support/ConnectedStore.h"
 #include "support/TestWorld.h"
 #include "ui/CongratulatonManeger.h"
 
@@ -135,8 +136,9 @@ TEST_F(DiamondShopPage, OpeningBuildsTheShippedPacksOnceAndTheirButtonsBuyByPosi
     }
     EXPECT_EQ(page->memberShipButtonPriceText->text, "3 DAYS FREE TRIAL");
 
+    test::ConnectedStore shop(world);
     Views()[4]->buyButton->onClick.Invoke();
-    EXPECT_EQ(store->requestedProducts, std::vector<std::string>{"2250_diamonds"});
+    EXPECT_EQ(shop.SheetProduct(), "2250_diamonds");
 
     window->SetActive(false);
     window->SetActive(true);

@@ -6,7 +6,11 @@
 #include <string>
 
 #include "foundations/ENUM_prefsKeys.h"
+#include "foundations/TimeManager.h"
 #include "foundations/UplayerPrefs.h"
+#include "session/DiamondManager.h"
+#include "store/MemberShipGuiController.h"
+#include "support/ConnectedStore.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -78,6 +82,89 @@ TEST_F(MemberShipManagerTest, RemovingEndsTheMembershipAndForgetsItsStoredTimes)
         EXPECT_FALSE(UplayerPrefs::HasKey(Key(key))) << Key(key);
     membership->LoadMemberShipData(false);
     EXPECT_FALSE(membership->isMember) << "a later start finds no membership";
+}
+
+// Activation pays its 20 diamonds once: a renewal while a member changes nothing here.
+TEST_F(MemberShipManagerTest, ActivationPaysTheWelcomeDiamondsOnce) {
+    DiamondManager::quantity = 5;
+    membership->ActiveMemberShip(false);
+    EXPECT_TRUE(membership->isMember);
+    EXPECT_EQ(UplayerPrefs::GetInt(Key(ENUM_prefsKeys::SignMemberShip), -1), 1);
+    EXPECT_EQ(DiamondManager::quantity, 25);
+    membership->ActiveMemberShip(false);
+    EXPECT_EQ(DiamondManager::quantity, 25);
+}
+
+TEST_F(MemberShipManagerTest, AnExpiredMembershipPaysNoDailyDiamonds) {
+    world.Object("Clock")->AddComponent<TimeManager>();
+    world.Object("Diamonds")->AddComponent<DiamondManager>();
+    world.Frames(1);
+    DiamondManager::quantity = 0;
+    UplayerPrefs::SetFloat(Key(ENUM_prefsKeys::ExpiredTime), kNow - 600);
+    membership->LoadMemberShipData(false);
+    membership->AddDailyDiamond();
+    EXPECT_EQ(DiamondManager::quantity, 0);
+    EXPECT_LT(membership->remainingTime, 0);
+    UplayerPrefs::SetFloat(Key(ENUM_prefsKeys::ExpiredTime), kNow + 86400);
+    membership->LoadMemberShipData(false);
+    membership->AddDailyDiamond();
+    EXPECT_EQ(DiamondManager::quantity, 20);
+    membership->AddDailyDiamond();
+    EXPECT_EQ(DiamondManager::quantity, 20) << "once a day";
+}
+
+class MemberShipPageTest : public MemberShipManagerTest {
+  protected:
+    MemberShipGuiController* page = nullptr;
+    engine::Text* caption = nullptr;
+
+    void Build() {
+        engine::GameObject* window = world.Object("Window");
+        window->SetActive(false);
+        page = window->AddComponent<MemberShipGuiController>();
+        engine::GameObject* button = world.Object("Join", window);
+        page->memberShipButton = button->AddComponent<engine::Button>();
+        caption = world.Object("Text", button)->AddComponent<engine::Text>();
+        page->infoButton = world.Object("Info", window);
+        page->descriptionPage = world.Object("Description", window);
+        page->subscribtionText = world.Object("Price", window)->AddComponent<engine::Text>();
+    }
+    void Open() {
+        page->gameObject().SetActive(true);
+        world.Frames(1);
+    }
+};
+
+TEST_F(MemberShipPageTest, TheOfferShowsTheStorePriceOrItsOwn) {
+    Build();
+    Open();
+    EXPECT_EQ(page->subscribtionText->text, "$4.99") << "no purchase manager";
+    page->gameObject().SetActive(false);
+    test::ConnectedStore shop(world);
+    for (platform::StoreProduct& product : shop.iap->_products)
+        if (product.id == "membership") product.priceText = "$5.49";
+    Open();
+    EXPECT_EQ(page->subscribtionText->text, "$5.49");
+    EXPECT_TRUE(page->memberShipButton->interactable());
+    EXPECT_TRUE(page->infoButton->activeSelf());
+}
+
+TEST_F(MemberShipPageTest, AMemberSeesTheMembershipLineAndARemovalBringsTheOfferBack) {
+    Build();
+    page->subscribtionText->text = "before";
+    membership->isMember = true;
+    Open();
+    EXPECT_EQ(caption->text, " You have gold membership ");
+    EXPECT_EQ(caption->alignment, engine::TextAnchor::MiddleCenter);
+    EXPECT_FLOAT_EQ(caption->color.a, 0.9f);
+    EXPECT_FALSE(page->memberShipButton->interactable());
+    EXPECT_FALSE(page->infoButton->activeSelf());
+    EXPECT_EQ(page->subscribtionText->text, "before") << "a member's price line is left alone";
+    page->ResetSignInButton();
+    EXPECT_EQ(caption->text, "$4.99");
+    EXPECT_FLOAT_EQ(caption->color.a, 1);
+    EXPECT_TRUE(page->memberShipButton->interactable());
+    EXPECT_TRUE(page->infoButton->activeSelf());
 }
 
 }  // namespace

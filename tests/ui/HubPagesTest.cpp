@@ -20,6 +20,7 @@
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
 #include "store/StoreManager.h"
+#include "support/ConnectedStore.h"
 #include "support/HubWorld.h"
 #include "ui/CongratulatonManeger.h"
 #include "ui/TourElementHandler.h"
@@ -172,7 +173,8 @@ TEST_F(HubPagesTest, TheFirstUnlockedPageAsksForTheReferrerUntilOneIsReported) {
 }
 
 TEST_F(HubPagesTest, TheExtraVehicleButtonShowsTheFirstBuyDiscountUntilOneWasBought) {
-    auto* store = w.world.Object("Store")->AddComponent<StoreManager>();
+    w.world.Object("Store")->AddComponent<StoreManager>();
+    test::ConnectedStore store(w.world);
     hub->BuyExtraPlaneButton = w.world.Object("Buy");
     hub->MainPrice = w.world.Object("MainPrice");
     hub->OffPrice = w.world.Object("OffPrice");
@@ -197,7 +199,9 @@ TEST_F(HubPagesTest, TheExtraVehicleButtonShowsTheFirstBuyDiscountUntilOneWasBou
             EXPECT_EQ(part->activeSelf(), c.discount) << part->name();
         EXPECT_EQ(hub->MainPrice->activeSelf(), !c.discount);
         hub->BuyExtraPlane();
-        EXPECT_EQ(store->requestedProducts.back(), c.sku);
+        EXPECT_EQ(store.SheetProduct(), c.sku);
+        store.store->Cancel();
+        w.world.Frames(2);
     }
 }
 

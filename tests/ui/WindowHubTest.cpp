@@ -22,6 +22,7 @@
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
 #include "store/StoreManager.h"
+#include "support/ConnectedStore.h"
 #include "support/HubWorld.h"
 #include "support/RescueBoard.h"
 #include "ui/BlockerManager.h"
@@ -377,9 +378,13 @@ TEST_F(WindowHubTest, TheUfoPageIsANewFirstPageOnEveryOpenAndGoesOnClose) {
 }
 
 TEST_F(WindowHubTest, PurchaseButtonsAskTheStoreForTheirProducts) {
+    test::ConnectedStore shop(w.world);
     hub->BuyMiniPack();
+    EXPECT_EQ(shop.SheetProduct(), "mini_game_pack");
+    shop.store->Cancel();
+    w.world.Frames(2);
     hub->BuyGoldMemberShipFromVIP();
-    EXPECT_EQ(store->requestedProducts, (std::vector<std::string>{"mini_game_pack", "membership"}));
+    EXPECT_EQ(shop.SheetProduct(), "membership");
 }
 
 TEST_F(WindowHubTest, OtherShopBelowLevelTenSaysWhenItUnlocks) {

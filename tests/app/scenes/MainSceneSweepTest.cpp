@@ -158,14 +158,17 @@
 #include "session/UfoManager.h"
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
+#include "store/CarExhibitionHandler.h"
 #include "store/DiamondShopManager.h"
 #include "store/DiamondShopNewHud.h"
 #include "store/DiamondShopNewManager.h"
+#include "store/IAPManager.h"
 #include "store/LimitedTimeOfferHandler.h"
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
 #include "store/OneTimeNotificationManager.h"
 #include "store/OthersShopManager.h"
+#include "store/PowerUpShopManager.h"
 #include "store/RaceEarningIncreaseRepository.h"
 #include "store/ShowRoomOffer.h"
 #include "store/SpecialOfferManager.h"
@@ -363,6 +366,9 @@ const std::vector<Single>& Singles() {
         SINGLE(SpeedRewardManager, ins),
         SINGLE(SpeedRewardRepository, ins),
         SINGLE(StoreManager, ins),
+        SINGLE(IAPManager, Instance),
+        SINGLE(CarExhibition::CarExhibitionHandler, ins),
+        SINGLE(PowerShop::PowerUpShopManager, instance),
         SINGLE(SplashManager, ins),
         SINGLE(TimeManager, ins),
         SINGLE(TimeTracker, ins),
