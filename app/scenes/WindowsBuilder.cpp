@@ -237,7 +237,8 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
     hub.MemberTitle = hub.MemberWindow->FindChild("Box/Title");
     hub.MemberExit = hub.MemberWindow->FindChild("Box/Close");
     hub.MiniPackWindow =
-        Window(half, "MiniPackWindow", "Mini-game Pack", "Both mini-games with extra diamonds.",
+        Window(half, "MiniPackWindow", "Mini-game Pack",
+               "Both mini-games: five times the diamonds of each first rescue win and two free extra times.",
                {{"Close", [] { Hub()->CloseMiniPackWindow(); }}, {"Buy", [] { Hub()->BuyMiniPack(); }}});
     hub.bigSaleWindow = Window(full, "BigSaleWindow", "Big Sale", "Today only: more for less.",
                                {{"Close", [] { Hub()->CloseBigSaleWindow(); }}});
