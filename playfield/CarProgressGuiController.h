@@ -45,10 +45,9 @@ class CarProgressGuiController : public engine::Component {
     void PlayGetPointanimation(float progress);
     bool GetAnimationTrigger() const { return animationIsEnd; }
     void SetAnimationTrigger() { animationIsEnd = true; }
+    // The picture of a parked vehicle of that level.
+    static std::optional<engine::Sprite> ParkedSprite(int carIndex);
 
   protected:
     void LateUpdate() override;
-
-  private:
-    static std::optional<engine::Sprite> ParkedSprite(int carIndex);
 };

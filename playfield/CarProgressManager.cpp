@@ -13,6 +13,7 @@
 #include "playfield/ParkingLotManager.h"
 #include "playfield/PlayfieldLevel.h"
 #include "session/GameManager.h"
+#include "store/LimitedTimeOfferHandler.h"
 #include "store/ShowRoomOffer.h"
 
 namespace {
@@ -95,6 +96,8 @@ engine::Routine CarProgressManager::SetProgressBar(bool upgrade) {
         view->StartCoroutine(view->SetProgressBarText(kTextDelaySeconds, -1));
     }
     PrepareShowroomSale(lastFree);
+    if (GameManager::IsMainRace() && LimitedTimeOfferHandler::ins)
+        LimitedTimeOfferHandler::ins->CheckForOffer();
     inProcess = false;
 }
 

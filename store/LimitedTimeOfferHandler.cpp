@@ -1,22 +1,235 @@
 #include "store/LimitedTimeOfferHandler.h"
 
+#include "backend/ServerApi.h"
+#include "engine/core/Debug.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "foundations/ENUM_prefsKeys.h"
+#include "foundations/UplayerPrefs.h"
+#include "minigames/quiz/VuraDezMiniGameManager.h"
+#include "minigames/rescue/MiniGameManager.h"
+#include "playfield/BoxManager.h"
+#include "playfield/CarProgressGuiController.h"
+#include "playfield/CarProgressManager.h"
+#include "playfield/CarRepository.h"
+#include "playfield/ENUM_boxMode.h"
+#include "playfield/RacePathManager.h"
+#include "services/BannerManager.h"
+#include "session/CoinManager.h"
+#include "session/DiamondManager.h"
+#include "session/ENUM_RewardItems.h"
+#include "session/EarningBoosterManager.h"
+#include "session/GameManager.h"
+#include "session/SpeedBoosterManager.h"
+#include "ui/GameHudController.h"
+#include "ui/HudEvenetHandler.h"
 
 namespace {
 engine::StaticReset reset([] { LimitedTimeOfferHandler::ins = nullptr; });
+
+constexpr float kLowestProgress = 0.7f;
+constexpr float kHighestProgress = 0.99f;
+// Below this top level a trigger only uses up the armed check.
+constexpr int kPageFromLevel = 15;
+constexpr double kNoThanksSeconds = 2;
+
+void Show(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeSelf();
+}
+
+void RemoveBanners() {
+    if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(true, true);
+}
+
+void IncomeHours(double hours) {
+    const double perSecond = RacePathManager::ins ? RacePathManager::ins->incomePerSec : 0;
+    CoinManager::Add(perSecond * hours * 3600);
+}
 }  // namespace
 
 void LimitedTimeOfferHandler::Awake() {
     engine::ClaimFirstInstance(ins, this);
 }
 
+void LimitedTimeOfferHandler::Start() {
+    LoadData();
+}
+
 void LimitedTimeOfferHandler::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
-void LimitedTimeOfferHandler::ResetValuesForCheck() {}
+void LimitedTimeOfferHandler::Update() {
+    CountDown();
+}
+
+void LimitedTimeOfferHandler::CountDown() {
+    if (countDown > 0) {
+        countDown -= static_cast<float>(engine::Time::deltaTime);
+    } else {
+        countDown = 0;
+        countDownState = true;
+    }
+}
+
+void LimitedTimeOfferHandler::TakeResult(const LimitedOfferResult& result) {
+    limitedOfferResult = result;
+    for (ResultBundle& item : limitedOfferResult.bundle) --item.type;
+    UplayerPrefs::SetString(ToString(ENUM_prefsKeys::limitedOfferSku), limitedOfferResult.sku);
+    resultLoaded = true;
+}
+
+void LimitedTimeOfferHandler::LoadData() {
+    if (resultLoaded) return;
+    LimitedTimeOfferUtilities holder;
+    holder.Fill(kBuiltInOffer);
+    TakeResult(holder.limitedOfferModel.result);
+    CheckForOffer();
+}
+
+void LimitedTimeOfferHandler::LoadData2() {
+    if (!ServerApi::ins) return;
+    const engine::Ref<LimitedTimeOfferHandler> self(this);
+    ServerApi::ins->StartCoroutine(
+        ServerApi::ins->GetLimitedTimeOffer([self](std::shared_ptr<LimitedTimeOfferUtilities> reply) {
+            if (!self) return;
+            if (!reply) {
+                Show(self->netProblemPageGo, true);
+                if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
+                return;
+            }
+            Show(self->netProblemPageGo, false);
+            if (reply->isError) {
+                if (GameHudController::ins) GameHudController::ins->ShowMsg("");
+                return;
+            }
+            if (reply->limitedOfferModel.status != 200) return;
+            self->TakeResult(reply->limitedOfferModel.result);
+            self->CheckForOffer();
+        }));
+}
+
+void LimitedTimeOfferHandler::ResetValuesForCheck() {
+    checkPercentage = true;
+    if (!resultLoaded) LoadData();
+}
+
+void LimitedTimeOfferHandler::CheckForOffer() {
+    if (!GameManager::IsMainRace()) return;
+    if (CarProgressManager::ins) progressPercent = CarProgressManager::ins->progressPercent;
+    const int top = CarRepository::lastFreeCar;
+    if (top < limitedStartLevel || !resultLoaded || MiniGameManager::IsInMiniGame()) return;
+    if (MiniGameManager::InMiniMergeGameForLimitedTimeOffer) {
+        engine::Debug::Log("In Mini Merge Game, not showing limited time offer");
+        return;
+    }
+    engine::Debug::Log(std::string("LimitedOffer: CheckForOffer ") +
+                       (VuraDezMiniGameManager::InDuriRarForLimitedTimeOffer ? "True" : "False"));
+    if (VuraDezMiniGameManager::InDuriRarForLimitedTimeOffer) {
+        engine::Debug::Log("In Idle Guy Mini Game, not showing limited time offer");
+        return;
+    }
+    if (!checkPercentage) return;
+    if (progressPercent < kLowestProgress || progressPercent > kHighestProgress) return;
+    if (Shown(limitedTimeOffer)) return;
+    if (top % 2 != 0) return;
+    if (!countDownState) return;
+    checkPercentage = false;
+    countDown = static_cast<float>(limitedOfferResult.activation_timer);
+    RemoveBanners();
+    if (top < kPageFromLevel) return;
+    SetPriceLook();
+    if (lastFreeCarDiamondShop < top) {
+        lastFreeCarDiamondShop = top;
+        if (planeIcon) planeIcon->sprite = CarProgressGuiController::ParkedSprite(top);
+    }
+    Show(limitedTimeOffer2, true);
+    countDownState = false;
+    Show(noThanksLimitedTimeOffer, false);
+    StartCoroutine(NoThanksShow());
+}
+
+void LimitedTimeOfferHandler::SetPriceLook() {
+    for (const auto* sale : {&newoldPriceEvent, &newnewPriceEvent, &newredLineEvent, &newbadge})
+        Show(*sale, true);
+    for (const auto* plain : {&newoldPrice, &newnewPrice, &newredLine, &newDiscount}) Show(*plain, false);
+}
+
+engine::Routine LimitedTimeOfferHandler::NoThanksShow() {
+    co_await engine::WaitForSeconds(kNoThanksSeconds);
+    Show(noThanksLimitedTimeOffer, true);
+}
 
 bool LimitedTimeOfferHandler::GiveLimitedTimeOfferPrize() {
-    return false;
+    if (!resultLoaded) return false;
+    Show(limitedTimeOffer, false);
+    DiamondManager::Add(limitedOfferResult.diamond_count);
+    BoxManager* boxes = BoxManager::ins;
+    const auto label = [boxes](int number) {
+        if (boxes) boxes->PlayAnimaitionAndSoundAfterBonusBox(number);
+    };
+    for (const ResultBundle& item : limitedOfferResult.bundle) {
+        switch (item.type) {
+            case 0:
+                if (EarningBoosterManager::ins)
+                    EarningBoosterManager::ins->BoostByLuckySpin(item.quantity * 60,
+                                                                 ENUM_RewardItems::bySpine, false);
+                label(1);
+                break;
+            case 1:
+                if (SpeedBoosterManager::ins)
+                    SpeedBoosterManager::ins->BoostSpeed2XByTime(item.quantity * 60);
+                label(0);
+                break;
+            case 2:
+                if (boxes)
+                    boxes->MakingBonusBoxDailyReward(item.quantity,
+                                                     static_cast<int>(ENUM_boxMode::_ultimateBox), 0);
+                label(3);
+                break;
+            case 3:
+                if (boxes)
+                    boxes->NewCarForDailyReward(item.quantity, static_cast<int>(ENUM_boxMode::_bonusBox),
+                                                CarRepository::lastFreeCar);
+                label(8);
+                break;
+            case 4:
+                IncomeHours(4);
+                label(6);
+                break;
+            case 5:
+                IncomeHours(24);
+                label(4);
+                break;
+            case 6:
+                IncomeHours(48);
+                label(5);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+nlohmann::json LimitedTimeOfferHandler::DumpState() const {
+    nlohmann::json bundle = nlohmann::json::array();
+    for (const ResultBundle& item : limitedOfferResult.bundle)
+        bundle.push_back({{"type", item.type}, {"quantity", item.quantity}});
+    return {{"resultLoaded", resultLoaded},
+            {"sku", limitedOfferResult.sku},
+            {"price", limitedOfferResult.price},
+            {"diamond_count", limitedOfferResult.diamond_count},
+            {"bundle", bundle},
+            {"checkPercentage", checkPercentage},
+            {"countDownState", countDownState},
+            {"countDown", countDown},
+            {"progressPercent", progressPercent},
+            {"lastFreeCarDiamondShop", lastFreeCarDiamondShop}};
 }

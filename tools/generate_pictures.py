@@ -289,7 +289,7 @@ INTERFACE = {
     "rescue_slot": PLAIN,
     "rescue_sky": PLAIN,
     "rescue_hand": row("1F446"),
-    "rescue_captain": row("1F9D1 200D 2708 FE0F"),
+    "rescue_captain": row("1F9D1 200D 2708 FE0F", upright=True),
     "rescue_tool_wrench": row("1F527"),
     "rescue_tool_parachute": row("1FA82"),
     "rescue_tool_tube": row("1F6DF"),
@@ -299,6 +299,20 @@ INTERFACE = {
 RESCUE_ITEMS = ["1F529", "2699 FE0F", "1F6DE", "1F50B", "26FD", "1F4E1", "1F6E9 FE0F", "2708 FE0F"]
 for level, emoji in enumerate(RESCUE_ITEMS):
     INTERFACE[f"rescue_item_{level}"] = row(emoji, tier=TIERS[level], badge=str(level + 1))
+
+# The rescue game's level cards: each level's story as its picture, the level as its badge; and
+# the four pictures the game-over card cycles through.
+RESCUE_STORIES = ["1F6E9", "1FA82", "1F30A", "1FAA2"]
+RESCUE_LEVELS = json.loads((ROOT / "resources" / "Jsons" / "REPO_miniGameLevels.json").read_text())
+for index, level in enumerate(RESCUE_LEVELS):
+    INTERFACE[f"rescue_adventure_{index + 1}"] = row(
+        RESCUE_STORIES[level["miniGameType"] % 4], tier=TIERS[index % len(TIERS)], badge=str(index + 1))
+for icon, emoji in enumerate(["1F4A5", "1F32A", "1F4A7", "1F525"]):
+    INTERFACE[f"rescue_gameover_icon_{icon}"] = row(emoji)
+# The figure at the top of the board by story, and the sky's cloud.
+for story, emoji in enumerate(["1F6E9", "1FA82", "1F30A", "1F681"]):
+    INTERFACE[f"rescue_top_{story}"] = row(emoji)
+INTERFACE["rescue_cloud"] = row("2601")
 
 # The gold ladders' rungs: a price tag for the vehicle discount, a rising chart for the race
 # earnings, each rung in its own colour of the ring and numbered from 1.

@@ -131,7 +131,12 @@ void GameHudController::ShowMsg(const std::string& msg) {
     if (!warningMsg || warningMsg->activeSelf()) return;
     warningMsg->SetActive(true);
     Write(messageText, msg);
-    StartCoroutine(HideMsg());
+    if (gameObject().activeInHierarchy()) {
+        StartCoroutine(HideMsg());
+        return;
+    }
+    // The top bar hides inside the mini-games, where no routine of its own runs: a timed call does.
+    Invoke("HideMsg", kMessageSeconds, [this] { SetActive(warningMsg, false); });
 }
 
 engine::Routine GameHudController::HideMsg() {

@@ -155,7 +155,6 @@ void BuildHudButtons(GameObject& canvas) {
     GameObject* bottom =
         Column(canvas, "HudOfferButtons", kRightEdge, -kColumnX,
                {{"PowerUpButton", "Power", "unlock_booster", [](auto& h) { h.OpenPowerUpShop(); }},
-                {"BigSaleButton", "Sale", "box_offer", [](auto& h) { h.OpenBigSaleWindow(); }},
                 {"ExhibitionButton", "Show", "hud_showroom", [](auto& h) { h.OpenCarExhibition(); }},
                 {"MiniPackButton", "Pack", "box_ultimate", [](auto& h) { h.OpenMiniPackWindow(); }},
                 // The third promotion slot's icon: its tap opens the sibling game's store page.

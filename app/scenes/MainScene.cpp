@@ -13,6 +13,7 @@
 #include "app/scenes/GiftsAndHintsBuilder.h"
 #include "app/scenes/HudButtonsBuilder.h"
 #include "app/scenes/LeaderboardBuilder.h"
+#include "app/scenes/OffersBuilder.h"
 #include "app/scenes/OfflinePageBuilder.h"
 #include "app/scenes/PlayfieldBuilder.h"
 #include "app/scenes/ProfileBuilder.h"
@@ -194,6 +195,7 @@ void BuildPlayingScene(ENUM_raceType race) {
     BuildBanners(canvas->gameObject());
     BuildSceneEffects(*playfield, canvas->gameObject());
     BuildUnlockedPopup();
+    BuildOffers(canvas->gameObject());
     BuildEventResult(canvas->gameObject(), *managers, race);
     if (race == ENUM_raceType::central) {
         BuildRescueGame(*playfield, canvas->gameObject());

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/RescueWindowsBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -65,6 +67,7 @@ constexpr Color kIndicator{1, 0.9f, 0.3f, 0.6f};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kBar{0.1f, 0.14f, 0.24f, 0.9f};
 constexpr Color kPlay{0.3f, 0.8f, 0.4f, 1};
+constexpr Color kBanner{0.95f, 0.3f, 0.55f, 1};
 constexpr uikit::Anchor kLeftMiddle{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}};
 constexpr uikit::Anchor kBottomLeftAnchor = uikit::kBottomLeft;
 
@@ -244,23 +247,11 @@ void BuildTools(GameObject& screen, Parking& parking) {
         engine::Image* tool =
             uikit::Box(holder, name, uikit::kCenter, {0, 0}, {150, 150}, Color::White(), name);
         tool->raycastTarget = false;
+        // Its own canvas: the win throw draws it above everything.
+        tool->gameObject().AddComponent<engine::Canvas>();
         tool->gameObject().SetActive(false);
         parking.rescueTools.emplace_back(&tool->gameObject());
     }
-}
-
-engine::RectTransform* BuildTop(GameObject& screen) {
-    engine::Image* top =
-        uikit::Box(&screen, "MaskTop", uikit::kTop, {0, 0}, {1080, 640}, {0.32f, 0.6f, 0.9f, 1});
-    top->raycastTarget = false;
-    // The captain's parent is placed from the screen's middle: home is (0, 490).
-    engine::RectTransform* parent =
-        uikit::Rect(&screen, "CaptainParent", uikit::kCenter, {0, 490}, {260, 260});
-    engine::Image* captain = uikit::Box(&parent->gameObject(), "Captain", uikit::kCenter, {0, 0}, {240, 240},
-                                        Color::White(), "rescue_captain");
-    captain->raycastTarget = false;
-    captain->gameObject().AddComponent<SpineCharacter>();
-    return parent;
 }
 
 engine::Text* BarText(GameObject* bar, const std::string& text) {
@@ -335,47 +326,6 @@ engine::Button* WindowButton(GameObject* panel, const std::string& name, const s
     return uikit::ButtonBox(panel, name, uikit::kBottom, {x, 50}, {340, 110}, caption, color);
 }
 
-void BuildWindows(GameObject& screen, Parking& parking, PopUps& popUps) {
-    engine::Ref<Parking> controller(&parking);
-    auto call = [controller](void (Parking::*action)()) {
-        return [controller, action] {
-            if (controller) (controller.get()->*action)();
-        };
-    };
-    GameObject* over = Window(screen, "GameOverPopUp", "Time is up", "The captain still needs you.");
-    WindowButton(over, "Replay", "Play again", -190, kPlay)
-        ->onClick.AddListener(call(&Parking::ContinuePlaying));
-    WindowButton(over, "Exit", "Leave", 190)->onClick.AddListener([] {
-        if (ButtonHandle::ins) ButtonHandle::ins->Exit();
-    });
-    popUps.gameOverWindow = over->parent();
-    parking.GameOverPopUp = over->parent();
-
-    engine::Text* reward = nullptr;
-    GameObject* win = Window(screen, "WinWindow", "Captain rescued!", "", &reward);
-    popUps.gemRewardText = reward;
-    WindowButton(win, "Continue", "Continue", 0, kPlay)->onClick.AddListener(call(&Parking::ReturnOnWin));
-    popUps.winWindow = win->parent();
-
-    engine::Text* hint = nullptr;
-    GameObject* repair = Window(screen, "RepairWindow", "Rescue!", "", &hint);
-    popUps.repairText = hint;
-    popUps.repairWindow = repair->parent();
-
-    GameObject* leave = Window(screen, "LeaveWindow", "Give up?", "Leaving now loses this level.");
-    WindowButton(leave, "Stay", "Keep playing", -190, kPlay)
-        ->onClick.AddListener(call(&Parking::CloseLeaveConfirm));
-    WindowButton(leave, "Leave", "Give up", 190)->onClick.AddListener(call(&Parking::AcceptLeaveConfirm));
-    popUps.leaveWindow = leave->parent();
-
-    // The level map comes with the map's own issue of work; until then levels start at once.
-    GameObject* map = &uikit::Fill(&screen, "Map")->gameObject();
-    map->SetActive(false);
-    popUps.map = map;
-    parking.map = map->AddComponent<Map>();
-    popUps.center = &uikit::Rect(&screen, "Center", uikit::kCenter, {0, 600}, {10, 10})->gameObject();
-}
-
 // The two offers of 15 more seconds at zero: for a sponsored break, and free with the pack.
 void BuildExtraTime(GameObject& screen, ButtonHandle& handles) {
     auto timer = [](void (Timer::*action)()) {
@@ -389,6 +339,11 @@ void BuildExtraTime(GameObject& screen, ButtonHandle& handles) {
     engine::Text* pointer = uikit::Label(ad, "Pointer", uikit::kBottom, {-190, 185}, {120, 60}, "v", 52);
     pointer->gameObject().AddComponent<TweenPos>()->posOffset = {0, 20};
     WindowButton(ad, "Exit", "Give up", 190)->onClick.AddListener(timer(&Timer::ExitClicked));
+    // Without the pack, its offer: the pack window opens and the level is lost.
+    uikit::ButtonBox(ad, "PackOffer", uikit::kBottom, {0, 190}, {340, 100}, "Get the pack", kBanner, 40)
+        ->onClick.AddListener([] {
+            if (ButtonHandle::ins) ButtonHandle::ins->ShowMiniPackOffer();
+        });
     handles.ExtraTimePopup = ad->parent();
     GameObject* free =
         Window(screen, "PurchaseExtraTimePopUp", "Out of time!", "Your pack gives 15 more seconds.");
@@ -420,28 +375,25 @@ void BuildScreenFits(GameObject& screen, Parking& parking, engine::RectTransform
     tip->gameObject().AddComponent<AdaptiveText>();
 }
 
-void BuildScreen(GameObject& root, Parking& parking) {
+void BuildScreen(GameObject& root, Parking& parking, std::vector<MiniConfig> levels) {
     // Under the main canvas: its window layers and message show over the rescue game.
     GameObject& screen = uikit::Canvas("MiniGameCanvas", -1, &root)->gameObject();
     auto* popUps = screen.AddComponent<PopUps>();
-    engine::RectTransform* captain = BuildTop(screen);
+    RegisterRescuePictures(levels);
+    engine::RectTransform* captain = BuildRescueTop(screen, *popUps);
     BuildTools(screen, parking);
     BuildBars(screen);
     BuildExit(screen);
-    BuildWindows(screen, parking, *popUps);
+    BuildRescueMap(screen, parking, *popUps, std::move(levels));
+    BuildRescueWindows(screen, parking, *popUps);
     BuildScreenFits(screen, parking, *captain);
     GameObject* handles = GameObject::Create("ButtonHandle", &screen);
     BuildExtraTime(screen, *handles->AddComponent<ButtonHandle>());
-    GameObject::Create("Tutorial", &screen)->AddComponent<Tutorial>();
+    BuildRescueTutorial(screen);
 }
 
 void BuildSound(GameObject& root) {
-    GameObject* object = Child(root, "SoundPlayer");
-    auto* music = object->AddComponent<engine::AudioSource>();
-    music->clip = engine::AudioClip::Create("rescue_music", 4, 262, engine::Waveform::Triangle);
-    music->loop = true;
-    music->volume = 0.3f;
-    object->AddComponent<SoundPlayer>()->musicAudioSource = music;
+    BuildRescueSound(*Child(root, "SoundPlayer"));
 }
 
 std::vector<engine::Ref<GameObject>> MainGameObjects(GameObject& playfield, GameObject& canvas) {
@@ -457,6 +409,8 @@ GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     GameObject* root = GameObject::Create("MiniGame");
     root->SetActive(false);
     auto* parking = root->AddComponent<Parking>();
+    // Levels start from the map's level cards.
+    parking->useMapForStart = true;
     Draw(*Child(*root, "Sky", {0, kRootLow, 5}), WorldSprite("rescue_sky", {12, 12}, kSky), -10);
     BuildLayouts(*root, *parking);
     AddItemSprites(*parking);
@@ -465,9 +419,8 @@ GameObject* BuildRescueGame(GameObject& playfield, GameObject& canvas) {
     GameObject* hand = Child(*root, "Hand", Parking::kHandAway);
     Draw(*hand, WorldSprite("rescue_hand", {0.7f, 0.7f}, {1, 0.85f, 0.1f, 1}), 300);
     parking->hand = hand;
-    BuildScreen(*root, *parking);
+    BuildScreen(*root, *parking, MiniConfig::LoadLevels(kLevelTable, static_cast<int>(kLayouts.size())));
     Map& map = *parking->map;
-    map.miniConfigs = MiniConfig::LoadLevels(kLevelTable, static_cast<int>(kLayouts.size()));
     parking->defaultConfig = map.miniConfigs.front();
     parking->config = map.miniConfigs.front();
     BuildSound(*root);

@@ -101,9 +101,8 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 }
 
 // Windows of features the game does not have yet: each says so above its buttons.
-constexpr const char* kNotBuiltWindows[] = {"PowerUpShop",     "BigSaleWindow", "RewardBoxPage",
-                                            "LuckySpinWindow", "BoostsWindow",  "CarExhibitionPage",
-                                            "LimitedTimeOffer"};
+constexpr const char* kNotBuiltWindows[] = {"PowerUpShop", "RewardBoxPage", "LuckySpinWindow", "BoostsWindow",
+                                            "CarExhibitionPage"};
 
 void MarkNotBuilt(GameObject& layer) {
     for (const char* name : kNotBuiltWindows)
@@ -240,7 +239,8 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
     hub.MemberTitle = nullptr;
     hub.MemberExit = hub.MemberWindow->FindChild("Box/Close");
     hub.MiniPackWindow =
-        Window(half, "MiniPackWindow", "Mini-game Pack", "Both mini-games with extra diamonds.",
+        Window(half, "MiniPackWindow", "Mini-game Pack",
+               "Both mini-games: five times the diamonds of each first rescue win and two free extra times.",
                {{"Close", [] { Hub()->CloseMiniPackWindow(); }}, {"Buy", [] { Hub()->BuyMiniPack(); }}});
     hub.bigSaleWindow = Window(full, "BigSaleWindow", "Big Sale", "Today only: more for less.",
                                {{"Close", [] { Hub()->CloseBigSaleWindow(); }}});

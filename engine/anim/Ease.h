@@ -19,6 +19,9 @@ enum class Ease {
     InBounce,
     OutBounce,
     InOutBounce,
+    InCirc,
+    OutCirc,
+    InOutCirc,
 };
 
 // The eased progress for t in [0, 1]; 0 maps to 0 and 1 to 1. Back eases overshoot.

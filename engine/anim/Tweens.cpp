@@ -59,6 +59,28 @@ std::shared_ptr<Tweener<Vector3>> Tweens::Scale(Transform& transform, float to, 
     return Scale(transform, Vector3{to, to, to}, duration);
 }
 
+std::shared_ptr<Tweener<float>> Tweens::Jump(Transform& transform, Vector3 to, float power, int jumps,
+                                             double duration) {
+    Transform* t = &transform;
+    auto from = std::make_shared<Vector3>();
+    const int hops = std::max(jumps, 1);
+    auto tween = To<float>(
+        [t, from] {
+            *from = t->position();
+            return 0.f;
+        },
+        [t, from, to, power, hops](float progress) {
+            const float along = progress * static_cast<float>(hops);
+            const float hop = along - std::floor(std::min(along, static_cast<float>(hops) - 1e-6f));
+            Vector3 at = *from + (to - *from) * progress;
+            at.y += power * 4 * hop * (1 - hop);
+            t->SetPosition(at);
+        },
+        1.f, duration);
+    tween->SetTarget(&transform.gameObject());
+    return tween;
+}
+
 std::shared_ptr<Tweener<float>> Tweens::PunchScale(Transform& transform, Vector3 punch, double duration,
                                                    int vibrato, float elasticity) {
     Transform* t = &transform;

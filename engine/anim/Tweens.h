@@ -36,6 +36,10 @@ class Tweens {
     static std::shared_ptr<Tweener<Vector3>> MoveLocal(Transform& transform, Vector3 to, double duration);
     static std::shared_ptr<Tweener<Vector3>> Scale(Transform& transform, Vector3 to, double duration);
     static std::shared_ptr<Tweener<Vector3>> Scale(Transform& transform, float to, double duration);
+    // World position along `jumps` hops that each rise `power` above the straight line; the
+    // tween's ease paces the way along the line.
+    static std::shared_ptr<Tweener<float>> Jump(Transform& transform, Vector3 to, float power, int jumps,
+                                                double duration);
     // Shakes the local scale away from where it stands and back: `vibrato` swings over the
     // duration, shrinking to nothing; elasticity 0 keeps every swing on the punch's side, 1 lets
     // it swing as far past the start.

@@ -26,6 +26,7 @@ Color Graphic::DrawColor() const {
 }
 
 std::optional<Rect> Graphic::ScreenClipRect() const {
+    if (!maskable) return std::nullopt;
     return RectMask2D::ClipRectFor(gameObject());
 }
 

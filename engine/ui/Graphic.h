@@ -18,13 +18,15 @@ class Graphic : public Component {
     Color color = Color::White();
     bool raycastTarget = true;
     Color tint = Color::White();
+    // Off: drawn and hit whole, whatever rect masks lie above.
+    bool maskable = true;
 
     RectTransform& rectTransform() const;
     Canvas* canvas() const;
     // Colour times tint, alpha times the canvas groups above.
     Color DrawColor() const;
     Color ApplyTint(Color c) const;
-    // Rect masks above, in screen pixels; none means unclipped.
+    // Rect masks above, in screen pixels; none means unclipped (always, when not maskable).
     std::optional<Rect> ScreenClipRect() const;
     // Inside the rectangle and inside every mask above (canvas groups are the raycaster's).
     bool ContainsScreenPoint(Vector2 screen) const;

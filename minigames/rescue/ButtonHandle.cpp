@@ -4,6 +4,7 @@
 #include "engine/core/Statics.h"
 #include "minigames/rescue/MiniSave.h"
 #include "minigames/rescue/Parking.h"
+#include "ui/HudEvenetHandler.h"
 
 using MiniMergeGame::Scripts::MiniSave;
 
@@ -34,4 +35,11 @@ void ButtonHandle::CloseExtraTimePopup() {
 
 void ButtonHandle::ClosePurchaseExtraTimePopup() {
     if (PurchaseExtraTimePopup) PurchaseExtraTimePopup->SetActive(false);
+}
+
+void ButtonHandle::ShowMiniPackOffer() {
+    if (MiniSave::PackOwned()) return;
+    if (HudEvenetHandler::ins) HudEvenetHandler::ins->OpenMiniPackWindow();
+    if (ExtraTimePopup) ExtraTimePopup->SetActive(false);
+    if (Parking::Instance) Parking::Instance->ChangeGameState(GameState::GameOver);
 }

@@ -18,6 +18,9 @@ class ButtonHandle : public engine::Component {
     void ShowExtraTimePopup();
     void CloseExtraTimePopup();
     void ClosePurchaseExtraTimePopup();
+    // Without the pack: the pack window opens in place of the extra-time popup and the level is
+    // lost. With it, nothing.
+    void ShowMiniPackOffer();
 
   protected:
     void Awake() override;

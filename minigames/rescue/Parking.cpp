@@ -44,8 +44,6 @@ engine::StaticReset reset([] {
 
 constexpr int kMainScene = 1;
 constexpr int kStartScene = 0;
-constexpr int kCharacterOrder = 700;
-constexpr int kWinCharacterOrder = 960;
 constexpr int kStartTip = 0;
 
 const char* StateText(GameState state) {
@@ -260,43 +258,6 @@ void Parking::PayWin() {
 
 void Parking::ToolRescueAction() {
     RescueScene(_winCanClaim);
-}
-
-// ---------------------------------------------------------------- the captain's scenes
-
-void Parking::ResetTool() {
-    if (!_tool) return;
-    _tool->transform().SetLocalScale({1, 1, 1});
-    if (auto* rect = _tool->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition({0, 0});
-}
-
-void Parking::EntryScene() {
-    if (!_spineCharacter) return;
-    _spineCharacter->SetAnimation(SpineCharacterState::Idle, config.miniGameType);
-    _spineCharacter->SetSortOrder(kCharacterOrder);
-    if (_rectParentCharacter) _rectParentCharacter->SetAnchoredPosition(_posParentCharacter);
-    _spineCharacter->UseMaskMaterial(true);
-}
-
-void Parking::LossScene() {
-    if (_spineCharacter) _spineCharacter->UseMaskMaterial(true);
-    if (_popUps) _popUps->ToggleGameOver(true);
-}
-
-void Parking::WinThrow() {
-    Invoke("WinThrow", kWinThrowSeconds, [this] {
-        if (_popUps) _popUps->ToggleRepair(true);
-        Invoke("ToolRescueAction", kRescueDelaySeconds, [this] { ToolRescueAction(); });
-    });
-}
-
-void Parking::RescueScene(bool canClaim) {
-    if (_popUps) _popUps->ToggleRepair(false);
-    if (_spineCharacter) {
-        _spineCharacter->SetAnimation(SpineCharacterState::Win, config.miniGameType);
-        _spineCharacter->SetSortOrder(kWinCharacterOrder);
-    }
-    if (_popUps) _popUps->ToggleWin(true, canClaim);
 }
 
 // ---------------------------------------------------------------- frame, hint hand, back key
@@ -533,5 +494,6 @@ nlohmann::json Parking::DumpState() const {
             {"boxGenerated", boxGenerated},
             {"highestMergeItemLevel", highestMergeItemLevel},
             {"handTipPending", HandTipPending()},
-            {"winCanClaim", _winCanClaim}};
+            {"winCanClaim", _winCanClaim},
+            {"captainHover", Hovering()}};
 }

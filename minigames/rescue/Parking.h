@@ -14,6 +14,7 @@
 namespace engine {
 class RectTransform;
 class Sequence;
+class Tween;
 }  // namespace engine
 
 class Exp;
@@ -31,8 +32,12 @@ class Parking : public engine::Component, public engine::StateSource {
   public:
     static constexpr double kHandTipDelaySeconds = 3;
     // The win throw opens the repair window after this long, and the payout scene follows it.
-    static constexpr double kWinThrowSeconds = 1;
+    static constexpr double kThrowWaitSeconds = 0.5;
+    static constexpr double kThrowSeconds = 0.5;
+    static constexpr double kWinThrowSeconds = kThrowWaitSeconds + kThrowSeconds;
     static constexpr double kRescueDelaySeconds = 2;
+    static constexpr double kToolToPointSeconds = 0.7;
+    static constexpr double kToolShrinkSeconds = 1;
     static constexpr engine::Vector3 kHandAway{-5000, -5000, 0};
 
     static inline Parking* Instance = nullptr;
@@ -101,6 +106,8 @@ class Parking : public engine::Component, public engine::StateSource {
 
     const std::vector<engine::Ref<ParkingItem>>& ParkingItems() const { return _parkingItemList; }
     bool HandTipPending() const;
+    // The parachute captain's hovering motion runs.
+    bool Hovering() const;
     // What the win found: the level's diamonds were due.
     bool WinCanClaim() const { return _winCanClaim; }
     // "ad", "free" or "none": the extra-time popup on screen.
@@ -126,15 +133,22 @@ class Parking : public engine::Component, public engine::StateSource {
     // Claims the level, raises the highest level and pays, all in one commit.
     void PayWin();
     void ResetTool();
+    void KillScenes();
+    void PlaceCaptain(engine::Vector2 at);
+    void SetHover(bool on);
     void EntryScene();
     void LossScene();
+    void ShowLoss();
     void WinThrow();
     void RescueScene(bool canClaim);
+    static engine::Vector2 RescuePoint(MiniGameType type);
     bool Running() const { return _currentGameState == GameState::Running; }
 
     engine::Ref<engine::GameObject> _tool;
     std::vector<engine::Ref<ParkingItem>> _parkingItemList;
     std::shared_ptr<engine::Sequence> _sequence;
+    std::shared_ptr<engine::Sequence> _sceneSequence;
+    std::shared_ptr<engine::Tween> _hover;
     GameState _currentGameState = GameState::None;
     engine::Ref<Timer> _timer;
     engine::Ref<SpineCharacter> _spineCharacter;

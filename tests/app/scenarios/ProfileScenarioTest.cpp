@@ -110,8 +110,9 @@ class OnlineProfileTest : public ::testing::Test {
     void Seed() {
         run = std::make_unique<scenario::ScenarioRun>();
         api.ClearRequests();
-        // A plane races, so the coins earned grow and the board takes the player's new record.
-        run->Seed({.levelIndex = 7, .lastFreeCar = 20, .cars = R"({"1":20})", .racing = R"({"1":true})"});
+        // A plane races, so the coins earned grow and the board takes the player's new record; an odd top
+        // level keeps the limited-time offer shut.
+        run->Seed({.levelIndex = 7, .lastFreeCar = 21, .cars = R"({"1":21})", .racing = R"({"1":true})"});
         run->SeedValues({{"ZeroTotalCoin", "1"}, {"totalCoinQuantitynew", "45000"}});
         test::TestWorld clock(scenario::ScenarioRun::kStart);
         platform::LocalGameServer server(run->dataDir() / platform::LocalGameServer::kFileName);

@@ -17,8 +17,22 @@ namespace {
 
 const scenario::ReturningPlayer kPlayer{
     .levelIndex = 12, .lastFreeCar = 12, .diamonds = "7", .cars = R"({"1":5})"};
-constexpr double kEntered = 7;
-const std::string kEnter = "7 tap Canvas/HudOfferButtons/RescueButton\n";
+// Entered from the map: level 1's card, the two guide pages and the start tip; the level's clock
+// runs from the tip's tap.
+constexpr double kEntered = 10;
+const std::string kEnter =
+    "7 tap Canvas/HudOfferButtons/RescueButton\n"
+    "8 tap MiniGame/MiniGameCanvas/Map/ScrollView/Content/Point1\n"
+    "8.5 tap MiniGame/MiniGameCanvas/StartGameWindow/Box/Play\n"
+    "9 tap MiniGame/MiniGameCanvas/GuideWindow/Box/Next\n"
+    "9.5 tap MiniGame/MiniGameCanvas/GuideWindow/Box/Start\n"
+    "10 tap MiniGame/MiniGameCanvas/Tutorial/Parent/ClickButton\n";
+
+// The first level's walk-through done before: the start tip alone greets the level.
+void SeedPlayer(scenario::ScenarioRun& run) {
+    run.Seed(kPlayer);
+    run.SeedValues({{ToString(ENUM_prefsKeys::MiniGameTutorialGameEnter), "1"}});
+}
 
 const nlohmann::json& Rescue(const nlohmann::json& dump) {
     return dump["state"]["Parking"];
@@ -65,7 +79,7 @@ Played PlayToTheGoal(std::unique_ptr<scenario::ScenarioRun>& run, nlohmann::json
     double at = kEntered + 2;
     for (int round = 0; round < 40; ++round) {
         run = std::make_unique<scenario::ScenarioRun>();
-        run->Seed(kPlayer);
+        SeedPlayer(*run);
         auto played = run->Play(at + 1.5, script);
         EXPECT_EQ(played.exitCode, 0) << played.err;
         EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
@@ -115,9 +129,9 @@ const std::string kGiveUp = "MiniGame/MiniGameCanvas/ExtraTimePopUp/Box/Exit";
 // its exit loses at once.
 TEST(RescueLevelScenarioTest, OfflineTheRunOutClockKeepsTheOfferOpenAndItsExitLoses) {
     scenario::ScenarioRun run;
-    run.Seed(kPlayer);
-    const std::string wait = kEnter + "131 tap " + kTakeTime + "\n";
-    auto played = run.Play(134, wait);
+    SeedPlayer(run);
+    const std::string wait = kEnter + "134 tap " + kTakeTime + "\n";
+    auto played = run.Play(137, wait);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
     const nlohmann::json open = run.Dump();
@@ -128,8 +142,8 @@ TEST(RescueLevelScenarioTest, OfflineTheRunOutClockKeepsTheOfferOpenAndItsExitLo
     EXPECT_EQ(scenario::Field(open, "MiniGame/MiniGameCanvas/TimerBar/Text", "text"), "00:00");
 
     scenario::ScenarioRun fresh;
-    fresh.Seed(kPlayer);
-    played = fresh.Play(136, wait + "134 tap " + kGiveUp + "\n");
+    SeedPlayer(fresh);
+    played = fresh.Play(139, wait + "137 tap " + kGiveUp + "\n");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json lost = fresh.Dump();
     EXPECT_EQ(Rescue(lost)["state"], "GameOver");
@@ -139,7 +153,7 @@ TEST(RescueLevelScenarioTest, OfflineTheRunOutClockKeepsTheOfferOpenAndItsExitLo
 
 TEST(RescueLevelScenarioTest, OnlineTheSponsoredBreakGivesFifteenSeconds) {
     scenario::ScenarioRun run;
-    run.Seed(kPlayer);
+    SeedPlayer(run);
     test::LoopbackHttpServer api{[](httplib::Server& server) {
         server.Get("/", [](const httplib::Request&, httplib::Response& reply) {
             reply.set_content("ok", "text/plain");
@@ -149,7 +163,7 @@ TEST(RescueLevelScenarioTest, OnlineTheSponsoredBreakGivesFifteenSeconds) {
         static_cast<uint32_t>(engine::ToUnixSeconds(*engine::ParseIso8601(scenario::ScenarioRun::kStart)) +
                               2208988800),
         0};
-    auto played = run.PlayOnline(140, kEnter + "131 tap " + kTakeTime + "\n",
+    auto played = run.PlayOnline(143, kEnter + "134 tap " + kTakeTime + "\n",
                                  "http://127.0.0.1:" + std::to_string(api.port()) + "/api",
                                  "127.0.0.1:" + std::to_string(time.port()));
     ASSERT_EQ(played.exitCode, 0) << played.err;

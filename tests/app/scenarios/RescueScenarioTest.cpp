@@ -49,15 +49,15 @@ TEST(RescueScenarioTest, TheLiveButtonEntersAndTheExitRebuildsTheMainGameAsItWas
         for (const char* hidden :
              {"Playfield", "ParkingLot8", "Canvas/TopBar", "Canvas/HudButtons", "Canvas/HudOfferButtons"})
             EXPECT_FALSE(Shown(in, hidden)) << hidden;
-        EXPECT_EQ(in["state"]["Parking"]["state"], "Running");
-        EXPECT_EQ(in["state"]["Parking"]["slots"].size(), 12u);
+        EXPECT_TRUE(Shown(in, "MiniGame/MiniGameCanvas/Map")) << "the game opens on its level map";
+        EXPECT_EQ(in["state"]["Parking"]["state"], "None") << "no level runs before a card is chosen";
         EXPECT_EQ(scenario::SlotModel(in), board) << "no delivery box dropped in 42 s";
         EXPECT_TRUE(Entry(in)["InMiniMergeGameForRank"].get<bool>());
     }
     SCOPED_TRACE("back in the main game");
     scenario::ScenarioRun run;
     run.Seed(player);
-    auto played = run.Play(57, enter + "50 tap MiniGame/MiniGameCanvas/ExitButton\n");
+    auto played = run.Play(57, enter + "50 tap MiniGame/MiniGameCanvas/Map/ExitButton\n");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
     const nlohmann::json after = run.Dump();

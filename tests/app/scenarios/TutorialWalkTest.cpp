@@ -431,7 +431,8 @@ TEST(TutorialWalkTest, LevelTwelveAnnouncesTheRescueGameAndItsGuidedTapEntersIt)
         {21, "the guided tap",
          [](const nlohmann::json& dump) {
              EXPECT_TRUE(dump["state"]["MiniGameManager"].value("isInMiniGame", false));
-             EXPECT_EQ(dump["state"]["Parking"].value("state", ""), "Running");
+             EXPECT_TRUE(Shown(dump, "MiniGame/MiniGameCanvas/Map")) << "it opens on its level map";
+             EXPECT_EQ(dump["state"]["Map"]["points"][0], "current");
              EXPECT_TRUE(Shown(dump, "MiniGame"));
              EXPECT_FALSE(Shown(dump, "Playfield"));
              EXPECT_FALSE(Shown(dump, "Canvas/HudOfferButtons/RescueButton/NewTag"))

@@ -156,6 +156,7 @@
 #include "session/UIPagePriorityManager.h"
 #include "session/UfoGuiManager.h"
 #include "session/UfoManager.h"
+#include "store/BigSaleGuiController.h"
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/CarExhibitionHandler.h"
@@ -164,6 +165,7 @@
 #include "store/DiamondShopNewManager.h"
 #include "store/IAPManager.h"
 #include "store/LimitedTimeOfferHandler.h"
+#include "store/LimitedTimeOfferManager.h"
 #include "store/MemberShipManager.h"
 #include "store/NewOneTimeOfferManager.h"
 #include "store/OneTimeNotificationManager.h"
@@ -322,6 +324,8 @@ const std::vector<Single>& Singles() {
         SINGLE(LocalNotificationManager, ins),
         SINGLE(LocalNotificationHelper, ins),
         SINGLE(LimitedTimeOfferHandler, ins),
+        SINGLE(LimitedTimeOffer::LimitedTimeOfferManager, ins),
+        SINGLE(BigSaleGuiController, ins),
         SINGLE(LocalizationManager, Instance),
         SINGLE(LogManager, Instance),
         SINGLE(LuckySpinMechanism, ins),
@@ -406,7 +410,6 @@ const std::vector<Single>& Singles() {
 const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
-        {"LimitedTimeOfferHandler", "timed offers are not built yet"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
         {"ShowRoomOffer", "the showroom sale is not built yet"},
@@ -573,6 +576,7 @@ const std::vector<Lookup>& Lookups() {
         {"ExitWindow/Box/Body", [] { return engine::GameObject::Find("/Canvas"); }},
         // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
         {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
+        {"BigSaleWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"CrossButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"NewTag",

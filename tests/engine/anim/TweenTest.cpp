@@ -33,10 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{Ease::InOutQuad, 0.75f, 0.875f}, EaseCase{Ease::OutBack, 0.5f, 1.0877f},
                       EaseCase{Ease::InBack, 0.5f, -0.0877f}, EaseCase{Ease::OutBounce, 0.5f, 0.765625f},
                       EaseCase{Ease::OutBounce, 0.9f, 0.988125f}, EaseCase{Ease::OutCubic, 0.5f, 0.875f},
-                      EaseCase{Ease::InOutSine, 0.5f, 0.5f}));
+                      EaseCase{Ease::InOutSine, 0.5f, 0.5f}, EaseCase{Ease::OutCirc, 0.5f, 0.8660f},
+                      EaseCase{Ease::InCirc, 0.5f, 0.1340f}, EaseCase{Ease::InOutCirc, 0.25f, 0.0670f},
+                      EaseCase{Ease::InOutCirc, 0.75f, 0.9330f}));
 
 TEST(EaseValues, EveryCurveStartsAtZeroAndEndsAtOne) {
-    for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
+    for (int e = 0; e <= static_cast<int>(Ease::InOutCirc); ++e) {
         EXPECT_NEAR(engine::EaseValue(static_cast<Ease>(e), 0), 0, 1e-5) << e;
         EXPECT_NEAR(engine::EaseValue(static_cast<Ease>(e), 1), 1, 1e-5) << e;
     }
@@ -66,6 +68,22 @@ TEST(Tween, MoveReachesItsEndOnTheLastFrameAndCompletesOnce) {
     EXPECT_EQ(s.log.lines, (Lines{"complete@30", "kill@30"}));
     EXPECT_FALSE(tween->IsActive());
     EXPECT_EQ(Tweens::activeCount(), 0u);
+}
+
+// A jump rises `power` above the line at each hop's middle and touches it between hops.
+TEST(Tween, JumpHopsAboveTheLineAndLandsOnTheTarget) {
+    TweenScene s;
+    s.t.SetPosition({0, 0, 0});
+    Tweens::Jump(s.t, {4, 0, 0}, 2, 2, 2)->SetEase(Ease::Linear);
+    s.world.Frames(30);  // a quarter of the way: the first hop's top
+    EXPECT_NEAR(s.t.position().x, 1, 1e-3);
+    EXPECT_NEAR(s.t.position().y, 2, 1e-3);
+    s.world.Frames(30);  // half way: between the hops
+    EXPECT_NEAR(s.t.position().x, 2, 1e-3);
+    EXPECT_NEAR(s.t.position().y, 0, 1e-3);
+    s.world.Frames(80);
+    EXPECT_NEAR(s.t.position().x, 4, 1e-4);
+    EXPECT_NEAR(s.t.position().y, 0, 1e-4);
 }
 
 TEST(Tween, StartIsTakenWhenTheDelayEnds) {

@@ -16,6 +16,7 @@
 #include "minigames/rescue/ParkingItem.h"
 #include "minigames/rescue/Timer.h"
 #include "session/DiamondManager.h"
+#include "support/RescueBoard.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -52,7 +53,7 @@ class RescueBoardTest : public ::testing::Test {
         eye->SetTag("MainCamera");
         eye->transform().SetLocalPosition({0, 0, -10});
         eye->AddComponent<engine::Camera>();
-        BuildRescueGame(*world.Object("Playfield"), *world.Object("Canvas"))->SetActive(true);
+        test::RescueGameWithoutMap(*world.Object("Playfield"), *world.Object("Canvas"))->SetActive(true);
         parking = Parking::Instance;
         timer = engine::GameObject::FindObjectOfType<Timer>();
         exp = engine::GameObject::FindObjectOfType<Exp>();

@@ -21,6 +21,7 @@
 #include "services/AppLovinAds.h"
 #include "services/FirebaseAnalytics.h"
 #include "session/DiamondManager.h"
+#include "support/RescueBoard.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -71,7 +72,7 @@ class RescueClockTest : public ::testing::Test {
         eye->transform().SetLocalPosition({0, 0, -10});
         eye->AddComponent<engine::Camera>();
         platform::Reachability::Script(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
-        BuildRescueGame(*world.Object("Playfield"), *world.Object("Canvas"))->SetActive(true);
+        test::RescueGameWithoutMap(*world.Object("Playfield"), *world.Object("Canvas"))->SetActive(true);
         parking = Parking::Instance;
         timer = engine::GameObject::FindObjectOfType<Timer>();
         exp = engine::GameObject::FindObjectOfType<Exp>();

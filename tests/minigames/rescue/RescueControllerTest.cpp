@@ -32,6 +32,7 @@
 #include "services/FirebaseAnalytics.h"
 #include "session/DiamondManager.h"
 #include "store/NewOneTimeOfferManager.h"
+#include "support/RescueBoard.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -84,7 +85,7 @@ class RescueControllerTest : public ::testing::Test {
                                           [this](engine::Scene&) { log.push_back("start scene"); });
         world.runtime().scenes().Register(1, "mainScene",
                                           [this](engine::Scene&) { log.push_back("main scene"); });
-        root = BuildRescueGame(*world.Object("Playfield"), *world.Object("Canvas"));
+        root = test::RescueGameWithoutMap(*world.Object("Playfield"), *world.Object("Canvas"));
         root->SetActive(true);
         parking = Parking::Instance;
         popUps = engine::GameObject::FindObjectOfType<PopUps>();
@@ -96,7 +97,8 @@ class RescueControllerTest : public ::testing::Test {
     std::string RewardText() const { return popUps->gemRewardText->text; }
     void Win() {
         parking->ChangeGameState(GameState::Win);
-        world.Advance(Parking::kWinThrowSeconds + Parking::kRescueDelaySeconds + 0.1);
+        // The throw, the repair window and the longest rescue scene.
+        world.Advance(Parking::kWinThrowSeconds + Parking::kRescueDelaySeconds + 10);
     }
 };
 
@@ -162,6 +164,7 @@ TEST_F(RescueControllerTest, AReplayAfterALossPassesThroughNoneAndStartsAfresh) 
     parking->highestMergeItemLevel = 5;
     Parking::boxGenerated = 9;
     parking->ChangeGameState(GameState::GameOver);
+    world.Advance(2);  // the captain's fall
     EXPECT_TRUE(Shown(popUps->gameOverWindow));
     EXPECT_FALSE(parking->ParkingItems()[0]->Item()->CanDrag()) << "no dragging after the loss";
 
@@ -171,6 +174,7 @@ TEST_F(RescueControllerTest, AReplayAfterALossPassesThroughNoneAndStartsAfresh) 
     EXPECT_EQ(MiniSave::CurrentLevelPlayTimes(), 1);
     EXPECT_EQ(Events("Mini_Play_Lv_1"), 1);
     EXPECT_EQ(State(), "Running");
+    world.Advance(popUps->transition + 0.1);  // the window's fade
     EXPECT_FALSE(Shown(popUps->gameOverWindow));
     EXPECT_EQ(exp->Total(), 0);
     EXPECT_EQ(parking->highestMergeItemLevel, 0);
@@ -194,6 +198,7 @@ TEST_F(RescueControllerTest, TheFirstWinPaysOnceAndIsStoredTheMomentItIsWon) {
         MiniSave::HighestLevel(0);
         DiamondManager::quantity = 100;
         parking->ContinuePlaying();
+        world.Advance(popUps->transition + 0.1);  // the last win window's fade
         parking->ChangeGameState(GameState::Win);
         // Nothing waits for the throw: leaving now keeps the win.
         EXPECT_DOUBLE_EQ(DiamondManager::quantity, 100 + c.firstPay);
@@ -204,8 +209,9 @@ TEST_F(RescueControllerTest, TheFirstWinPaysOnceAndIsStoredTheMomentItIsWon) {
         EXPECT_FALSE(Shown(popUps->winWindow));
         world.Advance(Parking::kWinThrowSeconds + 0.1);
         EXPECT_TRUE(Shown(popUps->repairWindow)) << "the throw ends on the repair window";
-        world.Advance(Parking::kRescueDelaySeconds);
+        world.Advance(Parking::kRescueDelaySeconds + popUps->transition + 0.1);
         EXPECT_FALSE(Shown(popUps->repairWindow));
+        world.Advance(10);  // the rescue scene
         EXPECT_TRUE(Shown(popUps->winWindow));
         EXPECT_EQ(RewardText(), std::to_string(static_cast<int>(c.firstPay)) + " Gems");
 
