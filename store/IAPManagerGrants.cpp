@@ -12,6 +12,7 @@
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
 #include "minigames/rescue/MiniSave.h"
+#include "minigames/rescue/PopUps.h"
 #include "platform/DeviceLog.h"
 #include "services/BannerManager.h"
 #include "services/FirebaseAnalytics.h"
@@ -192,6 +193,9 @@ void IAPManager::GrantByRow(const std::string& id) {
         Require(Owner(CarExhibition::CarExhibitionHandler::ins, "the showroom").SetReward(id), id);
     } else if (id == PRODUCT_MINI_PACK) {
         MiniMergeGame::Scripts::MiniSave::MiniGamePackPurchased(1);
+        // A rescue window open under the pack's page shows the pack's rewards at once.
+        if (auto* windows = engine::GameObject::FindObjectOfType<PopUps>(true))
+            windows->RedrawWindowsAfterPurchase();
         if (hub) hub->CloseMiniPackWindow();
     } else if (among({ExtraPlane, ExtraPlane2, ExtraPlane3})) {
         HudEvenetHandler& owner = Owner(hub, "the window hub");
