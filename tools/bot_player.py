@@ -66,8 +66,12 @@ OFFLINE_PAGE = "Canvas/FullPages/OfflineEarningPage/Panel/CloseButton"
 PAGE_BUTTONS = [
     # A new player's first start asks for consent before anything else.
     "ConsentCanvas/ConsentPage/Box/Accept",
-    # The story quiz's tour takes the player into the quiz; this player looks and goes back.
+    # The story quiz's and the rescue game's tours take the player into them; this player looks
+    # and goes back to the hangar.
     "QuizCanvas/MiniGamePanel/CloseButton",
+    "MiniGame/MiniGameCanvas/LeaveWindow/Box/Leave",
+    "MiniGame/MiniGameCanvas/Map/ExitButton",
+    "MiniGame/MiniGameCanvas/ExitButton",
     OFFLINE_PAGE,
     "Canvas/FullPages/LevelUpPage/Box/Collect",
     NEW_VEHICLE_PAGE,
