@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "foundations/ENUM_prefsKeys.h"
+#include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/MiniGameManager.h"
@@ -126,13 +127,13 @@ void LimitedTimeOfferHandler::CheckForOffer() {
     const int top = CarRepository::lastFreeCar;
     if (top < limitedStartLevel || !resultLoaded || MiniGameManager::IsInMiniGame()) return;
     if (MiniGameManager::InMiniMergeGameForLimitedTimeOffer) {
-        engine::Debug::Log("In Mini Merge Game, not showing limited time offer");
+        LogManager::Log("In Mini Merge Game, not showing limited time offer");
         return;
     }
-    engine::Debug::Log(std::string("LimitedOffer: CheckForOffer ") +
-                       (VuraDezMiniGameManager::InDuriRarForLimitedTimeOffer ? "True" : "False"));
+    LogManager::Log(std::string("LimitedOffer: CheckForOffer ") +
+                    (VuraDezMiniGameManager::InDuriRarForLimitedTimeOffer ? "True" : "False"));
     if (VuraDezMiniGameManager::InDuriRarForLimitedTimeOffer) {
-        engine::Debug::Log("In Idle Guy Mini Game, not showing limited time offer");
+        LogManager::Log("In Idle Guy Mini Game, not showing limited time offer");
         return;
     }
     if (!checkPercentage) return;

@@ -234,8 +234,8 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
         Window(full, "MemberWindow", "Gold Membership", "More slots, faster planes, daily diamonds.",
                {{"Close", [] { Hub()->CloseMemberWindow(); }}});
     hub.MemberBG = hub.MemberWindow->FindChild("Box");
-    // The title stays in its bar: the hub's short-screen lift of the title (to y 1132) is for a
-    // centre-anchored title, and would throw this top-anchored one off the screen.
+    // The title stays in its bar: the hub's short-screen lifts of titles (here to y 1132) are for
+    // centre-anchored titles, and would throw these top-anchored ones off the screen.
     hub.MemberTitle = nullptr;
     hub.MemberExit = hub.MemberWindow->FindChild("Box/Close");
     hub.MiniPackWindow =
@@ -244,8 +244,9 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
                {{"Close", [] { Hub()->CloseMiniPackWindow(); }}, {"Buy", [] { Hub()->BuyMiniPack(); }}});
     hub.bigSaleWindow = Window(full, "BigSaleWindow", "Big Sale", "Today only: more for less.",
                                {{"Close", [] { Hub()->CloseBigSaleWindow(); }}});
-    hub.bigSaleTitle = hub.bigSaleWindow->FindChild("Box/Title");
-    hub.bigSaleExit = hub.bigSaleWindow->FindChild("Box/Close");
+    // Title and close stay in their bar, as the membership page's.
+    hub.bigSaleTitle = nullptr;
+    hub.bigSaleExit = nullptr;
     // The free-upgrade window is built with the gift features (GiftsAndHintsBuilder).
     hub.rewardBoxPage = Window(full, "RewardBoxPage", "Reward Box", "Open the box for a prize.",
                                {{"Close", [] {
