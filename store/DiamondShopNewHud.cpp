@@ -23,7 +23,7 @@
 namespace {
 engine::StaticReset reset([] { DiamondShopNewHud::ins = nullptr; });
 
-constexpr DiamondShopNewHud::PricePair kOfflinePrices[] = {
+const DiamondShopNewHud::PricePair kOfflinePrices[] = {
     {"$1.98", "$0.99"},  {"$4.78", "$2.39"},   {"$9.58", "$4.79"},
     {"$18.98", "$9.49"}, {"$48.98", "$24.49"}, {"$95.98", "$47.99"},
 };
