@@ -485,7 +485,7 @@ void BuildLanguagePopUp(GameObject& panel, engine::CanvasGroup& menu) {
     for (const auto& [name, choose] : choices) {
         engine::Button* button =
             uikit::ButtonBox(&box->gameObject(), name, uikit::kCenter, {0, y}, {520, 120}, name, kOption, 44);
-        button->onClick.AddListener([texts, choose] { (texts->*choose)(); });
+        button->onClick.AddListener([texts, choose = choose] { (texts->*choose)(); });
         y -= 150;
     }
     engine::Button* close = uikit::CloseControl(&box->gameObject());
