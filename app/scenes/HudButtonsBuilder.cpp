@@ -96,14 +96,14 @@ GameObject* Column(GameObject& canvas, const std::string& name, uikit::Anchor an
     return column;
 }
 
-// Its look is tinted white (live) or grey (locked), so its colour lives in a plate picture; its
-// "NEW" badge shows after each announcement until the game is entered.
-void BuildRescueButton(GameObject& button) {
+// The mini-games' buttons are tinted white (live) or grey (locked) by their managers, so their
+// colour lives in a plate picture; their "NEW" badge (`tagName`) shows while something new waits.
+void BuildMiniGameButton(GameObject& button, const std::string& tagName) {
     if (auto* image = button.GetComponent<engine::Image>()) {
         image->SetSprite("rescue_button_plate");
         image->color = engine::Color::White();
     }
-    GameObject* tag = Badge(&button, "NewTag");
+    GameObject* tag = Badge(&button, tagName);
     // Inside the button's top right corner: the column stands at the screen's right edge.
     engine::RectTransform& place = engine::RectTransform::Require(*tag);
     place.SetSizeDelta({70, 34});
@@ -113,26 +113,6 @@ void BuildRescueButton(GameObject& button) {
         text->fontSize = 22;
         engine::RectTransform::Require(text->gameObject()).SetSizeDelta({70, 34});
     }
-    button.SetActive(false);
-}
-
-// Tinted like the rescue game's button; its "newTag" shows while a question is newly playable.
-void BuildQuizButton(GameObject& button) {
-    if (auto* image = button.GetComponent<engine::Image>()) {
-        image->SetSprite("rescue_button_plate");
-        image->color = engine::Color::White();
-    }
-    GameObject* tag = Badge(&button, "newTag");
-    // Inside the button's top right corner, as the rescue button's.
-    engine::RectTransform& place = engine::RectTransform::Require(*tag);
-    place.SetSizeDelta({70, 34});
-    place.SetAnchoredPosition({-35, -12});
-    if (auto* text = tag->GetComponentInChildren<engine::Text>(true)) {
-        text->text = "NEW";
-        text->fontSize = 22;
-        engine::RectTransform::Require(text->gameObject()).SetSizeDelta({70, 34});
-    }
-    tag->SetActive(false);
     button.SetActive(false);
 }
 
@@ -175,8 +155,8 @@ void BuildHudButtons(GameObject& canvas) {
 
     if (auto* cross = GameObject::FindObjectOfType<CrossSellingManager>(true))
         cross->carIcon = bottom->FindChild("CrossButton");
-    BuildRescueButton(*bottom->FindChild("RescueButton"));
-    BuildQuizButton(*bottom->FindChild("QuizButton"));
+    BuildMiniGameButton(*bottom->FindChild("RescueButton"), "NewTag");
+    BuildMiniGameButton(*bottom->FindChild("QuizButton"), "newTag");
 
     auto* badges = top->AddComponent<InGameNotificationGuiController>();
     badges->dailyRewardTag = Badge(top->FindChild("DailyButton"), "DailyRewardTag");
