@@ -186,7 +186,8 @@ void IAPManager::GrantByRow(const std::string& id) {
         Require(Owner(LimitedTimeOfferHandler::ins, "the limited-time offer").GiveLimitedTimeOfferPrize(),
                 id);
     } else if (id == special) {
-        Require(Owner(SpecialOfferManager::ins, "the special offer").GiveSpecialPrize(), id);
+        Require(Owner(DiamondShop::Special::SpecialOfferManager::ins, "the special offer").GiveSpecialPrize(),
+                id);
     } else if (id == oneTime) {
         Require(Owner(OneTimeNotificationManager::ins, "the one-time offer").GiveOneTimeOfferPrize(), id);
     } else if (showroom) {

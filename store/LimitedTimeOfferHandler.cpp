@@ -11,19 +11,13 @@
 #include "foundations/UplayerPrefs.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/MiniGameManager.h"
-#include "playfield/BoxManager.h"
 #include "playfield/CarProgressGuiController.h"
 #include "playfield/CarProgressManager.h"
 #include "playfield/CarRepository.h"
-#include "playfield/ENUM_boxMode.h"
-#include "playfield/RacePathManager.h"
 #include "services/BannerManager.h"
-#include "session/CoinManager.h"
 #include "session/DiamondManager.h"
-#include "session/ENUM_RewardItems.h"
-#include "session/EarningBoosterManager.h"
 #include "session/GameManager.h"
-#include "session/SpeedBoosterManager.h"
+#include "store/OfferPrizes.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -46,11 +40,6 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
 
 void RemoveBanners() {
     if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(true, true);
-}
-
-void IncomeHours(double hours) {
-    const double perSecond = RacePathManager::ins ? RacePathManager::ins->incomePerSec : 0;
-    CoinManager::Add(perSecond * hours * 3600);
 }
 }  // namespace
 
@@ -171,51 +160,7 @@ bool LimitedTimeOfferHandler::GiveLimitedTimeOfferPrize() {
     if (!resultLoaded) return false;
     Show(limitedTimeOffer, false);
     DiamondManager::Add(limitedOfferResult.diamond_count);
-    BoxManager* boxes = BoxManager::ins;
-    const auto label = [boxes](int number) {
-        if (boxes) boxes->PlayAnimaitionAndSoundAfterBonusBox(number);
-    };
-    for (const ResultBundle& item : limitedOfferResult.bundle) {
-        switch (item.type) {
-            case 0:
-                if (EarningBoosterManager::ins)
-                    EarningBoosterManager::ins->BoostByLuckySpin(item.quantity * 60,
-                                                                 ENUM_RewardItems::bySpine, false);
-                label(1);
-                break;
-            case 1:
-                if (SpeedBoosterManager::ins)
-                    SpeedBoosterManager::ins->BoostSpeed2XByTime(item.quantity * 60);
-                label(0);
-                break;
-            case 2:
-                if (boxes)
-                    boxes->MakingBonusBoxDailyReward(item.quantity,
-                                                     static_cast<int>(ENUM_boxMode::_ultimateBox), 0);
-                label(3);
-                break;
-            case 3:
-                if (boxes)
-                    boxes->NewCarForDailyReward(item.quantity, static_cast<int>(ENUM_boxMode::_bonusBox),
-                                                CarRepository::lastFreeCar);
-                label(8);
-                break;
-            case 4:
-                IncomeHours(4);
-                label(6);
-                break;
-            case 5:
-                IncomeHours(24);
-                label(4);
-                break;
-            case 6:
-                IncomeHours(48);
-                label(5);
-                break;
-            default:
-                break;
-        }
-    }
+    OfferPrizes::GrantBundle(OfferPrizes::kOfferTypes, limitedOfferResult.bundle);
     return true;
 }
 

@@ -32,12 +32,17 @@ std::string_view Trim(std::string_view text, std::string_view marks) {
     return text;
 }
 
-std::optional<float> Number(std::string_view text) {
+}  // namespace
+
+std::optional<float> OfferNumber(std::string_view text, std::string_view marks) {
+    text = Trim(text, marks);
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
+
+namespace {
 
 std::string Describe(const std::vector<std::string>& descriptions, int type) {
     return type >= 0 && static_cast<size_t>(type) < descriptions.size()
@@ -51,12 +56,34 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 }  // namespace
 
 std::optional<double> OldPrice(const std::string& price, const std::string& discount) {
-    const std::optional<float> amount = Number(Trim(price, "$"));
-    const std::optional<float> off = Number(Trim(discount, "%+-"));
+    const std::optional<float> amount = OfferNumber(price, "$");
+    const std::optional<float> off = OfferNumber(discount, "%+-");
     if (!amount || !off || !(*off >= 0 && *off < 100)) return std::nullopt;
     const float old = *amount * (100.0f / (100.0f - *off));
     // Halves go to the even cent (the default rounding mode).
     return std::nearbyint(static_cast<double>(old) * 100) / 100;
+}
+
+void AddPrize(const engine::Prefab& prefab, engine::GameObject& parent, const ResultBundle& item,
+              const std::vector<std::string>& sprites, const std::vector<std::string>& descriptions,
+              std::optional<int> vehicleCount) {
+    engine::GameObject* element = engine::GameObject::Instantiate(prefab, &parent);
+    element->transform().SetLocalScale({1, 1, 1});
+    auto* prize = element->GetComponent<LimitedTimeOfferModel>();
+    if (!prize) return;
+    const std::string description = Describe(descriptions, item.type);
+    std::string text = std::to_string(item.quantity) + " " + description;
+    if (prize->offerImage && item.type >= 0 && static_cast<size_t>(item.type) < sprites.size())
+        prize->offerImage->SetSprite(sprites[static_cast<size_t>(item.type)]);
+    if (item.type >= 4 && item.type <= 6) text = description;
+    if (item.type == kVehicleType) {
+        if (prize->offerImage) {
+            prize->offerImage->sprite = CarProgressGuiController::ParkedSprite(CarRepository::lastFreeCar);
+            prize->offerImage->transform().SetLocalScale({kVehiclePictureScale, kVehiclePictureScale, 0});
+        }
+        text = "x" + std::to_string(vehicleCount.value_or(item.quantity)) + " " + description;
+    }
+    SetText(prize->description, text);
 }
 
 void LimitedTimeOfferManager::Awake() {
@@ -77,7 +104,12 @@ void LimitedTimeOfferManager::Fill() {
     filled = true;
     if (EventHandleManager::ins) EventHandleManager::ins->InactiveMouse();
     if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(true, true);
-    for (const ResultBundle& item : result.bundle) AddPrize(item);
+    // From this level the page promises four vehicles, whatever the bundle's count.
+    const std::optional<int> vehicles =
+        CarRepository::lastFreeCar >= kFixedVehicleCountFrom ? std::optional<int>(4) : std::nullopt;
+    if (prizePrefab && parentOfPrizes)
+        for (const ResultBundle& item : result.bundle)
+            AddPrize(prizePrefab, *parentOfPrizes, item, prizesSprites, prizesDescription, vehicles);
     SetText(diamondCount, std::to_string(result.diamond_count));
     SetText(discountPercent, result.discount);
     SetText(discountPrice, result.price);
@@ -91,30 +123,6 @@ void LimitedTimeOfferManager::Fill() {
         SetText(oldPrice, "");
     }
     timeRemaining = static_cast<float>(result.duration) * 60;
-}
-
-void LimitedTimeOfferManager::AddPrize(const ResultBundle& item) {
-    if (!prizePrefab || !parentOfPrizes) return;
-    engine::GameObject* element = engine::GameObject::Instantiate(prizePrefab, parentOfPrizes.get());
-    element->transform().SetLocalScale({1, 1, 1});
-    auto* prize = element->GetComponent<LimitedTimeOfferModel>();
-    if (!prize) return;
-    const std::string description = Describe(prizesDescription, item.type);
-    std::string text = std::to_string(item.quantity) + " " + description;
-    if (prize->offerImage && item.type >= 0 && static_cast<size_t>(item.type) < prizesSprites.size())
-        prize->offerImage->SetSprite(prizesSprites[static_cast<size_t>(item.type)]);
-    if (item.type >= 4 && item.type <= 6) text = description;
-    if (item.type == kVehicleType) {
-        const int top = CarRepository::lastFreeCar;
-        if (prize->offerImage) {
-            prize->offerImage->sprite = CarProgressGuiController::ParkedSprite(top);
-            prize->offerImage->transform().SetLocalScale({kVehiclePictureScale, kVehiclePictureScale, 0});
-        }
-        // From this level the page promises four, whatever the bundle's count.
-        text = top >= kFixedVehicleCountFrom ? "x4 " + description
-                                             : "x" + std::to_string(item.quantity) + " " + description;
-    }
-    SetText(prize->description, text);
 }
 
 void LimitedTimeOfferManager::Update() {

@@ -26,7 +26,8 @@ void HudEvenetHandler::Awake() {
 
 void HudEvenetHandler::Start() {
     RecordLeaderboardListTop();
-    if (SpecialOfferManager::ins) SpecialOfferManager::ins->GetSpecialDataFromServer();
+    if (DiamondShop::Special::SpecialOfferManager::ins)
+        DiamondShop::Special::SpecialOfferManager::ins->GetSpecialDataFromServer();
     StartCoroutine(StartCheckLeaderboard());
     if (WebRequest::ins) StartCoroutine(WebRequest::ins->ReadComeBackRewardFromRemoteConfig());
     EnableTheRemoveBannerButton(false);

@@ -3,6 +3,9 @@
 
 #include "ui/HudEvenetHandlerParts.h"
 
+#include "engine/ui/Image.h"
+#include "playfield/CarProgressGuiController.h"
+
 using namespace hub_parts;
 
 // ---------------------------------------------------------------- shops, boosters and offers
@@ -130,8 +133,12 @@ void HudEvenetHandler::OpenDiamondShop(bool byOther) {
 }
 
 void HudEvenetHandler::RefreshSpecialOfferPicture() {
-    if (lastFreeCarDiamondShop < CarRepository::lastFreeCar)
-        lastFreeCarDiamondShop = CarRepository::lastFreeCar;
+    if (lastFreeCarDiamondShop >= CarRepository::lastFreeCar) return;
+    lastFreeCarDiamondShop = CarRepository::lastFreeCar;
+    const auto* offer = DiamondShop::Special::SpecialOfferManager::ins;
+    if (offer && offer->specialClone && offer->specialClone->offerImage)
+        offer->specialClone->offerImage->sprite =
+            CarProgressGuiController::ParkedSprite(lastFreeCarDiamondShop);
 }
 
 void HudEvenetHandler::CloseDiamondShop(bool sound) {

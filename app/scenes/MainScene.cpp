@@ -140,7 +140,7 @@ engine::GameObject* BuildManagers(ENUM_raceType race) {
     scenekit::Own<UfoManager>(*managers, "UfoManager");
     // Reached by the window hub's start; the leaderboard builder fills in its page.
     scenekit::Own<LeaderBoardHudManager>(*managers, "LeaderBoardHudManager");
-    scenekit::Own<SpecialOfferManager>(*managers, "SpecialOfferManager");
+    scenekit::Own<DiamondShop::Special::SpecialOfferManager>(*managers, "SpecialOfferManager");
     scenekit::Own<GooglePlayServiceManager>(*managers, "GooglePlayServiceManager")->levelAchievementIds = {
         "achievement_level_5",  "achievement_level_10", "achievement_level_20", "achievement_level_30",
         "achievement_level_40", "achievement_level_50", "achievement_level_60"};

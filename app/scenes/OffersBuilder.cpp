@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/scenes/OneTimeOfferBuilder.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/SpecialOfferBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -32,18 +34,6 @@ void CloseSecondPage() {
     if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
 }
 
-// One bundle item: its picture and its line.
-void PrizeRow(GameObject& row) {
-    row.SetName("Prize");
-    engine::RectTransform::Require(row).SetSizeDelta(kPrizeRow);
-    row.AddComponent<engine::Image>()->color = kRow;
-    auto* prize = row.AddComponent<LimitedTimeOffer::LimitedTimeOfferModel>();
-    prize->offerImage =
-        uikit::Box(&row, "Image", uikit::kCenter, {-300, 0}, {90, 90}, engine::Color::White());
-    prize->description = uikit::Label(&row, "Description", uikit::kCenter, {90, 0}, {560, 130}, "", 44,
-                                      engine::TextAnchor::MiddleLeft);
-}
-
 // The page the check opens: the vehicle, the diamonds, the bundle, the old and new price and the
 // time left.
 void BuildLimitedOfferPage(LimitedTimeOfferHandler& handler, GameObject& full) {
@@ -70,11 +60,9 @@ void BuildLimitedOfferPage(LimitedTimeOfferHandler& handler, GameObject& full) {
     column->childForceExpandHeight = false;
     column->childAlignment = engine::TextAnchor::UpperCenter;
     manager->parentOfPrizes = prizes;
-    manager->prizePrefab = PrizeRow;
-    manager->prizesSprites = {"RewardBox_Earning", "congrats_speedboost", "box_ultimate",  "",
-                              "congrats_x4h",      "congrats_coins",      "congrats_coins"};
-    manager->prizesDescription = {"min x5 earnings",   "min x2 speed",       "ultimate boxes",    "planes",
-                                  "4 hours of income", "24 hours of income", "48 hours of income"};
+    manager->prizePrefab = OfferPrizeRow;
+    manager->prizesSprites = OfferPrizeSprites();
+    manager->prizesDescription = OfferPrizeDescriptions();
 
     // Plain prices and their sale twins; the handler shows the sale look.
     const float priceY = -1080;
@@ -149,6 +137,32 @@ void BuildBigSaleWindow(GameObject& full) {
 
 }  // namespace
 
+// One bundle item: its picture and its line.
+void OfferPrizeRow(GameObject& row) {
+    row.SetName("Prize");
+    engine::RectTransform::Require(row).SetSizeDelta(kPrizeRow);
+    row.AddComponent<engine::Image>()->color = kRow;
+    auto* prize = row.AddComponent<LimitedTimeOffer::LimitedTimeOfferModel>();
+    prize->offerImage =
+        uikit::Box(&row, "Image", uikit::kCenter, {-300, 0}, {90, 90}, engine::Color::White());
+    prize->description = uikit::Label(&row, "Description", uikit::kCenter, {90, 0}, {560, 130}, "", 44,
+                                      engine::TextAnchor::MiddleLeft);
+}
+
+float OfferPrizeRowWidth() {
+    return kPrizeRow.x;
+}
+
+std::vector<std::string> OfferPrizeSprites() {
+    return {"RewardBox_Earning", "congrats_speedboost", "box_ultimate",  "",
+            "congrats_x4h",      "congrats_coins",      "congrats_coins"};
+}
+
+std::vector<std::string> OfferPrizeDescriptions() {
+    return {"min x5 earnings",   "min x2 speed",       "ultimate boxes",    "planes",
+            "4 hours of income", "24 hours of income", "48 hours of income"};
+}
+
 void BuildOffers(GameObject& canvasRoot) {
     auto* handler = scenekit::Own<LimitedTimeOfferHandler>(canvasRoot, "LimitedTimeOfferHandler");
     if (HudEvenetHandler::ins) handler->limitedTimeOffer = HudEvenetHandler::ins->LimitedTimeOfferObject;
@@ -156,4 +170,6 @@ void BuildOffers(GameObject& canvasRoot) {
     if (!full) return;
     BuildLimitedOfferPage(*handler, *full);
     BuildBigSaleWindow(*full);
+    BuildOneTimeOffer(canvasRoot);
+    BuildSpecialOffer(canvasRoot);
 }

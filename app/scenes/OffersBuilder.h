@@ -1,8 +1,18 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class GameObject;
 }
 
 // The timed offers: the limited-time offer's handler and its page, and the big-sale window.
 void BuildOffers(engine::GameObject& canvasRoot);
+
+// The prize row of the offer pages (a bundle item's picture and line), its width, and the
+// pictures and lines of the bundle types 0 to 6 that the limited-time and one-time offers share.
+void OfferPrizeRow(engine::GameObject& row);
+float OfferPrizeRowWidth();
+std::vector<std::string> OfferPrizeSprites();
+std::vector<std::string> OfferPrizeDescriptions();

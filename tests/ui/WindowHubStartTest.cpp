@@ -48,13 +48,13 @@ class WindowHubStartTest : public ::testing::Test {
 };
 
 TEST_F(WindowHubStartTest, StartAsksForTheOfferRecordsTheListTopAndStartsTheBannerWindow) {
-    auto* offers = world.Object("Offers")->AddComponent<SpecialOfferManager>();
+    auto* offers = world.Object("Offers")->AddComponent<DiamondShop::Special::SpecialOfferManager>();
     auto* board = world.Object("Board")->AddComponent<LeaderBoardHudManager>();
     engine::RectTransform* list = engine::RectTransform::Create("List");
     list->SetOffsetMax({12, -34});
     board->leaderboardScrollView = &list->gameObject();
     StartHub();
-    EXPECT_EQ(offers->specialDataRequests, 1);
+    EXPECT_TRUE(offers->resultLoaded) << "the hub's start builds the special offer";
     EXPECT_EQ(hub->leaderboardScrollViewTop.x, 12);
     EXPECT_EQ(hub->leaderboardScrollViewTop.y, -34);
     EXPECT_EQ(engine::Preferences::GetString(HudEvenetHandler::kLastRefreshTimeKey), Stamp(hours(0)));

@@ -363,7 +363,7 @@ const std::vector<Single>& Singles() {
         SINGLE(ShowRoomOffer, ins),
         SINGLE(SoundManager, ins),
         SINGLE(SoundPlayer, instance),
-        SINGLE(SpecialOfferManager, ins),
+        SINGLE(DiamondShop::Special::SpecialOfferManager, ins),
         SINGLE(SpeedBoosterButtonGui, ins),
         SINGLE(SpeedBoosterGuiManager, ins),
         SINGLE(SpeedBoosterManager, ins),
@@ -411,7 +411,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"NewOneTimeOfferManager", "timed offers are not built yet"},
-        {"OneTimeNotificationManager", "timed offers are not built yet"},
         {"ShowRoomOffer", "the showroom sale is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
@@ -585,6 +584,8 @@ const std::vector<Lookup>& Lookups() {
         {"QuizButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"newTag",
          [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("QuizButton"); }},
+        // The diamond shop's packs, moved down under the special offer.
+        {"Items", [] { return Hub(&HudEvenetHandler::DiamondShopWindow)->FindChild("Box"); }},
         {"GameOverPopUp",
          [] {
              auto* windows = engine::GameObject::FindObjectOfType<PopUps>(true);
