@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scenes/BigOfferBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
@@ -111,4 +112,5 @@ void BuildDiamondShopPage(GameObject& canvasRoot) {
 
     auto* manager = window->AddComponent<DiamondShopNewManager>();
     manager->diamondHud = page;
+    BuildBigOffer(canvasRoot);
 }

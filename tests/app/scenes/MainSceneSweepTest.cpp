@@ -160,6 +160,7 @@
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/CarExhibitionHandler.h"
+#include "store/DiamondShopHudManager.h"
 #include "store/DiamondShopManager.h"
 #include "store/DiamondShopNewHud.h"
 #include "store/DiamondShopNewManager.h"
@@ -285,6 +286,7 @@ const std::vector<Single>& Singles() {
         SINGLE(DevelopmentManager, ins),
         SINGLE(DiamondManager, ins),
         SINGLE(DiamondShopManager, ins),
+        SINGLE(DiamondShopHudManager, ins),
         SINGLE(DiamondShopNewHud, ins),
         SINGLE(DiamondShopNewManager, ins),
         SINGLE(DropToRaceFxController, ins),
@@ -415,6 +417,9 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
         {"ShowRoomOffer", "the showroom sale is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
+        {"BigOfferGuiController",
+         "on the big-offer page, made once a run when the diamond shop opens online"},
+        {"IAPIOSManager", "the App Store's purchase path: nothing on this build creates it"},
     };
     return absent;
 }
