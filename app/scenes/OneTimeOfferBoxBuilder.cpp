@@ -28,8 +28,9 @@ struct Layout {
     engine::Vector2 panel;
     float planeSize;
 };
-constexpr Layout kTall{{900, 1500}, 420};
-constexpr Layout kWide{{1000, 1300}, 340};
+constexpr Layout kTall{{900, 1500}, 380};
+constexpr Layout kWide{{1000, 1400}, 300};
+constexpr float kRowStep = 115;
 
 engine::Text* Quiet(engine::Text* text) {
     text->raycastTarget = false;
@@ -46,7 +47,7 @@ engine::Image* Picture(GameObject* parent, const char* name, uikit::Anchor ancho
 
 // One line of the pack: its picture and its amount.
 engine::Text* PrizeRow(GameObject* box, const char* name, float y, float width, const char* sprite) {
-    GameObject* row = &uikit::Box(box, name, uikit::kTop, {0, y}, {width - 160, 110}, kRow)->gameObject();
+    GameObject* row = &uikit::Box(box, name, uikit::kTop, {0, y}, {width - 160, 100}, kRow)->gameObject();
     uikit::Box(row, "Icon", uikit::kCenter, {-(width - 160) / 2 + 80, 0}, {90, 90}, engine::Color::White(),
                sprite)
         ->raycastTarget = false;
@@ -88,28 +89,29 @@ SpecialOfferPopup* BuildPopup(GameObject& root, const NewOneTimeOfferTriple& tab
     Quiet(uikit::Label(&badge->gameObject(), "Text", uikit::kCenter, {0, 0}, {190, 100}, "-50%", 52));
 
     float y = -290 - plane;
+    // The vehicle's own row, then diamonds, speed and boxes.
     GameObject* vehicle =
-        &uikit::Box(box, "Vehicle", uikit::kTop, {0, y}, {width - 160, 110}, kRow)->gameObject();
+        &uikit::Box(box, "Vehicle", uikit::kTop, {0, y}, {width - 160, 100}, kRow)->gameObject();
     popup->planeIconOutline =
         Picture(vehicle, "IconOutline", uikit::kCenter, {-(width - 160) / 2 + 80, 0}, {100, 100});
     popup->planeIconOutline->color = {0, 0, 0, 0.35f};
     popup->planeIcon = Picture(vehicle, "Icon", uikit::kCenter, {-(width - 160) / 2 + 80, 0}, {90, 90});
     Quiet(uikit::Label(vehicle, "Amount", uikit::kCenter, {60, 0}, {width - 400, 100}, "1 plane", 56,
                        TextAnchor::MiddleLeft));
-    popup->gemText = PrizeRow(box, "Diamonds", y -= 125, width, "diamond");
-    popup->speedText = PrizeRow(box, "Speed", y -= 125, width, "congrats_speedboost");
-    popup->ultimateBoxText = PrizeRow(box, "UltimateBoxes", y -= 125, width, "box_ultimate");
+    popup->gemText = PrizeRow(box, "Diamonds", y -= kRowStep, width, "diamond");
+    popup->speedText = PrizeRow(box, "Speed", y -= kRowStep, width, "congrats_speedboost");
+    popup->ultimateBoxText = PrizeRow(box, "UltimateBoxes", y -= kRowStep, width, "box_ultimate");
 
     // The plain form, and the sale form the popup shows: the old price struck through.
     engine::Button* buy =
-        uikit::ButtonBox(box, "BuyButton", uikit::kBottom, {0, 60}, {460, 140}, "", kBuy, 60);
+        uikit::ButtonBox(box, "BuyButton", uikit::kBottom, {0, 50}, {460, 130}, "", kBuy, 60);
     popup->buyButton = &buy->gameObject();
     popup->priceText = buy->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     engine::Button* sale =
-        uikit::ButtonBox(box, "EventBuyButton", uikit::kBottom, {0, 60}, {460, 140}, "", kBuy, 60);
+        uikit::ButtonBox(box, "EventBuyButton", uikit::kBottom, {0, 50}, {460, 130}, "", kBuy, 60);
     popup->eventBuyButton = &sale->gameObject();
     popup->eventPrice = sale->gameObject().FindChild("Text")->GetComponent<engine::Text>();
-    popup->eventOldPrice = Quiet(uikit::Label(box, "EventOldPrice", uikit::kBottom, {0, 215}, {300, 70}, "",
+    popup->eventOldPrice = Quiet(uikit::Label(box, "EventOldPrice", uikit::kBottom, {0, 200}, {300, 70}, "",
                                               48, TextAnchor::MiddleCenter, kOldPrice));
     uikit::Box(&popup->eventOldPrice->gameObject(), "Strike", uikit::kCenter, {0, 0}, {190, 6}, kStrike)
         ->raycastTarget = false;
