@@ -265,7 +265,7 @@ int IAPIOSManager::GrantConsumable(const AppleProduct& purchase) {
     } else if (showroom) {
         Paid(Owner(CarExhibition::CarExhibitionHandler::ins, "the showroom").SetReward(id), id);
     } else if (id.rfind("special_onetime_offer_", 0) == 0) {
-        Paid(NewOneTimeOfferManager::GiveRewards(), id);
+        Paid(NewOneTimeOfferManager::GiveRewards(id), id);
     } else {
         // A diamond pack: the count of the catalogue entry whose position holds the id.
         const DiamondShopNewHud& shop = Owner(DiamondShopNewHud::Page(), "the diamond shop");
