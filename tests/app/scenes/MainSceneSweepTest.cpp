@@ -579,6 +579,9 @@ const std::vector<Lookup>& Lookups() {
         {"BigSaleWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"CrossButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"PowerUpButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"MiniPackButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"FreeUpgradeButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"NewTag",
          [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("RescueButton"); }},
         {"HudOfferButtons/QuizButton", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -1001,7 +1004,8 @@ TEST_F(MainSceneSweepTest, TheOutsideAppPartsReachTheirSceneObjects) {
 
     ASSERT_NE(CrossSellingManager::ins, nullptr);
     ASSERT_TRUE(CrossSellingManager::ins->carIcon);
-    EXPECT_EQ(CrossSellingManager::ins->carIcon.get(), At("/Canvas/HudOfferButtons/CrossButton"));
+    EXPECT_EQ(CrossSellingManager::ins->carIcon.get(),
+              At("/Canvas/HudOfferButtons")->FindChild("CrossButton"));
     for (const char* page : {"InstallFirstCross", "InstallSecondCross"}) {
         engine::GameObject* box = HudEvenetHandler::ins->halfParent->FindChild(std::string(page) + "/Box");
         ASSERT_NE(box, nullptr) << page;
