@@ -410,7 +410,6 @@ const std::vector<Single>& Singles() {
 const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
-        {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
         {"ShowRoomOffer", "the showroom sale is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
@@ -553,7 +552,7 @@ const std::vector<Lookup>& Lookups() {
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
         {"Close", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
-        {"NotBuilt", [] { return Hub(&HudEvenetHandler::PowerUpShop)->FindChild("Box"); }},
+        {"NotBuilt", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
         {"FullPages/ShopWindow/Box/BoostShop", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
         {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
