@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/scenes/OneTimeOfferBoxBuilder.h"
 #include "app/scenes/OneTimeOfferBuilder.h"
+#include "app/scenes/PowerUpShopBuilder.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/SpecialOfferBuilder.h"
 #include "app/scenes/UiKit.h"
@@ -170,6 +172,8 @@ void BuildOffers(GameObject& canvasRoot) {
     if (!full) return;
     BuildLimitedOfferPage(*handler, *full);
     BuildBigSaleWindow(*full);
+    BuildOneTimeOfferBox(canvasRoot);
+    BuildPowerUpShop(canvasRoot);
     BuildOneTimeOffer(canvasRoot);
     BuildSpecialOffer(canvasRoot);
 }
