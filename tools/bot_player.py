@@ -417,13 +417,15 @@ class Player:
             prompt.seconds = prompt.at - LOAD_SECONDS
             prompt.count()
             return board, prompt
-        if claims := self.quest_claims(tree):
+        # The tutorial's words or pointer lie over everything: they are answered before a claim.
+        touring = tree.shows(GUIDE) or tree.shows(POINTER)
+        if not touring and (claims := self.quest_claims(tree)):
             prompt.add(f"tap {claims[0]}", "claims a quest's prize")
             prompt.count()
             return board, prompt
         if tree.shows(QUEST_WINDOW) and not tree.shows(CONGRATULATION_PAGE):
             self.quests_empty_at = parse_time(dump["now"])
-        if (daily := self.daily_claims(tree)) and self.daily_tries.get(daily[0], 0) < DAILY_TRIES:
+        if not touring and (daily := self.daily_claims(tree)) and self.daily_tries.get(daily[0], 0) < DAILY_TRIES:
             # A claim still offered after its tap was out of the list's view: the list is
             # scrolled first, by a longer swipe each time, down and up in turn.
             tries = self.daily_tries[daily[0]] = self.daily_tries.get(daily[0], 0) + 1
