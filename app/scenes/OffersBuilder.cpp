@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/ShowroomBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -156,4 +157,5 @@ void BuildOffers(GameObject& canvasRoot) {
     if (!full) return;
     BuildLimitedOfferPage(*handler, *full);
     BuildBigSaleWindow(*full);
+    BuildShowroom(canvasRoot);
 }
