@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/scenes/OneTimeOfferBoxBuilder.h"
+#include "app/scenes/PowerUpShopBuilder.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/ShowroomBuilder.h"
 #include "app/scenes/UiKit.h"
@@ -157,5 +159,7 @@ void BuildOffers(GameObject& canvasRoot) {
     if (!full) return;
     BuildLimitedOfferPage(*handler, *full);
     BuildBigSaleWindow(*full);
+    BuildOneTimeOfferBox(canvasRoot);
+    BuildPowerUpShop(canvasRoot);
     BuildShowroom(canvasRoot);
 }
