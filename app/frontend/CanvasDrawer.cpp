@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Bitmaps.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Outline.h"
@@ -137,6 +138,13 @@ void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
         list.AddRect(std::move(shape), image.gameObject().name());
         return;
     }
+    if (sprite)
+        if (const auto bitmap = engine::Bitmaps::Find(sprite->name)) {
+            shape.bitmap = sprite->name;
+            shape.bitmapVersion = bitmap->version;
+            list.AddRect(std::move(shape), image.gameObject().name());
+            return;
+        }
     if (sprite) {
         shape.cornerRadius = std::min(kCornerShare * std::min(rect.width, rect.height), kMaxCornerPixels);
         if (!HasTextChild(image.gameObject())) shape.label = sprite->label;
