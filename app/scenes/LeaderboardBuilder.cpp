@@ -213,9 +213,10 @@ void BuildPage(GameObject& full, HudEvenetHandler& hub, LeaderBoardHudManager& b
     uikit::Label(box, "PeriodHint", uikit::kCenter, {0, 770}, {1000, 100},
                  "All Time brings back Top 100 and My Rank", 36, engine::TextAnchor::MiddleCenter, kMutedHint)
         ->raycastTarget = false;
-    hub.nakamaButton = Tab(box, "TopTab", {-255, 770}, {490, 100}, "Top 100");
+    // The two tabs meet in the middle, so no letter of the hint under them shows between them.
+    hub.nakamaButton = Tab(box, "TopTab", {-255, 770}, {510, 100}, "Top 100");
     hub.nakamaButton->onClick.AddListener([] { Hub()->OpenTournamentWindow(true); });
-    hub.MyRankButtonChild = Tab(box, "MyRankTab", {255, 770}, {490, 100}, "My Rank");
+    hub.MyRankButtonChild = Tab(box, "MyRankTab", {255, 770}, {510, 100}, "My Rank");
     hub.MyRankButtonChild->onClick.AddListener([] { Hub()->ShowMyRank(false); });
     hub.TotalRankButton = Tab(box, "TotalTab", {-340, 660}, {320, 90}, "All Time");
     hub.TotalRankButton->onClick.AddListener([] { Hub()->ShowMyRank(false); });
