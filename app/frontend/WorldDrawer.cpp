@@ -7,6 +7,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/Canvas.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/world/Camera.h"
@@ -47,8 +48,10 @@ void WorldDrawer::Draw(DrawList& list, Pass pass) {
             DrawSprite(list, *sprite, *camera, pixelsPerUnit);
         else if (auto* text = dynamic_cast<engine::WorldText*>(renderer))
             DrawText(list, *text, *camera, pixelsPerUnit);
-        else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(renderer))
-            DrawParticles(list, *particles, *camera, pixelsPerUnit);
+        else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(renderer)) {
+            // Those of UI objects stand in screen pixels; the canvas draws them.
+            if (!engine::Canvas::Of(particles->gameObject())) DrawParticles(list, *particles, *camera, pixelsPerUnit);
+        }
         else if (auto* skeleton = dynamic_cast<engine::SkeletonAnimation*>(renderer))
             DrawSkeleton(list, *skeleton, *camera, pixelsPerUnit);
     }

@@ -135,6 +135,72 @@ void Boxes(GameObject& panel, std::array<engine::Ref<GameObject>, 3>& boxes, con
         boxes[i] = SpeechBox(area, names[i], xs[i], ys[i], ui, icons ? names[i] : nullptr);
 }
 
+// The stage between a panel's texts and its buttons: the question's picture (and the one that
+// slides in over it) under a mask, then the figures' anchors by placement index.
+constexpr engine::Vector2 kStageAt{0, 40};
+constexpr engine::Vector2 kStageSize{1000, 560};
+constexpr std::array<float, 4> kPlaceX{-390, -130, 130, 390};
+constexpr float kPlaceY = 60;
+constexpr float kPlaceScale = 0.75f;
+
+std::array<engine::Image*, 2> Stage(GameObject& root, UIManager::Anchors& anchors, bool slide) {
+    engine::Image* frame = uikit::Box(&root, "Stage", uikit::kCenter, kStageAt, kStageSize, {0, 0, 0, 0.25f});
+    frame->raycastTarget = false;
+    frame->gameObject().AddComponent<engine::RectMask2D>();
+    std::array<engine::Image*, 2> pictures{};
+    for (int i = 0; i < (slide ? 2 : 1); ++i) {
+        engine::Image* picture = uikit::Box(&frame->gameObject(), i == 0 ? "Background" : "SlideBackground",
+                                            uikit::kCenter, {0, 0}, kStageSize, {1, 1, 1, 0.55f});
+        picture->rectTransform().StretchToParent();
+        picture->raycastTarget = false;
+        picture->preserveAspect = true;
+        pictures[static_cast<size_t>(i)] = picture;
+    }
+    if (pictures[1]) pictures[1]->gameObject().SetActive(false);
+    for (size_t i = 0; i < kPlaceX.size(); ++i) {
+        engine::RectTransform* place = uikit::Rect(&root, "CharacterPlace" + std::to_string(i), uikit::kCenter,
+                                                   {kPlaceX[i], kPlaceY}, {0, 0});
+        place->transform().SetLocalScale({kPlaceScale, kPlaceScale, 1});
+        anchors.emplace_back(place);
+    }
+    return pictures;
+}
+
+// A burst played when an answer panel has opened.
+engine::ParticleSystem* Burst(GameObject& root, const std::string& name, engine::Vector2 at, Color from,
+                              Color to, float speed) {
+    engine::RectTransform* holder = uikit::Rect(&root, name, uikit::kCenter, at, {10, 10});
+    auto* effect = holder->gameObject().AddComponent<engine::ParticleSystem>();
+    effect->playOnAwake = false;
+    effect->looping = false;
+    effect->duration = 1.2f;
+    effect->rateOverTime = 0;
+    effect->bursts = {{0, 40}};
+    effect->startLifetime = 1.1f;
+    effect->startSpeed = speed;
+    effect->startSize = 20;
+    effect->startColorGradient = engine::Gradient({{from, 0}, {to, 1}}, {{1, 0}, {1, 1}});
+    return effect;
+}
+
+// A points line: the question's reward icon and the amount, side by side.
+engine::Text* PointsLine(GameObject& root, const std::string& name, const std::string& textName,
+                         engine::Ref<engine::Image>& icon, engine::Ref<engine::GameObject>& panel, Color color) {
+    engine::RectTransform* points = uikit::Rect(&root, name, uikit::kCenter, {0, -300}, {500, 90});
+    panel = &points->gameObject();
+    auto* row = points->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 16;
+    row->childControlWidth = row->childControlHeight = false;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    engine::Image* picture =
+        uikit::Box(&points->gameObject(), "RewardIcon", uikit::kCenter, {0, 0}, {80, 80}, Color::White(), "");
+    picture->raycastTarget = false;
+    picture->preserveAspect = true;
+    icon = picture;
+    return Line(&points->gameObject(), textName, 0, 300, 90, 52, color);
+}
+
 // A slider that only shows a value: its track and a filled bar over it.
 engine::Slider* Bar(GameObject& parent, const std::string& name, engine::Vector2 at, engine::Vector2 size,
                     Color fillColour) {
@@ -357,6 +423,7 @@ void BuildQuestionPanel(GameObject& panel, UIManager& ui) {
     engine::CanvasGroup* screen = Screen(panel, "QuestionPanel", kQuizBack);
     ui.questionPanel = screen;
     GameObject& root = screen->gameObject();
+    ui.questionBackground = Stage(root, ui.questionCharacterPlaceHolder, false)[0];
     ui.scenarioText = Line(&root, "ScenarioText", 620, 960, 240, 40);
     ui.questionText = Line(&root, "QuestionText", 400, 960, 130, 40, {1, 0.9f, 0.4f, 1});
     Boxes(root, ui.questionScenarios, {"questionScenario", "secondQuestionScenario", "thirdQuestionScenario"},
@@ -371,13 +438,13 @@ void BuildCorrectPanel(GameObject& panel, UIManager& ui) {
     engine::CanvasGroup* screen = Screen(panel, "CorrectPanel", {0.1f, 0.25f, 0.15f, 1});
     ui.correctPanel = screen;
     GameObject& root = screen->gameObject();
+    const auto pictures = Stage(root, ui.correctPanelCharacterPlaceHolder, true);
+    ui.correctPanelBackgroundImage = pictures[0];
+    ui.SlidCorrectPanelBackgroundImage = pictures[1];
     Boxes(root, ui.correctScenarios, UIManager::kCorrectBoxes, ui, true);
     ui.feedbackText = Line(&root, "FeedbackText", 560, 900, 200, 38);
-    engine::RectTransform* points =
-        uikit::Rect(&root, "RewardDescriptionPanel", uikit::kCenter, {0, -300}, {500, 90});
-    ui.rewardDescriptionPanel = &points->gameObject();
-    ui.rewardAmountText =
-        Line(&points->gameObject(), "RewardAmountText", 0, 500, 90, 52, {1, 0.85f, 0.2f, 1});
+    ui.rewardAmountText = PointsLine(root, "RewardDescriptionPanel", "RewardAmountText", ui.rewardIcon,
+                                     ui.rewardDescriptionPanel, {1, 0.85f, 0.2f, 1});
     engine::Image* gem =
         uikit::Box(&root, "GemReward", uikit::kCenter, {0, -420}, {500, 100}, {0.2f, 0.5f, 0.9f, 1});
     ui.GemReward = &gem->gameObject();
@@ -393,19 +460,18 @@ void BuildCorrectPanel(GameObject& panel, UIManager& ui) {
     diamonds->raycastTarget = false;
     diamonds->gameObject().SetActive(false);
     ui.diamondCollect = &diamonds->gameObject();
+    ui.correctAnswerEffect = Burst(root, "CorrectAnswerEffect", {0, 560}, {1, 0.85f, 0.2f, 1}, {0.4f, 1, 0.5f, 1}, 520);
 }
 
 void BuildRetryPanel(GameObject& panel, UIManager& ui) {
     engine::CanvasGroup* screen = Screen(panel, "RetryPanel", {0.28f, 0.1f, 0.12f, 1});
     ui.retryPanel = screen;
     GameObject& root = screen->gameObject();
+    ui.retryPanelBackgroundImage = Stage(root, ui.retryPanelCharacterPlaceHolder, false)[0];
     Boxes(root, ui.retryScenarios, UIManager::kRetryBoxes, ui, true);
     ui.wrongFeedbackText = Line(&root, "WrongFeedbackText", 560, 900, 200, 38);
-    engine::RectTransform* lost =
-        uikit::Rect(&root, "RewardDescriptionLostPanel", uikit::kCenter, {0, -300}, {500, 90});
-    ui.rewardDescriptionLostPanel = &lost->gameObject();
-    ui.rewardAmountLostText =
-        Line(&lost->gameObject(), "RewardAmountLostText", 0, 500, 90, 52, {1, 0.6f, 0.6f, 1});
+    ui.rewardAmountLostText = PointsLine(root, "RewardDescriptionLostPanel", "RewardAmountLostText",
+                                         ui.rewardLostIcon, ui.rewardDescriptionLostPanel, {1, 0.6f, 0.6f, 1});
     ui.retryTimerText = Line(&root, "RetryTimerText", -420, 900, 90, 44);
     ui.waitButton = uikit::ButtonBox(&root, "WaitButton", uikit::kCenter, {-230, -600}, {400, 140}, "Wait",
                                      uikit::kButton, 44);
@@ -414,6 +480,7 @@ void BuildRetryPanel(GameObject& panel, UIManager& ui) {
     ui.watchAdButtonText = ui.watchAdButton->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     ui.FreeRetryAdButton = uikit::ButtonBox(&root, "FreeRetryAdButton", uikit::kCenter, {0, -600}, {460, 140},
                                             "Retry for free", kGreen, 44);
+    ui.wrongAnswerEffect = Burst(root, "WrongAnswerEffect", {0, 560}, {0.9f, 0.3f, 0.3f, 1}, {0.5f, 0.5f, 0.6f, 1}, 300);
 }
 
 // The intro demo's overlay: the sliding pictures, the figures' anchors, the talk box and the
