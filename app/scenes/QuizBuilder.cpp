@@ -102,19 +102,19 @@ engine::Text* Line(GameObject* parent, const std::string& name, float y, float w
 // A speech box with its "Text" child and, on the answer panels, its six emotion icons.
 GameObject* SpeechBox(GameObject& panel, const std::string& name, float x, float y, UIManager& ui,
                       const char* iconPrefix) {
-    engine::Image* box = uikit::Box(&panel, name, uikit::kCenter, {x, y}, {440, 150}, kBoxBack);
+    engine::Image* box = uikit::Box(&panel, name, uikit::kCenter, {x, y}, {300, 120}, kBoxBack);
     box->raycastTarget = false;
-    Line(&box->gameObject(), "Text", 0, 420, 130, 32, kInk);
+    Line(&box->gameObject(), "Text", 0, 284, 110, 28, kInk);
     if (iconPrefix) {
-        float ix = -150;
+        float ix = -120;
         for (const char* emotion : UIManager::kEmotions) {
             const std::string iconName = std::string(iconPrefix) + emotion + "Icon";
-            engine::Image* icon = uikit::Box(&box->gameObject(), iconName, uikit::kCenter, {ix, 0}, {56, 56},
+            engine::Image* icon = uikit::Box(&box->gameObject(), iconName, uikit::kCenter, {ix, 0}, {44, 44},
                                              Color::White(), "quiz_icon_" + std::string(emotion));
             icon->raycastTarget = false;
             icon->gameObject().SetActive(false);
             ui.emotionIcons[iconName] = &icon->gameObject();
-            ix += 60;
+            ix += 48;
         }
     }
     box->gameObject().SetActive(false);
@@ -158,8 +158,8 @@ std::array<engine::Image*, 2> Stage(GameObject& root, UIManager::Anchors& anchor
     }
     if (pictures[1]) pictures[1]->gameObject().SetActive(false);
     for (size_t i = 0; i < kPlaceX.size(); ++i) {
-        engine::RectTransform* place = uikit::Rect(&root, "CharacterPlace" + std::to_string(i), uikit::kCenter,
-                                                   {kPlaceX[i], kPlaceY}, {0, 0});
+        engine::RectTransform* place = uikit::Rect(&root, "CharacterPlace" + std::to_string(i),
+                                                   uikit::kCenter, {kPlaceX[i], kPlaceY}, {0, 0});
         place->transform().SetLocalScale({kPlaceScale, kPlaceScale, 1});
         anchors.emplace_back(place);
     }
@@ -185,7 +185,8 @@ engine::ParticleSystem* Burst(GameObject& root, const std::string& name, engine:
 
 // A points line: the question's reward icon and the amount, side by side.
 engine::Text* PointsLine(GameObject& root, const std::string& name, const std::string& textName,
-                         engine::Ref<engine::Image>& icon, engine::Ref<engine::GameObject>& panel, Color color) {
+                         engine::Ref<engine::Image>& icon, engine::Ref<engine::GameObject>& panel,
+                         Color color) {
     engine::RectTransform* points = uikit::Rect(&root, name, uikit::kCenter, {0, -300}, {500, 90});
     panel = &points->gameObject();
     auto* row = points->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
@@ -198,7 +199,7 @@ engine::Text* PointsLine(GameObject& root, const std::string& name, const std::s
     picture->raycastTarget = false;
     picture->preserveAspect = true;
     icon = picture;
-    return Line(&points->gameObject(), textName, 0, 300, 90, 52, color);
+    return Line(&points->gameObject(), textName, 0, 200, 90, 52, color);
 }
 
 // A slider that only shows a value: its track and a filled bar over it.
@@ -460,7 +461,8 @@ void BuildCorrectPanel(GameObject& panel, UIManager& ui) {
     diamonds->raycastTarget = false;
     diamonds->gameObject().SetActive(false);
     ui.diamondCollect = &diamonds->gameObject();
-    ui.correctAnswerEffect = Burst(root, "CorrectAnswerEffect", {0, 560}, {1, 0.85f, 0.2f, 1}, {0.4f, 1, 0.5f, 1}, 520);
+    ui.correctAnswerEffect =
+        Burst(root, "CorrectAnswerEffect", {0, 560}, {1, 0.85f, 0.2f, 1}, {0.4f, 1, 0.5f, 1}, 520);
 }
 
 void BuildRetryPanel(GameObject& panel, UIManager& ui) {
@@ -470,8 +472,9 @@ void BuildRetryPanel(GameObject& panel, UIManager& ui) {
     ui.retryPanelBackgroundImage = Stage(root, ui.retryPanelCharacterPlaceHolder, false)[0];
     Boxes(root, ui.retryScenarios, UIManager::kRetryBoxes, ui, true);
     ui.wrongFeedbackText = Line(&root, "WrongFeedbackText", 560, 900, 200, 38);
-    ui.rewardAmountLostText = PointsLine(root, "RewardDescriptionLostPanel", "RewardAmountLostText",
-                                         ui.rewardLostIcon, ui.rewardDescriptionLostPanel, {1, 0.6f, 0.6f, 1});
+    ui.rewardAmountLostText =
+        PointsLine(root, "RewardDescriptionLostPanel", "RewardAmountLostText", ui.rewardLostIcon,
+                   ui.rewardDescriptionLostPanel, {1, 0.6f, 0.6f, 1});
     ui.retryTimerText = Line(&root, "RetryTimerText", -420, 900, 90, 44);
     ui.waitButton = uikit::ButtonBox(&root, "WaitButton", uikit::kCenter, {-230, -600}, {400, 140}, "Wait",
                                      uikit::kButton, 44);
@@ -480,7 +483,8 @@ void BuildRetryPanel(GameObject& panel, UIManager& ui) {
     ui.watchAdButtonText = ui.watchAdButton->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     ui.FreeRetryAdButton = uikit::ButtonBox(&root, "FreeRetryAdButton", uikit::kCenter, {0, -600}, {460, 140},
                                             "Retry for free", kGreen, 44);
-    ui.wrongAnswerEffect = Burst(root, "WrongAnswerEffect", {0, 560}, {0.9f, 0.3f, 0.3f, 1}, {0.5f, 0.5f, 0.6f, 1}, 300);
+    ui.wrongAnswerEffect =
+        Burst(root, "WrongAnswerEffect", {0, 560}, {0.9f, 0.3f, 0.3f, 1}, {0.5f, 0.5f, 0.6f, 1}, 300);
 }
 
 // The intro demo's overlay: the sliding pictures, the figures' anchors, the talk box and the
@@ -539,6 +543,10 @@ void BuildLanguagePopUp(GameObject& panel, engine::CanvasGroup& menu) {
     engine::Image* popUp =
         uikit::Box(&panel, "LanguagePopUp", uikit::kCenter, {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
     popUp->rectTransform().StretchToParent();
+    // Its own layer over the whole quiz panel, figures and close button included.
+    auto* layer = popUp->gameObject().AddComponent<engine::Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = kQuizSortOrder + 1;
     engine::Image* box =
         uikit::Box(&popUp->gameObject(), "Box", uikit::kCenter, {0, 0}, {700, 1000}, uikit::kPanel);
     Line(&box->gameObject(), "Title", 420, 640, 100, 52)->text = "Language";

@@ -44,9 +44,9 @@ constexpr double kWalk = 0.5;
 constexpr double kWalkStep = 0.2;
 
 bool SameState(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 void MoveBar(engine::Slider& bar, float to) {

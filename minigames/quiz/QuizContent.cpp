@@ -231,10 +231,9 @@ std::optional<StorySO> QuizContent::ParseStory(std::string_view text, std::strin
     return Named(std::move(story), name, error);
 }
 
-std::optional<MainBackgroundSO> QuizContent::ParseMainBackground(std::string_view text, std::string_view name,
-                                                                 const CharactersSO& cast, std::string& error,
-                                                                 const std::vector<std::string>& sideCharacters,
-                                                                 int anchors) {
+std::optional<MainBackgroundSO> QuizContent::ParseMainBackground(
+    std::string_view text, std::string_view name, const CharactersSO& cast, std::string& error,
+    const std::vector<std::string>& sideCharacters, int anchors) {
     const std::string where(name);
     auto look = Guarded<MainBackgroundSO>(error, [&] {
         const json j = ParseObject(text, where);
@@ -270,8 +269,9 @@ std::optional<MainBackgroundSO> QuizContent::ParseMainBackground(std::string_vie
                 if (title != side) continue;
                 found = true;
                 if (anchors > 0 && place >= anchors)
-                    throw Refused(where + ": the side character \"" + side + "\" has no main menu anchor (place " +
-                                  std::to_string(place) + " of " + std::to_string(anchors - 1) + ")");
+                    throw Refused(where + ": the side character \"" + side +
+                                  "\" has no main menu anchor (place " + std::to_string(place) + " of " +
+                                  std::to_string(anchors - 1) + ")");
             }
             if (!found) throw Refused(where + ": the side character \"" + side + "\" has no main menu entry");
         }
@@ -333,10 +333,9 @@ std::optional<StorySO> QuizContent::LoadStory(std::string_view path, const Chara
     return text ? ParseStory(*text, path, cast, error) : std::nullopt;
 }
 
-std::optional<MainBackgroundSO> QuizContent::LoadMainBackground(std::string_view path,
-                                                                const CharactersSO& cast, std::string& error,
-                                                                const std::vector<std::string>& sideCharacters,
-                                                                int anchors) {
+std::optional<MainBackgroundSO> QuizContent::LoadMainBackground(
+    std::string_view path, const CharactersSO& cast, std::string& error,
+    const std::vector<std::string>& sideCharacters, int anchors) {
     const auto text = Text(path, error);
     return text ? ParseMainBackground(*text, path, cast, error, sideCharacters, anchors) : std::nullopt;
 }

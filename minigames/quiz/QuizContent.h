@@ -25,10 +25,9 @@ class QuizContent {
     static std::optional<StorySO> LoadStory(std::string_view path, const CharactersSO& cast,
                                             std::string& error);
     // `sideCharacters`: story 1's titles; `anchors`: the menu's figure anchors, 0 for unchecked.
-    static std::optional<MainBackgroundSO> LoadMainBackground(std::string_view path, const CharactersSO& cast,
-                                                              std::string& error,
-                                                              const std::vector<std::string>& sideCharacters = {},
-                                                              int anchors = 0);
+    static std::optional<MainBackgroundSO> LoadMainBackground(
+        std::string_view path, const CharactersSO& cast, std::string& error,
+        const std::vector<std::string>& sideCharacters = {}, int anchors = 0);
     static std::optional<LiveDemoContentSO> LoadLiveDemo(std::string_view path, const CharactersSO& cast,
                                                          std::string& error);
     static std::optional<DemoContentSO> LoadDemo(std::string_view path, std::string& error);
@@ -38,10 +37,9 @@ class QuizContent {
                                                  std::string& error);
     static std::optional<StorySO> ParseStory(std::string_view text, std::string_view name,
                                              const CharactersSO& cast, std::string& error);
-    static std::optional<MainBackgroundSO> ParseMainBackground(std::string_view text, std::string_view name,
-                                                               const CharactersSO& cast, std::string& error,
-                                                               const std::vector<std::string>& sideCharacters = {},
-                                                               int anchors = 0);
+    static std::optional<MainBackgroundSO> ParseMainBackground(
+        std::string_view text, std::string_view name, const CharactersSO& cast, std::string& error,
+        const std::vector<std::string>& sideCharacters = {}, int anchors = 0);
     static std::optional<LiveDemoContentSO> ParseLiveDemo(std::string_view text, std::string_view name,
                                                           const CharactersSO& cast, std::string& error);
     static std::optional<DemoContentSO> ParseDemo(std::string_view text, std::string_view name,

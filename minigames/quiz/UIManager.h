@@ -96,8 +96,8 @@ class UIManager : public engine::Component, public engine::StateSource {
     using Anchors = std::vector<engine::Ref<engine::RectTransform>>;
     // The figures' anchors of the question, correct and retry panels by placement index.
     Anchors questionCharacterPlaceHolder, correctPanelCharacterPlaceHolder, retryPanelCharacterPlaceHolder;
-    engine::Ref<engine::Image> questionBackground, correctPanelBackgroundImage, SlidCorrectPanelBackgroundImage,
-        retryPanelBackgroundImage;
+    engine::Ref<engine::Image> questionBackground, correctPanelBackgroundImage,
+        SlidCorrectPanelBackgroundImage, retryPanelBackgroundImage;
     // The panel whose figures are being placed: "Question", "Correct" or "Wrong".
     std::string StateManager;
     // The three speech boxes of each panel, box 1 first; each box's text is its child "Text".
@@ -230,6 +230,8 @@ class UIManager : public engine::Component, public engine::StateSource {
     engine::Routine RetryCountdown();
     nlohmann::json DumpLevels() const;
     nlohmann::json DumpMenu() const;
+    // The figures shown: where they stand, what they play and wear.
+    nlohmann::json DumpFigures() const;
     void LoadMainBackground();
     void StartMainMenu();
     struct ShownGirl {

@@ -317,12 +317,15 @@ void UIManager::ShowCorrectPanel() {
                                                      SlidCorrectPanelBackgroundImage.get());
             }
             SlideChangeBackground(correctPanelBackgroundImage.get(), SlidCorrectPanelBackgroundImage.get(),
-                                  shown.BackgroundCorrectAnswer, kBackgroundSlide, engine::Ease::Linear, true);
+                                  shown.BackgroundCorrectAnswer, kBackgroundSlide, engine::Ease::Linear,
+                                  true);
         } else {
-            if (correctPanelBackgroundImage) correctPanelBackgroundImage->SetSprite(shown.BackgroundCorrectAnswer);
+            if (correctPanelBackgroundImage)
+                correctPanelBackgroundImage->SetSprite(shown.BackgroundCorrectAnswer);
             if (!shown.Characters.empty()) SetupCharacters(correctPanelCharacterPlaceHolder, "Correct");
         }
-        AnimationManager::ScaleTheBackground(shown.BackgroundCorrectAnswer, correctPanelBackgroundImage.get());
+        AnimationManager::ScaleTheBackground(shown.BackgroundCorrectAnswer,
+                                             correctPanelBackgroundImage.get());
     }
     if (feedbackText) feedbackText->text = Feedback(*currentQuestion, k);
     const StorySO* story = rules ? rules->currentStory : nullptr;
@@ -342,8 +345,9 @@ void UIManager::ShowCorrectPanel() {
     });
 }
 
-void UIManager::SlideChangeBackground(engine::Image* current, engine::Image* next, const std::string& nextSprite,
-                                      double duration, engine::Ease ease, bool fromRight) {
+void UIManager::SlideChangeBackground(engine::Image* current, engine::Image* next,
+                                      const std::string& nextSprite, double duration, engine::Ease ease,
+                                      bool fromRight) {
     if (currentQuestion && !currentQuestion->Characters.empty())
         SetupCharacters(correctPanelCharacterPlaceHolder, "Correct");
     if (!current) {
@@ -359,7 +363,8 @@ void UIManager::SlideChangeBackground(engine::Image* current, engine::Image* nex
         return;
     }
     if (AnimationManager::instance)
-        AnimationManager::instance->ChangeBackgroundAnimation(current, next, nextSprite, duration, ease, fromRight);
+        AnimationManager::instance->ChangeBackgroundAnimation(current, next, nextSprite, duration, ease,
+                                                              fromRight);
 }
 
 void UIManager::OkButton() {

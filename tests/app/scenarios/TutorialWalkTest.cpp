@@ -487,11 +487,28 @@ TEST(TutorialWalkTest, PlaneSevenAnnouncesTheQuizAndTheHandsTapEntersIt) {
              EXPECT_FALSE(Shown(dump, "Playfield"));
              EXPECT_FALSE(Shown(dump, "Canvas/TopBar"));
              EXPECT_TRUE(dump["state"]["VuraDezMiniGameManager"]["InDuriRarForRank"].get<bool>());
+             // The hand, its spotlight and its catcher go with the tap, under the quiz as well.
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(dump["state"]["TourElementHandler"]["pointing"].get<bool>());
+             EXPECT_FALSE(dump["state"]["TourElementHandler"]["spotlight"].get<bool>());
          }},
         {19.5, "the quiz's main menu",
          [](const nlohmann::json& dump) {
              EXPECT_FALSE(Shown(dump, "QuizCanvas/MiniGamePanel/SplashIdleGame"));
              EXPECT_EQ(dump["state"]["UIManager"]["panel"], "mainMenu");
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(dump["state"]["TourElementHandler"]["spotlight"].get<bool>());
+         }},
+        {24, "the close back to the main game",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(Shown(dump, "Playfield"));
+             EXPECT_FALSE(Shown(dump, "QuizCanvas/MiniGamePanel"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"))
+                 << "the entry tutorial does not return";
+             EXPECT_FALSE(dump["state"]["TourElementHandler"]["pointing"].get<bool>());
+             EXPECT_FALSE(dump["state"]["TourElementHandler"]["spotlight"].get<bool>());
+             EXPECT_FALSE(dump["state"]["VuraDezMiniGameManager"]["tutorialRunning"].get<bool>());
+             EXPECT_EQ(dump["state"]["VuraDezMiniGameManager"]["button"], "live");
          }},
     };
     for (const Checkpoint& at : walk) {
