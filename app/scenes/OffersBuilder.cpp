@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/scenes/OneTimeOfferBoxBuilder.h"
+#include "app/scenes/PowerUpShopBuilder.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
@@ -156,4 +158,6 @@ void BuildOffers(GameObject& canvasRoot) {
     if (!full) return;
     BuildLimitedOfferPage(*handler, *full);
     BuildBigSaleWindow(*full);
+    BuildOneTimeOfferBox(canvasRoot);
+    BuildPowerUpShop(canvasRoot);
 }

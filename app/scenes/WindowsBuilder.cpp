@@ -101,7 +101,7 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 }
 
 // Windows of features the game does not have yet: each says so above its buttons.
-constexpr const char* kNotBuiltWindows[] = {"PowerUpShop", "RewardBoxPage", "LuckySpinWindow", "BoostsWindow",
+constexpr const char* kNotBuiltWindows[] = {"RewardBoxPage", "LuckySpinWindow", "BoostsWindow",
                                             "CarExhibitionPage"};
 
 void MarkNotBuilt(GameObject& layer) {

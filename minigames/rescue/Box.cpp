@@ -16,6 +16,7 @@
 #include "minigames/rescue/MiniConfig.h"
 #include "minigames/rescue/Parking.h"
 #include "minigames/rescue/ParkingItem.h"
+#include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/Tutorial.h"
 
 int Box::Property1 = engine::Material::PropertyToID("_Arc1");
@@ -25,9 +26,14 @@ namespace {
 
 constexpr const char* kShakeState = "BoxShake";
 constexpr float kVanishShakeSpeed = 1.5f;
+constexpr double kExplodeSoundDelaySeconds = 0.2;
 
 bool Running() {
     return Parking::Instance && Parking::Instance->GetGameState() == GameState::Running;
+}
+
+bool BoardHeld() {
+    return Parking::Instance && Parking::Instance->BoardHeld();
 }
 
 bool HasClock(BoxType kind) {
@@ -252,7 +258,7 @@ void Box::ForceOpenBox() {
 }
 
 void Box::Tap() {
-    if (!_isParked || _clicked || !Running()) return;
+    if (!_isParked || _clicked || !Running() || BoardHeld()) return;
     CheckKind(_boxType);
     Parking* parking = Parking::Instance;
     if (_boxType != BoxType::Item) {
@@ -312,6 +318,13 @@ void Box::Tap() {
             break;
     }
     _clicked = true;
+    if (_boxType == BoxType::Trap || _boxType == BoxType::XpTrap) {
+        Invoke("ExplodeSound", kExplodeSoundDelaySeconds, [] {
+            if (SoundPlayer::instance) SoundPlayer::instance->PlayBoxExplodeClip();
+        });
+    } else if (SoundPlayer::instance) {
+        SoundPlayer::instance->PlayBoxClip();
+    }
 }
 
 void Box::EnableTap(bool active) {

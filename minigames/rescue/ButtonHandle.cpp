@@ -27,6 +27,7 @@ void ButtonHandle::Exit() {
 void ButtonHandle::ShowExtraTimePopup() {
     engine::Ref<engine::GameObject>& popup = MiniSave::PackOwned() ? PurchaseExtraTimePopup : ExtraTimePopup;
     if (popup) popup->SetActive(true);
+    if (Parking::Instance) Parking::Instance->HoldBoard(true);
 }
 
 void ButtonHandle::CloseExtraTimePopup() {

@@ -15,6 +15,11 @@ namespace {
 bool Running() {
     return Parking::Instance && Parking::Instance->GetGameState() == GameState::Running;
 }
+
+// An extra-time popup over the board: a drag neither starts nor drops.
+bool BoardHeld() {
+    return Parking::Instance && Parking::Instance->BoardHeld();
+}
 }  // namespace
 
 void Drag::Awake() {
@@ -34,7 +39,7 @@ ParkingItem* Drag::OwnSlot() const {
 
 void Drag::OnMouseDown() {
     MergeItem* item = Item();
-    if (!item || !item->CanDrag()) return;
+    if (!item || !item->CanDrag() || BoardHeld()) return;
     _camera = engine::Camera::main();
     if (!_camera) return;
     _position = engine::Input::mousePosition() - _camera->WorldToScreenPoint(transform().position()).xy();
@@ -49,7 +54,7 @@ void Drag::OnMouseDrag() {
     if (!enabled() || !_dragging) return;
     MergeItem* item = Item();
     if (!item) return;
-    if (item->CanDrag()) {
+    if (item->CanDrag() && !BoardHeld()) {
         _lockOnForceRelease = false;
         if (!_camera) return;
         const engine::Vector2 screen = engine::Input::mousePosition() - _position;
@@ -117,7 +122,7 @@ void Drag::Release() {
     MergeItem* item = Item();
     ParkingItem* target = Nearest();
     ParkingItem* own = OwnSlot();
-    if (item && Running() && target && target != own) {
+    if (item && Running() && !BoardHeld() && target && target != own) {
         engine::Ref<MergeItem> dropped(item);
         target->CheckMerging(*item, [dropped] {
             if (dropped) dropped->ChangeSortOrder(MergeItem::kRestOrder);

@@ -263,7 +263,7 @@ void Parking::ToolRescueAction() {
 // ---------------------------------------------------------------- frame, hint hand, back key
 
 void Parking::Update() {
-    if (!Running() || Tutorial::isInTutorial) return;
+    if (!Running() || Tutorial::isInTutorial || BoardHeld()) return;
     if (engine::Input::GetMouseButtonDown(0)) CancelHandTip();
     if (engine::Input::GetMouseButtonUp(0)) {
         CancelHandTip();
@@ -386,6 +386,15 @@ void Parking::PauseGameOnTutorial() {
 void Parking::ResumeGameOnHideTutorial() {
     if (_timer) _timer->ResumeTimer();
     EnableTouchItems(true, false);
+}
+
+bool Parking::BoardHeld() const {
+    return ExtraTimePopupShown() != "none";
+}
+
+void Parking::HoldBoard(bool held) {
+    EnableTouchItems(!held, false);
+    if (held) CancelHandTip();
 }
 
 void Parking::DisableHandOnMergeTutorial() {

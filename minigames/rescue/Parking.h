@@ -112,6 +112,11 @@ class Parking : public engine::Component, public engine::StateSource {
     bool WinCanClaim() const { return _winCanClaim; }
     // "ad", "free" or "none": the extra-time popup on screen.
     std::string ExtraTimePopupShown() const;
+    // An extra-time popup is open: the board takes no taps or drags until it is answered.
+    bool BoardHeld() const;
+    // Freezes the board's touch, box clocks and hint hand while an extra-time popup asks, and
+    // gives them back when time is added.
+    void HoldBoard(bool held);
 
     std::string StateName() const override { return "Parking"; }
     nlohmann::json DumpState() const override;

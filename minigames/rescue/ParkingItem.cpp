@@ -12,6 +12,7 @@
 #include "minigames/rescue/MergeItem.h"
 #include "minigames/rescue/Parking.h"
 #include "minigames/rescue/PopUps.h"
+#include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/XpEffect.h"
 
 void ParkingItem::Start() {
@@ -175,6 +176,7 @@ void ParkingItem::MergeStep(MergeItem& target, engine::GameObject* dragged) {
         if (auto* system = particle->GetComponent<engine::ParticleSystem>()) system->Play();
         parking->MoveParticleXp(particle);
     }
+    if (SoundPlayer::instance) SoundPlayer::instance->PlayMergeClip();
 }
 
 // ---------------------------------------------------------------- highlights

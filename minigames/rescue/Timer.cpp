@@ -12,6 +12,7 @@
 #include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/MiniSave.h"
 #include "minigames/rescue/Parking.h"
+#include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/TweenScale.h"
 #include "minigames/rescue/UiPoint.h"
 #include "services/AppLovinAds.h"
@@ -26,6 +27,10 @@ constexpr engine::Color kGreen{0, 1, 0, 1};
 
 bool Running() {
     return Parking::Instance && Parking::Instance->GetGameState() == GameState::Running;
+}
+
+void AlarmSound(bool on) {
+    if (SoundPlayer::instance) SoundPlayer::instance->PlayAlertClip(on);
 }
 
 }  // namespace
@@ -44,6 +49,7 @@ void Timer::ShowTime() {
 void Timer::Alarm(bool on) {
     if (timerText) timerText->color = on ? kRed : engine::Color::White();
     if (alertImage) alertImage->SetActive(on);
+    AlarmSound(on);
     for (auto& pulse : tweenScales)
         if (pulse) pulse->SetEnabled(on);
 }
@@ -68,6 +74,7 @@ void Timer::StartCountdown(bool fresh) {
 }
 
 void Timer::StopTimer() {
+    AlarmSound(false);
     if (alertImage) alertImage->SetActive(false);
     if (!_countdownRoutine || !IsRunning(_countdownRoutine)) return;
     StopCoroutine(_countdownRoutine);
@@ -133,6 +140,7 @@ engine::Routine Timer::Countdown(bool fresh) {
         }
     }
     if (alertImage) alertImage->SetActive(false);
+    AlarmSound(false);
     _countdownRoutine = {};
     if (!Running()) co_return;
     ReachedZero();
@@ -155,6 +163,7 @@ void Timer::ExtraTime() {
         if (ButtonHandle::ins) ButtonHandle::ins->ClosePurchaseExtraTimePopup();
         _time = kExtraSeconds;
         StartCountdown(true);
+        if (Parking::Instance) Parking::Instance->HoldBoard(false);
         return;
     }
     if (_adPending) return;
@@ -180,6 +189,7 @@ engine::Routine Timer::AdRoutine(int run) {
     if (ButtonHandle::ins) ButtonHandle::ins->CloseExtraTimePopup();
     _time = kExtraSeconds;
     StartCountdown(true);
+    if (Parking::Instance) Parking::Instance->HoldBoard(false);
 }
 
 void Timer::ExitClicked() {

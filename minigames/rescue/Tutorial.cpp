@@ -83,7 +83,8 @@ engine::Vector3 Tutorial::ScreenOf(const engine::GameObject& object, engine::Vec
 
 bool Tutorial::TutorialConditions(const std::vector<int>& ids,
                                   const std::vector<engine::GameObject*>& objects) {
-    if (isInTutorial || !Running()) return true;
+    // A guide never opens over an extra-time popup: the board waits for the popup's answer.
+    if (isInTutorial || !Running() || (Parking::Instance && Parking::Instance->BoardHeld())) return true;
     auto has = [&ids](int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
     engine::GameObject* box = objects.empty() ? nullptr : objects.front();
     // Only a guide that shows pauses the level: a kind already taught leaves it

@@ -410,7 +410,6 @@ const std::vector<Single>& Singles() {
 const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
-        {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
         {"ShowRoomOffer", "the showroom sale is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
@@ -553,7 +552,7 @@ const std::vector<Lookup>& Lookups() {
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
         {"Close", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
-        {"NotBuilt", [] { return Hub(&HudEvenetHandler::PowerUpShop)->FindChild("Box"); }},
+        {"NotBuilt", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
         {"FullPages/ShopWindow/Box/BoostShop", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
         {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -1121,6 +1120,36 @@ TEST_F(MainSceneSweepTest, TheRacePlaceCountStaysClearOfItsSigns) {
             EXPECT_FALSE(Overlap(count->bounds(), light->bounds())) << count->text;
         }
     }
+}
+
+// Each race-earning rung has its own lit sign in the rung's colour; owning a rung lights the
+// taken places with it and tints the end-line flag the same.
+TEST_F(MainSceneSweepTest, TheRaceSignsLightInTheColourOfTheOwnedEarningRung) {
+    RacePathLimitationManager* places = RacePathLimitationManager::ins;
+    RaceEarningIncreaseRepository* rungs = RaceEarningIncreaseRepository::ins;
+    ASSERT_TRUE(places && rungs);
+    ASSERT_EQ(places->allSprites.size(), rungs->items.size());
+    for (size_t i = 0; i < rungs->items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto rgb = CommonFunctions::GetRgbFromHex(rungs->items[i].hexColor);
+        const engine::Color color = places->allSprites[i].color;
+        EXPECT_NEAR(color.r * 255, rgb[0], 0.5);
+        EXPECT_NEAR(color.g * 255, rgb[1], 0.5);
+        EXPECT_NEAR(color.b * 255, rgb[2], 0.5);
+        if (i > 0) {
+            EXPECT_NE(places->allSprites[i].name, places->allSprites[i - 1].name);
+        }
+    }
+    for (int rung = 0; rung < 3; ++rung) rungs->OwnItem(rung);
+    world.Frames(1);
+    places->TurnOnLastSign();
+    ASSERT_FALSE(places->signs.empty());
+    const auto* light = places->signs[0]->FindChild("Light")->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(light->sprite.has_value());
+    EXPECT_EQ(light->sprite->name, places->allSprites[2].name);
+    EXPECT_EQ(light->sprite->color, places->allSprites[2].color);
+    ASSERT_TRUE(places->endPointFlag);
+    EXPECT_EQ(places->endPointFlag->color, places->allSprites[2].color);
 }
 
 // Texts that share their plate with a picture take the room beside it: they lie inside the

@@ -14,6 +14,7 @@
 #include "minigames/rescue/MergeItem.h"
 #include "minigames/rescue/Parking.h"
 #include "minigames/rescue/ParkingItem.h"
+#include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/Timer.h"
 #include "session/DiamondManager.h"
 #include "support/RescueBoard.h"
@@ -64,6 +65,7 @@ class RescueBoardTest : public ::testing::Test {
         parking->SetGameInfo(config);
         parking->ContinuePlaying();
         world.Advance(0.1);
+        MarkSounds();
     }
     ParkingItem* Slot(size_t i) const { return parking->ParkingItems().at(i).get(); }
     // Empties the slot and drops the level's next box into it.
@@ -78,6 +80,18 @@ class RescueBoardTest : public ::testing::Test {
         world.Advance(Box::kFallSeconds + 0.05);
         return box;
     }
+    // One-shots of the clip played since the level began.
+    int Plays(const std::string& clip) const {
+        const auto& played = SoundPlayer::instance->Played();
+        const auto before = playedBefore.find(clip);
+        return static_cast<int>(std::count(played.begin(), played.end(), clip)) -
+               (before == playedBefore.end() ? 0 : before->second);
+    }
+    void MarkSounds() {
+        playedBefore.clear();
+        for (const std::string& clip : SoundPlayer::instance->Played()) ++playedBefore[clip];
+    }
+    std::map<std::string, int> playedBefore;
     MergeItem* Put(size_t i, int level) {
         ParkingItem* slot = Slot(i);
         slot->DestroyItemInParking();
@@ -130,17 +144,19 @@ TEST_F(RescueBoardTest, EachKindCostsOrPaysWhenTappedOrWhenLeftToRunOut) {
         bool tap;
         double clockChange;
         float xpChange;
+        // The tap's sound: the box's at once, or the explosion 0.2 s later; none when left alone.
+        const char* sound;
     };
     const std::vector<Case> cases = {
-        {"bomb left alone", Level(0, 1, 0, 0, 0), false, -5, 0},
-        {"bomb tapped", Level(0, 1, 0, 0, 0), true, 0, 0},
-        {"timer tapped", Level(1, 0, 0, 0, 0), true, 5, 0},
-        {"timer left alone", Level(1, 0, 0, 0, 0), false, 0, 0},
-        {"trap left alone", Level(0, 0, 1, 0, 0), false, 0, 0},
-        {"trap tapped", Level(0, 0, 1, 0, 0), true, -5, 0},
-        {"experience box tapped", Level(0, 0, 0, 1, 0), true, 0, 50},
-        {"experience trap left alone", Level(0, 0, 0, 0, 1), false, 0, 0},
-        {"experience trap tapped", Level(0, 0, 0, 0, 1), true, 0, -50},
+        {"bomb left alone", Level(0, 1, 0, 0, 0), false, -5, 0, ""},
+        {"bomb tapped", Level(0, 1, 0, 0, 0), true, 0, 0, "rescue_box"},
+        {"timer tapped", Level(1, 0, 0, 0, 0), true, 5, 0, "rescue_box"},
+        {"timer left alone", Level(1, 0, 0, 0, 0), false, 0, 0, ""},
+        {"trap left alone", Level(0, 0, 1, 0, 0), false, 0, 0, ""},
+        {"trap tapped", Level(0, 0, 1, 0, 0), true, -5, 0, "rescue_explode"},
+        {"experience box tapped", Level(0, 0, 0, 1, 0), true, 0, 50, "rescue_box"},
+        {"experience trap left alone", Level(0, 0, 0, 0, 1), false, 0, 0, ""},
+        {"experience trap tapped", Level(0, 0, 0, 0, 1), true, 0, -50, "rescue_explode"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,8 +166,17 @@ TEST_F(RescueBoardTest, EachKindCostsOrPaysWhenTappedOrWhenLeftToRunOut) {
         const double before = timer->RemainingSeconds();
         const float xpBefore = exp->Total();
         const double wait = c.tap ? 0 : Box::ExpirySeconds(c.config, box->_boxType);
-        if (c.tap) box->OnMouseDown();
-        world.Advance(wait + 0.7);
+        if (c.tap) {
+            box->OnMouseDown();
+            const bool explodes = std::string(c.sound) == "rescue_explode";
+            EXPECT_EQ(Plays("rescue_box"), explodes ? 0 : 1) << "at once";
+            world.Advance(0.15);
+            EXPECT_EQ(Plays("rescue_explode"), 0) << "not before 0.2 s";
+            world.Advance(0.1);
+            EXPECT_EQ(Plays("rescue_explode"), explodes ? 1 : 0);
+        }
+        world.Advance(wait + 0.7 - (c.tap ? 0.25 : 0));
+        EXPECT_EQ(Plays("rescue_box") + Plays("rescue_explode"), c.tap ? 1 : 0) << "one sound per tap";
         const double counted = wait + 0.7;
         EXPECT_NEAR(timer->RemainingSeconds(), before - counted + c.clockChange, 0.15);
         EXPECT_FLOAT_EQ(exp->Total(), xpBefore + c.xpChange);
@@ -288,6 +313,7 @@ TEST_F(RescueBoardTest, TheDropRuleMergesSwapsMovesOrSendsBack) {
         }
         EXPECT_FLOAT_EQ(exp->Total(),
                         xpBefore + (outcome == "merge" ? ParkingItem::MergeXp(c.targetLevel + 1) : 0));
+        EXPECT_EQ(Plays("rescue_merge"), outcome == "merge" ? 1 : 0);
     }
     EXPECT_EQ(ParkingItem::MergeXp(1), 2);
     EXPECT_EQ(ParkingItem::MergeXp(7), 128);

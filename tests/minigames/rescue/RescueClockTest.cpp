@@ -11,10 +11,13 @@
 #include "foundations/UplayerPrefs.h"
 #include "minigames/rescue/Box.h"
 #include "minigames/rescue/ButtonHandle.h"
+#include "minigames/rescue/Drag.h"
 #include "minigames/rescue/Exp.h"
+#include "minigames/rescue/MergeItem.h"
 #include "minigames/rescue/MiniSave.h"
 #include "minigames/rescue/Parking.h"
 #include "minigames/rescue/ParkingItem.h"
+#include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/Timer.h"
 #include "minigames/rescue/XpEffect.h"
 #include "platform/Reachability.h"
@@ -92,6 +95,10 @@ class RescueClockTest : public ::testing::Test {
     bool AdPopup() const { return ButtonHandle::ins->ExtraTimePopup->activeSelf(); }
     bool FreePopup() const { return ButtonHandle::ins->PurchaseExtraTimePopup->activeSelf(); }
     std::string State() const { return parking->DumpState()["state"]; }
+    bool AlarmSounds() const {
+        const auto& alert = SoundPlayer::instance->alertAudioSource;
+        return alert->isPlaying() && alert->loop && alert->clip && alert->clip->name() == "rescue_alert";
+    }
 };
 
 TEST_F(RescueClockTest, TheClockCountsInTenthsAndSoundsTheAlarmFromTenSeconds) {
@@ -103,10 +110,12 @@ TEST_F(RescueClockTest, TheClockCountsInTenthsAndSoundsTheAlarmFromTenSeconds) {
     world.Advance(49.85);
     EXPECT_GT(timer->RemainingSeconds(), 10);
     EXPECT_FALSE(timer->AlarmOn());
+    EXPECT_FALSE(AlarmSounds());
     EXPECT_EQ(timer->timerText->color, engine::Color::White());
     world.Advance(0.1);
     EXPECT_DOUBLE_EQ(timer->RemainingSeconds(), 10);
     EXPECT_TRUE(timer->AlarmOn()) << "from the step that reaches 10.0 s";
+    EXPECT_TRUE(AlarmSounds());
     EXPECT_EQ(timer->timerText->color, (engine::Color{1, 0, 0, 1}));
     EXPECT_TRUE(timer->alertImage->activeSelf());
 
@@ -116,8 +125,20 @@ TEST_F(RescueClockTest, TheClockCountsInTenthsAndSoundsTheAlarmFromTenSeconds) {
     EXPECT_NEAR(timer->RemainingSeconds(), 12.9, 1e-9);
     EXPECT_FALSE(timer->AlarmOn()) << "a timer box at 8 s: off at the next step";
     EXPECT_FALSE(timer->alertImage->activeSelf());
+    EXPECT_FALSE(AlarmSounds());
     world.Advance(0.5);
     EXPECT_TRUE(Has(FloatingTexts(), "+5 Sec"));
+
+    world.Advance(3);
+    ASSERT_TRUE(AlarmSounds());
+    exp->Add(100);
+    EXPECT_FALSE(AlarmSounds()) << "a win stops the clock and its alarm";
+    Play(12);
+    world.Advance(2.5);
+    ASSERT_TRUE(AlarmSounds());
+    world.Advance(10);
+    EXPECT_TRUE(AdPopup());
+    EXPECT_FALSE(AlarmSounds()) << "silent at zero";
 }
 
 TEST_F(RescueClockTest, APauseBelowTenSecondsTurnsTheAlarmOnAgainOnResuming) {
@@ -188,6 +209,49 @@ TEST_F(RescueClockTest, WithThePackTwoFreeExtensionsThenTheLevelIsLost) {
     EXPECT_TRUE(ads->asked.empty());
     world.Advance(15.2);
     EXPECT_EQ(State(), "GameOver");
+}
+
+// While an extra-time popup asks, the board under it takes no tap and no drag; the time given
+// gives the board back.
+TEST_F(RescueClockTest, TheBoardUnderAnExtraTimePopupTakesNoTapsOrDragsUntilTimeIsGiven) {
+    Play(3, true);
+    auto slot = [this](size_t i) { return parking->ParkingItems().at(i).get(); };
+    world.Advance(2);
+    slot(0)->DestroyItemInParking();
+    slot(0)->GenerateBox(slot(0));
+    for (size_t i : {1, 2}) {
+        slot(i)->DestroyItemInParking();
+        slot(i)->GenerateSpecificItem(parking->mergeItem, 1, false);
+    }
+    world.Advance(1.2);
+    ASSERT_TRUE(FreePopup());
+    ASSERT_EQ(State(), "Running");
+    Box* box = slot(0)->HeldBox();
+    ASSERT_NE(box, nullptr);
+    box->OnMouseDown();
+    EXPECT_FALSE(box->Consumed()) << "a tap on a box under the popup";
+    MergeItem* dragged = slot(1)->Item();
+    Drag* drag = dragged->GetDrag();
+    drag->OnMouseDown();
+    dragged->transform().SetPosition(slot(2)->transform().position() + engine::Vector3{0, 0, -1});
+    world.Frames(2);
+    drag->OnMouseDrag();
+    drag->OnMouseUp();
+    world.Advance(1);
+    EXPECT_EQ(slot(1)->Item(), dragged) << "no drag under the popup";
+    EXPECT_EQ(slot(2)->Item()->Level, 1);
+    EXPECT_FLOAT_EQ(exp->Total(), 0);
+
+    timer->ExtraTime();
+    ASSERT_FALSE(FreePopup());
+    box->OnMouseDown();
+    EXPECT_TRUE(box->Consumed()) << "the board is back";
+    drag->OnMouseDown();
+    dragged->transform().SetPosition(slot(2)->transform().position() + engine::Vector3{0, 0, -1});
+    world.Frames(2);
+    drag->OnMouseUp();
+    world.Advance(1);
+    EXPECT_EQ(slot(2)->Item()->Level, 2);
 }
 
 TEST_F(RescueClockTest, TheExitLosesAtOnceAndALateAnswerStartsNoSecondClock) {
