@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -65,6 +66,8 @@ using engine::Color;
 using engine::GameObject;
 
 constexpr int kQuizSortOrder = 10;
+// How far past the fitted quiz its backdrop reaches, in its units.
+constexpr float kBackdropReach = 2000;
 constexpr int kOptionButtons = 4;
 constexpr Color kQuizBack{0.1f, 0.12f, 0.22f, 1};
 constexpr Color kBoxBack{1, 1, 1, 0.92f};
@@ -663,7 +666,16 @@ void BuildQuizScreens(GameObject& managers, GameObject& playfield, GameObject& c
 
     // Its own canvas above the main one; the splash canvas stays above it.
     GameObject& root = uikit::Canvas("QuizCanvas", kQuizSortOrder)->gameObject();
-    GameObject& panel = uikit::Fill(&root, "MiniGamePanel")->gameObject();
+    // Laid out for a tall phone: on a wider screen the whole quiz shrinks to fit, over a backdrop
+    // that fills the rest of the screen.
+    engine::RectTransform* fitted = uikit::Rect(&root, "MiniGamePanel", uikit::kCenter, {0, 0}, {1080, 1920});
+    fitted->gameObject().AddComponent<engine::FitInParent>();
+    GameObject& panel = fitted->gameObject();
+    engine::Image* backdrop = uikit::Box(&panel, "Backdrop", uikit::kCenter, {0, 0}, {1080, 1920}, kQuizBack);
+    backdrop->rectTransform().StretchToParent();
+    backdrop->rectTransform().SetOffsetMin({-kBackdropReach, -kBackdropReach});
+    backdrop->rectTransform().SetOffsetMax({kBackdropReach, kBackdropReach});
+    backdrop->raycastTarget = false;
     auto* ui = panel.AddComponent<UIManager>();
     panel.AddComponent<AnimationManager>();
     ui->TopGameUi = canvas.FindChild("TopBar");
