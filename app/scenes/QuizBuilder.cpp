@@ -90,6 +90,13 @@ const std::vector<const char*> kMainHud = {
     "CurrentCarButton", "ShopButton",       "SpeedBoosterButton", "AutoMergeButton",
     "VideoCarButton",   "EarningBoostIcon", "SpeedBoostIcon",     "EventIcon"};
 
+// Lets a full-screen picture reach past the fitted quiz, over the whole screen.
+void Bleed(engine::RectTransform& rect) {
+    rect.StretchToParent();
+    rect.SetOffsetMin({-kBackdropReach, -kBackdropReach});
+    rect.SetOffsetMax({kBackdropReach, kBackdropReach});
+}
+
 engine::CanvasGroup* Screen(GameObject& panel, const std::string& name, Color back) {
     engine::Image* image = uikit::Box(&panel, name, uikit::kCenter, {0, 0}, {1080, 1920}, back);
     image->rectTransform().StretchToParent();
@@ -497,6 +504,9 @@ void BuildDemo(GameObject& panel, UIManager& ui) {
     overlay->rectTransform().StretchToParent();
     auto* group = overlay->gameObject().AddComponent<engine::CanvasGroup>();
     GameObject& root = overlay->gameObject();
+    engine::Image* backdrop = uikit::Box(&root, "Backdrop", uikit::kCenter, {0, 0}, {1080, 1920}, kQuizBack);
+    Bleed(backdrop->rectTransform());
+    backdrop->raycastTarget = false;
     engine::RectTransform* pictures = uikit::Fill(&root, "Pictures");
     pictures->gameObject().AddComponent<engine::RectMask2D>();
     std::array<engine::Image*, 2> slides{};
@@ -545,7 +555,7 @@ void BuildLanguagePopUp(GameObject& panel, engine::CanvasGroup& menu) {
     open->onClick.AddListener([texts] { texts->ShowPopUp(); });
     engine::Image* popUp =
         uikit::Box(&panel, "LanguagePopUp", uikit::kCenter, {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
-    popUp->rectTransform().StretchToParent();
+    Bleed(popUp->rectTransform());
     // Its own layer over the whole quiz panel, figures and close button included.
     auto* layer = popUp->gameObject().AddComponent<engine::Canvas>();
     layer->overrideSorting = true;
@@ -672,9 +682,7 @@ void BuildQuizScreens(GameObject& managers, GameObject& playfield, GameObject& c
     fitted->gameObject().AddComponent<engine::FitInParent>();
     GameObject& panel = fitted->gameObject();
     engine::Image* backdrop = uikit::Box(&panel, "Backdrop", uikit::kCenter, {0, 0}, {1080, 1920}, kQuizBack);
-    backdrop->rectTransform().StretchToParent();
-    backdrop->rectTransform().SetOffsetMin({-kBackdropReach, -kBackdropReach});
-    backdrop->rectTransform().SetOffsetMax({kBackdropReach, kBackdropReach});
+    Bleed(backdrop->rectTransform());
     backdrop->raycastTarget = false;
     auto* ui = panel.AddComponent<UIManager>();
     panel.AddComponent<AnimationManager>();
