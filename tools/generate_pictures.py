@@ -345,6 +345,7 @@ for name, emoji in {"selena": "1F469", "anna": "1F469 200D 1F9B0", "tina": "1F47
 for head, emoji in enumerate(["1F642", "1F604", "1F929"], start=1):
     INTERFACE[f"quiz_head_head_{head}"] = row(emoji)
 INTERFACE["quiz_effect"] = row("2728")
+INTERFACE["quiz_coin"] = row("1FA99")
 INTERFACE["quiz_look_effect"] = row("2728")
 INTERFACE["quiz_hand"] = row("1F446")
 for name, emoji in {"room": "1F6CF FE0F", "street": "1F6E3 FE0F", "town": "1F3D9 FE0F"}.items():

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/BigOfferBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
@@ -116,4 +117,5 @@ void BuildDiamondShopPage(GameObject& canvasRoot) {
 
     auto* manager = window->AddComponent<DiamondShopNewManager>();
     manager->diamondHud = page;
+    BuildBigOffer(canvasRoot);
 }

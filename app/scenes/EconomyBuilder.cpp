@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/BigOfferBuilder.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
 #include "engine/anim/Animator.h"
@@ -478,6 +479,7 @@ void BuildUfoPage(GameObject& page) {
     gui->freeButton = &engine::RectTransform::Require(free->gameObject());
     free->gameObject().SetActive(false);
     OnClick(uikit::CloseControl(panel), [] { UfoGuiManager::ins->CloseUfoPage(); });
+    AddUfoOfferForm(page, *gui);
 }
 
 constexpr float kFlightSeconds = 12;

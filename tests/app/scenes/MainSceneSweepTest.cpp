@@ -160,6 +160,7 @@
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/CarExhibitionHandler.h"
+#include "store/DiamondShopHudManager.h"
 #include "store/DiamondShopManager.h"
 #include "store/DiamondShopNewHud.h"
 #include "store/DiamondShopNewManager.h"
@@ -285,6 +286,7 @@ const std::vector<Single>& Singles() {
         SINGLE(DevelopmentManager, ins),
         SINGLE(DiamondManager, ins),
         SINGLE(DiamondShopManager, ins),
+        SINGLE(DiamondShopHudManager, ins),
         SINGLE(DiamondShopNewHud, ins),
         SINGLE(DiamondShopNewManager, ins),
         SINGLE(DropToRaceFxController, ins),
@@ -411,9 +413,11 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
-        {"ShowRoomOffer", "the showroom sale is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
+        {"BigOfferGuiController",
+         "on the big-offer page, made once a run when the diamond shop opens online"},
+        {"IAPIOSManager", "the App Store's purchase path: nothing on this build creates it"},
     };
     return absent;
 }
@@ -576,6 +580,7 @@ const std::vector<Lookup>& Lookups() {
         // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
         {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
         {"BigSaleWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
+        {"CarExhibitionPage", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"CrossButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"PowerUpButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
