@@ -6,6 +6,7 @@
 #include "app/scenes/OneTimeOfferBuilder.h"
 #include "app/scenes/PowerUpShopBuilder.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/ShowroomBuilder.h"
 #include "app/scenes/SpecialOfferBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
@@ -174,6 +175,7 @@ void BuildOffers(GameObject& canvasRoot) {
     BuildBigSaleWindow(*full);
     BuildOneTimeOfferBox(canvasRoot);
     BuildPowerUpShop(canvasRoot);
+    BuildShowroom(canvasRoot);
     BuildOneTimeOffer(canvasRoot);
     BuildSpecialOffer(canvasRoot);
 }

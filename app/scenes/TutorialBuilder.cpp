@@ -62,9 +62,6 @@ constexpr ControlEntry kControls[] = {
     {18, "HudButtons/DailyButton"},
     {19, "HudOfferButtons/ExhibitionButton"},
 };
-// The showroom's page is not built yet: its button comes with the tutorial, its steps pass.
-constexpr int kShowroomElement = 19;
-
 constexpr size_t kEarningItemElement = 11;
 constexpr engine::Vector2 kEarningItemButton{280, 120};
 
@@ -262,6 +259,8 @@ void BuildSpotlight(engine::GameObject* layer, TourElementHandler& tour) {
 
 constexpr float kHandSize = 150;
 constexpr engine::Vector2 kFingertip{0.6f, 0.07f};
+// The left-pointing hand's fingertip: at its left edge, a little above its middle.
+constexpr engine::Vector2 kLeftFingertip{0.04f, 0.6f};
 
 // The hand's place, an empty point; its picture hangs above it with the fingertip on the point,
 // and the tap mark lies under the fingertip.
@@ -279,6 +278,8 @@ void BuildPointer(engine::GameObject* layer, TourElementHandler& tour) {
     tap->rectTransform().SetPivot({0.5f, 0.5f});
     tour.handObject = place;
     tour.handPicture = &picture->rectTransform();
+    tour.handDown = {"pointer", kFingertip};
+    tour.handFromRight = {"pointer_left", kLeftFingertip};
     tour.pointerTap = Hidden(tap->gameObject());
     Hidden(place->gameObject());
 
@@ -321,7 +322,6 @@ TutorialManager* BuildManagers(engine::GameObject& canvasRoot, engine::GameObjec
     FillControlTable(canvasRoot, *elements);
     // The spotlight of the earning item's buy button, whose object the others shop makes later.
     elements->elementPosition[kEarningItemElement].scale = SpotlightScale(kEarningItemButton);
-    elements->shellElements = {kShowroomElement};
     elements->tutorialAchievementIds = {"tutorial_first_race", "tutorial_lucky_spin", "tutorial_exchange"};
 
     engine::Image* bottom =

@@ -412,7 +412,6 @@ const std::vector<Single>& Singles() {
 const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
-        {"ShowRoomOffer", "the showroom sale is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
         {"BigOfferGuiController",
@@ -580,6 +579,7 @@ const std::vector<Lookup>& Lookups() {
         // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
         {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
         {"BigSaleWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
+        {"CarExhibitionPage", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"CrossButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"PowerUpButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
@@ -1139,6 +1139,7 @@ TEST_F(MainSceneSweepTest, TheRaceSignsLightInTheColourOfTheOwnedEarningRung) {
     RaceEarningIncreaseRepository* rungs = RaceEarningIncreaseRepository::ins;
     ASSERT_TRUE(places && rungs);
     ASSERT_EQ(places->allSprites.size(), rungs->items.size());
+    const frontend::PictureTable pictures = frontend::PictureTable::LoadShipped();
     for (size_t i = 0; i < rungs->items.size(); ++i) {
         SCOPED_TRACE(i);
         const auto rgb = CommonFunctions::GetRgbFromHex(rungs->items[i].hexColor);
@@ -1149,6 +1150,7 @@ TEST_F(MainSceneSweepTest, TheRaceSignsLightInTheColourOfTheOwnedEarningRung) {
         if (i > 0) {
             EXPECT_NE(places->allSprites[i].name, places->allSprites[i - 1].name);
         }
+        EXPECT_NE(pictures.Find(places->allSprites[i].name), nullptr) << "drawn as its coloured shape";
     }
     for (int rung = 0; rung < 3; ++rung) rungs->OwnItem(rung);
     world.Frames(1);
