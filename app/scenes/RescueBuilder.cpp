@@ -146,11 +146,14 @@ engine::Prefab BoxTemplate() {
         });
         auto* box = object.AddComponent<Box>();
         box->itemSprite = WorldSprite("rescue_box", {0.8f, 0.8f}, {0.75f, 0.55f, 0.3f, 1}, "?");
-        box->timerSprite = WorldSprite("rescue_box_timer", {0.8f, 0.8f}, {0.3f, 0.65f, 0.9f, 1});
-        box->bombSprite = WorldSprite("rescue_box_bomb", {0.8f, 0.8f}, {0.25f, 0.25f, 0.3f, 1});
-        box->trapSprite = WorldSprite("rescue_box_trap", {0.8f, 0.8f}, {0.6f, 0.2f, 0.5f, 1});
-        box->xpSprite = WorldSprite("rescue_box_xp", {0.8f, 0.8f}, {0.2f, 0.7f, 0.75f, 1});
-        box->xpTrapSprite = WorldSprite("rescue_box_xptrap", {0.8f, 0.8f}, {0.8f, 0.3f, 0.25f, 1});
+        box->timerSprite = WorldSprite("rescue_box_timer", {0.8f, 0.8f}, kBoxTimer);
+        box->bombSprite = WorldSprite("rescue_box_bomb", {0.8f, 0.8f}, kBoxBomb);
+        box->trapSprite = WorldSprite("rescue_box_trap", {0.8f, 0.8f}, kBoxTrap);
+        box->xpSprite = WorldSprite("rescue_box_xp", {0.8f, 0.8f}, kBoxXp);
+        box->xpTrapSprite = WorldSprite("rescue_box_xptrap", {0.8f, 0.8f}, kBoxXpTrap, "TNT");
+        // Light faces, readable on their green and red boxes.
+        box->clockPlateTimerColor = {0.8f, 1, 0.8f, 1};
+        box->clockPlateBombColor = {1, 0.75f, 0.7f, 1};
 
         GameObject* clock = Child(object, "Clock", {0, 0.05f, -0.01f});
         box->clock = clock;
@@ -370,6 +373,10 @@ void BuildScreenFits(GameObject& screen, Parking& parking, engine::RectTransform
     for (float side : {-1.f, 1.f})
         camera->positionBounds.emplace_back(Child(parking.gameObject(), side < 0 ? "BoardLeft" : "BoardRight",
                                                   {side * kBoardHalfWidth, kBoardTop, 0}));
+}
+
+// The tip under the board, made before the map and the windows so that they cover it.
+void BuildTip(GameObject& screen) {
     engine::Text* tip = uikit::Label(&screen, "Tip", kBottomLeftAnchor, {20, 75}, {700, 60},
                                      "Tap boxes, drag equal parts together", 34);
     tip->gameObject().AddComponent<AdaptiveText>();
@@ -383,6 +390,7 @@ void BuildScreen(GameObject& root, Parking& parking, std::vector<MiniConfig> lev
     engine::RectTransform* captain = BuildRescueTop(screen, *popUps);
     BuildTools(screen, parking);
     BuildBars(screen);
+    BuildTip(screen);
     BuildExit(screen);
     BuildRescueMap(screen, parking, *popUps, std::move(levels));
     BuildRescueWindows(screen, parking, *popUps);
