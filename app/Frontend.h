@@ -16,4 +16,7 @@ class Frontend {
     virtual bool RunWindow(PlaySession& session, std::string& error) = 0;
     // Draws the current frame off-screen into a PNG file (also after a headless run).
     virtual bool SaveScreenshot(const std::filesystem::path& file, std::string& error) = 0;
+    // Lays texts out with the font they are drawn in for the rest of the process, so that a
+    // headless run's screenshot shows them as the window would.
+    virtual void MeasureTextsAsDrawn() {}
 };

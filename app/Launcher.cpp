@@ -193,6 +193,7 @@ bool Launcher::Play(engine::Runtime& runtime, std::string& problem) {
     const auto writeDump = [&runtime, this](const std::string& file, std::string& why) {
         return StateReport::Write(file, StateReport::Build(runtime, treeDump_), why);
     };
+    if (!windowed_ && !options_.screenshotFile.empty()) frontend_->MeasureTextsAsDrawn();
     if (FollowsStandardInput()) {
         PlaySession session(runtime, *scriptInput_, std::cin, options_.seconds);
         session.SetDumpWriter([writeDump](const std::string& file, std::string& why) {

@@ -29,6 +29,7 @@ DiamondElement ReadDiamondElement(const Json& row) {
     Read(row, "expiration", element.expiration);
     Read(row, "timeWarpDay", element.timeWarpDay);
     Read(row, "type", element.type);
+    Read(row, "sku", element.sku);
     return element;
 }
 

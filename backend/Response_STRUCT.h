@@ -13,9 +13,11 @@ struct DiamondElement {
     std::string discount;
     int32_t count = 0;
     std::string price;
-    int32_t expiration = 0;
+    // Seconds since 1970-01-01 UTC.
+    double expiration = 0;
     int32_t timeWarpDay = 0;
     std::string type;
+    std::string sku;
 };
 
 // The payload of an API reply; each call reads only its own fields.

@@ -170,7 +170,7 @@ bool BoxController::TapButtonBox(bool noPageOpen) {
     if (car->isItOneTimeOffer && noPageOpen && hub) {
         inputOff();
         removeBox();
-        if (NewOneTimeOfferManager::Instance) NewOneTimeOfferManager::Instance->ShowPopup();
+        NewOneTimeOfferManager::ShowPopup();
         return true;
     }
     if (car->isItVip && noPageOpen && hub) {

@@ -33,6 +33,7 @@
 #include "session/GameManager.h"
 #include "session/LevelManager.h"
 #include "session/LevelRepository.h"
+#include "store/NewOneTimeOfferManager.h"
 #include "ui/ParentsRepository.h"
 
 namespace {
@@ -309,6 +310,7 @@ void ParkingLotManager::RemoveAllInBoxCar() {
         BoxManager::ins->RewardBoxIsInParking = false;
         BoxManager::ins->CrossSellingIsInParking = false;
     }
+    NewOneTimeOfferManager::SetOneTimeOfferBoxNotInParking();
     carInBoxByLotIdex.clear();
 }
 

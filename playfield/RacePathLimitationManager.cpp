@@ -200,5 +200,6 @@ nlohmann::json RacePathLimitationManager::DumpState() const {
             {"capacity", GetRacePathCapacity()},
             {"statistic", StatisticText()},
             {"lights", lights},
+            {"litSprite", signSprite[lit].name},
             {"currentLevelIndex", currentLevelIndex}};
 }

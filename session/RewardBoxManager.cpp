@@ -96,7 +96,8 @@ void RewardBoxManager::CountDownSpecialOffer(float deltaTime) {
     if (VideoVariablesContainer::intervalInSeconds > 0) return;
     VideoVariablesContainer::startSpecialCounter = false;
     VideoVariablesContainer::intervalInSeconds = 0;
-    if (NewOneTimeOfferManager::Instance) NewOneTimeOfferManager::Instance->PopUpNewMethod();
+    if (NewOneTimeOfferManager* offers = NewOneTimeOfferManager::Instance)
+        offers->StartCoroutine(offers->PopUpNewMethod());
 }
 
 void RewardBoxManager::OnBoxClick() {

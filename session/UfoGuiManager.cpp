@@ -1,8 +1,11 @@
 #include "session/UfoGuiManager.h"
 
+#include "engine/core/Screen.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "session/UfoManager.h"
+#include "store/DiamondShopManager.h"
+#include "store/StoreManager.h"
 #include "ui/DeviceSettingsManager.h"
 #include "ui/TourElementHandler.h"
 
@@ -13,6 +16,21 @@ engine::StaticReset reset([] { UfoGuiManager::ins = nullptr; });
 // The page before is gone by the time a new copy opens; a newer copy still takes over.
 void UfoGuiManager::Awake() {
     engine::ClaimNewestInstance(ins, this);
+}
+
+void UfoGuiManager::Start() {
+    if (!vsOffer) return;
+    if (engine::Screen::width > 0) {
+        const float s =
+            (static_cast<float>(engine::Screen::height) / static_cast<float>(engine::Screen::width) - 1.65f) /
+                10 +
+            1;
+        for (size_t i : {size_t{2}, size_t{3}})
+            if (i < gameObject().childCount()) gameObject().GetChild(i)->transform().SetLocalScale({s, s, 1});
+    }
+    const DiamondShopManager* shop = DiamondShopManager::ins;
+    if (offerDiamondText && shop) offerDiamondText->text = std::to_string(shop->offerDiamondCount);
+    if (offerPriceText && shop) offerPriceText->text = ", " + shop->offerDiamondPrice;
 }
 
 void UfoGuiManager::OnDestroy() {
@@ -57,6 +75,10 @@ void UfoGuiManager::VideoButton() {
 
 void UfoGuiManager::DiamondButton() {
     if (UfoManager::ins) UfoManager::ins->DiamondButton();
+}
+
+void UfoGuiManager::OfferButton() {
+    if (StoreManager::ins) StoreManager::ins->GetSpecialOffer();
 }
 
 void UfoGuiManager::CloseUfoPage() {

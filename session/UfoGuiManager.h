@@ -22,18 +22,23 @@ class UfoGuiManager : public engine::Component {
     engine::Ref<engine::Text> broochText;
     engine::Ref<engine::GameObject> AdVideoButton;
     engine::Ref<engine::RectTransform> freeButton;
-    // The page that also sells the diamond offer; this game has none.
+    // The page that also sells the big offer's diamonds: its children 2 and 3 (the offer line
+    // and its button) are fitted to the screen's proportions.
     bool vsOffer = false;
+    engine::Ref<engine::Text> offerDiamondText;
+    engine::Ref<engine::Text> offerPriceText;
 
     void SetBonusGui_x4Car();
     void SetBonus_x5Earning();
     void VideoButton();
     void DiamondButton();
+    void OfferButton();
     void CloseUfoPage();
     void DestroyPage();
 
   protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:

@@ -15,6 +15,7 @@
 #include "session/DiamondManager.h"
 #include "store/DiamondShopItemsModel.h"
 #include "store/DiamondShopNewManager.h"
+#include "store/IAPManager.h"
 #include "store/MemberShipManager.h"
 #include "store/StoreManager.h"
 #include "ui/CongratulatonManeger.h"
@@ -242,8 +243,8 @@ DiamondShopNewHud::PricePair DiamondShopNewHud::MembershipTexts(int memberShipBu
 }
 
 // The store's localised price text; empty while the store has not delivered the product.
-std::string DiamondShopNewHud::StorePriceText(const std::string& /*sku*/) {
-    return "";
+std::string DiamondShopNewHud::StorePriceText(const std::string& sku) {
+    return IAPManager::Instance ? IAPManager::Instance->GetProductPriceBySKU(sku) : "";
 }
 
 // ---------------------------------------------------------------- buying and paying

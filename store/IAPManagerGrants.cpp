@@ -216,7 +216,7 @@ void IAPManager::GrantByRow(const std::string& id) {
                     .GiveEarningRewardOnPurchesCompeleted(id),
                 id);
     } else if (id.rfind("special_onetime_offer_", 0) == 0) {
-        Require(NewOneTimeOfferManager::GiveRewards(), id);
+        Require(NewOneTimeOfferManager::GiveRewards(id), id);
     } else {
         Require(Owner(DiamondShopNewHud::Page(), "the diamond shop").GiveDiamondPrizes(id), id);
     }

@@ -1,31 +1,48 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/Routine.h"
+#include <string>
 
-class NewOneTimeOfferManager : public engine::Component {
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/StateDump.h"
+#include "store/NewOneTimeOfferTriple.h"
+
+// The one-time offer box: from vehicle level 8 it drops some time after each reward box; a tap
+// opens the pack popup, and a bought pack is paid here.
+class NewOneTimeOfferManager : public engine::Component, public engine::StateSource {
   public:
+    static constexpr int kFromLevel = 8;
+
     static inline NewOneTimeOfferManager* Instance = nullptr;
     // A drop is under way or an offer box exists; an offer box is on the parking.
     static inline bool isActive = false;
     static inline bool isOneTimeOfferBoxInParking = false;
 
+    // Popup templates for tall and for wide screens, the bands and packs, and where popups go.
+    engine::Prefab specialOfferPopupPrefab;
+    engine::Prefab specialOfferPopupPrefabTablet;
+    NewOneTimeOfferTriple offers;
+    engine::Ref<engine::GameObject> windowParent;
+
     // A mini-game left: the offer box may drop again.
-    static void Reset() {
-        isOneTimeOfferBoxInParking = false;
-        isActive = false;
-    }
+    static void Reset();
+    // The box is gone: the next one may come 20 s after the next reward box.
+    static void SetOneTimeOfferBoxNotInParking();
 
     bool popupCalled = false;
-    // The popup itself is not built yet.
-    bool popupShown = false;
-    void ShowPopup() { popupShown = true; }
-    // The reward box's countdown ends here.
-    void PopUpNewMethod() { ShowPopup(); }
-
     engine::Routine CheckAndShowPopupCoroutine();
-    // A bought pack's contents; false while the packs have no contents to pay (not built yet).
-    static bool GiveRewards();
+    // Drops the offer box once the parking has room.
+    engine::Routine PopUpNewMethod();
+    // Opens the pack popup of the scene's manager.
+    static void ShowPopup();
+    // Pays a bought pack: the pack from the product id's suffix (01 to 03), the band stored at
+    // the last buy. False, paying nothing, when no band and pack were stored, the id names no
+    // pack, or what pays a pack is missing: the order then stays unconfirmed.
+    static bool GiveRewards(const std::string& productId);
+
+    std::string StateName() const override { return "NewOneTimeOfferManager"; }
+    nlohmann::json DumpState() const override;
 
   protected:
     void Awake() override;

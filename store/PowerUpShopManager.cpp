@@ -1,5 +1,6 @@
 #include "store/PowerUpShopManager.h"
 
+#include "engine/core/Resources.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_prefsKeys.h"
@@ -7,6 +8,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "session/ENUM_luckyBonus.h"
 #include "session/EarningBoosterManager.h"
+#include "store/PowerUpShop.h"
 #include "ui/CongratulatonManeger.h"
 
 namespace PowerShop {
@@ -27,6 +29,43 @@ void PowerUpShopManager::Awake() {
 
 void PowerUpShopManager::OnDestroy() {
     engine::ReleaseInstance(instance, this);
+}
+
+void PowerUpShopManager::Start() {
+    LoadShopData();
+    InitializeShops();
+}
+
+void PowerUpShopManager::LoadShopData() {
+    const std::optional<std::string> text = engine::Resources::LoadText(kTableResource);
+    if (!text) {
+        LogManager::Error("REPO_powerup_shop not found in Resources/Jsons/REPO_powerup_shop");
+        return;
+    }
+    ShopDataListWrapper table;
+    if (!table.Fill(*text)) {
+        LogManager::Error("REPO_powerup_shop is not a list of shops");
+        return;
+    }
+    shopDataList = std::move(table.shops);
+}
+
+void PowerUpShopManager::InitializeShops() {
+    if (!shopPrefab) return;
+    for (const ShopData& data : shopDataList) {
+        engine::GameObject* section = engine::GameObject::Instantiate(shopPrefab, shopsParentTransform.get());
+        if (auto* shop = section->GetComponent<PowerUpShop>()) shop->Initialize(data);
+        section->transform().SetLocalScale({1, 1, 1});
+    }
+}
+
+void PowerUpShopManager::AddItemToDictionary(const std::string& itemId, const std::string& itemName) {
+    powerupItemsSKUs.emplace(itemId, itemName);
+}
+
+std::string PowerUpShopManager::GetItemNameById(const std::string& itemId) const {
+    const auto it = powerupItemsSKUs.find(itemId);
+    return it == powerupItemsSKUs.end() ? "-1" : it->second;
 }
 
 bool PowerUpShopManager::GiveEarningRewardOnPurchesCompeleted(const std::string& sku) {

@@ -21,17 +21,25 @@ minutes of play, counted from the moment the main scene takes input.
 
 Usage:
   bot_player.py --exe build/rel/hangar [--minutes 60] [--at 2,5,10,20,30,60]
-                [--data-dir DIR] [--json OUT] [--seed N] [--ads] [--days D]
+                [--data-dir DIR] [--json OUT] [--seed N] [--ads] [--days D] [--keep]
+
+Online (--ads), the game takes its network time from a time server the bot runs on
+127.0.0.1, which answers with the bot's device clock, so the daily rewards are claimed.
+The bot's work folders are removed when it ends, unless --keep.
 """
 
 import argparse
 import json
 import os
 import re
+import shutil
 import signal
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import threading
 from dataclasses import dataclass, field
 from datetime import datetime, timedelta, timezone
 
@@ -108,6 +116,7 @@ QUEST_BUTTON = "Canvas/HudButtons/QuestButton"
 QUEST_BADGE = QUEST_BUTTON + "/QuestNewTag"
 QUEST_WINDOW = "Canvas/FullPages/QuestWindows"
 CONGRATULATION_PAGE = "Canvas/CongratulationPage"
+DAILY_WINDOW = "Canvas/FullPages/DailyRewardsWindow"
 # A visit to the quests that found nothing to claim is not made again for this long.
 QUEST_REST_SECONDS = 60.0
 GUIDE = "Canvas/Tutorial/DriverPack"
@@ -172,15 +181,29 @@ class Tree:
         buttons = []
         for parent in parents:
             for page in self.children(parent):
-                if not self.shows(page):
-                    continue
-                found = [path for path, node in self.nodes.items()
-                         if path.startswith(page + "/") and node.get("interactable") and self.shows(path)
-                         and path not in skip
-                         and path.rsplit("/", 1)[1] in CLOSING_NAMES]
-                found.sort(key=lambda path: CLOSING_NAMES.index(path.rsplit("/", 1)[1]))
-                buttons += found[:1]
+                if self.shows(page):
+                    buttons += self.closing_button(page, skip)
         return buttons
+
+    def closing_button(self, page, skip=()):
+        """The preferred closing control of one page, as a list of at most one path."""
+        found = [path for path, node in self.nodes.items()
+                 if path.startswith(page + "/") and node.get("interactable") and self.shows(path)
+                 and path not in skip and path.rsplit("/", 1)[1] in CLOSING_NAMES]
+        found.sort(key=lambda path: CLOSING_NAMES.index(path.rsplit("/", 1)[1]))
+        return found[:1]
+
+    def covering(self, buttons, skip=()):
+        """`buttons` (controls of shown pages), after the closing controls of the full pages drawn
+        over the first one's page, topmost first: a tap on a covered page is not a click."""
+        if not buttons:
+            return buttons
+        full = [page for page in self.children(PAGE_PARENTS[0]) if self.shows(page)]
+        owner = next((page for page in full if buttons[0].startswith(page + "/")), None)
+        if owner is None:
+            return buttons
+        above = [b for page in reversed(full[full.index(owner) + 1:]) for b in self.closing_button(page, skip)]
+        return [b for b in above if b not in buttons] + buttons
 
     def children(self, path):
         return [p for p in self.nodes if p.startswith(path + "/") and "/" not in p[len(path) + 1:]]
@@ -392,7 +415,13 @@ class Player:
             return board, prompt
         if tree.shows(QUEST_WINDOW) and not tree.shows(CONGRATULATION_PAGE):
             self.quests_empty_at = parse_time(dump["now"])
-        pages = tree.closing_buttons([PAGE_PARENTS[1]], skip) or [b for b in PAGE_BUTTONS if tree.shows(b)]
+        if daily := self.daily_claims(tree):
+            for button in tree.covering(daily[:1], skip):
+                prompt.add(f"tap {button}", "claims the daily reward" if button == daily[0] else "closes a page")
+            prompt.count()
+            return board, prompt
+        pages = tree.closing_buttons([PAGE_PARENTS[1]], skip) or tree.covering(
+            [b for b in PAGE_BUTTONS if tree.shows(b)], skip)
         for button in pages or tree.closing_buttons(skip=skip):
             prompt.add(f'tap "{button}"' if " " in button else f"tap {button}",
                        "takes the offline earnings" if button == OFFLINE_PAGE else "closes a page")
@@ -494,6 +523,16 @@ class Player:
             return []
         return sorted(path for path, node in tree.nodes.items()
                       if path.startswith(QUEST_WINDOW + "/") and path.endswith("/ClaimButton")
+                      and node.get("interactable") and tree.shows(path))
+
+    @staticmethod
+    def daily_claims(tree):
+        """The claim button of the day the daily-rewards window offers, while no prize page
+        covers it."""
+        if not tree.shows(DAILY_WINDOW) or tree.shows(CONGRATULATION_PAGE) or tree.closing_buttons([PAGE_PARENTS[1]]):
+            return []
+        return sorted(path for path, node in tree.nodes.items()
+                      if path.startswith(DAILY_WINDOW + "/") and path.endswith("/ClaimButton")
                       and node.get("interactable") and tree.shows(path))
 
     def visit_quests(self, board, tree, dump, plan):
@@ -709,18 +748,67 @@ class Turn:
     day: float = 0.0  # the long schedule's day at its end
 
 
+# Seconds between 1900 (the network clock's epoch) and 1970.
+NTP_EPOCH_OFFSET = 2208988800
+
+
+class LoopbackTime:
+    """A network-time server on 127.0.0.1 for an online game: every request is answered with
+    the time `now()` gives, so the game's network clock reads the bot's device clock."""
+
+    def __init__(self, now):
+        self.now = now
+        self.socket = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.socket.bind(("127.0.0.1", 0))
+        self.socket.settimeout(0.2)
+        self.port = self.socket.getsockname()[1]
+        self.requests = 0
+        self.running = True
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    @staticmethod
+    def reply(moment):
+        """A 48-byte server reply (version 4, mode 4, stratum 2) carrying `moment`."""
+        seconds = moment.timestamp() + NTP_EPOCH_OFFSET
+        whole = int(seconds)
+        packet = bytearray(48)
+        packet[0], packet[1] = (4 << 3) | 4, 2
+        packet[40:48] = struct.pack("!II", whole, int((seconds - whole) * 2 ** 32) & 0xFFFFFFFF)
+        return bytes(packet)
+
+    def _serve(self):
+        while self.running:
+            try:
+                _, client = self.socket.recvfrom(512)
+            except socket.timeout:
+                continue
+            except OSError:
+                return
+            self.requests += 1
+            self.socket.sendto(self.reply(self.now()), client)
+
+    def close(self):
+        self.running = False
+        self.thread.join()
+        self.socket.close()
+
+
 class Game:
     """Drives the real executable on one data folder: a run of it is a session of play, fed
     its moves a look at a time on standard input, and each look reads the state dump the game
-    writes at its time."""
+    writes at its time. Online, the game asks the bot's loopback time server for network time."""
 
-    def __init__(self, exe, data_dir, start, seed=None, online=False, resources=None):
+    def __init__(self, exe, data_dir, start, seed=None, online=False, resources=None, keep_work=False):
         self.exe, self.data_dir, self.now = exe, data_dir, parse_time(start)
         self.resources = resources
         # Offline, the game shows no sponsored breaks.
         self.online = online
         self.seed, self.runs = seed, 0
+        # The runs' standard error and state dumps; removed by `close` unless kept.
         self.work = tempfile.mkdtemp(prefix="hangar-bot-")
+        self.keep_work = keep_work
+        self.time = LoopbackTime(lambda: self.now) if online else None
         self.process = self.errors = None
         self.errors_read = 0
         # The time of play of the run at the last look.
@@ -730,7 +818,7 @@ class Game:
         """Starts a run at the device clock `now`; returns its first look's dump, taken when the
         main scene takes input."""
         args = [self.exe, "--headless", "--data-dir", self.data_dir, "--now", iso(self.now),
-                "--script", "-"] + ([] if self.online else ["--offline"])
+                "--script", "-"] + (["--ntp", f"127.0.0.1:{self.time.port}"] if self.online else ["--offline"])
         if self.resources:
             args += ["--resources", self.resources]
         if self.seed is not None:
@@ -790,6 +878,20 @@ class Game:
         if code != 0:
             raise RuntimeError(f"the game exited {code}: {self.new_errors().strip()}")
         self.errors.close()
+
+    def close(self):
+        """Ends a run still going and removes the work folder (unless kept); stops the time server."""
+        self.stop()
+        for stream in (self.errors, self.process and self.process.stdout, self.process and self.process.stdin):
+            if stream and not stream.closed:
+                stream.close()
+        if self.time:
+            self.time.close()
+            self.time = None
+        if self.keep_work:
+            print(f"the bot's work folder is kept: {self.work}", file=sys.stderr)
+        else:
+            shutil.rmtree(self.work, ignore_errors=True)
 
 
 # Where the coins and diamonds came from. The race's pay is read off its income (the boosters'
@@ -950,22 +1052,25 @@ def pace_row(minute, dump, turns):
 
 
 def play(exe, minutes, marks, data_dir, start=START, look_seconds=LOOK_SECONDS, seed=None, ads=False,
-         resources=None):
+         resources=None, keep_work=False):
     """Plays `minutes` of the game in one run; returns the pace rows at `marks` and the turns."""
-    game, player = Game(exe, data_dir, start, seed, online=ads, resources=resources), Player(look_seconds, ads)
-    ledger = Ledger()
-    dump = game.start()
-    played, rows, turns, pending = 0.0, [], [], sorted(marks)
-    while played < minutes:
-        board, plan = player.plan(dump)
-        before = dump
-        dump, refused = game.look(plan)
-        turns.append(Turn(played, board, plan, refused, earned(dump), read_board(dump).top()))
-        played += plan.seconds / 60
-        turns[-1].entry = ledger.turn(before, plan, refused, dump, played)
-        while pending and played >= pending[0] - 1e-9:
-            rows.append(pace_row(pending.pop(0), dump, turns))
-    game.quit()
+    game = Game(exe, data_dir, start, seed, online=ads, resources=resources, keep_work=keep_work)
+    player, ledger = Player(look_seconds, ads), Ledger()
+    try:
+        dump = game.start()
+        played, rows, turns, pending = 0.0, [], [], sorted(marks)
+        while played < minutes:
+            board, plan = player.plan(dump)
+            before = dump
+            dump, refused = game.look(plan)
+            turns.append(Turn(played, board, plan, refused, earned(dump), read_board(dump).top()))
+            played += plan.seconds / 60
+            turns[-1].entry = ledger.turn(before, plan, refused, dump, played)
+            while pending and played >= pending[0] - 1e-9:
+                rows.append(pace_row(pending.pop(0), dump, turns))
+        game.quit()
+    finally:
+        game.close()
     return rows, turns
 
 
@@ -974,21 +1079,22 @@ SESSION_MINUTES = 15
 SESSION_HOURS = (8, 13, 20)
 
 
-def play_days(exe, days, data_dir, seed=None, ads=False, resources=None, out=sys.stdout):
+def play_days(exe, days, data_dir, seed=None, ads=False, resources=None, out=sys.stdout, keep_work=False):
     """Plays the long schedule: three 15-minute sessions a day, the game closed in between, so
     each return pays the offline earnings and boxes. Returns, for each top vehicle level, the
     wall-clock day and the minutes of play at which it was first seen, and the turns."""
     day0 = parse_time(START).replace(hour=0, minute=0, second=0, microsecond=0)
     starts = [day0 + timedelta(days=d, hours=h) for d in range(days) for h in SESSION_HOURS]
-    game, player = Game(exe, data_dir, iso(starts[0]), seed, online=ads, resources=resources), Player(ads=ads)
-    ledger = Ledger()
-    reached, turns, played = {}, [], 0.0
+    game = Game(exe, data_dir, iso(starts[0]), seed, online=ads, resources=resources, keep_work=keep_work)
+    player, ledger = Player(ads=ads), Ledger()
+    reached, turns = {}, []
     try:
         play_sessions(game, player, ledger, starts, day0, reached, turns, out)
     except KeyboardInterrupt:
         # Stopped from outside (an interrupt or a terminate): the days played so far are reported.
-        game.stop()
         print(f"stopped after {len(turns)} looks", file=out, flush=True)
+    finally:
+        game.close()
     return reached, turns
 
 
@@ -1258,11 +1364,26 @@ def main():
     parser.add_argument("--resources", help="the game's resource folder (tables under trial)")
     parser.add_argument("--days", type=int,
                         help="play the long schedule (three 15-minute sessions a day) for this many days")
+    parser.add_argument("--keep", action="store_true",
+                        help="keep the bot's work folder (state dumps, the game's standard error) and, without "
+                             "--data-dir, the data folder it made; both are removed at the end otherwise")
     args = parser.parse_args()
+    made_data_dir = not args.data_dir
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="hangar-bot-data-")
     signal.signal(signal.SIGTERM, signal.default_int_handler)
+    try:
+        run(args, data_dir)
+    finally:
+        if made_data_dir and not args.keep:
+            shutil.rmtree(data_dir, ignore_errors=True)
+        elif made_data_dir:
+            print(f"the data folder is kept: {data_dir}", file=sys.stderr)
+
+
+def run(args, data_dir):
     if args.days:
-        reached, turns = play_days(args.exe, args.days, data_dir, args.seed, args.ads, args.resources)
+        reached, turns = play_days(args.exe, args.days, data_dir, args.seed, args.ads, args.resources,
+                                   keep_work=args.keep)
         print_uses(turns)
         report_long(reached)
         print_reward_minutes(turns)
@@ -1271,7 +1392,7 @@ def main():
         return
     marks = [float(m) for m in args.at.split(",") if float(m) <= args.minutes]
     rows, turns = play(args.exe, args.minutes, marks, data_dir, args.start, args.look_seconds, args.seed,
-                       args.ads, args.resources)
+                       args.ads, args.resources, keep_work=args.keep)
     report(rows, turns, look_seconds=args.look_seconds)
     if args.json:
         with open(args.json, "w") as out:

@@ -14,15 +14,12 @@
 #include "services/BannerManager.h"
 #include "services/FirebaseAnalytics.h"
 #include "session/RewardBoxManager.h"
-#include "store/StoreManager.h"
+#include "store/IAPManager.h"
 #include "ui/HudEvenetHandler.h"
 
 namespace {
 
 constexpr int kMissing = -1;
-// The smallest diamond pack, which the popup sells.
-constexpr const char* kThirtyDiamondsProduct = "coinpack_01";
-
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
@@ -119,7 +116,7 @@ void HudEvenetHandler::RemoveBannerAdByWatchVideo() {
 }
 
 void HudEvenetHandler::RemoveBannerForEver() {
-    if (StoreManager::ins) StoreManager::ins->BuyItem(kThirtyDiamondsProduct);
+    if (IAPManager::Instance) IAPManager::Instance->Buy30Diamond();
 }
 
 void HudEvenetHandler::RemoveBannerForOneDay() {

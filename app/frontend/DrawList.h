@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -40,6 +41,10 @@ struct RectShape {
     // A colour picture (text of the picture font) drawn in place of the shape: as large as fits
     // the rectangle with its own proportions, turned, mirrored when flipX, tinted by color.
     std::string picture;
+    // A run-time bitmap (engine::Bitmaps) of that name and version stretched over the rectangle,
+    // tinted by color.
+    std::string bitmap;
+    uint64_t bitmapVersion = 0;
     bool flipX = false;
     // Only the corners outside the rectangle's inscribed rounded shape are filled.
     bool roundHole = false;

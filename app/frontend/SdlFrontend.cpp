@@ -1,5 +1,6 @@
 #include "app/frontend/SdlFrontend.h"
 
+#include "app/frontend/FontBook.h"
 #include "app/frontend/MixerAudioDevice.h"
 #include "app/frontend/PictureCache.h"
 #include "app/frontend/PictureTable.h"
@@ -9,6 +10,7 @@
 #include "app/frontend/Window.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace frontend {
 
@@ -57,6 +59,17 @@ bool SdlFrontend::RunWindow(PlaySession& session, std::string& error) {
     bool shown = frontend::RunWindow(session.runtime(), options, error);
     if (mixer) engine::AudioDevice::Install(nullptr);
     return shown;
+}
+
+void SdlFrontend::MeasureTextsAsDrawn() {
+    static SdlSession session(0);
+    if (!session.ok()) return;
+    static FontBook fonts;
+    engine::TextMetrics::Install(
+        [](std::string_view line, int size, bool bold) {
+            return fonts.LayoutExtent(std::string(line), size, bold).width;
+        },
+        [](int size) { return fonts.LayoutExtent(" ", size, false).lineHeight; });
 }
 
 bool SdlFrontend::SaveScreenshot(const std::filesystem::path& file, std::string& error) {

@@ -10,6 +10,7 @@ class SdlFrontend final : public Frontend {
   public:
     bool RunWindow(PlaySession& session, std::string& error) override;
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
+    void MeasureTextsAsDrawn() override;
 };
 
 }  // namespace frontend

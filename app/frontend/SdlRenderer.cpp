@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/frontend/TextLayout.h"
+#include "engine/ui/Bitmaps.h"
 
 namespace frontend {
 namespace {
@@ -181,6 +182,7 @@ Polygon SdlRenderer::ToOutput(const Polygon& logical, const ScreenMapping& mappi
 void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping) {
     if (shape.rect.width <= 0 || shape.rect.height <= 0) return;
     if (!shape.picture.empty()) return DrawPicture(shape, mapping);
+    if (!shape.bitmap.empty()) return DrawBitmap(shape, mapping);
     if (shape.roundHole) return DrawRoundHole(shape, mapping);
     int segments = ShapeGeometry::SegmentsForRadius(shape.cornerRadius * mapping.scale());
     if (shape.color.a > 0 && TilesThePixelGrid(shape)) {
@@ -266,6 +268,31 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     // The output's y runs down, so a counter-clockwise turn is a negative SDL angle.
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &where, -shape.rotationDegrees, nullptr,
+                      shape.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawBitmap(const RectShape& shape, const ScreenMapping& mapping) {
+    auto& held = bitmaps_[shape.bitmap];
+    if (!held.second || held.first != shape.bitmapVersion) {
+        held = {};
+        const auto bitmap = engine::Bitmaps::Find(shape.bitmap);
+        if (!bitmap || bitmap->version != shape.bitmapVersion || bitmap->width <= 0 || bitmap->height <= 0)
+            return;
+        SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                              bitmap->width, bitmap->height);
+        if (!made) return;
+        SDL_UpdateTexture(made, nullptr, bitmap->rgba.data(), bitmap->width * 4);
+        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+        held = {bitmap->version, std::shared_ptr<SDL_Texture>(made, SDL_DestroyTexture)};
+    }
+    if (shape.color.a <= 0) return;
+    const engine::Rect box = mapping.ToOutput(shape.rect);
+    SDL_FRect where{box.x, box.y, box.width, box.height};
+    SDL_Color tint = ToSdl(shape.color);
+    SDL_Texture* texture = held.second.get();
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_RenderCopyExF(renderer_, texture, nullptr, &where, -shape.rotationDegrees, nullptr,
                       shape.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <map>
+#include <memory>
+#include <string>
+
 #include "app/frontend/DrawList.h"
 #include "app/frontend/PictureCache.h"
 #include "app/frontend/ScreenMapping.h"
@@ -54,6 +58,7 @@ class SdlRenderer {
     void DrawRoundHole(const RectShape& shape, const ScreenMapping& mapping);
     void DrawLabel(const RectShape& shape, const ScreenMapping& mapping);
     void DrawPicture(const RectShape& shape, const ScreenMapping& mapping);
+    void DrawBitmap(const RectShape& shape, const ScreenMapping& mapping);
     void DrawText(const TextBlock& text, const ScreenMapping& mapping);
     void DrawGlyphs(const TextCache::Glyphs& glyphs, engine::Color color, SDL_FRect where);
     void FillConvex(const Polygon& polygon, engine::Color color, bool softEdge);
@@ -65,6 +70,8 @@ class SdlRenderer {
     FontBook fonts_;
     TextCache texts_;
     PictureCache pictures_;
+    // Textures of run-time bitmaps by name, with the version they were made from.
+    std::map<std::string, std::pair<uint64_t, std::shared_ptr<SDL_Texture>>> bitmaps_;
     std::vector<SDL_Vertex> vertices_;
 };
 

@@ -1,7 +1,9 @@
 #include "app/scenes/DiamondShopBuilder.h"
 
+#include <memory>
 #include <string>
 
+#include "app/scenes/BigOfferBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
@@ -28,8 +30,9 @@ constexpr engine::Color kOldPrice{0.7f, 0.72f, 0.78f, 1};
 constexpr engine::Color kBadge{0.9f, 0.2f, 0.25f, 1};
 constexpr engine::Color kGold{0.55f, 0.36f, 0.85f, 1};
 
-void BuildItem(GameObject& item) {
-    item.SetName("DiamondItem");
+void BuildItem(GameObject& item, int position) {
+    // Named by position ("DiamondItem0" first), so each item has its own path.
+    item.SetName("DiamondItem" + std::to_string(position));
     auto* view = item.AddComponent<DiamondShopItemsModel>();
     auto* back = item.AddComponent<engine::Image>();
     back->color = kItem;
@@ -87,7 +90,10 @@ void BuildDiamondShopPage(GameObject& canvasRoot) {
     grid->constraintCount = 2;
     page->diamondShop = &items->gameObject();
     page->parentOfItems = &items->gameObject();
-    page->itemsPrefabEvent = BuildItem;
+    // The page builds its items once, in catalogue order.
+    page->itemsPrefabEvent = [built = std::make_shared<int>(0)](GameObject& item) {
+        BuildItem(item, (*built)++);
+    };
     page->diamondShopSprites = {"diamond", "diamond", "diamond", "diamond", "diamond", "diamond"};
     page->diamondShopSpritesScale = {0.7f, 0.78f, 0.86f, 0.94f, 1.02f, 1.1f};
 
@@ -111,4 +117,5 @@ void BuildDiamondShopPage(GameObject& canvasRoot) {
 
     auto* manager = window->AddComponent<DiamondShopNewManager>();
     manager->diamondHud = page;
+    BuildBigOffer(canvasRoot);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scenes/BigOfferBuilder.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/UiKit.h"
 #include "engine/anim/Animator.h"
@@ -13,6 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/SpriteRenderer.h"
@@ -377,8 +380,16 @@ void BuildTycoonCard(GameObject& page, const TycoonCard& card, float y) {
 }
 
 void BuildTycoonPage(GameObject& canvas) {
-    GameObject* page = canvas.FindChild("FullPages/ShopWindow/Box/BoostShop");
-    if (!page) return;
+    GameObject* view = canvas.FindChild("FullPages/ShopWindow/Box/BoostShop");
+    if (!view) return;
+    // The three cards are taller than the page on a tablet's shorter canvas: the page scrolls.
+    engine::RectTransform* cards = uikit::Rect(view, "Cards", uikit::kTop, {0, 0}, {920, 1310});
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    view->AddComponent<engine::RectMask2D>();
+    scroll->horizontal = false;
+    scroll->SetViewport(&engine::RectTransform::Require(*view));
+    scroll->SetContent(cards);
+    GameObject* page = &cards->gameObject();
     uikit::Label(page, "Info", uikit::kTop, {0, -5}, {920, 70}, "Three planes buy an upgrade that stays.", 36,
                  engine::TextAnchor::MiddleCenter, kMuted);
     BuildTycoonCard<AllPlanesSpeedController>(
@@ -468,6 +479,7 @@ void BuildUfoPage(GameObject& page) {
     gui->freeButton = &engine::RectTransform::Require(free->gameObject());
     free->gameObject().SetActive(false);
     OnClick(uikit::CloseControl(panel), [] { UfoGuiManager::ins->CloseUfoPage(); });
+    AddUfoOfferForm(page, *gui);
 }
 
 constexpr float kFlightSeconds = 12;

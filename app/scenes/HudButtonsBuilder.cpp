@@ -14,6 +14,7 @@
 #include "session/FreeUpgradeHudManager.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/InGameNotificationGuiController.h"
+#include "ui/OfferButtonsReveal.h"
 
 namespace {
 
@@ -155,6 +156,12 @@ void BuildHudButtons(GameObject& canvas) {
 
     if (auto* cross = GameObject::FindObjectOfType<CrossSellingManager>(true))
         cross->carIcon = bottom->FindChild("CrossButton");
+    auto* offers = bottom->AddComponent<OfferButtonsReveal>();
+    offers->powerUpButton = bottom->FindChild("PowerUpButton");
+    offers->miniPackButton = bottom->FindChild("MiniPackButton");
+    offers->crossButton = bottom->FindChild("CrossButton");
+    offers->freeUpgradeButton = bottom->FindChild("FreeUpgradeButton");
+    offers->shopButton = canvas.FindChild("ShopButton");
     BuildMiniGameButton(*bottom->FindChild("RescueButton"), "NewTag");
     BuildMiniGameButton(*bottom->FindChild("QuizButton"), "newTag");
 

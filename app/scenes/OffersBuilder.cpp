@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "app/scenes/OneTimeOfferBoxBuilder.h"
+#include "app/scenes/PowerUpShopBuilder.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/ShowroomBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -156,4 +159,7 @@ void BuildOffers(GameObject& canvasRoot) {
     if (!full) return;
     BuildLimitedOfferPage(*handler, *full);
     BuildBigSaleWindow(*full);
+    BuildOneTimeOfferBox(canvasRoot);
+    BuildPowerUpShop(canvasRoot);
+    BuildShowroom(canvasRoot);
 }

@@ -1,6 +1,11 @@
 #include "app/scenes/PlayfieldBuilder.h"
 
+#include <exception>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
@@ -9,6 +14,7 @@
 #include "engine/world/BoxCollider2D.h"
 #include "engine/world/SpriteRenderer.h"
 #include "engine/world/WorldText.h"
+#include "foundations/CommonFunctions.h"
 #include "foundations/JsonHelper.h"
 #include "playfield/CarCounter.h"
 #include "playfield/CarProgressManager.h"
@@ -33,6 +39,9 @@ namespace layout = playfield_layout;
 
 constexpr float kPixelsPerUnit = 100;
 constexpr const char* kParkingLotTable = "Jsons/REPO_parkingLots";
+constexpr const char* kRaceEarningTable = "Jsons/REPO_raceEarningIncrease";
+// A bound on the rungs read from the table.
+constexpr int kMaxRungs = 64;
 constexpr float kTrackWidth = 0.5f;
 constexpr Color kTrackColor{0.24f, 0.24f, 0.27f, 1};
 constexpr Color kUnlitSign{0.22f, 0.24f, 0.22f, 1};
@@ -164,11 +173,37 @@ engine::Prefab StatisticTemplate() {
     };
 }
 
+// The lit sign of every race-earning rung, by the rung's index, in the rung's colour.
+std::vector<SpriteRef> RungSignSprites() {
+    std::vector<SpriteRef> sprites;
+    const std::optional<std::string> text = engine::Resources::LoadText(kRaceEarningTable);
+    const nlohmann::json rows = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!rows.is_array()) {
+        engine::Debug::LogError(std::string("Race-earning table ") + kRaceEarningTable + " is missing");
+        return sprites;
+    }
+    for (const nlohmann::json& row : rows) {
+        const int index = row.value("index", -1);
+        if (index < 0 || index >= kMaxRungs) continue;
+        Color color = kLitSign;
+        try {
+            const auto rgb = CommonFunctions::GetRgbFromHex(row.value("hexColor", std::string()));
+            color = {rgb[0] / 255.f, rgb[1] / 255.f, rgb[2] / 255.f, 1};
+        } catch (const std::exception&) {
+        }
+        if (sprites.size() <= static_cast<size_t>(index))
+            sprites.resize(index + 1, Sprite("signLit", kSignLight, kLitSign));
+        sprites[index] = Sprite("signLit_" + std::to_string(index), kSignLight, color);
+    }
+    return sprites;
+}
+
 void BuildRacePlaces(GameObject& root, engine::SpriteRenderer* flag) {
     GameObject* object = Child(root, "RacePathLimitation");
     auto* places = object->AddComponent<RacePathLimitationManager>();
     places->signSprite = {Sprite("signUnlit", kSignLight, kUnlitSign),
                           Sprite("signLit", kSignLight, kLitSign), Sprite("signGlow", kSignLight, kGlowSign)};
+    places->allSprites = RungSignSprites();
     places->singleSign = SignTemplate(places->signSprite[0]);
     places->startPointTransform = Anchor(*object, "SignsAnchor", layout::kSignsAnchor);
     places->racePathStatistic = Anchor(*object, "RacePathStatistic");

@@ -146,6 +146,25 @@ TEST_F(DiamondShopPage, OpeningBuildsTheShippedPacksOnceAndTheirButtonsBuyByPosi
     EXPECT_EQ(Views().size(), 6u) << "a second opening builds nothing";
 }
 
+// With the store connected the items show its prices; a product it did not deliver, and the last
+// item, show their built-in pairs.
+TEST_F(DiamondShopPage, TheItemsShowTheStoresPricesWhereItHasThem) {
+    test::ConnectedStore shop(world);
+    ASSERT_TRUE(shop.iap->IsInitialized());
+    std::erase_if(shop.iap->_products, [](const platform::StoreProduct& p) { return p.id == "coinpack_01"; });
+    for (platform::StoreProduct& product : shop.iap->_products)
+        if (product.id == "180diamonds") product.priceText = "\u20ac2.10";
+    window->SetActive(true);
+    world.Frames(2);
+    ASSERT_EQ(Views().size(), 6u);
+    const std::vector<Pair> shown = {kBuiltIn[0], {"\u20ac4.20", "\u20ac2.10"}, kBuiltIn[2]};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Views()[i]->price->text, shown[i].first);
+        EXPECT_EQ(Views()[i]->newprice->text, shown[i].second);
+    }
+}
+
 // A bought pack is paid and stored at once, whether or not the page was ever opened; the
 // congratulation page only shows it.
 TEST_F(DiamondShopPage, APackIsPaidAndStoredWhenBoughtAndAnUnknownIdPaysNothing) {

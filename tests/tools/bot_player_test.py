@@ -5,6 +5,8 @@ Usage: bot_player_test.py HANGAR_EXECUTABLE
 """
 
 import os
+import socket
+import struct
 import sys
 import tempfile
 import unittest
@@ -155,6 +157,11 @@ class LookTest(unittest.TestCase):
                                                         node("CloseButton", interactable=True))))
         login = node("LoginWarning", node("Box", node("Later", interactable=True)))
         unlocked = node("UnlockedCarPage", node("Box", node("Great", interactable=True)))
+        offline = node("OfflineEarningPage", node("Panel", node("CloseButton", interactable=True)))
+        offer = node("NewLimitedTimeOffer", node("Box", node("Close", interactable=True)))
+        daily = node("DailyRewardsWindow", node("Box", node("Close", interactable=True), node("Scroll",
+                     node("Day1", node("ClaimButton", interactable=True, active=False)),
+                     node("Day2", node("ClaimButton", interactable=True)))))
         quests = node("QuestWindows", node("Box", node("CloseButton", interactable=True), node("List",
                       node("Item1", node("ClaimButton", interactable=True, active=False)),
                       node("Item2", node("ClaimButton", interactable=True)))))
@@ -167,6 +174,16 @@ class LookTest(unittest.TestCase):
              ["tap Canvas/HalfPages/LoginWarning/Box/Later"]),
             ("a quest's prize is claimed before the window closes", dict(full=[quests]), False,
              ["tap Canvas/FullPages/QuestWindows/Box/List/Item2/ClaimButton"]),
+            ("a page drawn over the offline earnings is closed before them", dict(full=[offline, offer]), False,
+             ["tap Canvas/FullPages/NewLimitedTimeOffer/Box/Close",
+              "tap Canvas/FullPages/OfflineEarningPage/Panel/CloseButton"]),
+            ("the offline earnings over another page are taken at once", dict(full=[offer, offline]), False,
+             ["tap Canvas/FullPages/OfflineEarningPage/Panel/CloseButton"]),
+            ("the day's daily reward is claimed, not closed", dict(full=[daily]), False,
+             ["tap Canvas/FullPages/DailyRewardsWindow/Box/Scroll/Day2/ClaimButton"]),
+            ("a page over the daily rewards is closed first", dict(full=[daily, offer]), False,
+             ["tap Canvas/FullPages/NewLimitedTimeOffer/Box/Close",
+              "tap Canvas/FullPages/DailyRewardsWindow/Box/Scroll/Day2/ClaimButton"]),
         ]
         for name, pages, ads, expected in cases:
             with self.subTest(name):
@@ -275,6 +292,28 @@ class LedgerTest(unittest.TestCase):
         self.assertEqual(bot.coins_matter(looks), (2, 3))
 
 
+class LoopbackTimeTest(unittest.TestCase):
+    def test_a_request_is_answered_with_the_clock_it_reads(self):
+        moment = bot.parse_time("2027-01-04T09:00:00.5Z")
+        server = bot.LoopbackTime(lambda: moment)
+        client = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        try:
+            client.settimeout(5)
+            client.sendto(bytes([0x23]) + bytes(47), ("127.0.0.1", server.port))
+            reply, _ = client.recvfrom(512)
+        finally:
+            client.close()
+            server.close()
+        self.assertEqual(len(reply), 48)
+        self.assertEqual((reply[0] & 0x38) >> 3, 4)  # version
+        self.assertEqual(reply[0] & 0x07, 4)  # a server's reply
+        self.assertEqual(reply[1], 2)
+        seconds, fraction = struct.unpack("!II", reply[40:48])
+        self.assertEqual(seconds, int(moment.timestamp()) + 2208988800)
+        self.assertAlmostEqual(fraction / 2 ** 32, 0.5, places=6)
+        self.assertEqual(server.requests, 1)
+
+
 class ShortRunTest(unittest.TestCase):
     def test_a_new_player_gets_through_the_core_loop_and_earns(self):
         with tempfile.TemporaryDirectory() as data:
@@ -288,6 +327,20 @@ class ShortRunTest(unittest.TestCase):
         self.assertGreater(at4["income_per_min"], 0, rows)
         refused = [line for t in turns for line in t.refused]
         self.assertEqual(refused, [])
+
+    def test_an_online_run_takes_the_bots_network_time_and_leaves_no_work_folder(self):
+        with tempfile.TemporaryDirectory() as data:
+            game = bot.Game(HANGAR, os.path.join(data, "d"), bot.START, seed=3, online=True)
+            try:
+                dump = game.start()
+                dump, _ = game.look(bot.Plan(seconds=2))
+                game.quit()
+                self.assertGreaterEqual(game.time.requests, 1)
+                self.assertTrue(dump["state"]["WebRequest"]["gotTime"])
+                self.assertEqual(dump["state"]["WebRequest"]["currentDate"][:16], bot.START[:16])
+            finally:
+                game.close()
+            self.assertFalse(os.path.exists(game.work))
 
 
 if __name__ == "__main__":

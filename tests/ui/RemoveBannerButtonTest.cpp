@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "foundations/UplayerPrefs.h"
 #include "services/AppLovinAds.h"
 #include "services/BannerManager.h"
+#include "services/FirebaseAnalytics.h"
+#include "support/ConnectedStore.h"
 #include "support/TestWorld.h"
 #include "ui/HudEvenetHandler.h"
 
@@ -61,6 +64,19 @@ class RemoveBannerButtonTest : public ::testing::Test {
 
     bool ButtonShown() const { return button->gameObject().activeSelf(); }
 };
+
+// The popup's buy button goes through the purchase manager's 30-diamond entry point: its event,
+// then the store's sheet for the smallest pack.
+TEST_F(RemoveBannerButtonTest, TheBuyButtonSellsTheSmallestPackThroughItsEntryPoint) {
+    test::ConnectedStore shop(world);
+    FirebaseAnalytics::loggedEvents.clear();
+    hub->RemoveBannerForEver();
+    EXPECT_EQ(shop.SheetProduct(), "coinpack_01");
+    const auto& events = FirebaseAnalytics::loggedEvents;
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const FirebaseAnalytics::LoggedEvent& e) {
+        return e.name == "Click_30Diamond_Button";
+    }));
+}
 
 // The window starts at the hub's start; a video taken 23 h into it removes banners until the
 // first call after the window is a day old, one hour later.

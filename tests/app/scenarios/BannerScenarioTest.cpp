@@ -47,10 +47,11 @@ class OnlineBanners {
         run.Seed({.levelIndex = 3, .lastFreeCar = 7, .diamonds = "10", .cars = R"({"1":1,"2":1})"});
     }
 
-    nlohmann::json Play(double seconds, const std::string& script) {
+    nlohmann::json Play(double seconds, const std::string& script,
+                        const std::string& now = scenario::ScenarioRun::kStart) {
         const test::ProcessResult played =
             run.PlayOnline(seconds, script, "http://127.0.0.1:" + std::to_string(api.port()) + "/api",
-                           "127.0.0.1:" + std::to_string(time.port()), scenario::ScenarioRun::kStart,
+                           "127.0.0.1:" + std::to_string(time.port()), now,
                            {"--resources", (run.folder() / "resources").string()});
         EXPECT_EQ(played.exitCode, 0) << played.err;
         EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
@@ -92,6 +93,29 @@ TEST(BannerScenarioTest, ASponsoredBreakRemovesTheBannersAndPaysSevenDiamonds) {
     EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 17);
     EXPECT_EQ(online.run.Saved(ENUM_prefsKeys::BannerUserTemporary), "1");
     EXPECT_EQ(online.run.Saved(ENUM_prefsKeys::RemoveBannerAdButtonFlag), "1");
+}
+
+// The popup's pack: bought through the store's sheet it pays its 30 diamonds and ends the
+// banners, and they stay gone after a restart.
+TEST(BannerScenarioTest, TheRemovalPackEndsTheBannersForGood) {
+    OnlineBanners online;
+    const std::string script = std::string("9 tap ") + kRemoveButton + "\n10 tap \"" + kPopup +
+                               "/Box/Buy 30 gems\"\n11 tap StoreCanvas/StoreSheet/Box/Buy\n";
+    const nlohmann::json dump = online.Play(14, script);
+    EXPECT_FALSE(Shown(dump, kMainPageBanner));
+    EXPECT_FALSE(Shown(dump, kHudBanner));
+    EXPECT_FALSE(Shown(dump, kRemoveButton));
+    EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 40);
+    EXPECT_EQ(online.run.Saved(ENUM_prefsKeys::BannerUser), "0");
+
+    const nlohmann::json restarted =
+        online.Play(12, "9 tap Canvas/HudButtons/DiamondShopButton\n", "2026-03-01T10:05:00Z");
+    ASSERT_TRUE(Shown(restarted, "Canvas/FullPages/DiamondShopWindow"));
+    EXPECT_FALSE(Shown(restarted, kMainPageBanner));
+    EXPECT_FALSE(Shown(restarted, kHudBanner));
+    EXPECT_FALSE(Shown(restarted, kRemoveButton));
+    EXPECT_EQ(restarted["state"]["BannerManager"]["laidOutWithBanner"], false);
+    EXPECT_DOUBLE_EQ(restarted["state"]["DiamondManager"]["quantity"].get<double>(), 40);
 }
 
 }  // namespace

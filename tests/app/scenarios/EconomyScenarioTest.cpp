@@ -141,7 +141,7 @@ TEST(EconomyScenario, ATycoonUpgradeIsBoughtByGivingUpPlanes) {
     for (const auto& [slot, level] : scenario::SlotModel(dump)) left += level == 13;
     EXPECT_EQ(left, 1) << "exactly three given up";
     EXPECT_EQ(scenario::ParkedObjects(dump), scenario::SlotModel(dump));
-    const std::string card = "Canvas/FullPages/ShopWindow/Box/BoostShop/AllPlanesSpeed/";
+    const std::string card = "Canvas/FullPages/ShopWindow/Box/BoostShop/Cards/AllPlanesSpeed/";
     EXPECT_EQ(Text(dump, card + "Previous"), "1.65 %");
     EXPECT_EQ(Text(dump, card + "Next"), "3.3 %");
     EXPECT_EQ(Text(dump, card + "RightPart/CarLevel"), "Lvl.17");
@@ -216,7 +216,7 @@ TEST(EconomyScenario, TycoonCardsShowTheirPercentagesWithoutNoise) {
         run.Play(10, "8 tap Canvas/ShopButton\n9 tap Canvas/FullPages/ShopWindow/Box/Tabs/Boosters\n");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
-    const std::string cards = "Canvas/FullPages/ShopWindow/Box/BoostShop/";
+    const std::string cards = "Canvas/FullPages/ShopWindow/Box/BoostShop/Cards/";
     const struct {
         const char* card;
         const char* previous;

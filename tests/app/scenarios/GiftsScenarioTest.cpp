@@ -220,22 +220,29 @@ TEST(GiftsScenarioTest, TheFreeButtonsOfferIsTakenForDiamondsAndPlacesTheHigherL
     EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/FreeUpgradeWindow"));
 }
 
-// Below level 6 the window says when offers start and shows no vehicles or paid choices.
-TEST(GiftsScenarioTest, TheFreeButtonBelowLevelSixSaysWhenOffersStart) {
-    scenario::ScenarioRun run;
-    run.Seed({.levelIndex = 2, .lastFreeCar = 4, .diamonds = "10", .cars = R"({"1":3})"});
-    auto played = run.Play(8, "7 tap Canvas/HudOfferButtons/FreeUpgradeButton\n",
-                           scenario::ScenarioRun::kStart, ShotArguments(run, "free-upgrade-none.png"));
-    ASSERT_EQ(played.exitCode, 0) << played.err;
-    Keep(run, "free-upgrade-none.png");
-    const nlohmann::json dump = run.Dump();
-    ASSERT_TRUE(Shown(dump, "Canvas/HalfPages/FreeUpgradeWindow"));
-    EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/FreeUpgradeWindow/Box/Offer"));
-    EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/FreeUpgradeWindow/Box/Purchase"));
-    EXPECT_EQ((*scenario::FindNode(dump, "Canvas/HalfPages/FreeUpgradeWindow/Box/Message"))["text"],
-              "Free upgrades start at plane level 6.");
-    EXPECT_EQ((*scenario::FindNode(dump, "Canvas/HalfPages/FreeUpgradeWindow/Box/NotPurchase/Text"))["text"],
-              "Close");
+// Below plane level 6 there is no free upgrade, and no Free button; the merge that makes the
+// first level-6 plane brings the button, which opens the window with an offer.
+TEST(GiftsScenarioTest, TheFreeButtonComesWithThePlaneLevelTheOffersStartAt) {
+    const std::string script =
+        "7 drag ParkingLot1/Slot1 ParkingLot1/Slot2\n"
+        "11 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n"
+        "14 tap Canvas/HudOfferButtons/FreeUpgradeButton\n";
+    const std::string button = "Canvas/HudOfferButtons/FreeUpgradeButton";
+    struct Moment {
+        double seconds;
+        bool button, window;
+    };
+    for (const Moment at : {Moment{6.5, false, false}, Moment{14.5, true, true}}) {
+        SCOPED_TRACE(at.seconds);
+        scenario::ScenarioRun run;
+        run.Seed({.lastFreeCar = 5, .diamonds = "10", .cars = R"({"1":5,"2":5})"});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        EXPECT_EQ(Shown(dump, button), at.button);
+        EXPECT_EQ(Shown(dump, "Canvas/HalfPages/FreeUpgradeWindow"), at.window);
+        EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+    }
 }
 
 scenario::ScenarioRun VideoPlayer() {

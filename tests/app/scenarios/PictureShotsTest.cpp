@@ -114,6 +114,21 @@ TEST_P(PictureShotsTest, TheLevelUpPageAfterAMerge) {
     EXPECT_TRUE(Active(Shot("level-up", 10, script), "Canvas/FullPages/LevelUpPage"));
 }
 
+// A rich player's balance in the top bar, and the shop's boosters tab scrolled to its last card.
+TEST_P(PictureShotsTest, ALargeBalanceAndTheBoostersTab) {
+    run.Seed({.levelIndex = 17, .lastFreeCar = 20, .coins = "151031000000", .cars = R"({"1":16,"2":15})"});
+    run.SeedValues({{ToString(ENUM_prefsKeys::boosterTutorialState), "0"}});
+    const nlohmann::json board = Shot("large-balance", 8);
+    EXPECT_EQ(scenario::Field(board, "Canvas/TopBar/TopStatistic/LevelBar/CoinText", "text"), "151,031M");
+    const std::string cards = "Canvas/FullPages/ShopWindow/Box/BoostShop/Cards/";
+    const nlohmann::json shop = Shot("boosters-tab", 10,
+                                     "8 tap Canvas/ShopButton\n"
+                                     "8.5 tap Canvas/FullPages/ShopWindow/Box/Tabs/Boosters\n"
+                                     "9 swipe 540 600 540 1350\n",
+                                     "2026-03-01T10:01:00Z");
+    EXPECT_TRUE(Active(shop, cards + "OfflineEarning"));
+}
+
 // The first and last rows of the frame's middle column drawn in the colour; -1s when none is.
 std::pair<int, int> RowsInColour(const std::filesystem::path& shot, const uint8_t (&colour)[3]) {
     std::pair<int, int> rows{-1, -1};
@@ -231,7 +246,8 @@ TEST_P(PictureShotsTest, ThreeWindowsOpenedFromTheHud) {
         {"mini-pack-window", "7 tap Canvas/HudOfferButtons/MiniPackButton\n",
          "Canvas/HalfPages/MiniPackWindow"},
     };
-    run.Seed({.lastFreeCar = 3, .cars = R"({"1":1,"2":2})"});
+    // Level index 12: the mini-game pack comes with the rescue game.
+    run.Seed({.levelIndex = 12, .lastFreeCar = 3, .cars = R"({"1":1,"2":2})"});
     for (const Page& window : windows) ShotOfPage(window, 8.5);
 }
 

@@ -79,6 +79,44 @@ TEST(PurchaseScenarioTest, MembershipBoughtThroughTheSheetLastsItsWeekAcrossRest
     EXPECT_EQ(after["state"]["RacePathLimitationManager"]["signs"], signs);
 }
 
+// The 180-diamond pack bought on the diamond shop through the store's sheet: paid once, its
+// order confirmed in the store's file, and the diamonds kept across a restart.
+TEST(PurchaseScenarioTest, TheDiamondShopSellsAPackThroughTheSheetOnce) {
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 6, .diamonds = "100"});
+    constexpr const char* kItem = "Canvas/FullPages/DiamondShopWindow/Box/Items/DiamondItem1";
+    const std::string open = std::string("7 tap Canvas/HudButtons/DiamondShopButton\n8 tap ") + kItem + "\n";
+    auto sheet = run.Play(9, open);
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err;
+    const nlohmann::json asked = run.Dump();
+    EXPECT_EQ(scenario::Field(asked, std::string(kItem) + "/DiamondCount", "text"), "180");
+    EXPECT_EQ(scenario::Field(asked, std::string(kItem) + "/PriceTag/Price", "text"), "$2.39");
+    EXPECT_EQ(scenario::Field(asked, std::string(kItem) + "/OldPrice", "text"), "$4.78");
+    EXPECT_TRUE(scenario::Shown(asked, "StoreCanvas/StoreSheet"));
+    EXPECT_EQ(scenario::Field(asked, "StoreCanvas/StoreSheet/Box/Title", "text"), "180 Diamonds");
+    EXPECT_EQ(scenario::Field(asked, "StoreCanvas/StoreSheet/Box/Price", "text"), "$2.39");
+    EXPECT_EQ(Diamonds(asked), 100);
+    EXPECT_TRUE(KeptOrders(run, StoreOrder::State::Pending).empty()) << "nothing is bought before Buy";
+
+    auto bought = run.Play(12, open + "9 tap StoreCanvas/StoreSheet/Box/Buy\n", "2026-03-01T10:01:00Z");
+    ASSERT_EQ(bought.exitCode, 0) << bought.err;
+    EXPECT_TRUE(scenario::ScriptWarnings(bought.err).empty()) << bought.err;
+    const nlohmann::json paid = run.Dump();
+    EXPECT_EQ(Diamonds(paid), 280);
+    EXPECT_FALSE(scenario::Shown(paid, "StoreCanvas/StoreSheet"));
+    const std::vector<StoreOrder> confirmed = KeptOrders(run, StoreOrder::State::Confirmed);
+    ASSERT_EQ(confirmed.size(), 1u);
+    EXPECT_EQ(confirmed.front().cart.front(), "180diamonds");
+    EXPECT_TRUE(KeptOrders(run, StoreOrder::State::Pending).empty());
+
+    auto restarted = run.Play(10, "", "2026-03-01T12:00:00Z");
+    ASSERT_EQ(restarted.exitCode, 0) << restarted.err;
+    const nlohmann::json later = run.Dump();
+    EXPECT_EQ(Diamonds(later), 280) << "kept, and not paid again";
+    EXPECT_TRUE(later["state"]["IAPManager"]["confirmedThisRun"].empty());
+    EXPECT_EQ(KeptOrders(run, StoreOrder::State::Confirmed).size(), 1u);
+}
+
 // An order paid and never confirmed (the game was closed before) pays at the next start, once,
 // and is confirmed then; a later start pays nothing more.
 TEST(PurchaseScenarioTest, ASeededPendingOrderPaysOnceAtTheNextStart) {

@@ -20,12 +20,20 @@ int LevelIndex(const nlohmann::json& dump) {
     return dump["state"]["LevelManager"].value("currentLevel", 0);
 }
 
-// The HUD controls that a step or a level reveals, with the first step that may show each and the
-// level index from which the level shows it (0: none).
+int TopPlane(const nlohmann::json& dump) {
+    return dump["state"]["CarRepository"].value("lastFreeCar", 0);
+}
+
+constexpr int kNever = 1000;
+
+// The HUD controls that a step, a level or a plane level reveals, with the first step that may
+// show each, the level index from which the level shows it and the plane level from which the
+// top plane shows it (0: none).
 struct Revealed {
     const char* path;
     int fromStep;
     int fromLevel;
+    int fromPlane = 0;
 };
 const Revealed kRevealed[] = {
     {"Canvas/SpeedBoosterButton", 13, 0},
@@ -37,17 +45,31 @@ const Revealed kRevealed[] = {
     {"Canvas/HudOfferButtons/ExhibitionButton", 28, 8},
     {"Canvas/HudButtons/QuestButton", 29, 10},
     {"Canvas/HudButtons/BoostButton", 39, 13},
+    {"Canvas/HudOfferButtons/CrossButton", kNever, 9},
+    {"Canvas/HudOfferButtons/MiniPackButton", kNever, 12},
+    {"Canvas/HudOfferButtons/FreeUpgradeButton", kNever, 0, 6},
 };
+
+// The power-up shop's button comes with the shop's, once its page is more than a shell.
+bool PowerUpDue(const nlohmann::json& dump) {
+    const nlohmann::json* note = scenario::FindNode(dump, "Canvas/FullPages/PowerUpShop/Box/NotBuilt");
+    return Shown(dump, "Canvas/ShopButton") && scenario::FindNode(dump, "Canvas/FullPages/PowerUpShop/Box") &&
+           !(note && note->value("activeSelf", false));
+}
 
 // Nothing the tutorial reveals later is on screen (and so can be touched) before its step or level.
 void ExpectNothingRevealedEarly(const nlohmann::json& dump) {
     const int step = Step(dump);
     const int level = LevelIndex(dump);
     for (const Revealed& control : kRevealed) {
-        const bool due = step >= control.fromStep || (control.fromLevel > 0 && level >= control.fromLevel);
+        const bool due = step >= control.fromStep || (control.fromLevel > 0 && level >= control.fromLevel) ||
+                         (control.fromPlane > 0 && TopPlane(dump) >= control.fromPlane);
         if (!due) {
             EXPECT_FALSE(Shown(dump, control.path)) << control.path << " at step " << step;
         }
+    }
+    if (!PowerUpDue(dump)) {
+        EXPECT_FALSE(Shown(dump, "Canvas/HudOfferButtons/PowerUpButton")) << "step " << step;
     }
 }
 
@@ -171,17 +193,21 @@ TEST(TutorialGestureWalk, TheHudShowsWhatTheStepAndTheLevelHaveRevealed) {
     const char* quest = "Canvas/HudButtons/QuestButton";
     const char* warp = "Canvas/HudButtons/BoostButton";
     const char* show = "Canvas/HudOfferButtons/ExhibitionButton";
+    const char* games = "Canvas/HudOfferButtons/CrossButton";
+    const char* pack = "Canvas/HudOfferButtons/MiniPackButton";
+    const char* free = "Canvas/HudOfferButtons/FreeUpgradeButton";
+    // The top plane is 3 levels above the level index: the free upgrade's plane 6 comes at 3.
     const std::vector<Case> cases = {
         {1, 12, {}},
         {2, 14, {speed, shop}},
         {2, 18, {speed, shop, video}},
-        {3, 20, {speed, shop, video, spin}},
-        {4, 23, {speed, shop, video, spin}},
-        {6, 23, {speed, shop, video, spin, daily}},
-        {7, 27, {speed, shop, video, spin, daily, rank}},
-        {10, 30, {speed, shop, video, spin, daily, rank, show, quest}},
-        {13, 39, {speed, shop, video, spin, daily, rank, show, quest, warp}},
-        {20, std::nullopt, {speed, shop, video, spin, daily, rank, show, quest, warp}},
+        {3, 20, {speed, shop, video, spin, free}},
+        {4, 23, {speed, shop, video, spin, free}},
+        {6, 23, {speed, shop, video, spin, daily, free}},
+        {7, 27, {speed, shop, video, spin, daily, rank, free}},
+        {10, 30, {speed, shop, video, spin, daily, rank, show, quest, free, games}},
+        {13, 39, {speed, shop, video, spin, daily, rank, show, quest, warp, free, games, pack}},
+        {20, std::nullopt, {speed, shop, video, spin, daily, rank, show, quest, warp, free, games, pack}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level index " + std::to_string(c.levelIndex) + ", step " +
@@ -200,6 +226,7 @@ TEST(TutorialGestureWalk, TheHudShowsWhatTheStepAndTheLevelHaveRevealed) {
                                   }) != c.shown.end();
             EXPECT_EQ(Shown(dump, control.path), expected) << control.path;
         }
+        EXPECT_EQ(Shown(dump, "Canvas/HudOfferButtons/PowerUpButton"), PowerUpDue(dump));
     }
 }
 

@@ -19,8 +19,9 @@ TEST(WindowsScenarioTest, EveryHudWindowOpensFromItsButtonAndClosesThroughTheHub
     for (const char* screen : {"1080x1920", "1536x2048"}) {
         SCOPED_TRACE(screen);
         scenario::ScenarioRun run;
-        // Level index 5: the daily reward's button is on the HUD from there.
-        run.Seed({.levelIndex = 5, .lastFreeCar = 1, .coins = "20000"});
+        // Level index 12, plane level 6: the daily reward's, the mini-game pack's, the sibling
+        // game's and the free upgrade's buttons are on the HUD.
+        run.Seed({.levelIndex = 12, .lastFreeCar = 6, .coins = "20000"});
         auto played = run.Play(32, scenario::ScriptText("every_window.txt"), scenario::ScenarioRun::kStart,
                                {"--screen", screen});
         ASSERT_EQ(played.exitCode, 0) << played.err;

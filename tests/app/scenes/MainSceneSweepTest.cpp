@@ -160,6 +160,7 @@
 #include "store/BigSaleManager.h"
 #include "store/CarDiscountRepository.h"
 #include "store/CarExhibitionHandler.h"
+#include "store/DiamondShopHudManager.h"
 #include "store/DiamondShopManager.h"
 #include "store/DiamondShopNewHud.h"
 #include "store/DiamondShopNewManager.h"
@@ -285,6 +286,7 @@ const std::vector<Single>& Singles() {
         SINGLE(DevelopmentManager, ins),
         SINGLE(DiamondManager, ins),
         SINGLE(DiamondShopManager, ins),
+        SINGLE(DiamondShopHudManager, ins),
         SINGLE(DiamondShopNewHud, ins),
         SINGLE(DiamondShopNewManager, ins),
         SINGLE(DropToRaceFxController, ins),
@@ -410,11 +412,12 @@ const std::vector<Single>& Singles() {
 const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
-        {"NewOneTimeOfferManager", "timed offers are not built yet"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
-        {"ShowRoomOffer", "the showroom sale is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
+        {"BigOfferGuiController",
+         "on the big-offer page, made once a run when the diamond shop opens online"},
+        {"IAPIOSManager", "the App Store's purchase path: nothing on this build creates it"},
     };
     return absent;
 }
@@ -553,7 +556,7 @@ const std::vector<Lookup>& Lookups() {
          }},
         {"Light", [] { return engine::GameObject::Find("Sign Parent/Sign"); }},
         {"Close", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
-        {"NotBuilt", [] { return Hub(&HudEvenetHandler::PowerUpShop)->FindChild("Box"); }},
+        {"NotBuilt", [] { return Hub(&HudEvenetHandler::luckySpinWindow)->FindChild("Box"); }},
         {"FullPages/ShopWindow/Box/BoostShop", [] { return engine::GameObject::Find("/Canvas"); }},
         {"Box/Body", [] { return Hub(&HudEvenetHandler::rewardBoxPage); }},
         {"ShopButton", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -577,8 +580,12 @@ const std::vector<Lookup>& Lookups() {
         // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
         {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
         {"BigSaleWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
+        {"CarExhibitionPage", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"CrossButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"PowerUpButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"MiniPackButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
+        {"FreeUpgradeButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"NewTag",
          [] { return engine::GameObject::Find("/Canvas/HudOfferButtons")->FindChild("RescueButton"); }},
         {"HudOfferButtons/QuizButton", [] { return engine::GameObject::Find("/Canvas"); }},
@@ -1001,7 +1008,8 @@ TEST_F(MainSceneSweepTest, TheOutsideAppPartsReachTheirSceneObjects) {
 
     ASSERT_NE(CrossSellingManager::ins, nullptr);
     ASSERT_TRUE(CrossSellingManager::ins->carIcon);
-    EXPECT_EQ(CrossSellingManager::ins->carIcon.get(), At("/Canvas/HudOfferButtons/CrossButton"));
+    EXPECT_EQ(CrossSellingManager::ins->carIcon.get(),
+              At("/Canvas/HudOfferButtons")->FindChild("CrossButton"));
     for (const char* page : {"InstallFirstCross", "InstallSecondCross"}) {
         engine::GameObject* box = HudEvenetHandler::ins->halfParent->FindChild(std::string(page) + "/Box");
         ASSERT_NE(box, nullptr) << page;
@@ -1121,6 +1129,36 @@ TEST_F(MainSceneSweepTest, TheRacePlaceCountStaysClearOfItsSigns) {
             EXPECT_FALSE(Overlap(count->bounds(), light->bounds())) << count->text;
         }
     }
+}
+
+// Each race-earning rung has its own lit sign in the rung's colour; owning a rung lights the
+// taken places with it and tints the end-line flag the same.
+TEST_F(MainSceneSweepTest, TheRaceSignsLightInTheColourOfTheOwnedEarningRung) {
+    RacePathLimitationManager* places = RacePathLimitationManager::ins;
+    RaceEarningIncreaseRepository* rungs = RaceEarningIncreaseRepository::ins;
+    ASSERT_TRUE(places && rungs);
+    ASSERT_EQ(places->allSprites.size(), rungs->items.size());
+    for (size_t i = 0; i < rungs->items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto rgb = CommonFunctions::GetRgbFromHex(rungs->items[i].hexColor);
+        const engine::Color color = places->allSprites[i].color;
+        EXPECT_NEAR(color.r * 255, rgb[0], 0.5);
+        EXPECT_NEAR(color.g * 255, rgb[1], 0.5);
+        EXPECT_NEAR(color.b * 255, rgb[2], 0.5);
+        if (i > 0) {
+            EXPECT_NE(places->allSprites[i].name, places->allSprites[i - 1].name);
+        }
+    }
+    for (int rung = 0; rung < 3; ++rung) rungs->OwnItem(rung);
+    world.Frames(1);
+    places->TurnOnLastSign();
+    ASSERT_FALSE(places->signs.empty());
+    const auto* light = places->signs[0]->FindChild("Light")->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(light->sprite.has_value());
+    EXPECT_EQ(light->sprite->name, places->allSprites[2].name);
+    EXPECT_EQ(light->sprite->color, places->allSprites[2].color);
+    ASSERT_TRUE(places->endPointFlag);
+    EXPECT_EQ(places->endPointFlag->color, places->allSprites[2].color);
 }
 
 // Texts that share their plate with a picture take the room beside it: they lie inside the
