@@ -314,6 +314,7 @@ GameObject* Window(GameObject& screen, const std::string& name, const std::strin
                    const std::string& body, engine::Text** bodyText = nullptr) {
     engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
     engine::RectTransform::Require(dim->gameObject()).StretchToParent();
+    RescueLayer(dim->gameObject());
     engine::Image* panel =
         uikit::Box(&dim->gameObject(), "Box", uikit::kCenter, {0, 0}, {860, 620}, uikit::kPanel);
     uikit::TitleBar(&panel->gameObject(), 860, title);
@@ -343,7 +344,7 @@ void BuildExtraTime(GameObject& screen, ButtonHandle& handles) {
     pointer->gameObject().AddComponent<TweenPos>()->posOffset = {0, 20};
     WindowButton(ad, "Exit", "Give up", 190)->onClick.AddListener(timer(&Timer::ExitClicked));
     // Without the pack, its offer: the pack window opens and the level is lost.
-    uikit::ButtonBox(ad, "PackOffer", uikit::kBottom, {0, 190}, {340, 100}, "Get the pack", kBanner, 40)
+    uikit::ButtonBox(ad, "PackOffer", uikit::kBottom, {190, 190}, {340, 100}, "Get the pack", kBanner, 40)
         ->onClick.AddListener([] {
             if (ButtonHandle::ins) ButtonHandle::ins->ShowMiniPackOffer();
         });
@@ -384,7 +385,7 @@ void BuildTip(GameObject& screen) {
 
 void BuildScreen(GameObject& root, Parking& parking, std::vector<MiniConfig> levels) {
     // Under the main canvas: its window layers and message show over the rescue game.
-    GameObject& screen = uikit::Canvas("MiniGameCanvas", -1, &root)->gameObject();
+    GameObject& screen = uikit::Canvas("MiniGameCanvas", kRescueCanvasOrder, &root)->gameObject();
     auto* popUps = screen.AddComponent<PopUps>();
     RegisterRescuePictures(levels);
     engine::RectTransform* captain = BuildRescueTop(screen, *popUps);

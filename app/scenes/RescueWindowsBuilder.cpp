@@ -92,6 +92,7 @@ GameObject* Window(GameObject& screen, const std::string& name, const std::strin
     engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
     engine::RectTransform::Require(dim->gameObject()).StretchToParent();
     dim->gameObject().AddComponent<engine::CanvasGroup>();
+    RescueLayer(dim->gameObject());
     engine::Image* panel =
         uikit::Box(&dim->gameObject(), "Box", uikit::kCenter, {0, 0}, panelSize, uikit::kPanel);
     engine::Text* heading = uikit::TitleBar(&panel->gameObject(), panelSize.x, title);
@@ -383,7 +384,8 @@ Vector2 PointPlace(int index) {
 void BuildMap(GameObject& mapPage, Map& map) {
     engine::Image* back = mapPage.AddComponent<engine::Image>();
     back->color = kMapBack;
-    Line(&mapPage, "Title", {0, -60}, {900, 100}, "Captain adventures", 64, uikit::kTop);
+    // Left of the map's Exit, clear of it.
+    Line(&mapPage, "Title", {-90, -60}, {760, 100}, "Captain adventures", 60, uikit::kTop);
     engine::Image* view = uikit::Box(&mapPage, "ScrollView", uikit::kCenter, {0, 0}, {0, 0}, kMapBack);
     engine::RectTransform& viewRect = view->rectTransform();
     viewRect.SetAnchors({0, 0}, {1, 1});
@@ -518,6 +520,7 @@ void BuildRescueWindows(GameObject& screen, Parking& parking, PopUps& popUps) {
 
 Map& BuildRescueMap(GameObject& screen, Parking& parking, PopUps& popUps, std::vector<MiniConfig> levels) {
     GameObject* page = &uikit::Fill(&screen, "Map")->gameObject();
+    RescueLayer(*page);
     auto* map = page->AddComponent<Map>();
     map->popUps = &popUps;
     map->miniConfigs = std::move(levels);
@@ -602,6 +605,7 @@ void BuildRescueSound(GameObject& object) {
 
 void BuildRescueTutorial(GameObject& screen) {
     GameObject* layer = &uikit::Fill(&screen, "Tutorial")->gameObject();
+    RescueLayer(*layer, kRescueGuideOrder);
     GameObject* parent = &uikit::Fill(layer, "Parent")->gameObject();
     // The start tip: a strip over the top of the board and its speech box.
     engine::Image* top = uikit::Box(parent, "ShowTop", uikit::kTop, {0, -60}, {1000, 200}, {0, 0, 0, 0.55f});
@@ -642,4 +646,10 @@ void BuildRescueTutorial(GameObject& screen) {
     tutorial->talkImage = speaker;
     tutorial->talkText = said;
     tutorial->clickButton = button;
+}
+
+void RescueLayer(GameObject& object, int order) {
+    auto* layer = object.AddComponent<engine::Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = order;
 }
