@@ -32,7 +32,6 @@
 #include "minigames/rescue/ParkingItem.h"
 #include "minigames/rescue/PopUps.h"
 #include "minigames/rescue/SetCharacterScale.h"
-#include "minigames/rescue/SetMapScale.h"
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/SpineCharacter.h"
 #include "minigames/rescue/Timer.h"
@@ -368,7 +367,6 @@ void BuildExit(GameObject& screen) {
 // camera keeps the board's width in view, and the tip under the board sits by the ratio.
 void BuildScreenFits(GameObject& screen, Parking& parking, engine::RectTransform& captain) {
     screen.AddComponent<SetCharacterScale>()->characters.emplace_back(&captain);
-    if (parking.map) screen.AddComponent<SetMapScale>()->mapImage = &parking.map->gameObject();
     auto* camera = screen.AddComponent<OrthographicCameraSize>();
     camera->cam = engine::Camera::main();
     for (float side : {-1.f, 1.f})

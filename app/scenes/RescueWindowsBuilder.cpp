@@ -29,6 +29,7 @@
 #include "minigames/rescue/Parking.h"
 #include "minigames/rescue/PopUps.h"
 #include "minigames/rescue/ScrollViewSetup.h"
+#include "minigames/rescue/SetMapScale.h"
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/SpineCharacter.h"
 #include "minigames/rescue/Tutorial.h"
@@ -387,6 +388,9 @@ void BuildMap(GameObject& mapPage, Map& map) {
     // Left of the map's Exit, clear of it.
     Line(&mapPage, "Title", {-90, -60}, {760, 100}, "Captain adventures", 60, uikit::kTop);
     engine::Image* view = uikit::Box(&mapPage, "ScrollView", uikit::kCenter, {0, 0}, {0, 0}, kMapBack);
+    // The map's picture shrinks on flat screens; its page, with its background, title and Exit,
+    // still covers the whole screen.
+    mapPage.AddComponent<SetMapScale>()->mapImage = &view->gameObject();
     engine::RectTransform& viewRect = view->rectTransform();
     viewRect.SetAnchors({0, 0}, {1, 1});
     viewRect.SetOffsetMin({0, 0});
