@@ -21,6 +21,8 @@ engine::StaticReset reset([] {
     fieldsTaken = false;
 });
 
+int openBatches = 0;
+
 // More than the plugin ever passes; a longer list or text is not one of its notifications.
 constexpr size_t kMostFields = 16;
 constexpr size_t kLongestText = 1024;
@@ -33,6 +35,18 @@ Notifications& Notifications::Current() {
 
 void Notifications::Install(std::shared_ptr<Notifications> service) {
     current = std::move(service);
+}
+
+Notifications::Batch::Batch() {
+    ++openBatches;
+}
+
+Notifications::Batch::~Batch() {
+    if (--openBatches == 0) Current().StoreDeferred();
+}
+
+bool Notifications::Deferring() {
+    return openBatches > 0;
 }
 
 int Notifications::AddReceivedListener(ReceivedListener listener) {
@@ -125,11 +139,21 @@ std::filesystem::path LocalNotifications::FilePath() {
     return engine::Application::persistentDataPath() / kFileName;
 }
 
-// A schedule that cannot be written (a full disk) leaves the last written one in place.
-void LocalNotifications::Write() const {
+// A schedule that cannot be written (a full disk) leaves the last written one in place, and is
+// tried again on the next change.
+void LocalNotifications::Write() {
+    if (Deferring()) return;
+    std::filesystem::path path = FilePath();
+    std::string text = ToJson(scheduled_);
+    if (path == writtenPath_ && text == writtenText_) return;
     std::string problem;
-    if (!engine::FileOutput::Write(FilePath(), ToJson(scheduled_), problem))
+    if (!engine::FileOutput::Write(path, text, problem)) {
         engine::Debug::LogWarning("Notifications: " + problem);
+        writtenPath_.clear();
+        return;
+    }
+    writtenPath_ = std::move(path);
+    writtenText_ = std::move(text);
 }
 
 LaunchNotification LaunchNotification::Parse(const std::string& text) {

@@ -61,6 +61,15 @@ class Notifications {
     // On the notification's own channel.
     void Schedule(const LocalNotification& notification) { Send(notification, notification.channelId); }
 
+    // Changes made while one is open are stored once, when the outermost closes.
+    class Batch {
+      public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     // Notifications that arrive while the app runs; the id removes the listener.
     int AddReceivedListener(ReceivedListener listener);
     void RemoveReceivedListener(int id);
@@ -70,13 +79,19 @@ class Notifications {
     static Notifications& Current();
     static void Install(std::shared_ptr<Notifications> service);
 
+  protected:
+    // True while a batch is open: the change is kept for its close.
+    static bool Deferring();
+    // Stores what the batch held back.
+    virtual void StoreDeferred() {}
+
   private:
     std::map<int, ReceivedListener> listeners_;
     int nextListener_ = 1;
 };
 
 // This machine has no notification centre: the schedule is kept as JSON in
-// "notifications.json" of the data folder, rewritten on every change. A notification is
+// "notifications.json" of the data folder, rewritten on every change of its text. A notification is
 // scheduled until its fire time on the device clock and delivered from then on; one sent with
 // a fire time already passed is delivered at once, and received while the app runs. A file that
 // cannot be written is logged; the schedule in memory stays as asked. The launch intent is the
@@ -101,10 +116,14 @@ class LocalNotifications final : public Notifications {
     static std::filesystem::path FilePath();
 
   private:
-    void Write() const;
+    // Writes the schedule unless this process last wrote the very same text to the same file.
+    void Write();
+    void StoreDeferred() override { Write(); }
     std::vector<NotificationChannel> channels_;
     std::vector<LocalNotification> scheduled_;
     int nextId_ = 1;
+    std::filesystem::path writtenPath_;
+    std::string writtenText_;
 };
 
 // The notification that opened the game, as the device hands it over: "launch_notification.json"

@@ -26,6 +26,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "foundations/WebRequest.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "platform/Notifications.h"
 #include "platform/SocialSdk.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarCounter.h"
@@ -399,6 +400,7 @@ void GameManager::OnApplicationQuit() {
 
 void GameManager::LeaveApplication(bool saving) {
     if (saving) SaveToPrefab();
+    const platform::Notifications::Batch reminders;
     GameNotificationsManager::CancelAllNotifications();
     SendOfflineNotification();
 }

@@ -26,6 +26,8 @@ class GameManager : public engine::Component, public engine::StateSource {
     static constexpr double kLateStartSeconds = 0.1;
     static constexpr double kVeryLateStartSeconds = 1;
     static constexpr double kSavePeriodSeconds = 60;
+    // Every fifth periodic save is synced to the disk; the others survive anything but a power cut.
+    static constexpr int kSyncedPeriodicSaveEvery = 5;
     static constexpr double kReturnToMainWaitSeconds = 2;
     static constexpr int kRestoreAllItem = 111;
     static constexpr int kLeaderboardLevelIndex = 5;
@@ -179,4 +181,5 @@ class GameManager : public engine::Component, public engine::StateSource {
     std::set<std::string> loaded_;
     bool exitWithoutSave_ = false;
     std::optional<engine::SystemTime> lastSaveTime_;
+    int periodicSaves_ = 0;
 };

@@ -110,7 +110,13 @@ engine::Routine GameManager::SaveDataPeriocdically() {
     co_await engine::WaitForSeconds(kSavePeriodSeconds);
     // Leaving the mini-game reloads the scene, which starts the saves again.
     if (MiniGameManager::IsInMiniGame()) co_return;
-    SaveToPrefab();
+    // Only every few periodic saves wait for the disk: a power cut loses at most those minutes.
+    if (++periodicSaves_ % kSyncedPeriodicSaveEvery == 0) {
+        SaveToPrefab();
+    } else {
+        const engine::PrefsUnsyncedCommits unsynced;
+        SaveToPrefab();
+    }
     StartCoroutine(SaveDataPeriocdically());
 }
 

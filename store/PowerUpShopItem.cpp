@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/ui/SpriteAtlas.h"
 #include "foundations/LogManager.h"
 #include "store/IAPManager.h"
 
@@ -92,9 +91,8 @@ void PowerUpShopItem::SetUI(const ItemData* data) {
     Set(quantity.get(), data->quantity);
     if (data->itemSpritePath.empty()) {
         LogManager::Error("Item sprite path is null or empty in ItemData.");
-    } else if (!engine::SpriteAtlas::Known(data->itemSpritePath)) {
-        LogManager::Error("Item sprite not found at path: " + data->itemSpritePath);
     } else if (itemSprite) {
+        // Pictures are named; a name no table draws shows its placeholder.
         itemSprite->SetSprite(data->itemSpritePath);
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Bitmaps.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
@@ -103,7 +104,25 @@ static const engine::Sprite* ShownSprite(const engine::Image& image) {
     return image.sprite ? &*image.sprite : nullptr;
 }
 
+// The frame of an enabled outline, under the image's own drawing.
+static void DrawOutline(DrawList& list, const engine::Image& image) {
+    const auto* outline = image.gameObject().GetComponent<engine::Outline>();
+    if (!outline || !outline->enabled() || outline->effectColor.a <= 0) return;
+    const auto [rect, degrees] = TurnedRectOf(image);
+    if (rect.width <= 0 || rect.height <= 0) return;
+    engine::Canvas* canvas = image.canvas();
+    const float width = outline->effectDistance * (canvas ? canvas->scaleFactor() : 1);
+    RectShape frame{{rect.x - width, rect.y - width, rect.width + 2 * width, rect.height + 2 * width},
+                    engine::Color::Clear(),
+                    0,
+                    degrees};
+    frame.outline = outline->effectColor.WithAlpha(outline->effectColor.a * image.DrawColor().a);
+    frame.outlineWidth = width;
+    list.AddRect(std::move(frame), image.gameObject().name() + "/Outline");
+}
+
 void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
+    DrawOutline(list, image);
     const engine::Sprite* sprite = ShownSprite(image);
     const auto bitmap = sprite ? engine::Bitmaps::Find(sprite->name) : nullptr;
     if (const Picture* picture = sprite && !bitmap ? PictureTable::ActivePicture(sprite->name) : nullptr)

@@ -5,6 +5,7 @@
 #include "app/scenes/OneTimeOfferBoxBuilder.h"
 #include "app/scenes/PowerUpShopBuilder.h"
 #include "app/scenes/SceneKit.h"
+#include "app/scenes/ShowroomBuilder.h"
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -160,4 +161,5 @@ void BuildOffers(GameObject& canvasRoot) {
     BuildBigSaleWindow(*full);
     BuildOneTimeOfferBox(canvasRoot);
     BuildPowerUpShop(canvasRoot);
+    BuildShowroom(canvasRoot);
 }

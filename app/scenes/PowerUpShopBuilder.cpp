@@ -47,6 +47,7 @@ void PriceParts(GameObject& cell, PowerShop::PowerUpShopItem& item, uikit::Ancho
 }
 
 void TopItem(GameObject& cell) {
+    cell.SetName("Item");
     engine::RectTransform::Require(cell).SetSizeDelta(kTopItem);
     cell.AddComponent<engine::Image>()->color = kItem;
     auto* item = cell.AddComponent<PowerShop::PowerUpShopItem>();
@@ -58,6 +59,7 @@ void TopItem(GameObject& cell) {
 }
 
 void BottomItem(GameObject& cell) {
+    cell.SetName("Item");
     engine::RectTransform::Require(cell).SetSizeDelta(kBottomItem);
     cell.AddComponent<engine::Image>()->color = kItem;
     auto* item = cell.AddComponent<PowerShop::PowerUpShopItem>();
@@ -69,6 +71,7 @@ void BottomItem(GameObject& cell) {
 }
 
 void Section(GameObject& section) {
+    section.SetName("Section");
     engine::RectTransform::Require(section).SetSizeDelta({kSectionWidth, 750});
     section.AddComponent<engine::Image>()->color = kSection;
     auto* shop = section.AddComponent<PowerShop::PowerUpShop>();
@@ -91,7 +94,7 @@ void Section(GameObject& section) {
 }  // namespace
 
 void BuildPowerUpShop(GameObject& /*canvasRoot*/) {
-    HudEvenetHandler* hub = HudEvenetHandler::ins;
+    HudEvenetHandler* hub = GameObject::FindObjectOfType<HudEvenetHandler>(true);
     auto* shop = GameObject::FindObjectOfType<PowerShop::PowerUpShopManager>(true);
     if (!hub || !hub->PowerUpShop || !shop) return;
     GameObject* box = uikit::TallPanel(*hub->PowerUpShop, 1000, 260, 0);

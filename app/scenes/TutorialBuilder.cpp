@@ -62,9 +62,6 @@ constexpr ControlEntry kControls[] = {
     {18, "HudButtons/DailyButton"},
     {19, "HudOfferButtons/ExhibitionButton"},
 };
-// The showroom's page is not built yet: its button comes with the tutorial, its steps pass.
-constexpr int kShowroomElement = 19;
-
 constexpr size_t kEarningItemElement = 11;
 constexpr engine::Vector2 kEarningItemButton{280, 120};
 
@@ -321,7 +318,6 @@ TutorialManager* BuildManagers(engine::GameObject& canvasRoot, engine::GameObjec
     FillControlTable(canvasRoot, *elements);
     // The spotlight of the earning item's buy button, whose object the others shop makes later.
     elements->elementPosition[kEarningItemElement].scale = SpotlightScale(kEarningItemButton);
-    elements->shellElements = {kShowroomElement};
     elements->tutorialAchievementIds = {"tutorial_first_race", "tutorial_lucky_spin", "tutorial_exchange"};
 
     engine::Image* bottom =

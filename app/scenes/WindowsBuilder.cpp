@@ -101,8 +101,7 @@ GameObject* Window(GameObject* parent, const std::string& name, const std::strin
 }
 
 // Windows of features the game does not have yet: each says so above its buttons.
-constexpr const char* kNotBuiltWindows[] = {"RewardBoxPage", "LuckySpinWindow", "BoostsWindow",
-                                            "CarExhibitionPage"};
+constexpr const char* kNotBuiltWindows[] = {"RewardBoxPage", "LuckySpinWindow", "BoostsWindow"};
 
 void MarkNotBuilt(GameObject& layer) {
     for (const char* name : kNotBuiltWindows)

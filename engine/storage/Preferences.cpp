@@ -11,10 +11,12 @@ namespace {
 std::unique_ptr<PrefsDatabase> store;
 int batchDepth = 0;
 bool saveAsked = false;
+int unsyncedDepth = 0;
 StaticReset reset([] {
     store.reset();
     batchDepth = 0;
     saveAsked = false;
+    unsyncedDepth = 0;
 });
 
 }  // namespace
@@ -61,7 +63,7 @@ bool Preferences::Save() {
         saveAsked = true;
         return true;
     }
-    return Store().Save();
+    return Store().Save(unsyncedDepth == 0);
 }
 
 bool Preferences::InBatch() {
@@ -83,8 +85,16 @@ bool PrefsBatch::Commit() {
     if (batchDepth > 0) --batchDepth;
     if (batchDepth > 0 || !saveAsked) return result_;
     saveAsked = false;
-    result_ = Preferences::Store().Save();
+    result_ = Preferences::Store().Save(unsyncedDepth == 0);
     return result_;
+}
+
+PrefsUnsyncedCommits::PrefsUnsyncedCommits() {
+    ++unsyncedDepth;
+}
+
+PrefsUnsyncedCommits::~PrefsUnsyncedCommits() {
+    if (unsyncedDepth > 0) --unsyncedDepth;
 }
 
 }  // namespace engine

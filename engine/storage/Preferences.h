@@ -47,4 +47,14 @@ class PrefsBatch {
     bool result_ = true;
 };
 
+// While one lives, commits are not synced to the disk: for saves whose loss in a power cut
+// costs little, as the periodic ones. A crash of the game loses none of them.
+class PrefsUnsyncedCommits {
+  public:
+    PrefsUnsyncedCommits();
+    ~PrefsUnsyncedCommits();
+    PrefsUnsyncedCommits(const PrefsUnsyncedCommits&) = delete;
+    PrefsUnsyncedCommits& operator=(const PrefsUnsyncedCommits&) = delete;
+};
+
 }  // namespace engine

@@ -129,13 +129,16 @@ void PrefsDatabase::DeleteAll() {
     clearAll_ = true;
 }
 
-bool PrefsDatabase::Save() {
+bool PrefsDatabase::Save(bool synced) {
     if (openState_ == OpenState::MemoryOnly) {
         if (!refusalLogged_) Debug::LogError("Preferences: not saved, the store runs in memory only");
         refusalLogged_ = true;
         return false;
     }
     if (!HasUnsavedChanges()) return true;
+    // In write-ahead mode a normal commit is not synced; the next full one syncs the log with it.
+    if (synced != syncedSetting_ && Exec(synced ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"))
+        syncedSetting_ = synced;
     if (!Exec("BEGIN IMMEDIATE")) {
         Debug::LogError("Preferences: save failed (" + lastMessage_ + "); changes kept for the next save");
         return false;
@@ -147,6 +150,7 @@ bool PrefsDatabase::Save() {
         return false;
     }
     ++commitCount_;
+    lastCommitSynced_ = syncedSetting_;
     if (commitCount_ == killAfterCommit_) std::raise(SIGKILL);
     dirty_.clear();
     clearAll_ = false;
@@ -187,6 +191,7 @@ PrefsDatabase::LoadResult PrefsDatabase::Load() {
     }
 
     const bool newer = version > SchemaVersion();
+    syncedSetting_ = true;
     if (!newer && (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") || !Migrate(version)))
         return failed();
 

@@ -43,8 +43,11 @@ class PrefsDatabase {
     void Delete(std::string_view key);
     void DeleteAll();
     // Commits the unsaved changes; false (with a log line) when they could not be written,
-    // in which case they stay pending for the next save.
-    bool Save();
+    // in which case they stay pending for the next save. An unsynced commit survives a crash of
+    // the game but not a power cut; the next synced commit makes it lasting too.
+    bool Save(bool synced = true);
+    // True when the last commit was synced to the disk.
+    bool lastCommitSynced() const { return lastCommitSynced_; }
 
     OpenState openState() const { return openState_; }
     const std::filesystem::path& filePath() const { return filePath_; }
@@ -85,6 +88,8 @@ class PrefsDatabase {
     bool clearAll_ = false;
     bool refusalLogged_ = false;
     uint64_t commitCount_ = 0;
+    bool syncedSetting_ = true;
+    bool lastCommitSynced_ = true;
     uint64_t killAfterCommit_ = 0;
     int lastError_ = 0;
     std::string lastMessage_;

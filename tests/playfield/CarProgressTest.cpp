@@ -164,8 +164,10 @@ TEST(CarProgressBar, ShowroomSaleIsPreparedOncePerTopLevelAboveLevelEight) {
         auto* offer = scene.board.world.Object("ShowRoomOffer")->AddComponent<ShowRoomOffer>();
         scene.Park(c.parked);
         scene.Refresh();
+        EXPECT_EQ(offer->IsLoaded, c.sales > 0) << c.level;
+        offer->IsLoaded = false;
         scene.Refresh();
-        EXPECT_EQ(offer->preparedSales, c.sales) << c.level;
+        EXPECT_FALSE(offer->IsLoaded) << c.level << ": prepared once per top level";
         EXPECT_EQ(engine::Preferences::GetString(CarProgressManager::kSaleShownKey, "-1"),
                   c.sales ? "5" : "-1");
     }

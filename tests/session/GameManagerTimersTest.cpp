@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/storage/Preferences.h"
 #include "foundations/DevelopmentManager.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/TimeManager.h"
@@ -381,6 +382,22 @@ TEST_F(PeriodicSaveTest, EveryMinuteOfPlayAndNotAgainOnceTheMiniGameWasOpen) {
     board->SetActive(false);
     world.Advance(180);
     EXPECT_EQ(saves, 2) << "the chain restarts only with the next scene load";
+}
+
+TEST_F(PeriodicSaveTest, EveryFifthPeriodicSaveWaitsForTheDisk) {
+    world.Advance(1);
+    std::vector<bool> synced;
+    for (int minute = 1; minute <= GameManager::kSyncedPeriodicSaveEvery * 2; ++minute) {
+        const uint64_t commits = engine::Preferences::Store().commitCount();
+        world.Advance(GameManager::kSavePeriodSeconds);
+        ASSERT_GT(engine::Preferences::Store().commitCount(), commits) << "minute " << minute;
+        synced.push_back(engine::Preferences::Store().lastCommitSynced());
+    }
+    EXPECT_EQ(synced,
+              (std::vector<bool>{false, false, false, false, true, false, false, false, false, true}));
+
+    world.runtime().Pause();
+    EXPECT_TRUE(engine::Preferences::Store().lastCommitSynced()) << "the pause save is synced";
 }
 
 TEST_F(PeriodicSaveTest, ATimeAwayCountsNoMinutesOfPlay) {

@@ -9,6 +9,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "minigames/rescue/MiniSave.h"
 #include "playfield/BoxManager.h"
+#include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
 #include "playfield/RacePathManager.h"
 #include "services/BannerManager.h"
@@ -130,11 +131,16 @@ TEST(PurchaseGrantsTest, EveryProductIsPaidByItsOwnerAndOnlyPaidOrdersAreConfirm
                            << "one vehicle of the top level, boxed";
                    }};
     };
-    const auto showroom = [](const char* id) {
-        return Row{id, false, [](GrantWorld&) {
-                       EXPECT_EQ(GameHudController::ins->messageText->text,
-                                 "Check your internet connection!");
-                   }};
+    const auto showroom = [](const char* id, int level) {
+        return Row{
+            id, true, [level](GrantWorld&) {
+                EXPECT_EQ(CarRepository::lastFreeCar, level) << "unlocked up to the vehicle";
+                EXPECT_EQ(
+                    BoxManager::ins->bonusBoxQueue.size() + ParkingLotManager::ins->carInBoxByLotIdex.size(),
+                    1u)
+                    << "the vehicle, boxed";
+                EXPECT_EQ(Stored(ENUM_prefsKeys::HasPurchasedLastShowroomPlane), level == 135 ? 1 : -1);
+            }};
     };
     const std::vector<Row> rows = {
         {"mini_game_pack", true,
@@ -148,12 +154,12 @@ TEST(PurchaseGrantsTest, EveryProductIsPaidByItsOwnerAndOnlyPaidOrdersAreConfirm
         unpaidOffer("festival"),
         unpaidOffer("onetimeoffer"),
         unpaidOffer("offer_x1260"),
-        showroom("showroom01"),
-        showroom("showroom02"),
-        showroom("showroom03"),
-        showroom("showroom04"),
-        showroom("showroom05"),
-        showroom("showroom06"),
+        showroom("showroom01", 33),
+        showroom("showroom02", 63),
+        showroom("showroom03", 80),
+        showroom("showroom04", 100),
+        showroom("showroom05", 125),
+        showroom("showroom06", 135),
         {"membership", true,
          [](GrantWorld&) {
              EXPECT_TRUE(MemberShipManager::ins->isMember);
@@ -210,10 +216,31 @@ TEST(PurchaseGrantsTest, AnOfferNamingAFixedProductIsPaidAsTheOffer) {
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::carExhibitionsku4), "showroom99");
     EXPECT_FALSE(g.Buy("180diamonds")) << "the limited offer owns it, and has nothing to pay yet";
     EXPECT_EQ(DiamondManager::quantity, 0);
-    GameHudController::ins->warningMsg->SetActive(false);
-    EXPECT_FALSE(g.Buy("showroom04"));
-    EXPECT_EQ(GameHudController::ins->messageText->text, "Check your internet connection!")
-        << "showroom04 stays a showroom product";
+    g.Buy("showroom04");
+    EXPECT_EQ(CarRepository::lastFreeCar, 100) << "showroom04 stays a showroom product";
+    EXPECT_EQ(g.shop.store->Orders(StoreOrder::State::Pending).size(), 1u) << "only the offer's order waits";
+}
+
+// A showroom product its table does not hold pays nothing and stays unconfirmed; delivered again
+// once the table has it, it is paid once.
+TEST(PurchaseGrantsTest, AShowroomProductMissingFromTheTableIsKeptAndPaidWhenDeliveredAgain) {
+    GrantWorld g;
+    const int top = CarRepository::lastFreeCar;
+    const CarExhibitionModel table = g.showroom->carExhibitionCallBack;
+    g.showroom->carExhibitionCallBack.result.clear();
+    EXPECT_FALSE(g.Buy("showroom02"));
+    EXPECT_EQ(GameHudController::ins->messageText->text, "Check your internet connection!");
+    EXPECT_EQ(CarRepository::lastFreeCar, top);
+    EXPECT_EQ(g.shop.store->Orders(StoreOrder::State::Pending).size(), 1u);
+    g.showroom->carExhibitionCallBack = table;
+    g.shop.store->FetchPurchases();
+    g.world.Frames(4);
+    EXPECT_EQ(CarRepository::lastFreeCar, 63);
+    EXPECT_TRUE(g.shop.store->Orders(StoreOrder::State::Pending).empty());
+    g.shop.store->FetchPurchases();
+    g.world.Frames(4);
+    EXPECT_EQ(BoxManager::ins->bonusBoxQueue.size() + ParkingLotManager::ins->carInBoxByLotIdex.size(), 1u)
+        << "paid once";
 }
 
 // A grant that fails leaves its order unconfirmed; the store's next delivery pays it, once.

@@ -21,6 +21,7 @@
 #include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/UplayerPrefs.h"
 #include "minigames/quiz/SaveSystem.h"
+#include "playfield/CarProgressManager.h"
 
 extern char** environ;
 
@@ -125,6 +126,8 @@ void ScenarioRun::Seed(const ReturningPlayer& player) const {
     SetString(ENUM_prefsKeys::BonusBoxInQueue, player.boxQueue);
     if (player.rescueAnnounced) SetInt(ENUM_prefsKeys::MiniGameUnlockGame, *player.rescueAnnounced);
     if (player.quizTutorialSeen) SaveSystem::MarkHasSeenMiniGameToturial();
+    if (player.showroomSaleConsidered)
+        engine::Preferences::SetString(CarProgressManager::kSaleShownKey, std::to_string(player.lastFreeCar));
     if (player.earningBoosterSeconds)
         UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e),
                              *player.earningBoosterSeconds);

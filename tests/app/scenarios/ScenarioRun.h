@@ -37,6 +37,9 @@ struct ReturningPlayer {
     std::optional<int> rescueAnnounced = 1;
     // The story quiz's entry tutorial was shown; false: it still waits for plane 7.
     bool quizTutorialSeen = true;
+    // The showroom sale was considered at the top level, as it is once per top level; false: it
+    // comes up at an odd top level once the bar is nearly full.
+    bool showroomSaleConsidered = true;
 };
 
 // (slot number, vehicle level) pairs, sorted.

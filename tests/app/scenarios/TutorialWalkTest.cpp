@@ -387,6 +387,48 @@ TEST(TutorialWalkTest, LevelSevenPointsAtTheRankControlAndOpensTheLeaderboard) {
     }
 }
 
+// Level 8 (step 27): the pointer stands on the HUD's showroom button, and its tap opens the
+// showroom page with its vehicles; the guide's word on the showroom (step 28) follows, and its tap
+// hands the board back with the walk waiting for level 9.
+TEST(TutorialWalkTest, LevelEightPointsAtTheShowroomButtonAndOpensTheShowroom) {
+    const std::string script = scenario::ScriptText("showroom_tour.txt");
+    const std::vector<Checkpoint> walk = {
+        {11, "the pointer on the showroom button (step 27)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 27);
+             EXPECT_TRUE(dump["state"]["TourElementHandler"].value("pointing", false));
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(Shown(dump, "Canvas/HudOfferButtons/ExhibitionButton"));
+             EXPECT_FALSE(Shown(dump, "Canvas/FullPages/CarExhibitionPage"));
+         }},
+        {14, "the tap opened the showroom (step 28 speaks)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 28);
+             EXPECT_TRUE(Shown(dump, "Canvas/FullPages/CarExhibitionPage"));
+             EXPECT_EQ(dump["state"]["CarExhibitionHandler"]["items"], 6);
+             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/DriverPack"));
+         }},
+        {20, "the guide's word taken (step 28)",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Step(dump), 29) << "the quests' step waits for level 9";
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/DriverPack"));
+             EXPECT_FALSE(dump["state"]["TourElementHandler"].value("pointing", true));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_TRUE(Shown(dump, "Canvas/HudOfferButtons/ExhibitionButton")) << "the button stays";
+         }},
+    };
+    for (const Checkpoint& at : walk) {
+        SCOPED_TRACE(at.after);
+        scenario::ScenarioRun run;
+        run.Seed({.levelIndex = 8, .lastFreeCar = 10, .cars = R"({"1":9,"2":9})", .tutorialStep = 27});
+        auto played = run.Play(at.seconds, script);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        at.expect(dump);
+        EXPECT_EQ(run.Saved(ENUM_prefsKeys::CurrentTutorialState), std::to_string(Step(dump)));
+    }
+}
+
 // Level index 12 opens the rescue game: over the level-up page its unlock popup shows at once, the
 // guide's word on it (step 44) waits until both are closed, and the word's close puts the pointer
 // on the HUD's rescue button, whose tap enters the game.

@@ -413,7 +413,6 @@ const std::map<std::string, std::string>& ExpectedAbsent() {
     static const std::map<std::string, std::string> absent = {
         {"TutorialManagerV2", "the second step runner: nothing in the game starts it"},
         {"OneTimeNotificationManager", "timed offers are not built yet"},
-        {"ShowRoomOffer", "the showroom sale is not built yet"},
         {"HelicopterSound", "on the flying UFO: there only while a UFO flies"},
         {"UfoGuiManager", "on the UFO page, a copy made on each open"},
         {"BigOfferGuiController",
@@ -581,6 +580,7 @@ const std::vector<Lookup>& Lookups() {
         // The rescue game's HUD entry and, inside its inactive tree, the game-over window.
         {"HudOfferButtons/RescueButton", [] { return engine::GameObject::Find("/Canvas"); }},
         {"BigSaleWindow", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
+        {"CarExhibitionPage", [] { return engine::GameObject::Find("/Canvas/FullPages"); }},
         {"RescueButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"CrossButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},
         {"PowerUpButton", [] { return engine::GameObject::Find("/Canvas/HudOfferButtons"); }},

@@ -80,4 +80,25 @@ TEST_F(PrefsBatchTest, ABatchWithoutASaveCommitsNothing) {
     EXPECT_EQ(OnDisk("unsaved"), "<absent>");
 }
 
+TEST_F(PrefsBatchTest, CommitsInsideAnUnsyncedScopeAreKeptAndTheNextOneOutsideIsSynced) {
+    {
+        const engine::PrefsUnsyncedCommits unsynced;
+        Preferences::SetString("a", "1");
+        EXPECT_TRUE(Preferences::Save());
+        EXPECT_FALSE(Preferences::Store().lastCommitSynced());
+        PrefsBatch batch;
+        Preferences::SetString("b", "2");
+        Preferences::Save();
+        EXPECT_TRUE(batch.Commit());
+        EXPECT_FALSE(Preferences::Store().lastCommitSynced()) << "a batch committing in the scope";
+    }
+    Preferences::SetString("c", "3");
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_TRUE(Preferences::Store().lastCommitSynced());
+    EXPECT_EQ(Commits(), 3u);
+    EXPECT_EQ(OnDisk("a"), "1");
+    EXPECT_EQ(OnDisk("b"), "2");
+    EXPECT_EQ(OnDisk("c"), "3");
+}
+
 }  // namespace
