@@ -228,6 +228,7 @@ INTERFACE = {
     "race_line": row("1F3C1"),
     # The tutorial's hand, whose fingertip is on the point it names, and the tap mark under it.
     "pointer": row("1F447"),
+    "pointer_left": row("1F448"),
     "tapRing": row("26AA", tint="#FFFFFF99"),
     # The guide figures who speak the tutorial's words.
     "guide_figure": row("1F481"),
