@@ -4,6 +4,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "progression/CareerHudManager.h"
 #include "progression/CountryRepository.h"
+#include "progression/EmailHudManager.h"
 #include "progression/UserManager.h"
 #include "progression/UsernameHudManager.h"
 #include "ui/GameHudController.h"
@@ -85,6 +86,7 @@ engine::Routine ServerApi::ChangeUsername(std::string username) {
     if (!online) {
         ShowMessage(kCheckConnection);
         if (UsernameHudManager::ins) UsernameHudManager::ins->Closeloading();
+        if (EmailHudManager::ins) EmailHudManager::ins->Closeloading();
         co_return;
     }
     UplayerPrefs::SetString(Key(ENUM_prefsKeys::userName), username);
@@ -92,6 +94,7 @@ engine::Routine ServerApi::ChangeUsername(std::string username) {
     ShowUserName();
     if (CareerHudManager::ins) CareerHudManager::ins->ChangeUsername(username);
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseChangeUsernameWindow();
+    if (EmailHudManager::ins) EmailHudManager::ins->Closeloading();
     StartCoroutine(WaittingFoeLeaderUpdate());
 }
 

@@ -11,6 +11,8 @@
 #include "foundations/LogManager.h"
 #include "foundations/UplayerPrefs.h"
 #include "platform/Links.h"
+#include "progression/UsernameHudManager.h"
+#include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 
 namespace {
@@ -165,6 +167,11 @@ void EmailHudManager::SetEmailDetailsAndSend() {
 void EmailHudManager::ChangeUsernameButton() {
     const std::string text = Field();
     if (text.empty()) return;
+    // The name goes into the store and every leaderboard record: the name window's rule holds.
+    if (!UsernameHudManager::IsValidName(text, kNameLimit)) {
+        if (GameHudController::ins) GameHudController::ins->ShowMsg(kNameRule);
+        return;
+    }
     if (loading) loading->SetActive(true);
     if (ServerApi::ins) ServerApi::ins->StartCoroutine(ServerApi::ins->ChangeUsername(text));
 }

@@ -17,6 +17,9 @@ class EmailHudManager : public engine::Component, public engine::StateSource {
     static constexpr int kAddressLimit = 254;
     static constexpr size_t kLocalPartLimit = 64;
     static constexpr const char* kSubject = "Do Not Edit this email. This is an automated message.";
+    // A name typed here follows the name window's rule.
+    static constexpr int kNameLimit = 15;
+    static constexpr const char* kNameRule = "A name is 1 to 15 letters and digits.";
     static inline EmailHudManager* ins = nullptr;
 
     engine::Ref<engine::InputField> emailAddress;

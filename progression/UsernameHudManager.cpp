@@ -34,7 +34,11 @@ void UsernameHudManager::OnEnable() {
 }
 
 bool UsernameHudManager::IsValidName(const std::string& name) const {
-    return !name.empty() && static_cast<int>(name.size()) <= characterLimit &&
+    return IsValidName(name, characterLimit);
+}
+
+bool UsernameHudManager::IsValidName(const std::string& name, int limit) {
+    return !name.empty() && static_cast<int>(name.size()) <= limit &&
            std::all_of(name.begin(), name.end(), [](unsigned char c) { return c < 0x80 && std::isalnum(c); });
 }
 

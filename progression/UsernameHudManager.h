@@ -21,6 +21,7 @@ class UsernameHudManager : public engine::Component, public engine::StateSource 
 
     // Letters and digits only, 1 to characterLimit of them.
     bool IsValidName(const std::string& name) const;
+    static bool IsValidName(const std::string& name, int limit);
 
     void ChangeUsernameButton();
     void CheckedInputText();

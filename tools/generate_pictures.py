@@ -228,6 +228,7 @@ INTERFACE = {
     "race_line": row("1F3C1"),
     # The tutorial's hand, whose fingertip is on the point it names, and the tap mark under it.
     "pointer": row("1F447"),
+    "pointer_left": row("1F448"),
     "tapRing": row("26AA", tint="#FFFFFF99"),
     # The guide figures who speak the tutorial's words.
     "guide_figure": row("1F481"),
@@ -345,6 +346,7 @@ for name, emoji in {"selena": "1F469", "anna": "1F469 200D 1F9B0", "tina": "1F47
 for head, emoji in enumerate(["1F642", "1F604", "1F929"], start=1):
     INTERFACE[f"quiz_head_head_{head}"] = row(emoji)
 INTERFACE["quiz_effect"] = row("2728")
+INTERFACE["quiz_coin"] = row("1FA99")
 INTERFACE["quiz_look_effect"] = row("2728")
 INTERFACE["quiz_hand"] = row("1F446")
 for name, emoji in {"room": "1F6CF FE0F", "street": "1F6E3 FE0F", "town": "1F3D9 FE0F"}.items():

@@ -716,13 +716,18 @@ def hero(speech, body="tier_0"):
             "HappyIcon": True, "MultipleHeadSkin": True}
 
 
+# Where each friend's speech box stands (from the panels' speech origin): over her own place,
+# clear of the hero's box and of each other's.
+GIRL_SPEECH = {1: {"x": -70, "y": 280}, 2: {"x": 310, "y": 280}, 3: {"x": 540, "y": 420}}
+
+
 def girl(index, tag, placement, speech, box):
     figure = {"characterIndex": index, "placementIndex": placement, "offset": {"x": 0, "y": -240},
               "Scale": {"x": 0.9, "y": 0.9},
               "QuestionAnimation": animation(tag, "idle", tag.lower()),
               "CorrectAnimation": animation(tag, "happy", tag.lower(), loop=False),
               "WrongAnimation": animation(tag, "sad", tag.lower(), loop=False),
-              "ScenarioPos": {"x": -200 + 200 * placement, "y": 360}, "ScenarioNumber": box, "LoveIcon": True,
+              "ScenarioPos": GIRL_SPEECH[placement], "ScenarioNumber": box, "LoveIcon": True,
               "Flip": placement >= 2}
     if speech:
         figure["QuestionAnswerText"] = speech

@@ -1,5 +1,8 @@
 #include "ui/TourElementHandler.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "ui/TourElementHandlerParts.h"
 
 using namespace tour_parts;
@@ -263,6 +266,28 @@ void TourElementHandler::KeepHelpAwayFrom(float screenY) {
 
 // ---------------------------------------------------------------- presentation primitives
 
+void TourElementHandler::ApplyHandLook(const HandLook& look) {
+    if (auto* image = handPicture->gameObject().GetComponent<engine::Image>()) image->SetSprite(look.sprite);
+    handPicture->SetPivot(look.fingertip);
+    if (pointerTap) {
+        const engine::Vector2 size = handPicture->sizeDelta();
+        engine::RectTransform::Require(*pointerTap)
+            .SetAnchoredPosition({(look.fingertip.x - 0.5f) * size.x, look.fingertip.y * size.y});
+    }
+    handFromRightShown_ = &look == &handFromRight;
+}
+
+void TourElementHandler::ChooseHandLook(engine::Vector3 from, engine::Vector3 to) {
+    if (handDown.sprite.empty() || handFromRight.sprite.empty()) return;
+    ApplyHandLook(handDown);
+    float left = std::numeric_limits<float>::max();
+    for (const engine::Vector3& at : {to, from}) {
+        handPicture->SetAnchoredPosition({at.x, at.y});
+        left = std::min(left, handPicture->screenRect().x);
+    }
+    if (left < 0) ApplyHandLook(handFromRight);
+}
+
 void TourElementHandler::SetHandState(int mode, engine::Vector3 center, engine::Vector3 from,
                                       engine::Vector3 to, bool globalPosition) {
     if (!handObject) return;
@@ -274,6 +299,7 @@ void TourElementHandler::SetHandState(int mode, engine::Vector3 center, engine::
     if (handTween) handTween->Kill();
     if (tapTween) tapTween->Kill();
     if (handPicture) {
+        ChooseHandLook(from, to);
         handPicture->SetAnchoredPosition({from.x, from.y});
         if (from.x != to.x || from.y != to.y) {
             const engine::Ref<engine::RectTransform> picture = handPicture;
@@ -594,6 +620,9 @@ nlohmann::json TourElementHandler::DumpState() const {
         // Where the fingertip is on the screen now, and the control under it.
         const engine::Vector3 tip = handPicture->position();
         out["handScreen"] = {tip.x, tip.y};
+        const engine::Rect drawn = handPicture->screenRect();
+        out["handRect"] = {drawn.x, drawn.y, drawn.width, drawn.height};
+        out["handLook"] = handFromRightShown_ ? "fromRight" : "down";
         out["dragHand"] = handTween && handTween->IsActive();
         out["from"] = {temp_1.x, temp_1.y};
         out["to"] = {temp_2.x, temp_2.y};

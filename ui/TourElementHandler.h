@@ -40,6 +40,13 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     // positions relative to the hand's place.
     engine::Ref<engine::RectTransform> handObject;
     engine::Ref<engine::RectTransform> handPicture;
+    // The hand's picture and its fingertip in it (its pivot). A hand whose picture would stand
+    // past the screen's left edge, on the left column's controls, points from their right.
+    struct HandLook {
+        std::string sprite;
+        engine::Vector2 fingertip;
+    };
+    HandLook handDown, handFromRight;
     // The idle quick-buy hand: its place, its scaling part and the tap mark under it.
     engine::Ref<engine::RectTransform> handObjectTween;
     engine::Ref<engine::RectTransform> handObjectSelfTween;
@@ -146,6 +153,9 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     void OnDestroy() override;
 
   private:
+    void ApplyHandLook(const HandLook& look);
+    void ChooseHandLook(engine::Vector3 from, engine::Vector3 to);
+    bool handFromRightShown_ = false;
     void ShowPanel(bool figure);
     void PointAtUfoFreeClaim();
     void ShowHint(int id);

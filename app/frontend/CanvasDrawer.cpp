@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Bitmaps.h"
 #include "engine/ui/Canvas.h"
@@ -88,12 +89,50 @@ void Clipped(DrawList& list, const engine::Graphic& graphic, F&& draw) {
 }
 }  // namespace
 
+namespace {
+// The canvas whose draw batch holds the object, if any.
+engine::Canvas* BatchOf(const engine::GameObject& object) {
+    for (engine::Canvas* c = engine::Canvas::Of(object); c;) {
+        if (c->isSortingCanvas()) return c;
+        const engine::GameObject* above = c->gameObject().parent();
+        c = above ? engine::Canvas::Of(*above) : nullptr;
+    }
+    return nullptr;
+}
+}  // namespace
+
+std::vector<std::pair<engine::Canvas*, engine::ParticleSystem*>> CanvasDrawer::UiParticles() {
+    std::vector<std::pair<engine::Canvas*, engine::ParticleSystem*>> out;
+    for (engine::Renderer* renderer : engine::Renderer::DrawOrder()) {
+        auto* system = dynamic_cast<engine::ParticleSystem*>(renderer);
+        if (!system || !system->isActiveAndEnabled() || system->particles().empty()) continue;
+        if (engine::Canvas* batch = BatchOf(system->gameObject())) out.emplace_back(batch, system);
+    }
+    return out;
+}
+
 void CanvasDrawer::Draw(DrawList& list) {
-    for (engine::Graphic* graphic : engine::Canvas::GraphicsInDrawOrder()) {
-        if (auto* image = dynamic_cast<engine::Image*>(graphic))
-            Clipped(list, *image, [&] { DrawImage(list, *image); });
-        else if (auto* text = dynamic_cast<engine::Text*>(graphic))
-            Clipped(list, *text, [&] { DrawText(list, *text); });
+    engine::Canvas::UpdateAll();
+    const auto particles = UiParticles();
+    for (engine::Canvas* canvas : engine::Canvas::SortedCanvases()) {
+        canvas->ForEachGraphic([&](engine::Graphic& graphic) {
+            if (auto* image = dynamic_cast<engine::Image*>(&graphic))
+                Clipped(list, *image, [&] { DrawImage(list, *image); });
+            else if (auto* text = dynamic_cast<engine::Text*>(&graphic))
+                Clipped(list, *text, [&] { DrawText(list, *text); });
+        });
+        for (const auto& [batch, system] : particles)
+            if (batch == canvas) DrawParticles(list, *system, canvas->rootCanvas()->scaleFactor());
+    }
+}
+
+// A canvas's world is the screen in pixels: particles stand where the simulation put them.
+void CanvasDrawer::DrawParticles(DrawList& list, const engine::ParticleSystem& system, float scale) {
+    for (const engine::Particle& p : system.particles()) {
+        const float size = p.size * scale;
+        if (size <= 0 || p.color.a <= 0) continue;
+        const Rect rect{p.position.x - size / 2, p.position.y - size / 2, size, size};
+        list.AddRect({rect, p.color, size / 2}, system.gameObject().name());
     }
 }
 
@@ -124,7 +163,8 @@ static void DrawOutline(DrawList& list, const engine::Image& image) {
 void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
     DrawOutline(list, image);
     const engine::Sprite* sprite = ShownSprite(image);
-    if (const Picture* picture = sprite ? PictureTable::ActivePicture(sprite->name) : nullptr)
+    const auto bitmap = sprite ? engine::Bitmaps::Find(sprite->name) : nullptr;
+    if (const Picture* picture = sprite && !bitmap ? PictureTable::ActivePicture(sprite->name) : nullptr)
         return DrawPicture(list, image, *picture);
     Color color = image.DrawColor();
     if (sprite) color = Tint(sprite->color, color);
@@ -133,18 +173,17 @@ void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
     if (rect.width <= 0 || rect.height <= 0) return;
     RectShape shape{rect, color, 0, degrees};
     shape.fill = FillOf(image);
+    if (bitmap) {
+        shape.bitmap = sprite->name;
+        shape.bitmapVersion = bitmap->version;
+        list.AddRect(std::move(shape), image.gameObject().name());
+        return;
+    }
     if (image.roundHole) {
         shape.roundHole = true;
         list.AddRect(std::move(shape), image.gameObject().name());
         return;
     }
-    if (sprite)
-        if (const auto bitmap = engine::Bitmaps::Find(sprite->name)) {
-            shape.bitmap = sprite->name;
-            shape.bitmapVersion = bitmap->version;
-            list.AddRect(std::move(shape), image.gameObject().name());
-            return;
-        }
     if (sprite) {
         shape.cornerRadius = std::min(kCornerShare * std::min(rect.width, rect.height), kMaxCornerPixels);
         if (!HasTextChild(image.gameObject())) shape.label = sprite->label;

@@ -9,6 +9,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/world/Camera.h"
 #include "engine/world/SortingLayer.h"
 #include "engine/world/SpriteRenderer.h"
@@ -47,9 +48,11 @@ void WorldDrawer::Draw(DrawList& list, Pass pass) {
             DrawSprite(list, *sprite, *camera, pixelsPerUnit);
         else if (auto* text = dynamic_cast<engine::WorldText*>(renderer))
             DrawText(list, *text, *camera, pixelsPerUnit);
-        else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(renderer))
-            DrawParticles(list, *particles, *camera, pixelsPerUnit);
-        else if (auto* skeleton = dynamic_cast<engine::SkeletonAnimation*>(renderer))
+        else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(renderer)) {
+            // Those of UI objects stand in screen pixels; the canvas draws them.
+            if (!engine::Canvas::Of(particles->gameObject()))
+                DrawParticles(list, *particles, *camera, pixelsPerUnit);
+        } else if (auto* skeleton = dynamic_cast<engine::SkeletonAnimation*>(renderer))
             DrawSkeleton(list, *skeleton, *camera, pixelsPerUnit);
     }
 }

@@ -302,9 +302,19 @@ void BuildRecoveryRequest(GameObject& managers, GameObject& window) {
         if (EmailHudManager::ins) EmailHudManager::ins->SetEmailDetailsAndSend();
     });
     send->SetInteractable(false);
-    // Both buttons wait for a whole address; the window opens with the field empty.
+    // What the player types can also become the player's name.
+    engine::Button* rename =
+        uikit::ButtonBox(box, "RenameButton", uikit::kBottom, {0, 200}, {600, 110}, "Use as my name");
+    OnClick(rename, [] {
+        if (EmailHudManager::ins) EmailHudManager::ins->ChangeUsernameButton();
+    });
+    rename->SetInteractable(false);
+    // Both mail buttons wait for a whole address, the name button for any text; the window opens
+    // with the field empty.
     engine::Ref<engine::Button> sendRef = send;
-    field->onValueChanged.AddListener([sendRef](const std::string&) {
+    engine::Ref<engine::Button> renameRef = rename;
+    field->onValueChanged.AddListener([sendRef, renameRef](const std::string& text) {
+        if (renameRef) renameRef->SetInteractable(!text.empty());
         EmailHudManager* manager = EmailHudManager::ins;
         if (!manager) return;
         manager->CheckedInputText();

@@ -20,6 +20,7 @@
 #include "progression/RankManager.h"
 #include "progression/SingleRankController.h"
 #include "progression/UserManager.h"
+#include "session/GameManager.h"
 #include "ui/HudEvenetHandler.h"
 
 namespace {
@@ -192,22 +193,30 @@ GameObject* SummaryRow(GameObject* box, LeaderBoardHudManager& board) {
     return row;
 }
 
+// The event race's leaderboard is a window of its own: its top list shows it, and its close
+// leaves it as the event's window closes, with the interstitial of a leaderboard's exit.
 void BuildPage(GameObject& full, HudEvenetHandler& hub, LeaderBoardHudManager& board) {
-    engine::Image* dim = uikit::Box(&full, "LeaderboardCombine", uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    const bool thunder = GameManager::enumRaceType == ENUM_raceType::thunder;
+    engine::Image* dim = uikit::Box(&full, thunder ? "TournamentWindow" : "LeaderboardCombine",
+                                    uikit::kCenter, {0, 0}, {0, 0}, kDim);
     dim->rectTransform().StretchToParent();
     GameObject* page = &dim->gameObject();
     engine::Image* panel = uikit::Box(page, "Box", uikit::kCenter, {0, 0}, {1040, 1880}, uikit::kPanel);
     GameObject* box = &panel->gameObject();
-    uikit::TitleBar(box, 1040, "Leaderboard");
-    uikit::CloseControl(box)->onClick.AddListener([] { Hub()->CloseLeaderBoardFirstPage(); });
+    uikit::TitleBar(box, 1040, thunder ? "Event Leaderboard" : "Leaderboard");
+    if (thunder)
+        uikit::CloseControl(box)->onClick.AddListener([] { Hub()->CloseTournamentWindow(); });
+    else
+        uikit::CloseControl(box)->onClick.AddListener([] { Hub()->CloseLeaderBoardFirstPage(); });
 
     // Under the two list tabs, which the weekly and monthly lists hide: the way back to them.
     uikit::Label(box, "PeriodHint", uikit::kCenter, {0, 770}, {1000, 100},
                  "All Time brings back Top 100 and My Rank", 36, engine::TextAnchor::MiddleCenter, kMutedHint)
         ->raycastTarget = false;
-    hub.nakamaButton = Tab(box, "TopTab", {-255, 770}, {490, 100}, "Top 100");
+    // The two tabs meet in the middle, so no letter of the hint under them shows between them.
+    hub.nakamaButton = Tab(box, "TopTab", {-255, 770}, {510, 100}, "Top 100");
     hub.nakamaButton->onClick.AddListener([] { Hub()->OpenTournamentWindow(true); });
-    hub.MyRankButtonChild = Tab(box, "MyRankTab", {255, 770}, {490, 100}, "My Rank");
+    hub.MyRankButtonChild = Tab(box, "MyRankTab", {255, 770}, {510, 100}, "My Rank");
     hub.MyRankButtonChild->onClick.AddListener([] { Hub()->ShowMyRank(false); });
     hub.TotalRankButton = Tab(box, "TotalTab", {-340, 660}, {320, 90}, "All Time");
     hub.TotalRankButton->onClick.AddListener([] { Hub()->ShowMyRank(false); });
@@ -253,6 +262,7 @@ void BuildPage(GameObject& full, HudEvenetHandler& hub, LeaderBoardHudManager& b
 
     page->SetActive(false);
     hub.LeaderboardCombine = page;
+    if (thunder) hub.tournamentWindow = page;
 }
 
 // The rank control of the HUD's side buttons: its caption carries the player's rank and its

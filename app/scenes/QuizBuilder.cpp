@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -65,6 +66,8 @@ using engine::Color;
 using engine::GameObject;
 
 constexpr int kQuizSortOrder = 10;
+// How far past the fitted quiz its backdrop reaches, in its units.
+constexpr float kBackdropReach = 2000;
 constexpr int kOptionButtons = 4;
 constexpr Color kQuizBack{0.1f, 0.12f, 0.22f, 1};
 constexpr Color kBoxBack{1, 1, 1, 0.92f};
@@ -87,6 +90,13 @@ const std::vector<const char*> kMainHud = {
     "CurrentCarButton", "ShopButton",       "SpeedBoosterButton", "AutoMergeButton",
     "VideoCarButton",   "EarningBoostIcon", "SpeedBoostIcon",     "EventIcon"};
 
+// Lets a full-screen picture reach past the fitted quiz, over the whole screen.
+void Bleed(engine::RectTransform& rect) {
+    rect.StretchToParent();
+    rect.SetOffsetMin({-kBackdropReach, -kBackdropReach});
+    rect.SetOffsetMax({kBackdropReach, kBackdropReach});
+}
+
 engine::CanvasGroup* Screen(GameObject& panel, const std::string& name, Color back) {
     engine::Image* image = uikit::Box(&panel, name, uikit::kCenter, {0, 0}, {1080, 1920}, back);
     image->rectTransform().StretchToParent();
@@ -102,19 +112,19 @@ engine::Text* Line(GameObject* parent, const std::string& name, float y, float w
 // A speech box with its "Text" child and, on the answer panels, its six emotion icons.
 GameObject* SpeechBox(GameObject& panel, const std::string& name, float x, float y, UIManager& ui,
                       const char* iconPrefix) {
-    engine::Image* box = uikit::Box(&panel, name, uikit::kCenter, {x, y}, {440, 150}, kBoxBack);
+    engine::Image* box = uikit::Box(&panel, name, uikit::kCenter, {x, y}, {300, 120}, kBoxBack);
     box->raycastTarget = false;
-    Line(&box->gameObject(), "Text", 0, 420, 130, 32, kInk);
+    Line(&box->gameObject(), "Text", 0, 284, 110, 28, kInk);
     if (iconPrefix) {
-        float ix = -150;
+        float ix = -120;
         for (const char* emotion : UIManager::kEmotions) {
             const std::string iconName = std::string(iconPrefix) + emotion + "Icon";
-            engine::Image* icon = uikit::Box(&box->gameObject(), iconName, uikit::kCenter, {ix, 0}, {56, 56},
+            engine::Image* icon = uikit::Box(&box->gameObject(), iconName, uikit::kCenter, {ix, 0}, {44, 44},
                                              Color::White(), "quiz_icon_" + std::string(emotion));
             icon->raycastTarget = false;
             icon->gameObject().SetActive(false);
             ui.emotionIcons[iconName] = &icon->gameObject();
-            ix += 60;
+            ix += 48;
         }
     }
     box->gameObject().SetActive(false);
@@ -133,6 +143,73 @@ void Boxes(GameObject& panel, std::array<engine::Ref<GameObject>, 3>& boxes, con
     const float ys[3] = {420, 420, 360};
     for (int i = 0; i < 3; ++i)
         boxes[i] = SpeechBox(area, names[i], xs[i], ys[i], ui, icons ? names[i] : nullptr);
+}
+
+// The stage between a panel's texts and its buttons: the question's picture (and the one that
+// slides in over it) under a mask, then the figures' anchors by placement index.
+constexpr engine::Vector2 kStageAt{0, 40};
+constexpr engine::Vector2 kStageSize{1000, 560};
+constexpr std::array<float, 4> kPlaceX{-390, -130, 130, 390};
+constexpr float kPlaceY = 60;
+constexpr float kPlaceScale = 0.75f;
+
+std::array<engine::Image*, 2> Stage(GameObject& root, UIManager::Anchors& anchors, bool slide) {
+    engine::Image* frame = uikit::Box(&root, "Stage", uikit::kCenter, kStageAt, kStageSize, {0, 0, 0, 0.25f});
+    frame->raycastTarget = false;
+    frame->gameObject().AddComponent<engine::RectMask2D>();
+    std::array<engine::Image*, 2> pictures{};
+    for (int i = 0; i < (slide ? 2 : 1); ++i) {
+        engine::Image* picture = uikit::Box(&frame->gameObject(), i == 0 ? "Background" : "SlideBackground",
+                                            uikit::kCenter, {0, 0}, kStageSize, {1, 1, 1, 0.55f});
+        picture->rectTransform().StretchToParent();
+        picture->raycastTarget = false;
+        picture->preserveAspect = true;
+        pictures[static_cast<size_t>(i)] = picture;
+    }
+    if (pictures[1]) pictures[1]->gameObject().SetActive(false);
+    for (size_t i = 0; i < kPlaceX.size(); ++i) {
+        engine::RectTransform* place = uikit::Rect(&root, "CharacterPlace" + std::to_string(i),
+                                                   uikit::kCenter, {kPlaceX[i], kPlaceY}, {0, 0});
+        place->transform().SetLocalScale({kPlaceScale, kPlaceScale, 1});
+        anchors.emplace_back(place);
+    }
+    return pictures;
+}
+
+// A burst played when an answer panel has opened.
+engine::ParticleSystem* Burst(GameObject& root, const std::string& name, engine::Vector2 at, Color from,
+                              Color to, float speed) {
+    engine::RectTransform* holder = uikit::Rect(&root, name, uikit::kCenter, at, {10, 10});
+    auto* effect = holder->gameObject().AddComponent<engine::ParticleSystem>();
+    effect->playOnAwake = false;
+    effect->looping = false;
+    effect->duration = 1.2f;
+    effect->rateOverTime = 0;
+    effect->bursts = {{0, 40}};
+    effect->startLifetime = 1.1f;
+    effect->startSpeed = speed;
+    effect->startSize = 20;
+    effect->startColorGradient = engine::Gradient({{from, 0}, {to, 1}}, {{1, 0}, {1, 1}});
+    return effect;
+}
+
+// A points line: the question's reward icon and the amount, side by side.
+engine::Text* PointsLine(GameObject& root, const std::string& name, const std::string& textName,
+                         engine::Ref<engine::Image>& icon, engine::Ref<engine::GameObject>& panel,
+                         Color color) {
+    engine::RectTransform* points = uikit::Rect(&root, name, uikit::kCenter, {0, -300}, {500, 90});
+    panel = &points->gameObject();
+    auto* row = points->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 16;
+    row->childControlWidth = row->childControlHeight = false;
+    row->childForceExpandWidth = row->childForceExpandHeight = false;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    engine::Image* picture =
+        uikit::Box(&points->gameObject(), "RewardIcon", uikit::kCenter, {0, 0}, {80, 80}, Color::White(), "");
+    picture->raycastTarget = false;
+    picture->preserveAspect = true;
+    icon = picture;
+    return Line(&points->gameObject(), textName, 0, 200, 90, 52, color);
 }
 
 // A slider that only shows a value: its track and a filled bar over it.
@@ -357,6 +434,7 @@ void BuildQuestionPanel(GameObject& panel, UIManager& ui) {
     engine::CanvasGroup* screen = Screen(panel, "QuestionPanel", kQuizBack);
     ui.questionPanel = screen;
     GameObject& root = screen->gameObject();
+    ui.questionBackground = Stage(root, ui.questionCharacterPlaceHolder, false)[0];
     ui.scenarioText = Line(&root, "ScenarioText", 620, 960, 240, 40);
     ui.questionText = Line(&root, "QuestionText", 400, 960, 130, 40, {1, 0.9f, 0.4f, 1});
     Boxes(root, ui.questionScenarios, {"questionScenario", "secondQuestionScenario", "thirdQuestionScenario"},
@@ -371,13 +449,13 @@ void BuildCorrectPanel(GameObject& panel, UIManager& ui) {
     engine::CanvasGroup* screen = Screen(panel, "CorrectPanel", {0.1f, 0.25f, 0.15f, 1});
     ui.correctPanel = screen;
     GameObject& root = screen->gameObject();
+    const auto pictures = Stage(root, ui.correctPanelCharacterPlaceHolder, true);
+    ui.correctPanelBackgroundImage = pictures[0];
+    ui.SlidCorrectPanelBackgroundImage = pictures[1];
     Boxes(root, ui.correctScenarios, UIManager::kCorrectBoxes, ui, true);
     ui.feedbackText = Line(&root, "FeedbackText", 560, 900, 200, 38);
-    engine::RectTransform* points =
-        uikit::Rect(&root, "RewardDescriptionPanel", uikit::kCenter, {0, -300}, {500, 90});
-    ui.rewardDescriptionPanel = &points->gameObject();
-    ui.rewardAmountText =
-        Line(&points->gameObject(), "RewardAmountText", 0, 500, 90, 52, {1, 0.85f, 0.2f, 1});
+    ui.rewardAmountText = PointsLine(root, "RewardDescriptionPanel", "RewardAmountText", ui.rewardIcon,
+                                     ui.rewardDescriptionPanel, {1, 0.85f, 0.2f, 1});
     engine::Image* gem =
         uikit::Box(&root, "GemReward", uikit::kCenter, {0, -420}, {500, 100}, {0.2f, 0.5f, 0.9f, 1});
     ui.GemReward = &gem->gameObject();
@@ -393,19 +471,20 @@ void BuildCorrectPanel(GameObject& panel, UIManager& ui) {
     diamonds->raycastTarget = false;
     diamonds->gameObject().SetActive(false);
     ui.diamondCollect = &diamonds->gameObject();
+    ui.correctAnswerEffect =
+        Burst(root, "CorrectAnswerEffect", {0, 560}, {1, 0.85f, 0.2f, 1}, {0.4f, 1, 0.5f, 1}, 520);
 }
 
 void BuildRetryPanel(GameObject& panel, UIManager& ui) {
     engine::CanvasGroup* screen = Screen(panel, "RetryPanel", {0.28f, 0.1f, 0.12f, 1});
     ui.retryPanel = screen;
     GameObject& root = screen->gameObject();
+    ui.retryPanelBackgroundImage = Stage(root, ui.retryPanelCharacterPlaceHolder, false)[0];
     Boxes(root, ui.retryScenarios, UIManager::kRetryBoxes, ui, true);
     ui.wrongFeedbackText = Line(&root, "WrongFeedbackText", 560, 900, 200, 38);
-    engine::RectTransform* lost =
-        uikit::Rect(&root, "RewardDescriptionLostPanel", uikit::kCenter, {0, -300}, {500, 90});
-    ui.rewardDescriptionLostPanel = &lost->gameObject();
     ui.rewardAmountLostText =
-        Line(&lost->gameObject(), "RewardAmountLostText", 0, 500, 90, 52, {1, 0.6f, 0.6f, 1});
+        PointsLine(root, "RewardDescriptionLostPanel", "RewardAmountLostText", ui.rewardLostIcon,
+                   ui.rewardDescriptionLostPanel, {1, 0.6f, 0.6f, 1});
     ui.retryTimerText = Line(&root, "RetryTimerText", -420, 900, 90, 44);
     ui.waitButton = uikit::ButtonBox(&root, "WaitButton", uikit::kCenter, {-230, -600}, {400, 140}, "Wait",
                                      uikit::kButton, 44);
@@ -414,6 +493,8 @@ void BuildRetryPanel(GameObject& panel, UIManager& ui) {
     ui.watchAdButtonText = ui.watchAdButton->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     ui.FreeRetryAdButton = uikit::ButtonBox(&root, "FreeRetryAdButton", uikit::kCenter, {0, -600}, {460, 140},
                                             "Retry for free", kGreen, 44);
+    ui.wrongAnswerEffect =
+        Burst(root, "WrongAnswerEffect", {0, 560}, {0.9f, 0.3f, 0.3f, 1}, {0.5f, 0.5f, 0.6f, 1}, 300);
 }
 
 // The intro demo's overlay: the sliding pictures, the figures' anchors, the talk box and the
@@ -423,6 +504,9 @@ void BuildDemo(GameObject& panel, UIManager& ui) {
     overlay->rectTransform().StretchToParent();
     auto* group = overlay->gameObject().AddComponent<engine::CanvasGroup>();
     GameObject& root = overlay->gameObject();
+    engine::Image* backdrop = uikit::Box(&root, "Backdrop", uikit::kCenter, {0, 0}, {1080, 1920}, kQuizBack);
+    Bleed(backdrop->rectTransform());
+    backdrop->raycastTarget = false;
     engine::RectTransform* pictures = uikit::Fill(&root, "Pictures");
     pictures->gameObject().AddComponent<engine::RectMask2D>();
     std::array<engine::Image*, 2> slides{};
@@ -471,7 +555,11 @@ void BuildLanguagePopUp(GameObject& panel, engine::CanvasGroup& menu) {
     open->onClick.AddListener([texts] { texts->ShowPopUp(); });
     engine::Image* popUp =
         uikit::Box(&panel, "LanguagePopUp", uikit::kCenter, {0, 0}, {1080, 1920}, {0, 0, 0, 0.6f});
-    popUp->rectTransform().StretchToParent();
+    Bleed(popUp->rectTransform());
+    // Its own layer over the whole quiz panel, figures and close button included.
+    auto* layer = popUp->gameObject().AddComponent<engine::Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = kQuizSortOrder + 1;
     engine::Image* box =
         uikit::Box(&popUp->gameObject(), "Box", uikit::kCenter, {0, 0}, {700, 1000}, uikit::kPanel);
     Line(&box->gameObject(), "Title", 420, 640, 100, 52)->text = "Language";
@@ -588,7 +676,14 @@ void BuildQuizScreens(GameObject& managers, GameObject& playfield, GameObject& c
 
     // Its own canvas above the main one; the splash canvas stays above it.
     GameObject& root = uikit::Canvas("QuizCanvas", kQuizSortOrder)->gameObject();
-    GameObject& panel = uikit::Fill(&root, "MiniGamePanel")->gameObject();
+    // Laid out for a tall phone: on a wider screen the whole quiz shrinks to fit, over a backdrop
+    // that fills the rest of the screen.
+    engine::RectTransform* fitted = uikit::Rect(&root, "MiniGamePanel", uikit::kCenter, {0, 0}, {1080, 1920});
+    fitted->gameObject().AddComponent<engine::FitInParent>();
+    GameObject& panel = fitted->gameObject();
+    engine::Image* backdrop = uikit::Box(&panel, "Backdrop", uikit::kCenter, {0, 0}, {1080, 1920}, kQuizBack);
+    Bleed(backdrop->rectTransform());
+    backdrop->raycastTarget = false;
     auto* ui = panel.AddComponent<UIManager>();
     panel.AddComponent<AnimationManager>();
     ui->TopGameUi = canvas.FindChild("TopBar");

@@ -259,6 +259,8 @@ void BuildSpotlight(engine::GameObject* layer, TourElementHandler& tour) {
 
 constexpr float kHandSize = 150;
 constexpr engine::Vector2 kFingertip{0.6f, 0.07f};
+// The left-pointing hand's fingertip: at its left edge, a little above its middle.
+constexpr engine::Vector2 kLeftFingertip{0.04f, 0.6f};
 
 // The hand's place, an empty point; its picture hangs above it with the fingertip on the point,
 // and the tap mark lies under the fingertip.
@@ -276,6 +278,8 @@ void BuildPointer(engine::GameObject* layer, TourElementHandler& tour) {
     tap->rectTransform().SetPivot({0.5f, 0.5f});
     tour.handObject = place;
     tour.handPicture = &picture->rectTransform();
+    tour.handDown = {"pointer", kFingertip};
+    tour.handFromRight = {"pointer_left", kLeftFingertip};
     tour.pointerTap = Hidden(tap->gameObject());
     Hidden(place->gameObject());
 

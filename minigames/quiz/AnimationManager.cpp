@@ -1,6 +1,8 @@
 #include "minigames/quiz/AnimationManager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <memory>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -36,6 +38,15 @@ constexpr int kPunchSwings = 10;
 const StorySO* StoryAt(int s) {
     QuestManager* rules = QuestManager::Instance;
     return rules && s >= 0 && s < static_cast<int>(rules->stories.size()) ? &rules->stories[s] : nullptr;
+}
+
+constexpr double kWalk = 0.5;
+constexpr double kWalkStep = 0.2;
+
+bool SameState(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 void MoveBar(engine::Slider& bar, float to) {
@@ -141,6 +152,101 @@ void AnimationManager::AddButtonHoverEffect(engine::Button* button) {
     engine::Tweens::Scale(button->transform(), scale, 0.5)
         ->SetEase(engine::Ease::InOutSine)
         .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void AnimationManager::ShowAndAnimate(const std::set<std::string>& toShow,
+                                      const std::vector<engine::Ref<engine::RectTransform>>& placements,
+                                      const std::string& panel) {
+    UIManager* ui = UIManager::Instance;
+    if (!ui || !ui->currentQuestion) return;
+    const float screenW = static_cast<float>(engine::Screen::width);
+    engine::Ref<UIManager> owner(ui);
+    // Set once a figure of this call has walked in: later speech of this call waits for nobody.
+    auto arrived = std::make_shared<bool>(false);
+    for (const QuestionSO::CharactersData& d : ui->currentQuestion->Characters) {
+        const std::string& title = ui->CastTitle(d);
+        if (!toShow.count(title)) continue;
+        ui->StateManager = panel;
+        if (d.ShowAffterSpecialState && !SameState(d.ShowAfterWhatState, panel)) continue;
+        engine::GameObject* figure = ui->Figure(title);
+        const int place = d.placementIndex;
+        if (!figure || place < 0 || place >= static_cast<int>(placements.size()) || !placements[place]) {
+            LogManager::Error("No figure or place for " + title + " on " + panel);
+            continue;
+        }
+        figure->SetParent(&placements[place]->gameObject(), false);
+        auto& rect = engine::RectTransform::Require(*figure);
+        engine::Tweens::Kill(&rect.gameObject());
+        rect.SetAnchoredPosition({place < 2 ? -screenW : screenW, d.offset.y});
+        const engine::Vector2 scale = d.DrawScale();
+        figure->transform().SetLocalScale({scale.x, scale.y, 1});
+        figure->SetActive(true);
+        figure->SetAsLastSibling();
+        if (panel == "Question") {
+            Move(rect, d, kWalk, kWalkStep, [owner, d] {
+                if (owner) owner->ShowQuestionScenario(d);
+            });
+        } else if (panel == "Wrong") {
+            rect.SetAnchoredPosition(d.offset);
+            ui->ShowWrongScenario(d);
+            if (d.ShouldExitScreen) ExitFromScreen(rect, kWalk, d, kWalkStep);
+        } else if (panel == "Correct") {
+            if (d.ShowAffterSpecialState && SameState(d.ShowAfterWhatState, ui->StateManager)) {
+                if (d.ShouldStayInScreen) {
+                    rect.SetAnchoredPosition(d.offset);
+                    if (!*arrived) ui->ShowCorrectScenario(d);
+                } else {
+                    Move(rect, d, kWalk, kWalkStep, [owner, d, arrived] {
+                        *arrived = true;
+                        if (owner) owner->ShowCorrectScenario(d);
+                    });
+                }
+                if (d.ShouldExitScreen) ExitFromScreen(rect, kWalk, d, kWalkStep);
+            } else {
+                rect.SetAnchoredPosition(d.offset);
+                if (d.ShouldExitScreen) ExitFromScreen(rect, kWalk, d, kWalkStep);
+                if (!*arrived) ui->ShowCorrectScenario(d);
+            }
+        }
+        if (d.IsImage) continue;
+        if (RewardManager::instance) RewardManager::instance->GivingPoint(panel);
+        ui->StartCoroutine(PlayAndSetupCharacters(d, figure, panel));
+    }
+}
+
+void AnimationManager::FadeIn(engine::Text* text, double duration, double delay) {
+    if (!text) return;
+    engine::Tweens::Kill(&text->gameObject());
+    text->color.a = 0;
+    engine::Ref<engine::Text> target(text);
+    engine::Tweens::Fade([target] { return target ? target->color : engine::Color{}; },
+                         [target](engine::Color c) {
+                             if (target) target->color = c;
+                         },
+                         1, duration)
+        ->SetDelay(delay)
+        .SetTarget(&text->gameObject());
+}
+
+void AnimationManager::AnimateCorrectPanel() {
+    UIManager* ui = UIManager::Instance;
+    if (!ui) return;
+    if (ui->rewardIcon) {
+        engine::Transform& icon = ui->rewardIcon->transform();
+        engine::Tweens::Kill(icon);
+        icon.SetLocalScale({0, 0, 0});
+        auto pop = engine::Tweens::CreateSequence();
+        pop->Append(engine::Tweens::Scale(icon, 1.2f, 0.3)->SetEase(engine::Ease::OutBack));
+        pop->Append(engine::Tweens::Scale(icon, 1.f, 0.1));
+        pop->SetTarget(&icon.gameObject());
+    }
+    if (ui->rewardAmountText) {
+        engine::Transform& amount = ui->rewardAmountText->transform();
+        engine::Tweens::Kill(amount);
+        amount.SetLocalScale({0, 0, 0});
+        engine::Tweens::Scale(amount, 1.f, 0.3)->SetEase(engine::Ease::OutBack).SetDelay(0.1);
+    }
+    FadeIn(ui->feedbackText.get(), 0.4, 0.2);
 }
 
 float AnimationManager::EntryX(int placementIndex, int switchAt, float screenWidth) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,17 @@ class AnimationManager : public engine::Component {
     // content of height C, kept within the content.
     static float SnapTarget(float y, float viewport, float content);
     void AddButtonHoverEffect(engine::Button* button);
+
+    // Places the current question's figures whose cast titles are in toShow on a panel's
+    // anchors ("Question", "Correct" or "Wrong"), walks them in or out, shows their speech and
+    // starts their animation.
+    void ShowAndAnimate(const std::set<std::string>& toShow,
+                        const std::vector<engine::Ref<engine::RectTransform>>& placements,
+                        const std::string& panel);
+    // The correct panel's pop of the reward icon and amount, and the feedback's fade-in.
+    void AnimateCorrectPanel();
+    // Makes the text transparent and fades it to opaque after `delay`.
+    static void FadeIn(engine::Text* text, double duration, double delay = 0);
 
     // The figures.
     void PlayAnimation(engine::SkeletonAnimation* graphic, const QuestionSO::CharacterAnimationData& data);

@@ -231,9 +231,9 @@ std::optional<StorySO> QuizContent::ParseStory(std::string_view text, std::strin
     return Named(std::move(story), name, error);
 }
 
-std::optional<MainBackgroundSO> QuizContent::ParseMainBackground(std::string_view text, std::string_view name,
-                                                                 const CharactersSO& cast,
-                                                                 std::string& error) {
+std::optional<MainBackgroundSO> QuizContent::ParseMainBackground(
+    std::string_view text, std::string_view name, const CharactersSO& cast, std::string& error,
+    const std::vector<std::string>& sideCharacters, int anchors) {
     const std::string where(name);
     auto look = Guarded<MainBackgroundSO>(error, [&] {
         const json j = ParseObject(text, where);
@@ -251,6 +251,30 @@ std::optional<MainBackgroundSO> QuizContent::ParseMainBackground(std::string_vie
                           std::to_string(MainBackgroundSO::kTiers) + " needed");
         if (cast.characters[m.Characters.back().characterIndex].Prefab != "Effect")
             throw Refused(where + ": the last entry is no effect figure");
+        // The menu puts the side characters' entries, in order, at anchors 1, 2, ...
+        const auto sideOf = [&](const QuestionSO::CharactersData& entry) {
+            std::string title = cast.characters[entry.characterIndex].Title;
+            if (const size_t at = title.find("-right"); at != std::string::npos) title.erase(at, 6);
+            return title;
+        };
+        for (const std::string& side : sideCharacters) {
+            int place = 0;
+            bool found = false;
+            for (const QuestionSO::CharactersData& entry : m.Characters) {
+                const std::string title = sideOf(entry);
+                const bool isSide =
+                    std::find(sideCharacters.begin(), sideCharacters.end(), title) != sideCharacters.end();
+                if (!isSide) continue;
+                ++place;
+                if (title != side) continue;
+                found = true;
+                if (anchors > 0 && place >= anchors)
+                    throw Refused(where + ": the side character \"" + side +
+                                  "\" has no main menu anchor (place " + std::to_string(place) + " of " +
+                                  std::to_string(anchors - 1) + ")");
+            }
+            if (!found) throw Refused(where + ": the side character \"" + side + "\" has no main menu entry");
+        }
         return m;
     });
     return Named(std::move(look), name, error);
@@ -309,11 +333,11 @@ std::optional<StorySO> QuizContent::LoadStory(std::string_view path, const Chara
     return text ? ParseStory(*text, path, cast, error) : std::nullopt;
 }
 
-std::optional<MainBackgroundSO> QuizContent::LoadMainBackground(std::string_view path,
-                                                                const CharactersSO& cast,
-                                                                std::string& error) {
+std::optional<MainBackgroundSO> QuizContent::LoadMainBackground(
+    std::string_view path, const CharactersSO& cast, std::string& error,
+    const std::vector<std::string>& sideCharacters, int anchors) {
     const auto text = Text(path, error);
-    return text ? ParseMainBackground(*text, path, cast, error) : std::nullopt;
+    return text ? ParseMainBackground(*text, path, cast, error, sideCharacters, anchors) : std::nullopt;
 }
 
 std::optional<LiveDemoContentSO> QuizContent::LoadLiveDemo(std::string_view path, const CharactersSO& cast,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -276,5 +277,8 @@ nlohmann::json UIManager::DumpState() const {
             {"retryText", retryTimerText ? retryTimerText->text : ""},
             {"watchAdText", watchAdButtonText ? watchAdButtonText->text : ""},
             {"levelButtons", DumpLevels()},
+            {"figures", DumpFigures()},
+            {"correctEffect", correctAnswerEffect && correctAnswerEffect->isPlaying()},
+            {"wrongEffect", wrongAnswerEffect && wrongAnswerEffect->isPlaying()},
             {"menu", DumpMenu()}};
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Ease.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -92,12 +93,21 @@ class UIManager : public engine::Component, public engine::StateSource {
 
     engine::Ref<engine::Text> scenarioText, questionText;
     std::vector<engine::Ref<engine::Button>> optionButtons;
+    using Anchors = std::vector<engine::Ref<engine::RectTransform>>;
+    // The figures' anchors of the question, correct and retry panels by placement index.
+    Anchors questionCharacterPlaceHolder, correctPanelCharacterPlaceHolder, retryPanelCharacterPlaceHolder;
+    engine::Ref<engine::Image> questionBackground, correctPanelBackgroundImage,
+        SlidCorrectPanelBackgroundImage, retryPanelBackgroundImage;
+    // The panel whose figures are being placed: "Question", "Correct" or "Wrong".
+    std::string StateManager;
     // The three speech boxes of each panel, box 1 first; each box's text is its child "Text".
     std::array<engine::Ref<engine::GameObject>, 3> questionScenarios, correctScenarios, retryScenarios;
     // The 36 emotion icons by name, e.g. "secondRetryScenarioSadIcon".
     std::map<std::string, engine::Ref<engine::GameObject>> emotionIcons;
 
     engine::Ref<engine::Text> feedbackText, rewardAmountText;
+    engine::Ref<engine::Image> rewardIcon, rewardLostIcon;
+    engine::Ref<engine::ParticleSystem> correctAnswerEffect, wrongAnswerEffect;
     engine::Ref<engine::GameObject> rewardDescriptionPanel;
     engine::Ref<engine::GameObject> GemReward;
     engine::Ref<engine::Text> GemRewardText;
@@ -111,6 +121,7 @@ class UIManager : public engine::Component, public engine::StateSource {
 
     double panelTransitionDuration = 0.3;
     double buttonScaleDuration = 0.2;
+    float buttonPunchScale = 0.1f;
     double waitDurationSeconds = 14400;
 
     bool isAnimating = false;
@@ -172,7 +183,10 @@ class UIManager : public engine::Component, public engine::StateSource {
     // Question, correct and retry panels.
     void OpenQuestion(int levelIdx);
     void DisplayQuestion(const QuestionSO* q);
-    void HandleOption(int idx);
+    // b is the tapped button, punched while the answer waits.
+    void HandleOption(int idx, engine::Button* b = nullptr);
+    void SetupCharacters(const Anchors& placements, const std::string& panel);
+    // The same on the panel's own anchors.
     void SetupCharacters(const std::string& panel);
     void ShowQuestionScenario(const QuestionSO::CharactersData& cd);
     void ShowCorrectScenario(const QuestionSO::CharactersData& cd);
@@ -187,6 +201,9 @@ class UIManager : public engine::Component, public engine::StateSource {
     void StartRetryTimer();
     void UpdateRetryDisplay();
     void CollectDiamonds();
+    // Slides the correct answer's picture in over the question's, with the figures placed anew.
+    void SlideChangeBackground(engine::Image* current, engine::Image* next, const std::string& nextSprite,
+                               double duration, engine::Ease ease, bool fromRight);
 
     std::string StateName() const override { return "UIManager"; }
     nlohmann::json DumpState() const override;
@@ -213,6 +230,8 @@ class UIManager : public engine::Component, public engine::StateSource {
     engine::Routine RetryCountdown();
     nlohmann::json DumpLevels() const;
     nlohmann::json DumpMenu() const;
+    // The figures shown: where they stand, what they play and wear.
+    nlohmann::json DumpFigures() const;
     void LoadMainBackground();
     void StartMainMenu();
     struct ShownGirl {

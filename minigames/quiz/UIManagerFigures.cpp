@@ -70,6 +70,28 @@ nlohmann::json UIManager::DumpMenu() const {
         {"hand", HandObject && HandObject->activeSelf()}};
 }
 
+nlohmann::json UIManager::DumpFigures() const {
+    nlohmann::json figures = nlohmann::json::array();
+    for (const auto& [title, figure] : charDict) {
+        if (!figure || !figure->activeSelf()) continue;
+        const engine::GameObject* place = figure->parent();
+        const engine::GameObject* panel = place ? place->parent() : nullptr;
+        const auto* rect = figure->GetComponent<engine::RectTransform>();
+        auto* skeleton = figure->GetComponentInChildren<engine::SkeletonAnimation>(true);
+        const auto track = skeleton ? skeleton->state().GetCurrent(0) : nullptr;
+        const QuizFigureLook* look = figure->GetComponent<QuizFigureLook>();
+        figures.push_back({{"title", title},
+                           {"panel", panel ? panel->name() : ""},
+                           {"place", place ? place->name() : ""},
+                           {"x", rect ? rect->anchoredPosition().x : 0},
+                           {"y", rect ? rect->anchoredPosition().y : 0},
+                           {"scale", figure->transform().localScale().x},
+                           {"animation", track ? track->animation : ""},
+                           {"wears", look ? look->Worn() : ""}});
+    }
+    return figures;
+}
+
 void UIManager::InstanciatedDemoCharacters(engine::GameObject& parent) {
     if (!QuestManager::Instance) return;
     for (const CharactersSO::characterData& entry : QuestManager::Instance->cast.characters) {

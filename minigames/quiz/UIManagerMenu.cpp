@@ -59,8 +59,14 @@ engine::GameObject* UIManager::Figure(const std::string& title) const {
 
 void UIManager::LoadMainBackground() {
     if (!Rules() || mainBackgroundAsset.empty()) return;
+    std::vector<std::string> friends;
+    if (static_cast<int>(Rules()->stories.size()) > kFriendsStory)
+        for (const StorySO::characterIcon& c : Rules()->stories[kFriendsStory].characters)
+            friends.push_back(c.Title);
     std::string error;
-    if (auto loaded = QuizContent::LoadMainBackground(mainBackgroundAsset, Rules()->cast, error))
+    if (auto loaded =
+            QuizContent::LoadMainBackground(mainBackgroundAsset, Rules()->cast, error, friends,
+                                            static_cast<int>(mainBackgroundCharacterPlaceHolder.size())))
         mainBackgroundData = std::move(*loaded);
     else
         LogManager::Error("Main menu look refused: " + error);

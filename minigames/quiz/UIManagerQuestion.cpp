@@ -1,12 +1,19 @@
 #include <algorithm>
+#include <set>
 #include <string>
 
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/Tweens.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundations/LogManager.h"
 #include "minigames/quiz/AdManager.h"
+#include "minigames/quiz/AnimationManager.h"
 #include "minigames/quiz/GameEvents.h"
 #include "minigames/quiz/LocalizationManager.h"
 #include "minigames/quiz/QuestManager.h"
@@ -22,6 +29,12 @@ constexpr engine::Color kChoose{1, 235.f / 255, 4.f / 255, 1};
 constexpr engine::Color kReady{0, 1, 0, 1};
 constexpr engine::Color kWait{1, 0, 0, 1};
 constexpr const char* kTryAgain = "Please try again.";
+constexpr double kTextFade = 0.4;
+constexpr double kOptionPop = 0.3;
+constexpr double kOptionPopStep = 0.1;
+constexpr double kBackgroundSlide = 0.4;
+constexpr float kTimerPunch = 0.1f;
+constexpr double kTimerPunchSeconds = 0.5;
 
 QuestManager* Rules() {
     return QuestManager::Instance;
@@ -50,6 +63,28 @@ std::string Suffix(int s, int q) {
 
 bool AnyEmotion(const QuestionSO::CharactersData& cd) {
     return cd.LoveIcon || cd.AngryIcon || cd.SadIcon || cd.HappyIcon || cd.SunglassIcon || cd.ScareIcon;
+}
+
+void ShowPicture(engine::Image* image, const std::string& sprite) {
+    if (!image) return;
+    image->SetSprite(sprite);
+    AnimationManager::ScaleTheBackground(sprite, image);
+}
+
+void Replay(engine::ParticleSystem* effect) {
+    if (!effect) return;
+    effect->Stop();
+    effect->Play();
+}
+
+// Lays the points line out again and shows it.
+void Relayout(engine::GameObject* panel) {
+    if (!panel) return;
+    if (auto* row = panel->GetComponent<engine::HorizontalLayoutGroup>()) {
+        row->SetEnabled(false);
+        row->SetEnabled(true);
+    }
+    panel->SetActive(true);
 }
 
 }  // namespace
@@ -87,10 +122,20 @@ void UIManager::DisplayQuestion(const QuestionSO* q) {
         LogManager::Error("One of questions is null");
         return;
     }
+    if (AnimationManager::instance && mainMenuPanel)
+        AnimationManager::instance->ResetAllCharacters(mainMenuPanel->gameObject(), charDict, "");
     currentQuestion = q;
-    if (scenarioText) scenarioText->text = Localised(q->scenarioText);
-    if (questionText) questionText->text = Localised(q->questionText);
-    if (!q->Characters.empty()) SetupCharacters("Question");
+    engine::Canvas::UpdateAll();
+    if (scenarioText) {
+        scenarioText->text = Localised(q->scenarioText);
+        AnimationManager::FadeIn(scenarioText.get(), kTextFade);
+    }
+    if (questionText) {
+        questionText->text = Localised(q->questionText);
+        AnimationManager::FadeIn(questionText.get(), kTextFade);
+    }
+    if (!q->Characters.empty()) SetupCharacters(questionCharacterPlaceHolder, "Question");
+    if (!q->BackgroundQuestion.empty()) ShowPicture(questionBackground.get(), q->BackgroundQuestion);
     const int n = static_cast<int>(std::min(optionButtons.size(), q->options.size()));
     optionOrder.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) optionOrder[i] = i;
@@ -105,7 +150,13 @@ void UIManager::DisplayQuestion(const QuestionSO* q) {
         if (auto* text = button->gameObject().GetComponentInChildren<engine::Text>(true))
             text->text = Localised(q->options[k]);
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([this, k] { HandleOption(k); });
+        button->onClick.AddListener([this, k, button] { HandleOption(k, button); });
+        engine::Transform& scale = button->transform();
+        engine::Tweens::Kill(scale);
+        scale.SetLocalScale({0, 0, 0});
+        engine::Tweens::Scale(scale, 1.f, kOptionPop)
+            ->SetEase(engine::Ease::OutBack)
+            .SetDelay(static_cast<double>(p) * kOptionPopStep);
     }
     GameEvents::OnQuestionDisplayed.Raise();
 }
@@ -115,8 +166,14 @@ void UIManager::SetOptionsInteractable(bool on) {
         if (button) button->SetInteractable(on);
 }
 
-void UIManager::HandleOption(int idx) {
+void UIManager::HandleOption(int idx, engine::Button* b) {
     if (isAnimating || submitting_) return;
+    if (b) {
+        // A tap during the buttons' arrival finishes it first, so the punch swings about full size.
+        engine::Tweens::Kill(b->transform(), true);
+        engine::Tweens::PunchScale(b->transform(), {buttonPunchScale, buttonPunchScale, buttonPunchScale},
+                                   buttonScaleDuration, 10, 1);
+    }
     SetOptionsInteractable(false);
     submitting_ = true;
     submit_ = StartCoroutine(SubmitAfterTap(idx));
@@ -134,19 +191,26 @@ engine::Routine UIManager::SubmitAfterTap(int idx) {
         watchAdButtonText->text = Rules()->watchAdButtonText;
 }
 
-// The figures stand still until their animation comes; each entry's box shows at once.
 void UIManager::SetupCharacters(const std::string& panel) {
+    SetupCharacters(panel == "Correct" ? correctPanelCharacterPlaceHolder
+                    : panel == "Wrong" ? retryPanelCharacterPlaceHolder
+                                       : questionCharacterPlaceHolder,
+                    panel);
+}
+
+void UIManager::SetupCharacters(const Anchors& placements, const std::string& panel) {
     ResetScenarios();
     if (!currentQuestion) {
         LogManager::Error("Current question is null");
         return;
     }
-    for (const QuestionSO::CharactersData& cd : currentQuestion->Characters) {
-        if (panel == "Question") ShowQuestionScenario(cd);
-        if (panel == "Correct") ShowCorrectScenario(cd);
-        if (panel == "Wrong") ShowWrongScenario(cd);
-    }
-    if (RewardManager::instance) RewardManager::instance->GivingPoint(panel);
+    IsLiveDemo = false;
+    AnimationManager* animation = AnimationManager::instance;
+    if (!animation) return;
+    if (mainMenuPanel) animation->ResetAllCharacters(mainMenuPanel->gameObject(), charDict, "");
+    std::set<std::string> titles;
+    for (const QuestionSO::CharactersData& cd : currentQuestion->Characters) titles.insert(CastTitle(cd));
+    animation->ShowAndAnimate(titles, placements, panel);
 }
 
 engine::GameObject* UIManager::ScenarioBox(const std::array<engine::Ref<engine::GameObject>, 3>& boxes,
@@ -243,19 +307,64 @@ void UIManager::ShowCorrectPanel() {
     if (currentQuestion->HasGemReward && GemRewardText)
         GemRewardText->text = "You got " + std::to_string(currentQuestion->GemAmount);
     const int k = SaveSystem::GetSelectedAnswer(s, q);
-    if (!currentQuestion->BackgroundCorrectAnswer.empty() && !currentQuestion->Characters.empty())
-        SetupCharacters("Correct");
+    const QuestionSO& shown = *currentQuestion;
+    if (!shown.BackgroundCorrectAnswer.empty()) {
+        if (shown.BackgroundCorrectAnswer != shown.BackgroundQuestion) {
+            if (correctPanelBackgroundImage) correctPanelBackgroundImage->SetSprite(shown.BackgroundQuestion);
+            if (SlidCorrectPanelBackgroundImage) {
+                SlidCorrectPanelBackgroundImage->gameObject().SetActive(true);
+                AnimationManager::ScaleTheBackground(shown.BackgroundCorrectAnswer,
+                                                     SlidCorrectPanelBackgroundImage.get());
+            }
+            SlideChangeBackground(correctPanelBackgroundImage.get(), SlidCorrectPanelBackgroundImage.get(),
+                                  shown.BackgroundCorrectAnswer, kBackgroundSlide, engine::Ease::Linear,
+                                  true);
+        } else {
+            if (correctPanelBackgroundImage)
+                correctPanelBackgroundImage->SetSprite(shown.BackgroundCorrectAnswer);
+            if (!shown.Characters.empty()) SetupCharacters(correctPanelCharacterPlaceHolder, "Correct");
+        }
+        AnimationManager::ScaleTheBackground(shown.BackgroundCorrectAnswer,
+                                             correctPanelBackgroundImage.get());
+    }
     if (feedbackText) feedbackText->text = Feedback(*currentQuestion, k);
     const StorySO* story = rules ? rules->currentStory : nullptr;
     if (watchVideoAndRetryButton)
         watchVideoAndRetryButton->gameObject().SetActive(story && story->HasNoCorrectAnswer);
     const bool points = !currentQuestion->rewardAmount.empty();
+    if (points && rewardIcon) rewardIcon->SetSprite(currentQuestion->rewardIcon);
     if (points && rewardAmountText && k >= 0 && k < static_cast<int>(currentQuestion->rewardAmount.size()))
         rewardAmountText->text = "+" + std::to_string(currentQuestion->rewardAmount[k]);
     if (rewardDescriptionPanel) rewardDescriptionPanel->SetActive(points);
     UpdateNewTag(s);
+    if (AnimationManager::instance) AnimationManager::instance->AnimateCorrectPanel();
     pendingReward_ = true;
-    Switch(questionPanel.get(), correctPanel.get());
+    Switch(questionPanel.get(), correctPanel.get(), [this, points] {
+        Replay(correctAnswerEffect.get());
+        if (points) Relayout(rewardDescriptionPanel.get());
+    });
+}
+
+void UIManager::SlideChangeBackground(engine::Image* current, engine::Image* next,
+                                      const std::string& nextSprite, double duration, engine::Ease ease,
+                                      bool fromRight) {
+    if (currentQuestion && !currentQuestion->Characters.empty())
+        SetupCharacters(correctPanelCharacterPlaceHolder, "Correct");
+    if (!current) {
+        LogManager::Error("current image background is null");
+        return;
+    }
+    if (!next) {
+        LogManager::Error("next image background is null");
+        return;
+    }
+    if (!current->gameObject().parent()) {
+        LogManager::Error("current image background rect transform is null");
+        return;
+    }
+    if (AnimationManager::instance)
+        AnimationManager::instance->ChangeBackgroundAnimation(current, next, nextSprite, duration, ease,
+                                                              fromRight);
 }
 
 void UIManager::OkButton() {
@@ -311,9 +420,16 @@ void UIManager::SwitchToRetry(engine::CanvasGroup* fromPanel) {
     if (waitButton && (free || s != 1)) waitButton->gameObject().SetActive(!free);
     const QuestionSO* question = rules ? rules->GetCurrentQuestion() : currentQuestion;
     if (question) currentQuestion = question;
-    if (currentQuestion && !currentQuestion->Characters.empty()) SetupCharacters("Wrong");
-    if (wrongFeedbackText && currentQuestion) wrongFeedbackText->text = Feedback(*currentQuestion, k);
+    if (currentQuestion && !currentQuestion->Characters.empty())
+        SetupCharacters(retryPanelCharacterPlaceHolder, "Wrong");
+    if (currentQuestion && !currentQuestion->BackgroundQuestion.empty())
+        ShowPicture(retryPanelBackgroundImage.get(), currentQuestion->BackgroundQuestion);
+    if (wrongFeedbackText && currentQuestion) {
+        wrongFeedbackText->text = Feedback(*currentQuestion, k);
+        AnimationManager::FadeIn(wrongFeedbackText.get(), kTextFade, 0.2);
+    }
     const bool points = currentQuestion && !currentQuestion->rewardAmount.empty();
+    if (points && rewardLostIcon) rewardLostIcon->SetSprite(currentQuestion->rewardIcon);
     // The stored option's points, which the wait adds too.
     if (points && rewardAmountLostText && k >= 0 &&
         k < static_cast<int>(currentQuestion->rewardAmount.size()))
@@ -321,7 +437,11 @@ void UIManager::SwitchToRetry(engine::CanvasGroup* fromPanel) {
     if (rewardDescriptionLostPanel) rewardDescriptionLostPanel->SetActive(points);
     if (watchAdButtonText && rules && !rules->watchAdButtonText.empty())
         watchAdButtonText->text = rules->watchAdButtonText;
-    Switch(fromPanel, retryPanel.get(), [this] { StartRetryTimer(); });
+    Switch(fromPanel, retryPanel.get(), [this, points] {
+        StartRetryTimer();
+        Replay(wrongAnswerEffect.get());
+        if (points) Relayout(rewardDescriptionLostPanel.get());
+    });
 }
 
 void UIManager::WaitButton() {
@@ -380,4 +500,7 @@ void UIManager::UpdateRetryDisplay() {
     std::snprintf(line, sizeof line, "\u23F0 Wait %02lldh:%02lldm", hours, minutes);
     retryTimerText->text = line;
     retryTimerText->color = kWait;
+    engine::Tweens::Kill(retryTimerText->transform(), true);
+    engine::Tweens::PunchScale(retryTimerText->transform(), {kTimerPunch, kTimerPunch, kTimerPunch},
+                               kTimerPunchSeconds, 10, 1);
 }

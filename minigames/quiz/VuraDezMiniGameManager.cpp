@@ -172,6 +172,20 @@ void VuraDezMiniGameManager::PointAtButton() {
     }
     SaveSystem::MarkHasSeenMiniGameToturial();
     if (tour->buttonHandler) tour->buttonHandler->gameObject().SetActive(true);
+    pointing_ = true;
+}
+
+void VuraDezMiniGameManager::HideTutorialPointer() {
+    if (!pointing_) return;
+    pointing_ = false;
+    TourElementHandler* tour = TourElementHandler::ins;
+    if (!tour) return;
+    if (engine::Button* catcher = tour->buttonHandler.get()) {
+        catcher->onClick.RemoveAllListeners();
+        catcher->gameObject().SetActive(false);
+    }
+    // Delayed: the main game's tutorial is not moved on to its next step by this one's end.
+    tour->DeactiveTutorial(true);
 }
 
 void VuraDezMiniGameManager::StartSplash() {
@@ -180,6 +194,7 @@ void VuraDezMiniGameManager::StartSplash() {
 }
 
 engine::Routine VuraDezMiniGameManager::PlaySplashThenStartGame() {
+    HideTutorialPointer();
     DropQuizBanners(true);
     MuteUfo();
     MuteBoxSound = true;

@@ -72,9 +72,12 @@ class VuraDezMiniGameManager : public engine::Component, public engine::StateSou
     engine::Routine StartTutorialMiniGame();
     bool AnyWindowShows() const;
     void PointAtButton();
+    // Takes the entry tutorial's hand, spotlight and tap catcher away once the quiz opens.
+    void HideTutorialPointer();
 
     Look look_ = Look::Hidden;
     bool subscribed_ = false;
     engine::RoutineHandle tutorial_;
     engine::RoutineHandle splash_;
+    bool pointing_ = false;
 };

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
+#include "foundations/ENUM_eventPrefsKeys.h"
 #include "foundations/UplayerPrefs.h"
+#include "session/EarningBoosterManager.h"
 #include "store/IAPManager.h"
 #include "store/PowerUpShop.h"
 #include "store/PowerUpShopItem.h"
 #include "support/ConnectedStore.h"
+#include "support/SessionScene.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -171,6 +174,19 @@ TEST(PowerUpShopTest, TheShippedTableSellsCatalogueProducts) {
             EXPECT_NO_THROW(std::stod(item.price)) << item.id;
         }
     }
+}
+
+// A product the earning grant does not know pays nothing, and the booster's time is saved all the
+// same.
+TEST(PowerUpShopTest, AnUnknownEarningProductPaysNothingAndStillSavesTheBoostersTime) {
+    test::TestWorld world;
+    test::SessionScene scene(world);
+    auto* shop = world.Object("PowerUps")->AddComponent<PowerShop::PowerUpShopManager>();
+    scene.WaitForBoard();
+    EarningBoosterManager::ins->remainingTime = 777;
+    EXPECT_FALSE(shop->GiveEarningRewardOnPurchesCompeleted("extra_earning_7"));
+    EXPECT_EQ(EarningBoosterManager::ins->remainingTime, 777);
+    EXPECT_EQ(UplayerPrefs::GetInt(ToString(ENUM_eventPrefsKeys::EarningBoosterRemainingTime_e), -1), 777);
 }
 
 }  // namespace

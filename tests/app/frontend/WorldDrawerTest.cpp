@@ -117,6 +117,29 @@ TEST_F(WorldDrawerTest, ParticlesAreDotsOfTheirSizeAndColour) {
     EXPECT_NEAR(dot->rect.center().y, 576, 1e-3);
 }
 
+// A burst on a UI object stands in screen pixels: its canvas draws it over its own graphics and
+// under a later canvas; the world pass leaves it out.
+TEST_F(WorldDrawerTest, ParticlesOfAUiObjectAreDrawnByTheirCanvasInScreenPixels) {
+    auto* low = Canvas("Low", 1);
+    ImageBox("Back", low, {0, 0, 1080, 1920});
+    auto* burst = Box("Sparks", low, {100, 200, 10, 10})->gameObject().AddComponent<engine::ParticleSystem>();
+    burst->playOnAwake = false;
+    burst->startSpeed = 0;
+    burst->startSize = 20;
+    ImageBox("Cover", Canvas("Top", 5), {0, 0, 50, 50});
+    world.Frames(1);
+    burst->Emit({Color{1, 0.8f, 0, 1}, std::nullopt, std::nullopt, std::nullopt}, 2);
+    EXPECT_TRUE(Drawn().empty()) << "no world pass for a canvas's particles";
+    DrawList list;
+    SceneDrawer::Draw(list);
+    EXPECT_EQ(Sources(list), (std::vector<std::string>{"Back", "Sparks", "Cover"}));
+    const RectShape* dot = Find(list, "Sparks")->shape();
+    EXPECT_EQ(dot->color, (Color{1, 0.8f, 0, 1}));
+    EXPECT_NEAR(dot->rect.width, 10, 1e-3) << "canvas units, two pixels each";
+    EXPECT_NEAR(dot->rect.center().x, 50, 1e-3);
+    EXPECT_NEAR(dot->rect.center().y, 100, 1e-3);
+}
+
 TEST_F(WorldDrawerTest, WithoutAMainCameraTheWorldIsNotDrawn) {
     Sprite("Plane", {0, 0, 0});
     camera->gameObject().SetTag("Untagged");

@@ -320,6 +320,45 @@ TEST_F(EventScenarioTest, TheCareerPageInTheEventRaceShowsTheEventsLevelAndRank)
     EXPECT_FALSE(page.value("gameCenterSignInShown", true));
 }
 
+// The event race's leaderboard is its own window: the rank button opens it on the player's place,
+// its top list shows it over a hidden top bar with the event board's rows, and its close leaves it
+// with the top bar back.
+TEST_F(EventScenarioTest, TheEventLeaderboardIsAWindowOfItsOwnOpenedFromTheRankButton) {
+    const std::string window = "Canvas/FullPages/TournamentWindow";
+    const std::string script =
+        "7 drag ParkingLot7/Slot1 ParkingLot7/Slot2\n"
+        "12 tap Canvas/FullPages/UnlockedCarPage/Box/Great\n"
+        "14 tap Canvas/EventIcon\n"
+        "24 tap Canvas/HudButtons/RankButton\n"
+        "26 tap " +
+        window +
+        "/Box/TopTab\n"
+        "29 tap " +
+        window + "/Box/Close\n";
+    struct Moment {
+        double seconds;
+        bool shown;
+    };
+    for (const Moment at : {Moment{28, true}, Moment{30, false}}) {
+        SCOPED_TRACE(at.seconds);
+        Fresh(3600);
+        SeedInEvent("5");
+        const nlohmann::json dump = Play(at.seconds, script, scenario::ScenarioRun::kStart);
+        ASSERT_EQ(dump["scene"], "Event");
+        EXPECT_TRUE(scenario::ScriptWarnings(lastErr).empty()) << lastErr;
+        EXPECT_EQ(Shown(dump, window), at.shown);
+        EXPECT_FALSE(scenario::FindNode(dump, "Canvas/FullPages/LeaderboardCombine"))
+            << "one leaderboard page";
+        EXPECT_EQ(Shown(dump, "Canvas/TopBar/TopStatistic"), !at.shown);
+        EXPECT_EQ(Text(dump, window + "/Box/Title"), "Event Leaderboard");
+        if (!at.shown) continue;
+        std::vector<std::string> names;
+        for (const auto& row : dump["state"]["LeaderBoardHudManager"]["listRows"])
+            names.push_back(row["isYou"].get<bool>() ? "You" : row.value("name", ""));
+        EXPECT_EQ(names, (std::vector<std::string>{"SkyQueen", "Jetstream", "You"}));
+    }
+}
+
 // The event's own tutorial: its two texts, then its pointer on the quick-buy button; the skip
 // control does nothing in the event. The first purchase ends it for good, and leaves nothing on
 // the screen or in the way. From then on the quick-buy button, like the main game's, waits for a

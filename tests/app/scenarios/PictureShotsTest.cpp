@@ -129,6 +129,33 @@ TEST_P(PictureShotsTest, ALargeBalanceAndTheBoostersTab) {
     EXPECT_TRUE(Active(shop, cards + "OfflineEarning"));
 }
 
+// The tutorial's hand on the left column's daily and rank buttons stands whole on the screen.
+TEST_P(PictureShotsTest, TheTutorialHandOnTheLeftColumn) {
+    struct Pointer {
+        const char* name;
+        int levelIndex, step;
+        double seconds;
+        std::string script;
+    };
+    const Pointer pointers[] = {{"daily-pointer", 6, 23, 12, scenario::ScriptText("daily_tour.txt")},
+                                {"rank-pointer", 7, 25, 11, ""}};
+    for (const Pointer& pointer : pointers) {
+        SCOPED_TRACE(pointer.name);
+        run.Seed({.levelIndex = pointer.levelIndex,
+                  .lastFreeCar = pointer.levelIndex + 2,
+                  .cars = R"({"1":5,"2":5})",
+                  .tutorialStep = pointer.step});
+        const nlohmann::json dump =
+            Shot(pointer.name, pointer.seconds, pointer.script,
+                 pointer.step == 23 ? "2026-03-01T10:00:00Z" : "2026-03-01T10:05:00Z");
+        const nlohmann::json& tour = dump["state"]["TourElementHandler"];
+        ASSERT_TRUE(tour.value("pointing", false));
+        const nlohmann::json& rect = tour["handRect"];
+        EXPECT_GE(rect[0].get<float>(), 0) << rect;
+        EXPECT_LE(rect[0].get<float>() + rect[2].get<float>(), GetParam().width) << rect;
+    }
+}
+
 // The first and last rows of the frame's middle column drawn in the colour; -1s when none is.
 std::pair<int, int> RowsInColour(const std::filesystem::path& shot, const uint8_t (&colour)[3]) {
     std::pair<int, int> rows{-1, -1};

@@ -204,4 +204,35 @@ TEST_F(OnlineProfileTest, ARenameKeepsTheOwnLeaderboardRowAtOnce) {
     EXPECT_EQ(yours, std::vector<std::string>{"You"});
 }
 
+// The recovery window's field also renames: a name typed there becomes the player's name (the
+// window's wait sign goes when the server answers), and an address is refused with the name rule.
+TEST_F(OnlineProfileTest, TheRecoveryWindowRenamesWithWhatIsTyped) {
+    struct Case {
+        const char* typed;
+        bool renamed;
+        const char* message;
+    };
+    const Case cases[] = {{"Ace42", true, ""},
+                          {"lost.pilot@hangar-fans.example", false, "A name is 1 to 15 letters and digits."}};
+    const std::string recovery = "Canvas/HalfPages/RecoveryRequestWindow/Box/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::string script =
+            "7 tap Canvas/HudButtons/ProfileButton\n7.3 tap \"" + std::string(kProfile) +
+            "Sign in\"\n7.6 tap Canvas/HalfPages/AskForRecoveryWindow/Box/Recover\n8 type " + recovery +
+            "EmailAddress " + c.typed + "\n9 tap " + recovery + "RenameButton\n";
+        const nlohmann::json dump = Play(10, script);
+        const std::string name = dump["state"]["UserManager"]["userName"];
+        EXPECT_EQ(name == c.typed, c.renamed) << name;
+        EXPECT_EQ(name.rfind("Captain_", 0) == 0, !c.renamed) << "the fallback name stays: " << name;
+        EXPECT_EQ(dump["state"]["GameHudController"]["userNameText"], name);
+        EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/RecoveryRequestWindow"));
+        EXPECT_FALSE(Shown(dump, recovery + "Loading")) << "no wait sign left up";
+        EXPECT_EQ(Shown(dump, "Canvas/WarningMsg"), *c.message != 0);
+        if (*c.message) {
+            EXPECT_EQ(scenario::Field(dump, "Canvas/WarningMsg/Message", "text"), c.message);
+        }
+    }
+}
+
 }  // namespace

@@ -295,6 +295,16 @@ TEST(TutorialWalkTest, ReachingLevelTenStartsTheGoldExchangeTour) {
     }
 }
 
+// The hand's whole picture stands on the phone's screen (1080 pixels wide), its fingertip on the
+// control: on the left column's controls it points from their right.
+void ExpectWholeHandOnScreen(const nlohmann::json& tour) {
+    ASSERT_TRUE(tour.contains("handRect")) << tour;
+    const nlohmann::json& rect = tour["handRect"];
+    EXPECT_GE(rect[0].get<float>(), 0) << rect;
+    EXPECT_LE(rect[0].get<float>() + rect[2].get<float>(), 1080) << rect;
+    EXPECT_EQ(tour.value("handLook", ""), "fromRight");
+}
+
 // Level 6 (step 23): the guide's word on daily rewards; its tap brings the pointer onto the HUD's
 // daily button (step 24), and the tap there opens the daily page, offline with its net page; the
 // walk then waits for level 7.
@@ -316,6 +326,7 @@ TEST(TutorialWalkTest, LevelSixSpeaksOfDailyRewardsAndPointsAtTheDailyButton) {
              const nlohmann::json& tour = dump["state"]["TourElementHandler"];
              EXPECT_TRUE(tour.value("pointing", false));
              EXPECT_EQ(tour.value("overControl", ""), "DailyButton");
+             ExpectWholeHandOnScreen(tour);
              EXPECT_FALSE(Shown(dump, "Canvas/FullPages/DailyRewardsWindow"));
              // The pointer says what to do, and the step may be skipped.
              EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/StepHint"));
@@ -354,6 +365,8 @@ TEST(TutorialWalkTest, LevelSevenPointsAtTheRankControlAndOpensTheLeaderboard) {
          [](const nlohmann::json& dump) {
              EXPECT_EQ(Step(dump), 25);
              EXPECT_TRUE(dump["state"]["TourElementHandler"].value("pointing", false));
+             EXPECT_EQ(dump["state"]["TourElementHandler"].value("overControl", ""), "RankButton");
+             ExpectWholeHandOnScreen(dump["state"]["TourElementHandler"]);
              EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
              EXPECT_TRUE(Shown(dump, "Canvas/HudButtons/RankButton"));
              EXPECT_FALSE(Shown(dump, "Canvas/FullPages/LeaderboardCombine"));
@@ -584,11 +597,28 @@ TEST(TutorialWalkTest, PlaneSevenAnnouncesTheQuizAndTheHandsTapEntersIt) {
              EXPECT_FALSE(Shown(dump, "Playfield"));
              EXPECT_FALSE(Shown(dump, "Canvas/TopBar"));
              EXPECT_TRUE(dump["state"]["VuraDezMiniGameManager"]["InDuriRarForRank"].get<bool>());
+             // The hand, its spotlight and its catcher go with the tap, under the quiz as well.
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(dump["state"]["TourElementHandler"]["pointing"].get<bool>());
+             EXPECT_FALSE(dump["state"]["TourElementHandler"]["spotlight"].get<bool>());
          }},
         {19.5, "the quiz's main menu",
          [](const nlohmann::json& dump) {
              EXPECT_FALSE(Shown(dump, "QuizCanvas/MiniGamePanel/SplashIdleGame"));
              EXPECT_EQ(dump["state"]["UIManager"]["panel"], "mainMenu");
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
+             EXPECT_FALSE(dump["state"]["TourElementHandler"]["spotlight"].get<bool>());
+         }},
+        {24, "the close back to the main game",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(Shown(dump, "Playfield"));
+             EXPECT_FALSE(Shown(dump, "QuizCanvas/MiniGamePanel"));
+             EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"))
+                 << "the entry tutorial does not return";
+             EXPECT_FALSE(dump["state"]["TourElementHandler"]["pointing"].get<bool>());
+             EXPECT_FALSE(dump["state"]["TourElementHandler"]["spotlight"].get<bool>());
+             EXPECT_FALSE(dump["state"]["VuraDezMiniGameManager"]["tutorialRunning"].get<bool>());
+             EXPECT_EQ(dump["state"]["VuraDezMiniGameManager"]["button"], "live");
          }},
     };
     for (const Checkpoint& at : walk) {

@@ -145,6 +145,45 @@ TEST(QuizContentTest, TheMainMenuNeedsNineteenLooksAndTheEffectLast) {
     }
 }
 
+// The menu stands story 1's characters, in entry order, at anchors 1, 2, ... after the hero's.
+TEST(QuizContentTest, TheMainMenuRefusesASideCharacterWithoutAnEntryOrAnAnchor) {
+    std::string error;
+    const auto cast = QuizContent::ParseCast(
+        R"({"characters": [{"Title": "BoyCharacter", "Prefab": "Boy"}, {"Title": "Selena", "Prefab": "Selena"},
+                           {"Title": "Anna", "Prefab": "Anna"}, {"Title": "Tina", "Prefab": "Tina"},
+                           {"Title": "Selena-right", "Prefab": "Selena"}, {"Title": "Effect", "Prefab": "Effect"}]})",
+        "Cast", error);
+    ASSERT_TRUE(cast) << error;
+    const auto look = [](std::vector<int> sides) {
+        json figures = json::array();
+        for (int i = 0; i < 19; ++i) figures.push_back({{"characterIndex", 0}});
+        for (int side : sides) figures.push_back({{"characterIndex", side}});
+        figures.push_back({{"characterIndex", 5}});
+        return json{{"Backgrounds", {"b0"}}, {"Characters", figures}}.dump();
+    };
+    const std::vector<std::string> friends = {"Selena", "Anna", "Tina"};
+    const struct {
+        std::vector<int> sides;
+        int anchors;
+        const char* refusal;
+    } cases[] = {{{4, 2, 3}, 4, nullptr},
+                 {{4, 2, 3}, 0, nullptr},
+                 {{4, 2}, 4, "the side character \"Tina\" has no main menu entry"},
+                 {{4, 2, 3}, 3, "the side character \"Tina\" has no main menu anchor (place 3 of 2)"},
+                 {{3, 2, 4}, 3, "the side character \"Selena\" has no main menu anchor"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anchors);
+        const auto loaded = QuizContent::ParseMainBackground(look(c.sides), "Quiz/MainBackground", *cast,
+                                                             error, friends, c.anchors);
+        if (!c.refusal) {
+            EXPECT_TRUE(loaded) << error;
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+}
+
 TEST(QuizContentTest, CastAndDemoFaultsAreRefusedToo) {
     std::string error;
     EXPECT_FALSE(QuizContent::ParseCast(R"({"characters": [{"Title": "A", "Prefab": "Cat"}]})",

@@ -42,7 +42,12 @@ Content Load() {
         EXPECT_TRUE(story) << error;
         if (story) c.stories.push_back(*story);
     }
-    auto menu = QuizContent::LoadMainBackground("Quiz/MainBackground", c.cast, error);
+    // Story 1's friends each have an entry and one of the menu's three anchors after the hero's.
+    std::vector<std::string> friends;
+    if (c.stories.size() > 1)
+        for (const StorySO::characterIcon& f : c.stories[1].characters) friends.push_back(f.Title);
+    EXPECT_EQ(friends.size(), 3u);
+    auto menu = QuizContent::LoadMainBackground("Quiz/MainBackground", c.cast, error, friends, 4);
     EXPECT_TRUE(menu) << error;
     if (menu) c.menu = *menu;
     auto demo = QuizContent::LoadLiveDemo("Quiz/LiveDemo_0", c.cast, error);
