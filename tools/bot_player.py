@@ -117,6 +117,12 @@ QUEST_BADGE = QUEST_BUTTON + "/QuestNewTag"
 QUEST_WINDOW = "Canvas/FullPages/QuestWindows"
 CONGRATULATION_PAGE = "Canvas/CongratulationPage"
 DAILY_WINDOW = "Canvas/FullPages/DailyRewardsWindow"
+# The daily list's day may lie out of its view: a swipe over the list (screen pixels from the
+# bottom left of the 1080x1920 screen, the list's middle) scrolls it, longer at each try, at most
+# this many tries before the window is closed.
+DAILY_TRIES = 6
+DAILY_SWIPE, DAILY_SWIPE_MOST = 350, 500
+DAILY_SWIPE_X, DAILY_SWIPE_Y = 540, 1075
 # A visit to the quests that found nothing to claim is not made again for this long.
 QUEST_REST_SECONDS = 60.0
 GUIDE = "Canvas/Tutorial/DriverPack"
@@ -383,6 +389,8 @@ class Player:
         self.quests_empty_at = None
         # The diamonds held at the last visit to the lucky spin.
         self.spun_at = None
+        # Taps on each daily claim so far.
+        self.daily_tries = {}
 
     def note_refused_merges(self, board):
         for source, target, level in self.planned:
@@ -409,15 +417,26 @@ class Player:
             prompt.seconds = prompt.at - LOAD_SECONDS
             prompt.count()
             return board, prompt
-        if claims := self.quest_claims(tree):
+        # The tutorial's words or pointer lie over everything: they are answered before a claim.
+        touring = tree.shows(GUIDE) or tree.shows(POINTER)
+        if not touring and (claims := self.quest_claims(tree)):
             prompt.add(f"tap {claims[0]}", "claims a quest's prize")
             prompt.count()
             return board, prompt
         if tree.shows(QUEST_WINDOW) and not tree.shows(CONGRATULATION_PAGE):
             self.quests_empty_at = parse_time(dump["now"])
-        if daily := self.daily_claims(tree):
-            for button in tree.covering(daily[:1], skip):
-                prompt.add(f"tap {button}", "claims the daily reward" if button == daily[0] else "closes a page")
+        if not touring and (daily := self.daily_claims(tree)) and self.daily_tries.get(daily[0], 0) < DAILY_TRIES:
+            # A claim still offered after its tap was out of the list's view: the list is
+            # scrolled first, by a longer swipe each time, down and up in turn.
+            tries = self.daily_tries[daily[0]] = self.daily_tries.get(daily[0], 0) + 1
+            for button in tree.covering(daily[:1], skip)[:-1]:
+                prompt.add(f"tap {button}", "closes a page")
+            if tries > 1:
+                reach = min(DAILY_SWIPE * (tries - 1), 2 * DAILY_SWIPE_MOST) / 2
+                shift = reach if tries % 2 == 0 else -reach
+                prompt.add(f"swipe {DAILY_SWIPE_X} {DAILY_SWIPE_Y + shift:.0f} {DAILY_SWIPE_X} "
+                           f"{DAILY_SWIPE_Y - shift:.0f}", "scrolls the daily rewards to the day")
+            prompt.add(f"tap {daily[0]}", "claims the daily reward")
             prompt.count()
             return board, prompt
         pages = tree.closing_buttons([PAGE_PARENTS[1]], skip) or tree.covering(

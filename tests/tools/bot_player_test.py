@@ -190,6 +190,15 @@ class LookTest(unittest.TestCase):
                 _, plan = bot.Player(ads=ads).plan(dump(*pages.get("half", []), full=pages.get("full", [])))
                 self.assertEqual([line for _, line, _ in plan.moves], expected)
 
+        # A claim still offered at the next look was out of the list's view: the list is swiped
+        # down, then up further, and after the last try the window is closed.
+        player, claim = bot.Player(), "tap Canvas/FullPages/DailyRewardsWindow/Box/Scroll/Day2/ClaimButton"
+        looks = [[line for _, line, _ in player.plan(dump(full=[daily]))[1].moves] for _ in range(bot.DAILY_TRIES + 1)]
+        self.assertEqual(looks[0], [claim])
+        self.assertEqual(looks[1], ["swipe 540 1250 540 900", claim])
+        self.assertEqual(looks[2], ["swipe 540 725 540 1425", claim])
+        self.assertEqual(looks[-1], ["tap Canvas/FullPages/DailyRewardsWindow/Box/Close"])
+
 
 class SpinValueTest(unittest.TestCase):
     def test_a_spin_is_worth_what_its_session_earned_beyond_the_race(self):

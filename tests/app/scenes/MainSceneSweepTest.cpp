@@ -1138,6 +1138,7 @@ TEST_F(MainSceneSweepTest, TheRaceSignsLightInTheColourOfTheOwnedEarningRung) {
     RaceEarningIncreaseRepository* rungs = RaceEarningIncreaseRepository::ins;
     ASSERT_TRUE(places && rungs);
     ASSERT_EQ(places->allSprites.size(), rungs->items.size());
+    const frontend::PictureTable pictures = frontend::PictureTable::LoadShipped();
     for (size_t i = 0; i < rungs->items.size(); ++i) {
         SCOPED_TRACE(i);
         const auto rgb = CommonFunctions::GetRgbFromHex(rungs->items[i].hexColor);
@@ -1148,6 +1149,7 @@ TEST_F(MainSceneSweepTest, TheRaceSignsLightInTheColourOfTheOwnedEarningRung) {
         if (i > 0) {
             EXPECT_NE(places->allSprites[i].name, places->allSprites[i - 1].name);
         }
+        EXPECT_NE(pictures.Find(places->allSprites[i].name), nullptr) << "drawn as its coloured shape";
     }
     for (int rung = 0; rung < 3; ++rung) rungs->OwnItem(rung);
     world.Frames(1);
