@@ -31,8 +31,10 @@ void Mouse(bool active) {
 StoreManager* Store() {
     return StoreManager::ins;
 }
+}  // namespace
 
-void DefaultFetch(const std::string& url, std::function<void(std::optional<std::string>)> done) {
+void BigOfferGuiController::DownloadPicture(const std::string& url,
+                                            std::function<void(std::optional<std::string>)> done) {
     if (!WebRequest::ins) return done(std::nullopt);
     WebRequest::ins->Download(
         url, platform::Pictures::kMaxDownloadBytes, nullptr,
@@ -40,9 +42,8 @@ void DefaultFetch(const std::string& url, std::function<void(std::optional<std::
             const auto body = reply.find(1);
             done(body == reply.end() ? std::nullopt : std::optional<std::string>(body->second));
         },
-        BigOfferGuiController::kDownloadTimeoutSeconds);
+        kDownloadTimeoutSeconds);
 }
-}  // namespace
 
 BigOfferGuiController* BigOfferGuiController::OpenOnce(engine::GameObject& parent) {
     DiamondShopManager* shop = DiamondShopManager::ins;
@@ -99,7 +100,7 @@ void BigOfferGuiController::OnOffer(const std::optional<std::string>& cover) {
     }
     if (!cover || !platform::Pictures::IsFetchable(*cover)) return DestroyPage();
     engine::Ref<BigOfferGuiController> self(this);
-    (fetch ? fetch : Fetch(DefaultFetch))(*cover, [self, cache](std::optional<std::string> body) {
+    (fetch ? fetch : Fetch(DownloadPicture))(*cover, [self, cache](std::optional<std::string> body) {
         if (!self || self->destroying_) return;
         std::string problem;
         if (!body || !self->TakePicture(*body) || !engine::FileOutput::Write(cache, *body, problem))

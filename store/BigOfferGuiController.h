@@ -22,10 +22,12 @@ class BigOfferGuiController : public engine::Component, public engine::StateSour
     static constexpr double kTimeOutSeconds = 5;
     static constexpr int kDownloadTimeoutSeconds = 15;
 
-    // Fetches a picture: the body, or none on any failure. Unset: the game's web requests.
+    // Fetches a picture: the body, or none on any failure. Unset: DownloadPicture.
     using Fetch =
         std::function<void(const std::string& url, std::function<void(std::optional<std::string>)>)>;
     static inline Fetch fetch;
+    // The game's web requests: a GET of at most the picture size cap, with the download time-out.
+    static void DownloadPicture(const std::string& url, std::function<void(std::optional<std::string>)> done);
     // Asks for the offer: the banner address, or none. Unset: the API client's offer request.
     using AskOffer = std::function<void(std::function<void(std::optional<std::string>)>)>;
     static inline AskOffer askOffer;

@@ -290,7 +290,8 @@ INTERFACE = {
     "rescue_slot": PLAIN,
     "rescue_sky": PLAIN,
     "rescue_hand": row("1F446"),
-    "rescue_captain": row("1F9D1 200D 2708 FE0F", upright=True),
+    # A front view turned about by a mirrored speaker: mirrored, never upside down.
+    "rescue_captain": row("1F9D1 200D 2708 FE0F", facing=0, upright=True),
     "rescue_tool_wrench": row("1F527"),
     "rescue_tool_parachute": row("1FA82"),
     "rescue_tool_tube": row("1F6DF"),

@@ -393,6 +393,7 @@ void HudEvenetHandler::OpenCarExhibition() {
     SubPageBanner();
     GateClosed();
     Show(carExhibitionPage, true);
+    if (CarExhibition::CarExhibitionHandler::ins) CarExhibition::CarExhibitionHandler::ins->LoadData();
 }
 
 void HudEvenetHandler::CloseCarExhibition() {

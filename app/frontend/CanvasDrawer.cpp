@@ -163,7 +163,8 @@ static void DrawOutline(DrawList& list, const engine::Image& image) {
 void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
     DrawOutline(list, image);
     const engine::Sprite* sprite = ShownSprite(image);
-    if (const Picture* picture = sprite ? PictureTable::ActivePicture(sprite->name) : nullptr)
+    const auto bitmap = sprite ? engine::Bitmaps::Find(sprite->name) : nullptr;
+    if (const Picture* picture = sprite && !bitmap ? PictureTable::ActivePicture(sprite->name) : nullptr)
         return DrawPicture(list, image, *picture);
     Color color = image.DrawColor();
     if (sprite) color = Tint(sprite->color, color);
@@ -172,18 +173,17 @@ void CanvasDrawer::DrawImage(DrawList& list, const engine::Image& image) {
     if (rect.width <= 0 || rect.height <= 0) return;
     RectShape shape{rect, color, 0, degrees};
     shape.fill = FillOf(image);
+    if (bitmap) {
+        shape.bitmap = sprite->name;
+        shape.bitmapVersion = bitmap->version;
+        list.AddRect(std::move(shape), image.gameObject().name());
+        return;
+    }
     if (image.roundHole) {
         shape.roundHole = true;
         list.AddRect(std::move(shape), image.gameObject().name());
         return;
     }
-    if (sprite)
-        if (const auto bitmap = engine::Bitmaps::Find(sprite->name)) {
-            shape.bitmap = sprite->name;
-            shape.bitmapVersion = bitmap->version;
-            list.AddRect(std::move(shape), image.gameObject().name());
-            return;
-        }
     if (sprite) {
         shape.cornerRadius = std::min(kCornerShare * std::min(rect.width, rect.height), kMaxCornerPixels);
         if (!HasTextChild(image.gameObject())) shape.label = sprite->label;

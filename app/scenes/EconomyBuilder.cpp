@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FitInParent.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
@@ -444,6 +445,9 @@ void BuildUfoPage(GameObject& page) {
     GameObject* frame = &uikit::Fill(&page, "Frame")->gameObject();
     GameObject* panel =
         &uikit::Box(frame, "Box", uikit::kCenter, {0, 0}, {900, 1100}, uikit::kPanel)->gameObject();
+    // The page is made anew at each open, after the pages were fitted: on a tablet's shorter
+    // canvas the panel shrinks into the lowered frame, so its claim buttons stay on screen.
+    panel->AddComponent<engine::FitInParent>()->margin = {90, 20};
     uikit::TitleBar(panel, 900, "UFO Bonus");
     GameObject* holder =
         &uikit::Rect(panel, "BonusHolder", uikit::kCenter, {0, 180}, {400, 400})->gameObject();

@@ -32,7 +32,6 @@
 #include "minigames/rescue/ParkingItem.h"
 #include "minigames/rescue/PopUps.h"
 #include "minigames/rescue/SetCharacterScale.h"
-#include "minigames/rescue/SetMapScale.h"
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/SpineCharacter.h"
 #include "minigames/rescue/Timer.h"
@@ -146,11 +145,14 @@ engine::Prefab BoxTemplate() {
         });
         auto* box = object.AddComponent<Box>();
         box->itemSprite = WorldSprite("rescue_box", {0.8f, 0.8f}, {0.75f, 0.55f, 0.3f, 1}, "?");
-        box->timerSprite = WorldSprite("rescue_box_timer", {0.8f, 0.8f}, {0.3f, 0.65f, 0.9f, 1});
-        box->bombSprite = WorldSprite("rescue_box_bomb", {0.8f, 0.8f}, {0.25f, 0.25f, 0.3f, 1});
-        box->trapSprite = WorldSprite("rescue_box_trap", {0.8f, 0.8f}, {0.6f, 0.2f, 0.5f, 1});
-        box->xpSprite = WorldSprite("rescue_box_xp", {0.8f, 0.8f}, {0.2f, 0.7f, 0.75f, 1});
-        box->xpTrapSprite = WorldSprite("rescue_box_xptrap", {0.8f, 0.8f}, {0.8f, 0.3f, 0.25f, 1});
+        box->timerSprite = WorldSprite("rescue_box_timer", {0.8f, 0.8f}, kBoxTimer);
+        box->bombSprite = WorldSprite("rescue_box_bomb", {0.8f, 0.8f}, kBoxBomb);
+        box->trapSprite = WorldSprite("rescue_box_trap", {0.8f, 0.8f}, kBoxTrap);
+        box->xpSprite = WorldSprite("rescue_box_xp", {0.8f, 0.8f}, kBoxXp);
+        box->xpTrapSprite = WorldSprite("rescue_box_xptrap", {0.8f, 0.8f}, kBoxXpTrap, "TNT");
+        // Light faces, readable on their green and red boxes.
+        box->clockPlateTimerColor = {0.8f, 1, 0.8f, 1};
+        box->clockPlateBombColor = {1, 0.75f, 0.7f, 1};
 
         GameObject* clock = Child(object, "Clock", {0, 0.05f, -0.01f});
         box->clock = clock;
@@ -311,6 +313,7 @@ GameObject* Window(GameObject& screen, const std::string& name, const std::strin
                    const std::string& body, engine::Text** bodyText = nullptr) {
     engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
     engine::RectTransform::Require(dim->gameObject()).StretchToParent();
+    RescueLayer(dim->gameObject());
     engine::Image* panel =
         uikit::Box(&dim->gameObject(), "Box", uikit::kCenter, {0, 0}, {860, 620}, uikit::kPanel);
     uikit::TitleBar(&panel->gameObject(), 860, title);
@@ -340,7 +343,7 @@ void BuildExtraTime(GameObject& screen, ButtonHandle& handles) {
     pointer->gameObject().AddComponent<TweenPos>()->posOffset = {0, 20};
     WindowButton(ad, "Exit", "Give up", 190)->onClick.AddListener(timer(&Timer::ExitClicked));
     // Without the pack, its offer: the pack window opens and the level is lost.
-    uikit::ButtonBox(ad, "PackOffer", uikit::kBottom, {0, 190}, {340, 100}, "Get the pack", kBanner, 40)
+    uikit::ButtonBox(ad, "PackOffer", uikit::kBottom, {190, 190}, {340, 100}, "Get the pack", kBanner, 40)
         ->onClick.AddListener([] {
             if (ButtonHandle::ins) ButtonHandle::ins->ShowMiniPackOffer();
         });
@@ -364,12 +367,15 @@ void BuildExit(GameObject& screen) {
 // camera keeps the board's width in view, and the tip under the board sits by the ratio.
 void BuildScreenFits(GameObject& screen, Parking& parking, engine::RectTransform& captain) {
     screen.AddComponent<SetCharacterScale>()->characters.emplace_back(&captain);
-    if (parking.map) screen.AddComponent<SetMapScale>()->mapImage = &parking.map->gameObject();
     auto* camera = screen.AddComponent<OrthographicCameraSize>();
     camera->cam = engine::Camera::main();
     for (float side : {-1.f, 1.f})
         camera->positionBounds.emplace_back(Child(parking.gameObject(), side < 0 ? "BoardLeft" : "BoardRight",
                                                   {side * kBoardHalfWidth, kBoardTop, 0}));
+}
+
+// The tip under the board, made before the map and the windows so that they cover it.
+void BuildTip(GameObject& screen) {
     engine::Text* tip = uikit::Label(&screen, "Tip", kBottomLeftAnchor, {20, 75}, {700, 60},
                                      "Tap boxes, drag equal parts together", 34);
     tip->gameObject().AddComponent<AdaptiveText>();
@@ -377,12 +383,13 @@ void BuildScreenFits(GameObject& screen, Parking& parking, engine::RectTransform
 
 void BuildScreen(GameObject& root, Parking& parking, std::vector<MiniConfig> levels) {
     // Under the main canvas: its window layers and message show over the rescue game.
-    GameObject& screen = uikit::Canvas("MiniGameCanvas", -1, &root)->gameObject();
+    GameObject& screen = uikit::Canvas("MiniGameCanvas", kRescueCanvasOrder, &root)->gameObject();
     auto* popUps = screen.AddComponent<PopUps>();
     RegisterRescuePictures(levels);
     engine::RectTransform* captain = BuildRescueTop(screen, *popUps);
     BuildTools(screen, parking);
     BuildBars(screen);
+    BuildTip(screen);
     BuildExit(screen);
     BuildRescueMap(screen, parking, *popUps, std::move(levels));
     BuildRescueWindows(screen, parking, *popUps);

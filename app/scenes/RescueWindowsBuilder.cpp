@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/scenes/UiKit.h"
 #include "engine/anim/Animator.h"
@@ -28,6 +29,7 @@
 #include "minigames/rescue/Parking.h"
 #include "minigames/rescue/PopUps.h"
 #include "minigames/rescue/ScrollViewSetup.h"
+#include "minigames/rescue/SetMapScale.h"
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/SpineCharacter.h"
 #include "minigames/rescue/Tutorial.h"
@@ -91,6 +93,7 @@ GameObject* Window(GameObject& screen, const std::string& name, const std::strin
     engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
     engine::RectTransform::Require(dim->gameObject()).StretchToParent();
     dim->gameObject().AddComponent<engine::CanvasGroup>();
+    RescueLayer(dim->gameObject());
     engine::Image* panel =
         uikit::Box(&dim->gameObject(), "Box", uikit::kCenter, {0, 0}, panelSize, uikit::kPanel);
     engine::Text* heading = uikit::TitleBar(&panel->gameObject(), panelSize.x, title);
@@ -162,7 +165,8 @@ void BuildStartWindow(GameObject& screen, PopUps& popUps) {
                                                      {300, 40}, "", 28));
     popUps.startGamePlayButton = PanelButton(panel, "Play", "Play", {0, 50}, kPlay);
     engine::Ref<PopUps> owner(&popUps);
-    PanelButton(panel, "Close", "Back", {0, -140}, uikit::kClose, {240, 90})->onClick.AddListener([owner] {
+    // The card's close in its title bar, as every window's.
+    uikit::CloseControl(panel)->onClick.AddListener([owner] {
         if (owner) owner->DeactivateStartGame();
     });
     // Points at the play button on the very first card.
@@ -173,13 +177,35 @@ void BuildStartWindow(GameObject& screen, PopUps& popUps) {
     popUps.handPopup = &hand->gameObject();
 }
 
+// One figure of a guide page's picture: a picture, or a coloured box with its caption.
+struct GuideFigure {
+    const char* sprite;
+    Color color;
+    const char* caption;
+};
+
 engine::CanvasGroup* GuidePage(GameObject* panel, const std::string& name, const std::string& heading,
-                               const std::string& body, Color art) {
+                               const std::string& body, const std::vector<GuideFigure>& figures) {
     engine::RectTransform* page = uikit::Rect(panel, name, uikit::kCenter, {0, 0}, {820, 900});
     auto* group = page->gameObject().AddComponent<engine::CanvasGroup>();
     engine::Image* picture =
-        uikit::Box(&page->gameObject(), "Picture", uikit::kCenter, {0, 180}, {640, 320}, art);
+        uikit::Box(&page->gameObject(), "Picture", uikit::kCenter, {0, 180}, {640, 320}, kMapBack);
     picture->raycastTarget = false;
+    const float step = 640.f / static_cast<float>(figures.size());
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const GuideFigure& figure = figures[i];
+        const float x = -320 + step * (static_cast<float>(i) + 0.5f);
+        const bool sign = !figure.sprite && std::string(figure.caption).size() == 1;
+        if (sign) {
+            Line(&picture->gameObject(), "Sign" + std::to_string(i), {x, 0}, {step, 120}, figure.caption, 80);
+            continue;
+        }
+        engine::Image* shown =
+            uikit::Box(&picture->gameObject(), "Figure" + std::to_string(i), uikit::kCenter, {x, 20},
+                       {120, 120}, figure.color, figure.sprite ? figure.sprite : "");
+        shown->raycastTarget = false;
+        Line(&picture->gameObject(), "Caption" + std::to_string(i), {x, -95}, {step, 50}, figure.caption, 30);
+    }
     Line(&page->gameObject(), "Heading", {0, -40}, {780, 80}, heading, 52);
     engine::Text* text = Line(&page->gameObject(), "Text", {0, -190}, {760, 220}, body, 40);
     text->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
@@ -192,12 +218,20 @@ void BuildGuide(GameObject& screen, PopUps& popUps) {
         panel, "Page1", "Merge to rescue",
         "Drag a plane onto one of the same level to merge them. Every merge fills the score bar; fill it "
         "before the clock runs out.",
-        kPlay);
+        {{"rescue_item_0", Color::White(), "level 1"},
+         {nullptr, Color::White(), "+"},
+         {"rescue_item_0", Color::White(), "level 1"},
+         {nullptr, Color::White(), "="},
+         {"rescue_item_1", Color::White(), "level 2"}});
     popUps.guideParent2CanvasGroup =
         GuidePage(panel, "Page2", "Boxes",
                   "Green boxes give time, blue boxes give score, bombs must be defused. Leave red boxes and "
                   "dynamite alone!",
-                  kBanner);
+                  {{nullptr, kBoxTimer, "+5 s"},
+                   {nullptr, kBoxXp, "+50"},
+                   {nullptr, kBoxBomb, "defuse"},
+                   {nullptr, kBoxTrap, "-5 s"},
+                   {nullptr, kBoxXpTrap, "-50"}});
     popUps.guide1Button = PanelButton(panel, "Next", "Next", {0, 50}, kPlay);
     popUps.guide2Button = PanelButton(panel, "Start", "Start", {0, 50}, kPlay);
     popUps.guide2Button->gameObject().SetActive(false);
@@ -248,13 +282,14 @@ void BuildGameOver(GameObject& screen, Parking& parking, PopUps& popUps) {
 void BuildWin(GameObject& screen, Parking& parking, PopUps& popUps) {
     GameObject* panel = Window(screen, "WinWindow", "Captain rescued!", {860, 1000}, popUps.winWindow);
     engine::Image* figure = uikit::Box(panel, "WinCharacter", uikit::kCenter, {0, 160}, {300, 300},
-                                       kStoryColors[3], "rescue_captain");
+                                       Color::White(), "rescue_captain");
     figure->raycastTarget = false;
     auto* skeleton = figure->gameObject().AddComponent<engine::SkeletonAnimation>();
     skeleton->skeletonData.AddAnimation("ok", 1.2f);
     skeleton->size = {0, 0};
-    Line(&figure->gameObject(), "Label", {0, -120}, {300, 50}, "OK!", 40);
-    popUps.gemRewardText = Line(panel, "Reward", {0, -80}, {760, 90}, "", 60);
+    // Under the figure, clear of its picture.
+    Line(&figure->gameObject(), "Label", {0, -175}, {300, 50}, "OK!", 40);
+    popUps.gemRewardText = Line(panel, "Reward", {0, -110}, {760, 90}, "", 60);
     popUps.gemRewardText->color = kGem;
     engine::Ref<Parking> controller(&parking);
     PanelButton(panel, "Continue", "Continue", {0, 50}, kPlay)->onClick.AddListener([controller] {
@@ -263,11 +298,12 @@ void BuildWin(GameObject& screen, Parking& parking, PopUps& popUps) {
 }
 
 void BuildRepair(GameObject& screen, PopUps& popUps) {
-    // A banner low on the screen: the tool's flight above stays in sight.
+    // A banner at the foot of the screen, on phones and tablets alike: the tool's flight above
+    // stays in sight.
     engine::Image* banner =
-        uikit::Box(&screen, "RepairWindow", uikit::kCenter, {0, -640}, {900, 180}, uikit::kPanel);
+        uikit::Box(&screen, "RepairWindow", uikit::kBottom, {0, 40}, {1040, 180}, uikit::kPanel);
     banner->gameObject().AddComponent<engine::CanvasGroup>();
-    popUps.repairText = Line(&banner->gameObject(), "Text", {0, 0}, {860, 160}, "", 44);
+    popUps.repairText = Line(&banner->gameObject(), "Text", {0, 0}, {1000, 160}, "", 44);
     banner->gameObject().SetActive(false);
     popUps.repairWindow = &banner->gameObject();
 }
@@ -349,8 +385,12 @@ Vector2 PointPlace(int index) {
 void BuildMap(GameObject& mapPage, Map& map) {
     engine::Image* back = mapPage.AddComponent<engine::Image>();
     back->color = kMapBack;
-    Line(&mapPage, "Title", {0, -60}, {900, 100}, "Captain adventures", 64, uikit::kTop);
+    // Left of the map's Exit, clear of it.
+    Line(&mapPage, "Title", {-90, -60}, {760, 100}, "Captain adventures", 60, uikit::kTop);
     engine::Image* view = uikit::Box(&mapPage, "ScrollView", uikit::kCenter, {0, 0}, {0, 0}, kMapBack);
+    // The map's picture shrinks on flat screens; its page, with its background, title and Exit,
+    // still covers the whole screen.
+    mapPage.AddComponent<SetMapScale>()->mapImage = &view->gameObject();
     engine::RectTransform& viewRect = view->rectTransform();
     viewRect.SetAnchors({0, 0}, {1, 1});
     viewRect.SetOffsetMin({0, 0});
@@ -484,6 +524,7 @@ void BuildRescueWindows(GameObject& screen, Parking& parking, PopUps& popUps) {
 
 Map& BuildRescueMap(GameObject& screen, Parking& parking, PopUps& popUps, std::vector<MiniConfig> levels) {
     GameObject* page = &uikit::Fill(&screen, "Map")->gameObject();
+    RescueLayer(*page);
     auto* map = page->AddComponent<Map>();
     map->popUps = &popUps;
     map->miniConfigs = std::move(levels);
@@ -568,6 +609,7 @@ void BuildRescueSound(GameObject& object) {
 
 void BuildRescueTutorial(GameObject& screen) {
     GameObject* layer = &uikit::Fill(&screen, "Tutorial")->gameObject();
+    RescueLayer(*layer, kRescueGuideOrder);
     GameObject* parent = &uikit::Fill(layer, "Parent")->gameObject();
     // The start tip: a strip over the top of the board and its speech box.
     engine::Image* top = uikit::Box(parent, "ShowTop", uikit::kTop, {0, -60}, {1000, 200}, {0, 0, 0, 0.55f});
@@ -608,4 +650,10 @@ void BuildRescueTutorial(GameObject& screen) {
     tutorial->talkImage = speaker;
     tutorial->talkText = said;
     tutorial->clickButton = button;
+}
+
+void RescueLayer(GameObject& object, int order) {
+    auto* layer = object.AddComponent<engine::Canvas>();
+    layer->overrideSorting = true;
+    layer->sortingOrder = order;
 }

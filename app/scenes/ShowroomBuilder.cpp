@@ -68,14 +68,18 @@ void ShowroomItem(GameObject& item) {
     uikit::Box(&item, "CoinIcon", uikit::kTopLeft, {270, -86}, {44, 44}, engine::Color::White(), "coin");
     model->earning = uikit::Label(&item, "Earning", uikit::kTopLeft, {324, -80}, {330, 56}, "", 38,
                                   engine::TextAnchor::MiddleLeft, kEarning);
-    uikit::Label(&item, "PerMinute", uikit::kTopLeft, {560, -80}, {120, 56}, "/ min", 32,
+    uikit::Label(&item, "PerSecond", uikit::kTopLeft, {560, -80}, {120, 56}, "/sec", 32,
                  engine::TextAnchor::MiddleLeft, kOldPrice);
     model->description = uikit::Label(&item, "Description", uikit::kTopLeft, {270, -140}, {420, 90}, "", 30,
                                       engine::TextAnchor::UpperLeft, kOldPrice);
-    model->oldPrice = uikit::Label(&item, "OldPrice", uikit::kTopRight, {-20, -20}, {230, 50}, "", 34,
-                                   engine::TextAnchor::MiddleCenter, kOldPrice);
+    // Store prices carry their currency code: each stays on its line.
+    model->oldPrice =
+        uikit::ShrinkToOneLine(uikit::Label(&item, "OldPrice", uikit::kTopRight, {-20, -20}, {230, 50}, "",
+                                            34, engine::TextAnchor::MiddleCenter, kOldPrice),
+                               22);
     uikit::Box(&item, "RedLine", uikit::kTopRight, {-40, -42}, {190, 6}, kStrike);
-    model->price = uikit::Label(&item, "Price", uikit::kTopRight, {-20, -72}, {230, 60}, "", 44);
+    model->price = uikit::ShrinkToOneLine(
+        uikit::Label(&item, "Price", uikit::kTopRight, {-20, -72}, {230, 60}, "", 44), 26);
     model->buyButton = uikit::ButtonBox(&item, "BuyButton", uikit::kBottomRight, {-20, 20}, {230, 90}, "Buy");
 }
 

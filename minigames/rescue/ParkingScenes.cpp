@@ -8,6 +8,7 @@
 #include "minigames/rescue/PopUps.h"
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/SpineCharacter.h"
+#include "minigames/rescue/UiPoint.h"
 
 // The captain's scenes: its arrival when a level runs, its loss, the tool's throw on a win and
 // the rescue that ends in the win window. They move and sound; the rules stay with the states.
@@ -158,7 +159,7 @@ void Parking::WinThrow() {
     }
     if (auto* canvas = _tool->GetComponent<engine::Canvas>()) {
         canvas->overrideSorting = true;
-        canvas->sortingOrder = kToolOrder;
+        canvas->sortingOrder = OrderFromRootCanvas(*_tool, kToolOrder);
     }
     engine::Transform& tool = _tool->transform();
     const engine::Vector3 target = _popUps ? _popUps->transform().position() : tool.position();

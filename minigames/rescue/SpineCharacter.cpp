@@ -6,6 +6,7 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "minigames/rescue/UiPoint.h"
 
 void SpineCharacter::Awake() {
     _graphic = gameObject().GetComponent<engine::Graphic>();
@@ -74,7 +75,7 @@ void SpineCharacter::SetSortOrder(int num) {
     if (!_canvas) _canvas = gameObject().GetComponent<engine::Canvas>();
     if (!_canvas) return;
     _canvas->overrideSorting = true;
-    _canvas->sortingOrder = num;
+    _canvas->sortingOrder = OrderFromRootCanvas(gameObject(), num);
 }
 
 void SpineCharacter::UseMaskMaterial(bool active) {
@@ -83,7 +84,7 @@ void SpineCharacter::UseMaskMaterial(bool active) {
 }
 
 int SpineCharacter::SortOrder() const {
-    return _canvas ? _canvas->sortingOrder : 0;
+    return _canvas ? _canvas->sortingOrder - OrderFromRootCanvas(gameObject(), 0) : 0;
 }
 
 bool SpineCharacter::Masked() const {

@@ -1,8 +1,15 @@
 #include "minigames/rescue/UiPoint.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/world/Camera.h"
+
+int OrderFromRootCanvas(const engine::GameObject& object, int order) {
+    const engine::GameObject* parent = object.parent();
+    engine::Canvas* root = parent ? engine::Canvas::RootOf(*parent) : nullptr;
+    return (root ? root->sortingOrder : 0) + order;
+}
 
 engine::Vector3 WorldPointOfUi(const engine::GameObject& object) {
     const auto* rect = object.GetComponent<engine::RectTransform>();

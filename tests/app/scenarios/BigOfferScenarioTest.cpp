@@ -23,6 +23,19 @@ using scenario::Shown;
 constexpr long long kStartUnix = 1772359200;  // ScenarioRun::kStart
 constexpr const char* kWindow = "Canvas/FullPages/DiamondShopWindow";
 
+// The colour of a pixel of a PNG file, as (r, g, b).
+std::vector<int> PixelAt(const std::filesystem::path& file, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) return {};
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!pixels) return {};
+    const auto* p = static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch + x * 4;
+    std::vector<int> rgb{p[0], p[1], p[2]};
+    SDL_FreeSurface(pixels);
+    return rgb;
+}
+
 void KeepShot(const scenario::ScenarioRun& run, const std::string& name) {
     if (const char* folder = std::getenv("HANGAR_KEEP_SCREENSHOTS"))
         std::filesystem::copy_file(run.folder() / name, std::filesystem::path(folder) / name,
@@ -102,6 +115,9 @@ TEST(BigOfferScenario, ACachedBannerShowsTheBigOfferWhenTheDiamondShopOpensOnlin
     EXPECT_TRUE(Shown(dump, packs + "_180DiamondButton/OffItem"));
     EXPECT_EQ(Field(dump, packs + "_180DiamondButton/OffItem/Text", "text"), "20%");
     EXPECT_FALSE(Shown(dump, packs + "_30DiamondButton/OffItem"));
+    // The banner's pixels themselves are on the screen: its middle band across the picture's centre.
+    EXPECT_EQ(PixelAt(shop.run.folder() / "big-offer.png", 540, 645), (std::vector<int>{250, 230, 60}));
+    EXPECT_EQ(PixelAt(shop.run.folder() / "big-offer.png", 540, 450), (std::vector<int>{230, 120, 20}));
 }
 
 // Closed, the page is gone for the run; the shop's festival tab shows the pack's countdown.

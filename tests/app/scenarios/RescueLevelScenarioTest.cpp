@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -74,9 +75,15 @@ struct Played {
     double seconds = 0;
 };
 
-Played PlayToTheGoal(std::unique_ptr<scenario::ScenarioRun>& run, nlohmann::json& last) {
-    std::string script = kEnter;
-    double at = kEntered + 2;
+using Stop = std::function<bool(const nlohmann::json&)>;
+
+bool Over(const nlohmann::json& dump) {
+    return Rescue(dump)["state"] != "Running";
+}
+
+// From `script`, whose level runs from `at` on, until `stop` holds for the dump of a round.
+Played PlayToTheGoal(std::unique_ptr<scenario::ScenarioRun>& run, nlohmann::json& last,
+                     std::string script = kEnter, double at = kEntered + 2, const Stop& stop = Over) {
     for (int round = 0; round < 40; ++round) {
         run = std::make_unique<scenario::ScenarioRun>();
         SeedPlayer(*run);
@@ -84,7 +91,7 @@ Played PlayToTheGoal(std::unique_ptr<scenario::ScenarioRun>& run, nlohmann::json
         EXPECT_EQ(played.exitCode, 0) << played.err;
         EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
         last = run->Dump();
-        if (Rescue(last)["state"] != "Running") return {script, at + 1.5};
+        if (stop(last)) return {script, at + 1.5};
         at += 1.5;
         const std::string moves = Moves(Rescue(last), at);
         script += moves;
@@ -122,7 +129,170 @@ TEST(RescueLevelScenarioTest, LevelOneIsWonByTappingBoxesAndMergingAndPaysItsDia
     EXPECT_EQ(restarted["state"]["MiniSave"]["HighestLevel"], 1);
 }
 
+std::string At(const std::string& path) {
+    return "MiniGame/MiniGameCanvas/" + path;
+}
+
+std::string Line(double at, const std::string& what) {
+    std::ostringstream line;
+    line << at << " " << what << "\n";
+    return line.str();
+}
+
+// The player wins level 1, sees the repair banner, the rescue and the win window with its
+// diamonds, goes back to the map (point 2 current), plays level 1 again to its goal for nothing,
+// and leaves from the map with the diamonds of the first win, stored as they are shown.
+TEST(RescueLevelScenarioTest, ASecondWinOfLevelOnePaysNothingAndTheMapsExitCarriesTheDiamonds) {
+    std::unique_ptr<scenario::ScenarioRun> run;
+    // The script played from the start in a fresh data folder.
+    auto play = [&run](double seconds, const std::string& script) {
+        run = std::make_unique<scenario::ScenarioRun>();
+        SeedPlayer(*run);
+        auto played = run->Play(seconds, script);
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+        return run->Dump();
+    };
+    nlohmann::json won;
+    const Played first = PlayToTheGoal(run, won);
+    ASSERT_EQ(Rescue(won)["state"], "Win") << first.script;
+    EXPECT_TRUE(scenario::Shown(won, At("RepairWindow"))) << "the tool has reached the plane";
+    EXPECT_EQ(scenario::Field(won, At("RepairWindow/Text"), "text"),
+              "Use the wrench to repair the airplane!");
+
+    // The win window comes about 6.9 s after the win, the rescue scene before it.
+    const double t = first.seconds;
+    const nlohmann::json window = play(t + 8, first.script);
+    EXPECT_FALSE(scenario::Shown(window, At("RepairWindow")));
+    EXPECT_TRUE(scenario::Shown(window, At("WinWindow")));
+    EXPECT_EQ(scenario::Field(window, At("WinWindow/Box/Reward"), "text"), "10 Gems");
+    EXPECT_EQ(window["state"]["SpineCharacter"]["state"], "Win");
+
+    const std::string back = first.script + Line(t + 8.5, "tap " + At("WinWindow/Box/Continue"));
+    const nlohmann::json map = play(t + 9.5, back);
+    EXPECT_TRUE(scenario::Shown(map, At("Map")));
+    EXPECT_FALSE(scenario::Shown(map, At("WinWindow")));
+    EXPECT_EQ(map["state"]["Map"]["points"][0], "done");
+    EXPECT_EQ(map["state"]["Map"]["points"][1], "current");
+    EXPECT_EQ(map["state"]["Map"]["points"][2], "locked");
+
+    const std::string card = back + Line(t + 10, "tap " + At("Map/ScrollView/Content/Point1"));
+    EXPECT_EQ(scenario::Field(play(t + 10.4, card), At("StartGameWindow/Box/PrizeNumber"), "text"),
+              "Already claimed");
+    const std::string replay = card + Line(t + 10.5, "tap " + At("StartGameWindow/Box/Play")) +
+                               Line(t + 11, "tap " + At("GuideWindow/Box/Next")) +
+                               Line(t + 11.5, "tap " + At("GuideWindow/Box/Start")) +
+                               Line(t + 12, "tap " + At("Tutorial/Parent/ClickButton"));
+    nlohmann::json again;
+    const Played second = PlayToTheGoal(run, again, replay, t + 14);
+    ASSERT_EQ(Rescue(again)["state"], "Win") << second.script;
+    EXPECT_EQ(again["state"]["MiniSave"]["HighestLevel"], 1) << "a level below the highest raises nothing";
+    EXPECT_DOUBLE_EQ(again["state"]["DiamondManager"].value("quantity", 0.0), 17) << "no second diamonds";
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::DiamondQuantity), "17");
+
+    const double u = second.seconds;
+    EXPECT_EQ(scenario::Field(play(u + 8, second.script), At("WinWindow/Box/Reward"), "text"),
+              "Already claimed");
+    const nlohmann::json home =
+        play(u + 12, second.script + Line(u + 8.5, "tap " + At("WinWindow/Box/Continue")) +
+                         Line(u + 9.5, "tap " + At("Map/ExitButton")));
+    EXPECT_FALSE(home["state"]["MiniGameManager"]["isInMiniGame"].get<bool>());
+    EXPECT_EQ(scenario::Field(home, "Canvas/TopBar/TopStatistic/Diamonds", "text"), "17");
+    EXPECT_EQ(run->Saved(ENUM_prefsKeys::DiamondQuantity), "17");
+
+    SCOPED_TRACE("a restart right after");
+    auto restart = run->Play(3, "", "2026-03-01T12:00:00Z");
+    ASSERT_EQ(restart.exitCode, 0) << restart.err;
+    const nlohmann::json restarted = run->Dump();
+    EXPECT_DOUBLE_EQ(restarted["state"]["DiamondManager"].value("quantity", 0.0), 17);
+    EXPECT_EQ(scenario::Field(restarted, "Canvas/TopBar/TopStatistic/Diamonds", "text"), "17");
+    EXPECT_EQ(restarted["state"]["MiniSave"]["HighestLevel"], 1);
+    EXPECT_EQ(restarted["state"]["MiniSave"]["MiniRewards"].get<std::string>().substr(0, 2), "0,");
+}
+
 const std::string kTakeTime = "MiniGame/MiniGameCanvas/ExtraTimePopUp/Box/TakeTime";
+const std::string kGameOver = "MiniGame/MiniGameCanvas/GameOverPopUp";
+
+// Level 1 drops a timer every sixth box: the first to land pauses the level under its guide, and
+// the guide's own tap opens the box for its five seconds.
+TEST(RescueLevelScenarioTest, TheFirstTimerBoxsGuidePausesTheLevelAndItsTapOpensTheBox) {
+    std::unique_ptr<scenario::ScenarioRun> run;
+    nlohmann::json guided;
+    const Played played = PlayToTheGoal(run, guided, kEnter, kEntered + 2, [](const nlohmann::json& dump) {
+        return Over(dump) || dump["state"]["Tutorial"].value("isInTutorial", false);
+    });
+    const nlohmann::json& guide = guided["state"]["Tutorial"];
+    ASSERT_TRUE(guide["isInTutorial"].get<bool>()) << played.script;
+    EXPECT_EQ(guide["text"], "<color=green>Click</color> on green box to get extra time!");
+    EXPECT_EQ(guide["flags"]["firstTimer"], 0) << "set by the guide's tap";
+    EXPECT_EQ(Rescue(guided)["state"], "Running");
+    int timers = 0;
+    for (const auto& slot : Rescue(guided)["slots"]) timers += slot.value("box", "") == "Timer";
+    EXPECT_GE(timers, 1);
+    const double left = Rescue(guided)["timeLeft"].get<double>();
+
+    scenario::ScenarioRun paused;
+    SeedPlayer(paused);
+    ASSERT_EQ(paused.Play(played.seconds + 3, played.script).exitCode, 0);
+    EXPECT_DOUBLE_EQ(Rescue(paused.Dump())["timeLeft"].get<double>(), left)
+        << "the clock stands under the guide";
+
+    scenario::ScenarioRun tapped;
+    SeedPlayer(tapped);
+    auto out = tapped.Play(played.seconds + 2.5,
+                           played.script + Line(played.seconds + 0.5,
+                                                "tap MiniGame/MiniGameCanvas/Tutorial/Parent/ClickButton"));
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_TRUE(scenario::ScriptWarnings(out.err).empty()) << out.err;
+    const nlohmann::json opened = tapped.Dump();
+    EXPECT_FALSE(opened["state"]["Tutorial"]["isInTutorial"].get<bool>());
+    EXPECT_EQ(opened["state"]["Tutorial"]["flags"]["firstTimer"], 1);
+    // 2 s of clock after the tap, and the box's 5 s added at the end of its vanish.
+    EXPECT_NEAR(Rescue(opened)["timeLeft"].get<double>(), left - 2 + 5, 0.25);
+    EXPECT_EQ(opened["state"]["SoundPlayer"]["played"].back(), "rescue_box")
+        << opened["state"]["SoundPlayer"].dump();
+}
+
+// A run lost through the extra-time popup's pack offer: the pack window opens over the lost
+// level's card, which shows the bar's text; buying the pack through the store's sheet redraws the
+// card with the pack's five-fold reward at once.
+TEST(RescueLevelScenarioTest, ThePackBoughtOverALostLevelsCardRedrawsItAtFiveTimes) {
+    std::unique_ptr<scenario::ScenarioRun> run;
+    nlohmann::json some;
+    const Played played = PlayToTheGoal(run, some, kEnter, kEntered + 2, [](const nlohmann::json& dump) {
+        return Over(dump) || Rescue(dump)["xp"].get<double>() >= 10;
+    });
+    ASSERT_EQ(Rescue(some)["state"], "Running") << played.script;
+    const std::string offer = played.script + "134 tap " + At("ExtraTimePopUp/Box/PackOffer") + "\n";
+    scenario::ScenarioRun lost;
+    SeedPlayer(lost);
+    auto out = lost.Play(138, offer);
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_TRUE(scenario::ScriptWarnings(out.err).empty()) << out.err;
+    const nlohmann::json card = lost.Dump();
+    EXPECT_EQ(Rescue(card)["state"], "GameOver");
+    EXPECT_EQ(Rescue(card)["extraTimePopup"], "none");
+    EXPECT_TRUE(scenario::Shown(card, "Canvas/HalfPages/MiniPackWindow"));
+    EXPECT_TRUE(scenario::Shown(card, kGameOver));
+    const std::string bar = scenario::Field(card, At("XpBar/Text"), "text");
+    EXPECT_NE(bar, "0/40");
+    EXPECT_EQ(scenario::Field(card, kGameOver + "/Box/Progress/Text", "text"), bar);
+    EXPECT_EQ(scenario::Field(card, kGameOver + "/Box/PrizeNumber", "text"), "Reward = 10");
+
+    scenario::ScenarioRun bought;
+    SeedPlayer(bought);
+    out = bought.Play(141, offer + "138.5 tap Canvas/HalfPages/MiniPackWindow/Box/Buy\n" +
+                               "139.5 tap StoreCanvas/StoreSheet/Box/Buy\n");
+    ASSERT_EQ(out.exitCode, 0) << out.err;
+    EXPECT_TRUE(scenario::ScriptWarnings(out.err).empty()) << out.err;
+    const nlohmann::json redrawn = bought.Dump();
+    EXPECT_EQ(redrawn["state"]["MiniSave"]["MiniGamePackPurchased"], 1)
+        << redrawn["state"]["MiniSave"].dump();
+    EXPECT_FALSE(scenario::Shown(redrawn, "Canvas/HalfPages/MiniPackWindow"));
+    EXPECT_TRUE(scenario::Shown(redrawn, kGameOver));
+    EXPECT_EQ(scenario::Field(redrawn, kGameOver + "/Box/PrizeNumber", "text"), "Reward = 50");
+}
+
 const std::string kGiveUp = "MiniGame/MiniGameCanvas/ExtraTimePopUp/Box/Exit";
 
 // Level 1 lasts 120 s: at zero the sponsored offer waits; offline its button asks nothing and

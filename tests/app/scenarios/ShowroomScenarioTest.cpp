@@ -93,6 +93,27 @@ TEST(ShowroomScenarioTest, TheTopShowroomVehicleBoughtFromTheHudPageUnlocksItsLe
     EXPECT_EQ(KeptOrders(run, platform::StoreOrder::State::Confirmed).size(), 1u) << "paid once";
 }
 
+// Level 7 with 300 of its 311 points and the tutorial waiting for level 8: the showroom button is
+// hidden until the merge that reaches level 8 opens its level-up page.
+TEST(ShowroomScenarioTest, TheLevelEightPageRevealsTheShowroomButton) {
+    constexpr const char* kButton = "Canvas/HudOfferButtons/ExhibitionButton";
+    const std::string merge = "7 drag ParkingLot7/Slot1 ParkingLot7/Slot2\n";
+    for (const double seconds : {6.0, 10.0}) {
+        SCOPED_TRACE(seconds);
+        scenario::ScenarioRun run;
+        run.Seed(
+            {.levelIndex = 7, .xp = "300", .lastFreeCar = 5, .cars = R"({"1":3,"2":3})", .tutorialStep = 27});
+        auto played = run.Play(seconds, merge);
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        EXPECT_EQ(ScriptWarnings(played.err), std::vector<std::string>{});
+        const nlohmann::json dump = run.Dump();
+        const bool levelUp = seconds > 7;
+        EXPECT_EQ(dump["state"]["LevelManager"]["currentLevel"], levelUp ? 8 : 7);
+        EXPECT_EQ(Shown(dump, "Canvas/FullPages/LevelUpPage"), levelUp);
+        EXPECT_EQ(Shown(dump, kButton), levelUp);
+    }
+}
+
 // Top level 41, vehicles 41, 40 and 39 parked: the bar stands above 0.7.
 scenario::ScenarioRun NearlyFullBarAt(int top) {
     scenario::ScenarioRun run;

@@ -11,6 +11,7 @@
 namespace {
 
 using scenario::Checkpoint;
+using scenario::Field;
 using scenario::Shown;
 
 using scenario::Board;
@@ -442,9 +443,15 @@ TEST(TutorialWalkTest, LevelEightPointsAtTheShowroomButtonAndOpensTheShowroom) {
     }
 }
 
+const nlohmann::json& RescueGuide(const nlohmann::json& dump) {
+    return dump["state"]["Tutorial"];
+}
+
 // Level index 12 opens the rescue game: over the level-up page its unlock popup shows at once, the
 // guide's word on it (step 44) waits until both are closed, and the word's close puts the pointer
-// on the HUD's rescue button, whose tap enters the game.
+// on the HUD's rescue button, whose tap enters the game. There its own guide takes over: the start
+// tip, the first level's walk-through, the first timer box's guide, and on a later start the tip
+// alone.
 TEST(TutorialWalkTest, LevelTwelveAnnouncesTheRescueGameAndItsGuidedTapEntersIt) {
     const std::string script = scenario::ScriptText("rescue_announcement.txt");
     const std::vector<Checkpoint> walk = {
@@ -494,6 +501,54 @@ TEST(TutorialWalkTest, LevelTwelveAnnouncesTheRescueGameAndItsGuidedTapEntersIt)
                  << "entered: the badge goes";
              EXPECT_FALSE(Shown(dump, "Canvas/Tutorial/ButtonHandler"));
              EXPECT_FALSE(Shown(dump, "Canvas/Tutorial")) << "nothing of the guide over the rescue game";
+         }},
+        {23.5, "a locked point, then point 1",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(Field(dump, "Canvas/WarningMsg/Message", "text"), "Complete level 2 to play!");
+             EXPECT_EQ(Field(dump, "MiniGame/MiniGameCanvas/StartGameWindow/Box/Title", "text"), "Level 1");
+             EXPECT_TRUE(Shown(dump, "MiniGame/MiniGameCanvas/StartGameWindow/HandPopup"));
+         }},
+        {26.5, "the card's Play and both guide pages",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(dump["state"]["Parking"]["state"], "Running");
+             EXPECT_TRUE(Shown(dump, "MiniGame/MiniGameCanvas/Tutorial/Parent/ShowTop")) << "the start tip";
+             EXPECT_EQ(RescueGuide(dump)["shown"], nlohmann::json{"start"});
+         }},
+        {28.5, "the start tip and step A",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(RescueGuide(dump)["text"], "We can merge same planes to rescue the captain!");
+         }},
+        {33.5, "the two merges and step D",
+         [](const nlohmann::json& dump) {
+             EXPECT_EQ(RescueGuide(dump)["shown"], (nlohmann::json{"start", "A", "B", "C", "D"}));
+             EXPECT_FALSE(RescueGuide(dump)["isInTutorial"].get<bool>());
+             EXPECT_EQ(RescueGuide(dump)["flags"]["gameEnter"], 1);
+         }},
+        {45.5, "play until the first timer box lands",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(RescueGuide(dump)["isInTutorial"].get<bool>());
+             EXPECT_EQ(RescueGuide(dump)["text"],
+                       "<color=green>Click</color> on green box to get extra time!");
+             EXPECT_EQ(RescueGuide(dump)["flags"]["firstTimer"], 0);
+         }},
+        {47, "the timer guide's tap",
+         [](const nlohmann::json& dump) {
+             EXPECT_FALSE(RescueGuide(dump)["isInTutorial"].get<bool>());
+             EXPECT_EQ(RescueGuide(dump)["flags"]["firstTimer"], 1);
+             EXPECT_EQ(RescueGuide(dump)["shown"], (nlohmann::json{"start", "A", "B", "C", "D", "200"}))
+                 << "each guide once";
+             EXPECT_EQ(dump["state"]["Parking"]["state"], "Running");
+         }},
+        {59.5, "out, back in, and level 1 started again",
+         [](const nlohmann::json& dump) {
+             EXPECT_TRUE(RescueGuide(dump)["isInTutorial"].get<bool>());
+             EXPECT_TRUE(Shown(dump, "MiniGame/MiniGameCanvas/Tutorial/Parent/ShowTop"));
+         }},
+        {61, "the start tip's tap",
+         [](const nlohmann::json& dump) {
+             EXPECT_FALSE(RescueGuide(dump)["isInTutorial"].get<bool>());
+             EXPECT_EQ(RescueGuide(dump)["shown"], nlohmann::json{"start"}) << "the start tip alone";
+             EXPECT_EQ(dump["state"]["Parking"]["state"], "Running");
          }},
     };
     for (const Checkpoint& at : walk) {

@@ -225,4 +225,26 @@ TEST_F(QuizFiguresTest, OnTheRetryPanelTheFiguresStandAtOnceAndTheFeedbackFadesI
     EXPECT_TRUE(ui->DumpState()["wrongEffect"].get<bool>());
 }
 
+// ---------------------------------------------------------------- screen fit
+
+TEST_F(QuizFiguresTest, OnAWiderScreenTheQuizShrinksToFitOverABackdropThatFillsTheScreen) {
+    engine::Screen::SetResolution(1536, 2048);
+    world.Frames(2);
+    engine::GameObject* panel = VuraDezMiniGameManager::Instance->MiniGamePanel.get();
+    EXPECT_NEAR(panel->transform().localScale().x, 0.75f, 1e-3) << "1440 canvas units of a 1920 layout";
+    Open(0, 0);
+    world.Advance(1);
+    const engine::Rect screen{0, 0, 1536, 2048};
+    const auto inside = [&screen](const engine::Rect& r) {
+        return r.x >= screen.x && r.y >= screen.y && r.xMax() <= screen.xMax() && r.yMax() <= screen.yMax();
+    };
+    for (size_t p = 0; p < ui->optionOrder.size(); ++p)
+        EXPECT_TRUE(inside(engine::RectTransform::Require(ui->optionButtons[p]->gameObject()).screenRect()))
+            << p;
+    EXPECT_TRUE(inside(engine::RectTransform::Require(ui->scenarioText->gameObject()).screenRect()));
+    EXPECT_TRUE(inside(engine::RectTransform::Require(ui->closeButton->gameObject()).screenRect()));
+    const engine::Rect back = engine::RectTransform::Require(*panel->FindChild("Backdrop")).screenRect();
+    EXPECT_TRUE(back.x <= 0 && back.y <= 0 && back.xMax() >= 1536 && back.yMax() >= 2048);
+}
+
 }  // namespace

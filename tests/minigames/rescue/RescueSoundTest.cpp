@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
+#include "minigames/rescue/ButtonHandle.h"
 #include "minigames/rescue/Parking.h"
 #include "minigames/rescue/SoundPlayer.h"
 #include "minigames/rescue/SpineCharacter.h"
@@ -196,12 +197,34 @@ TEST_F(CaptainTest, EachStoryAnimatesItsThreeStatesByItsOwnTable) {
     EXPECT_THROW(captain->SetAnimation(S::Idle, static_cast<MiniGameType>(4)), std::out_of_range);
 }
 
+// The captain's orders count from the game's own canvas: over the board, under the game's windows
+// and guide, and under the main game's canvas with its messages and pages.
 TEST_F(CaptainTest, SortOrderAndMaskSwitchTheCaptainsCanvasAndFigure) {
     auto* canvas = captain->gameObject().GetComponent<engine::Canvas>();
     auto* figure = captain->gameObject().GetComponent<engine::Graphic>();
     captain->SetSortOrder(960);
     EXPECT_TRUE(canvas->overrideSorting);
-    EXPECT_EQ(canvas->sortingOrder, 960);
+    EXPECT_EQ(captain->SortOrder(), 960);
+    engine::Canvas* game = engine::Canvas::RootOf(*captain->gameObject().parent());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(canvas->sortingOrder, game->sortingOrder + 960);
+    EXPECT_LT(canvas->sortingOrder, 0) << "under the main game's canvas";
+    engine::GameObject* popup = ButtonHandle::ins->ExtraTimePopup.get();
+    engine::GameObject* screen = engine::GameObject::Find("MiniGame/MiniGameCanvas");
+    ASSERT_NE(screen, nullptr);
+    engine::GameObject* guide = screen->FindChild("Tutorial");
+    ASSERT_NE(guide, nullptr);
+    popup->SetActive(true);
+    guide->SetActive(true);
+    const std::vector<engine::Canvas*> sorted = engine::Canvas::SortedCanvases();
+    auto place = [&sorted](const engine::GameObject* object) {
+        for (size_t i = 0; i < sorted.size(); ++i)
+            if (&sorted[i]->gameObject() == object) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GE(place(&captain->gameObject()), 0);
+    EXPECT_LT(place(&captain->gameObject()), place(popup)) << "the extra-time popup covers the captain";
+    EXPECT_LT(place(&captain->gameObject()), place(guide)) << "so does the guide";
     captain->UseMaskMaterial(true);
     EXPECT_TRUE(figure->maskable);
     captain->UseMaskMaterial(false);
