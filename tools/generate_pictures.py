@@ -34,6 +34,8 @@ import hangar_economy as eco
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TARGET = ROOT / "resources" / "Sprites" / "pictures.json"
+# The race-earning rungs (written by generate_ladders.py): one lit race sign each, in its colour.
+RUNGS = json.loads((ROOT / "resources" / "Jsons" / "REPO_raceEarningIncrease.json").read_text(encoding="utf-8"))
 
 MAIN_LEVELS = 135
 EVENT_LEVELS = 20
@@ -176,6 +178,7 @@ INTERFACE = {
     "signBounds": PLAIN,
     "signUnlit": PLAIN,
     "signLit": PLAIN,
+    **{f"signLit_{rung['index']}": PLAIN for rung in RUNGS},
     "signGlow": PLAIN,
     "slotBoarder": PLAIN,
     # Delivery boxes by kind; "giftBox" is the box before its skin is set.
