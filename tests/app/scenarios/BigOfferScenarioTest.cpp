@@ -36,12 +36,6 @@ std::vector<int> PixelAt(const std::filesystem::path& file, int x, int y) {
     return rgb;
 }
 
-void KeepShot(const scenario::ScenarioRun& run, const std::string& name) {
-    if (const char* folder = std::getenv("HANGAR_KEEP_SCREENSHOTS"))
-        std::filesystem::copy_file(run.folder() / name, std::filesystem::path(folder) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 // A banner as the offer's server would cover it: a 600 x 334 PNG in two colours.
 void WriteBanner(const std::filesystem::path& file) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 600, 334, 32, SDL_PIXELFORMAT_RGBA32);
@@ -98,7 +92,7 @@ TEST(BigOfferScenario, ACachedBannerShowsTheBigOfferWhenTheDiamondShopOpensOnlin
                                   {"--screenshot", (shop.run.folder() / "big-offer.png").string()});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(ScriptWarnings(played.err), std::vector<std::string>{});
-    KeepShot(shop.run, "big-offer.png");
+    shop.run.KeepScreenshot("big-offer.png");
     const nlohmann::json dump = shop.run.Dump();
     const std::string page = std::string(kWindow) + "/BigOfferPage";
     ASSERT_TRUE(Shown(dump, page));
@@ -132,7 +126,7 @@ TEST(BigOfferScenario, TheFestivalTabCountsDownTheFestivalPackAndTheClosedOfferS
         shop.Play(12, script, {"--screenshot", (shop.run.folder() / "festival-tab.png").string()});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(ScriptWarnings(played.err), std::vector<std::string>{});
-    KeepShot(shop.run, "festival-tab.png");
+    shop.run.KeepScreenshot("festival-tab.png");
     const nlohmann::json dump = shop.run.Dump();
     EXPECT_FALSE(scenario::FindNode(dump, std::string(kWindow) + "/BigOfferPage"));
     const std::string tab = std::string(kWindow) + "/Box/FestivalPage";
@@ -157,7 +151,7 @@ TEST(BigOfferScenario, WithAStoredOfferTheUfoPageSellsIt) {
                  {"--screenshot", (run.folder() / "ufo-offer.png").string()});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(ScriptWarnings(played.err), std::vector<std::string>{});
-    KeepShot(run, "ufo-offer.png");
+    run.KeepScreenshot("ufo-offer.png");
     const nlohmann::json dump = run.Dump();
     const std::string page = "Canvas/FullPages/UfoWindow";
     ASSERT_TRUE(Shown(dump, page));

@@ -21,12 +21,6 @@ using scenario::Field;
 using scenario::Shown;
 
 // HANGAR_KEEP_SCREENSHOTS names a folder where the picture is kept to be looked at.
-void KeepShot(const scenario::ScenarioRun& run, const std::string& name) {
-    if (const char* folder = std::getenv("HANGAR_KEEP_SCREENSHOTS"))
-        std::filesystem::copy_file(run.folder() / name, std::filesystem::path(folder) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 std::vector<std::string> Confirmed(const scenario::ScenarioRun& run) {
     test::TestWorld world;
     std::vector<std::string> ids;
@@ -124,7 +118,7 @@ TEST(OfferPurchaseScenarioTest, ThePowerUpShopShowsStorePricesAndSellsItsBooster
                            {"--screenshot", (run.folder() / "powerup-shop.png").string()});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     EXPECT_EQ(scenario::ScriptWarnings(played.err), std::vector<std::string>{});
-    KeepShot(run, "powerup-shop.png");
+    run.KeepScreenshot("powerup-shop.png");
     const nlohmann::json shop = DumpAt(run, "shop.json");
     ASSERT_TRUE(Shown(shop, "Canvas/FullPages/PowerUpShop"));
     EXPECT_EQ(scenario::FindNode(shop, "Canvas/FullPages/PowerUpShop/Box/NotBuilt"), nullptr);

@@ -15,12 +15,6 @@ using scenario::ScriptWarnings;
 using scenario::Shown;
 
 // HANGAR_KEEP_SCREENSHOTS names a folder where the picture is kept to be looked at.
-void KeepShot(const scenario::ScenarioRun& run, const std::string& name) {
-    if (const char* folder = std::getenv("HANGAR_KEEP_SCREENSHOTS"))
-        std::filesystem::copy_file(run.folder() / name, std::filesystem::path(folder) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 constexpr const char* kPage = "Canvas/FullPages/NewLimitedTimeOffer";
 
 // Top level 16 with vehicles of levels 16, 15 and 14 parked: the bar stands at 0.875.
@@ -69,7 +63,7 @@ TEST(OfferScenarioTest, AQuickBuyFarBelowTheTopOffersTheBigSaleAndThreeDiamondsP
     auto played = run.Play(7.5, "7 tap Canvas/CurrentCarButton\n", scenario::ScenarioRun::kStart,
                            {"--screenshot", (run.folder() / "big-sale.png").string()});
     ASSERT_EQ(played.exitCode, 0) << played.err;
-    KeepShot(run, "big-sale.png");
+    run.KeepScreenshot("big-sale.png");
     nlohmann::json dump = run.Dump();
     ASSERT_TRUE(Shown(dump, "Canvas/FullPages/BigSaleWindow"));
     const int count = dump["state"]["BigSaleManager"]["carCount"];

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -214,6 +216,12 @@ int ScenarioRun::PlayKilledAfter(double wallSeconds, double seconds, const std::
 
 nlohmann::json ScenarioRun::Dump() const {
     return nlohmann::json::parse(test::ReadFile(dumpFile()), nullptr, false);
+}
+
+void ScenarioRun::KeepScreenshot(const std::string& name) const {
+    if (const char* kept = std::getenv("HANGAR_KEEP_SCREENSHOTS"))
+        std::filesystem::copy_file(folder() / name, std::filesystem::path(kept) / name,
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 std::string ScenarioRun::Saved(ENUM_prefsKeys key) const {

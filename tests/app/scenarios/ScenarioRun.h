@@ -77,6 +77,9 @@ class ScenarioRun {
     void SetSeed(std::string seed) { seed_ = std::move(seed); }
     // The dump of the last Play.
     nlohmann::json Dump() const;
+    // Copies a screenshot the run wrote into the folder HANGAR_KEEP_SCREENSHOTS names, when it
+    // is set, to be looked at after the test.
+    void KeepScreenshot(const std::string& name) const;
     // A saved value read back with the game's own stores, or "<absent>".
     std::string Saved(ENUM_prefsKeys key) const;
     std::string Saved(const std::string& key) const;

@@ -17,12 +17,6 @@ using scenario::ScriptWarnings;
 using scenario::Shown;
 
 // HANGAR_KEEP_SCREENSHOTS names a folder where the picture is kept to be looked at.
-void KeepShot(const scenario::ScenarioRun& run, const std::string& name) {
-    if (const char* folder = std::getenv("HANGAR_KEEP_SCREENSHOTS"))
-        std::filesystem::copy_file(run.folder() / name, std::filesystem::path(folder) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 std::vector<platform::StoreOrder> KeptOrders(const scenario::ScenarioRun& run,
                                              platform::StoreOrder::State state) {
     test::TestWorld world;
@@ -55,7 +49,7 @@ TEST(ShowroomScenarioTest, TheTopShowroomVehicleBoughtFromTheHudPageUnlocksItsLe
                           {"--screenshot", (run.folder() / "showroom.png").string()});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_EQ(ScriptWarnings(shown.err), std::vector<std::string>{});
-    KeepShot(run, "showroom.png");
+    run.KeepScreenshot("showroom.png");
     nlohmann::json dump = run.Dump();
     ASSERT_TRUE(Shown(dump, kPage));
     EXPECT_EQ(dump["state"]["CarExhibitionHandler"]["items"], 6);
@@ -132,7 +126,7 @@ TEST(ShowroomScenarioTest, TheSaleAtAnOddTopLevelOffersAVehicleAboveItAndItsPurc
     auto shown = run.Play(12, "", scenario::ScenarioRun::kStart,
                           {"--screenshot", (run.folder() / "showroom-sale.png").string()});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
-    KeepShot(run, "showroom-sale.png");
+    run.KeepScreenshot("showroom-sale.png");
     nlohmann::json dump = run.Dump();
     ASSERT_TRUE(Shown(dump, kSale));
     const int offered = dump["state"]["ShowRoomOffer"]["car_Level_Id"];

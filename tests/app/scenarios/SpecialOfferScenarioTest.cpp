@@ -21,12 +21,6 @@ using scenario::Shown;
 constexpr const char* kShop = "Canvas/FullPages/DiamondShopWindow/Box/";
 
 // HANGAR_KEEP_SCREENSHOTS names a folder where the picture is kept to be looked at.
-void KeepShot(const scenario::ScenarioRun& run, const std::string& name) {
-    if (const char* folder = std::getenv("HANGAR_KEEP_SCREENSHOTS"))
-        std::filesystem::copy_file(run.folder() / name, std::filesystem::path(folder) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-}
-
 std::vector<StoreOrder> KeptOrders(const scenario::ScenarioRun& run, StoreOrder::State state) {
     test::TestWorld world;
     return LocalStore(run.dataDir() / LocalStore::kFileName).Orders(state);
@@ -51,7 +45,7 @@ TEST(SpecialOfferScenarioTest, AFreeDiamondIsClaimedAfterItsCountdownAndTheOffer
     auto shown = run.Play(8, "7 tap Canvas/HudButtons/DiamondShopButton\n", scenario::ScenarioRun::kStart,
                           {"--screenshot", (run.folder() / "special-offer.png").string()});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
-    KeepShot(run, "special-offer.png");
+    run.KeepScreenshot("special-offer.png");
     nlohmann::json dump = run.Dump();
     const std::string box = std::string(kShop) + "SpecialOfferBox/";
     ASSERT_TRUE(Shown(dump, box));
