@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/ui/FitInParent.h"
 #include "ui/TourElementHandlerParts.h"
 
 using namespace tour_parts;
@@ -290,6 +291,7 @@ void TourElementHandler::ChooseHandLook(engine::Vector3 from, engine::Vector3 to
 
 void TourElementHandler::SetHandState(int mode, engine::Vector3 center, engine::Vector3 from,
                                       engine::Vector3 to, bool globalPosition) {
+    pointedControl_ = {};
     if (!handObject) return;
     handObject->gameObject().SetActive(true);
     if (globalPosition)
@@ -419,6 +421,11 @@ void TourElementHandler::LayCatcher(engine::RectTransform& sizeFrom, float facto
 }
 
 void TourElementHandler::PointAt(engine::RectTransform& target, engine::RectTransform& sizeFrom) {
+    // A panel that shrinks into its frame does so late in the frame: fit it now, so the hand
+    // stands where the control is drawn.
+    for (engine::Transform* t = &target.transform(); t; t = t->parent())
+        if (auto* fit = t->gameObject().GetComponent<engine::FitInParent>(); fit && fit->isActiveAndEnabled())
+            fit->Fit();
     // The control's centre, whatever its pivot.
     const engine::Vector3 centre = ScreenCentre(target);
     temp_1 = AnchoredAtScreen({centre.x, centre.y, 0});
@@ -429,6 +436,21 @@ void TourElementHandler::PointAt(engine::RectTransform& target, engine::RectTran
     SetDarkPanel(entry ? entry->scale : engine::Vector3{1, 1, 1}, temp_1, false);
     SetHandState(1, temp_1, {}, {}, false);
     LayCatcher(sizeFrom, kCatcherFactor);
+    pointedControl_ = engine::Ref<engine::RectTransform>(&target);
+    pointedCentre_ = centre;
+}
+
+void TourElementHandler::LateUpdate() {
+    engine::RectTransform* control = pointedControl_.get();
+    if (!control || !IsPointing() || !control->gameObject().activeInHierarchy()) return;
+    const engine::Vector3 centre = ScreenCentre(*control);
+    if (centre.x == pointedCentre_.x && centre.y == pointedCentre_.y) return;
+    pointedCentre_ = centre;
+    temp_1 = AnchoredAtScreen({centre.x, centre.y, 0});
+    if (handObject) handObject->SetAnchoredPosition({temp_1.x, temp_1.y});
+    if (darkPanel) darkPanel->SetLocalPosition({temp_1.x, temp_1.y, 0});
+    if (buttonHandler)
+        engine::RectTransform::Require(buttonHandler->gameObject()).SetAnchoredPosition({temp_1.x, temp_1.y});
 }
 
 void TourElementHandler::SetUiHandler(int id) {
@@ -641,6 +663,10 @@ nlohmann::json TourElementHandler::DumpState() const {
                     break;
                 }
             }
+        // Whether the fingertip stands on the control the hand was laid on, wherever it is drawn now.
+        if (const engine::RectTransform* pointed = pointedControl_.get())
+            out["onPointedControl"] =
+                pointed->gameObject().activeInHierarchy() && pointed->ContainsScreenPoint({tip.x, tip.y});
     }
     if (SpotlightShows()) {
         const engine::Vector3 centre = darkPanel->position();

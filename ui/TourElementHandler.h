@@ -151,11 +151,18 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
   protected:
     void Awake() override;
     void OnDestroy() override;
+    // A control that moves while the hand points at it (a page still opening) takes the hand,
+    // the spotlight and the tap catcher along.
+    void LateUpdate() override;
 
   private:
     void ApplyHandLook(const HandLook& look);
     void ChooseHandLook(engine::Vector3 from, engine::Vector3 to);
     bool handFromRightShown_ = false;
+    // The control the hand was last laid on by PointAt, and its screen centre then; cleared by
+    // any other placement of the hand.
+    engine::Ref<engine::RectTransform> pointedControl_;
+    engine::Vector3 pointedCentre_{};
     void ShowPanel(bool figure);
     void PointAtUfoFreeClaim();
     void ShowHint(int id);

@@ -156,6 +156,18 @@ TEST_P(PictureShotsTest, TheTutorialHandOnTheLeftColumn) {
     }
 }
 
+// Step 22: the hand stands on the UFO page's free claim, as drawn once the page has shrunk into
+// its frame on the tablet.
+TEST_P(PictureShotsTest, TheTutorialHandOnTheUfoPagesFreeClaim) {
+    run.Seed({.levelIndex = 2, .xp = "84", .cars = R"({"1":2,"2":2,"3":1,"4":1})", .tutorialStep = 19});
+    const nlohmann::json dump =
+        Shot("ufo-claim-pointer", 18, scenario::ScriptText("lucky_spin_and_ufo_tour.txt"));
+    ASSERT_EQ(dump["state"]["TutorialManager"].value("currentTutorialId", 0), 22);
+    const nlohmann::json& tour = dump["state"]["TourElementHandler"];
+    ASSERT_TRUE(tour.value("pointing", false)) << tour;
+    EXPECT_TRUE(tour.value("onPointedControl", false)) << tour;
+}
+
 // The first and last rows of the frame's middle column drawn in the colour; -1s when none is.
 std::pair<int, int> RowsInColour(const std::filesystem::path& shot, const uint8_t (&colour)[3]) {
     std::pair<int, int> rows{-1, -1};
