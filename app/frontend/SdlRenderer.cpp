@@ -335,11 +335,19 @@ void SdlRenderer::FillConvex(const Polygon& polygon, Color color, bool softEdge)
     softEdge = softEdge && area > 16;
     Polygon core = softEdge ? ShapeGeometry::Inflated(polygon, -0.5f) : polygon;
     SDL_Color c = ToSdl(color);
+    // A strip that zigzags between the two sides of the outline, not a fan from one corner: each
+    // triangle then spans a thin band, and a renderer that fills a triangle's bounding box (SDL's
+    // software one does) touches each pixel about twice instead of once per triangle.
     vertices_.clear();
-    for (size_t i = 1; i + 1 < core.size(); ++i) {
-        vertices_.push_back(Vertex(core[0], c));
-        vertices_.push_back(Vertex(core[i], c));
-        vertices_.push_back(Vertex(core[i + 1], c));
+    const size_t n = core.size();
+    size_t a = 0, b = 1, next = 2, back = n - 1;
+    for (bool fromBack = true; next <= back; fromBack = !fromBack) {
+        const size_t c3 = fromBack ? back-- : next++;
+        vertices_.push_back(Vertex(core[a], c));
+        vertices_.push_back(Vertex(core[b], c));
+        vertices_.push_back(Vertex(core[c3], c));
+        a = b;
+        b = c3;
     }
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
     if (softEdge) FillRing(ShapeGeometry::Inflated(polygon, 0.5f), core, color.WithAlpha(0), color);
