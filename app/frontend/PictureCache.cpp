@@ -58,6 +58,10 @@ const PictureCache::Texture* PictureCache::Get(const std::string& text) {
     return &entry;
 }
 
+void PictureCache::UseSizedCopies(bool on) {
+    sizes_ = on && ScalesOnTheCpu(renderer_);
+}
+
 const PictureCache::Texture* PictureCache::Sized(const std::string& text, int width, int height) {
     if (!sizes_ || width <= 0 || height <= 0) return nullptr;
     SizedKey key{text, width, height};

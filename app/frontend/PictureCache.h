@@ -37,6 +37,9 @@ class PictureCache {
     // software renderer scales it when it draws it larger or smaller (a linear stretch into a
     // picture of the drawn size); null on renderers that scale as they draw, and when it fails.
     const Texture* Sized(const std::string& text, int width, int height);
+    // Turns the sized copies off (each picture is then scaled as it is drawn) or back on where
+    // the renderer scales on the CPU. Only before the first Get.
+    void UseSizedCopies(bool on);
     size_t textureCount() const { return textures_.size(); }
     size_t sizedCount() const { return sized_.size(); }
     int renders() const { return renders_; }
