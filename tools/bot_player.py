@@ -88,8 +88,8 @@ PAGE_BUTTONS = [
 # Where pages and windows open, and the names of the controls that close or confirm them, in the
 # order a player prefers them (take what is offered, then close).
 PAGE_PARENTS = ["Canvas/FullPages", "Canvas/HalfPages"]
-CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "CloseButton", "Close", "ExitButton", "No thanks",
-                 "Not now", "Later"]
+CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "OkButton", "CloseButton", "Close", "ExitButton",
+                 "TapToClose", "No thanks", "NoThanks", "NotPurchase", "Not now", "Later"]
 BUY_BUTTON = "Canvas/CurrentCarButton"
 UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
 # Pages whose bonus the player takes for a sponsored break, and the control that plays it; the
@@ -427,6 +427,10 @@ class Player:
         skip = () if self.ads else set(watch)
         if self.ads and watch and tree.shows(watch[0]) and not tree.shows(GUIDE) and not tree.shows(POINTER):
             name = watch[0].split("/")[2]
+            # A page drawn over the bonus (a sale that came up meanwhile) takes the taps: it is
+            # closed first.
+            for button in tree.covering(watch[:1])[:-1]:
+                prompt.add(f"tap {button}", "closes a page")
             prompt.add(f"tap {watch[0]}", f"takes the {BONUS_NAMES[name]} for a sponsored break")
             prompt.at += AD_SECONDS
             prompt.seconds = prompt.at - LOAD_SECONDS

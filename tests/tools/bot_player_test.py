@@ -165,9 +165,14 @@ class LookTest(unittest.TestCase):
         quests = node("QuestWindows", node("Box", node("CloseButton", interactable=True), node("List",
                       node("Item1", node("ClaimButton", interactable=True, active=False)),
                       node("Item2", node("ClaimButton", interactable=True)))))
+        sale = node("ShowOfferSales", node("Box", node("BuyButton", interactable=True),
+                                          node("NoThanks", interactable=True)))
         cases = [
             ("a bonus is taken for a sponsored break", dict(full=[ufo]), True,
              ["tap Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"]),
+            ("a sale drawn over the bonus is declined before the break", dict(full=[ufo, sale]), True,
+             ["tap Canvas/FullPages/ShowOfferSales/Box/NoThanks", "tap Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"]),
+            ("the showroom sale is declined", dict(full=[sale]), False, ["tap Canvas/FullPages/ShowOfferSales/Box/NoThanks"]),
             ("without breaks the bonus page is closed", dict(full=[ufo]), False,
              ["tap Canvas/FullPages/UfoWindow/Frame/Box/CloseButton"]),
             ("a window over a page is closed first", dict(half=[login], full=[unlocked]), True,
