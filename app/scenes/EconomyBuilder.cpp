@@ -43,7 +43,6 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kCard{0.2f, 0.26f, 0.4f, 1};
 constexpr Color kDiamondButton{0.45f, 0.85f, 1, 1};
 constexpr Color kAdButton{0.4f, 0.85f, 0.45f, 1};
@@ -439,7 +438,7 @@ void BuildUfoPage(GameObject& page) {
     page.SetName("UfoWindow");
     auto& rect = engine::RectTransform::Require(page);
     rect.StretchToParent();
-    page.AddComponent<engine::Image>()->color = kDim;
+    page.AddComponent<engine::Image>()->color = uikit::kShade;
     // Stretched over the page: short screens lower its top edge, and the panel with it, below
     // the UFO's flight.
     GameObject* frame = &uikit::Fill(&page, "Frame")->gameObject();

@@ -27,7 +27,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kListBack{0.09f, 0.12f, 0.2f, 1};
 constexpr engine::Color kCoinPanel{0.93f, 0.55f, 0.12f, 1};
 constexpr engine::Color kCoinPanelBack{0.7f, 0.38f, 0.08f, 1};
@@ -219,7 +218,7 @@ GameObject* SummaryRow(GameObject* box, LeaderBoardHudManager& board) {
 void BuildPage(GameObject& full, HudEvenetHandler& hub, LeaderBoardHudManager& board) {
     const bool thunder = GameManager::enumRaceType == ENUM_raceType::thunder;
     engine::Image* dim = uikit::Box(&full, thunder ? "TournamentWindow" : "LeaderboardCombine",
-                                    uikit::kCenter, {0, 0}, {0, 0}, kDim);
+                                    uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     dim->rectTransform().StretchToParent();
     GameObject* page = &dim->gameObject();
     engine::Image* panel = uikit::Box(page, "Box", uikit::kCenter, {0, 0}, {1040, 1880}, uikit::kPanel);
