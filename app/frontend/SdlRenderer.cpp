@@ -263,6 +263,10 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
     float w = static_cast<float>(picture->width) * fit, h = static_cast<float>(picture->height) * fit;
     Vector2 c = box.center();
     SDL_FRect where{c.x - w / 2, c.y - h / 2, w, h};
+    if (shape.rotationDegrees == 0 && !shape.flipX && ScalesAsItDraws(where))
+        if (const PictureCache::Texture* sized =
+                pictures_.Sized(shape.picture, static_cast<int>(w), static_cast<int>(h)))
+            picture = sized;
     SDL_Color tint = ToSdl(shape.color);
     SDL_Texture* texture = picture->texture.get();
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
@@ -270,6 +274,26 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
     // The output's y runs down, so a counter-clockwise turn is a negative SDL angle.
     SDL_RenderCopyExF(renderer_, texture, nullptr, &where, -shape.rotationDegrees, nullptr,
                       shape.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+// Whether a picture scaled to where's whole-pixel size beforehand and drawn unscaled shows the same
+// pixels as one scaled while drawn. The software renderer scales a picture whole into its drawn
+// size, then copies it, unless a clip cuts it inside the output: it then scales the visible part
+// alone, which samples the picture a little differently.
+bool SdlRenderer::ScalesAsItDraws(SDL_FRect where) {
+    if (!SDL_RenderIsClipEnabled(renderer_)) return true;
+    // The software renderer places a copy at the truncated position and size.
+    const SDL_Rect drawn{static_cast<int>(where.x), static_cast<int>(where.y), static_cast<int>(where.w),
+                         static_cast<int>(where.h)};
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const auto inside = [](const SDL_Rect& r, const SDL_Rect& box) {
+        return r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w && r.y + r.h <= box.y + box.h;
+    };
+    if (inside(drawn, clip)) return true;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return !inside(drawn, SDL_Rect{0, 0, w, h});
 }
 
 void SdlRenderer::DrawBitmap(const RectShape& shape, const ScreenMapping& mapping) {
@@ -335,11 +359,19 @@ void SdlRenderer::FillConvex(const Polygon& polygon, Color color, bool softEdge)
     softEdge = softEdge && area > 16;
     Polygon core = softEdge ? ShapeGeometry::Inflated(polygon, -0.5f) : polygon;
     SDL_Color c = ToSdl(color);
+    // A strip that zigzags between the two sides of the outline, not a fan from one corner: each
+    // triangle then spans a thin band, and a renderer that fills a triangle's bounding box (SDL's
+    // software one does) touches each pixel about twice instead of once per triangle.
     vertices_.clear();
-    for (size_t i = 1; i + 1 < core.size(); ++i) {
-        vertices_.push_back(Vertex(core[0], c));
-        vertices_.push_back(Vertex(core[i], c));
-        vertices_.push_back(Vertex(core[i + 1], c));
+    const size_t n = core.size();
+    size_t a = 0, b = 1, next = 2, back = n - 1;
+    for (bool fromBack = true; next <= back; fromBack = !fromBack) {
+        const size_t c3 = fromBack ? back-- : next++;
+        vertices_.push_back(Vertex(core[a], c));
+        vertices_.push_back(Vertex(core[b], c));
+        vertices_.push_back(Vertex(core[c3], c));
+        a = b;
+        b = c3;
     }
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
     if (softEdge) FillRing(ShapeGeometry::Inflated(polygon, 0.5f), core, color.WithAlpha(0), color);

@@ -59,6 +59,7 @@ class SdlRenderer {
     void DrawLabel(const RectShape& shape, const ScreenMapping& mapping);
     void DrawPicture(const RectShape& shape, const ScreenMapping& mapping);
     void DrawBitmap(const RectShape& shape, const ScreenMapping& mapping);
+    bool ScalesAsItDraws(SDL_FRect where);
     void DrawText(const TextBlock& text, const ScreenMapping& mapping);
     void DrawGlyphs(const TextCache::Glyphs& glyphs, engine::Color color, SDL_FRect where);
     void FillConvex(const Polygon& polygon, engine::Color color, bool softEdge);
