@@ -228,6 +228,8 @@ TEST_F(OnlineProfileTest, TheRecoveryWindowRenamesWithWhatIsTyped) {
         EXPECT_EQ(name.rfind("Captain_", 0) == 0, !c.renamed) << "the fallback name stays: " << name;
         EXPECT_EQ(dump["state"]["GameHudController"]["userNameText"], name);
         EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/RecoveryRequestWindow"));
+        const std::string hint = scenario::Field(dump, recovery + "EmailAddress/Placeholder", "text");
+        EXPECT_NE(hint.find("new name"), std::string::npos) << "the field's hint names both uses: " << hint;
         EXPECT_FALSE(Shown(dump, recovery + "Loading")) << "no wait sign left up";
         EXPECT_EQ(Shown(dump, "Canvas/WarningMsg"), *c.message != 0);
         if (*c.message) {

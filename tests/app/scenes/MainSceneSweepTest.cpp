@@ -460,6 +460,20 @@ std::set<std::string> NamesReachedThroughFields() {
     return MatchesInGameSources(field, 1);
 }
 
+// Lays texts out in a font wider than the built-in estimate, as the window's font is.
+struct WideFont {
+    WideFont() {
+        engine::TextMetrics::Install(
+            [](std::string_view line, int size, bool) {
+                return 0.7f * size * float(engine::TextMetrics::CodePointCount(line));
+            },
+            [](int size) { return 1.2f * size; });
+    }
+    WideFont(const WideFont&) = delete;
+    WideFont& operator=(const WideFont&) = delete;
+    ~WideFont() { engine::TextMetrics::UseEstimate(); }
+};
+
 class MainSceneSweepTest : public ::testing::Test {
   protected:
     test::TestWorld world{"2026-03-01T10:00:00Z"};
@@ -915,6 +929,25 @@ TEST_F(MainSceneSweepTest, TheUfoClaimStepPointsAtThePagesFreeButton) {
     EXPECT_LE(hand.center().x, free->screenRect().x + free->screenRect().width);
 }
 
+// The UFO page's badge names the bonus on one line, in the window's font: its second line, the
+// "X5" of "EARNINGS X5", fell below the badge.
+TEST_F(MainSceneSweepTest, TheUfoPagesBadgeNamesEitherBonusWhole) {
+    UfoManager::ins->RandomBonus(7);
+    world.Frames(1);
+    UfoGuiManager* page = UfoGuiManager::ins;
+    ASSERT_NE(page, nullptr);
+    const WideFont wide;
+    for (void (UfoGuiManager::*bonus)() :
+         {&UfoGuiManager::SetBonusGui_x4Car, &UfoGuiManager::SetBonus_x5Earning}) {
+        (page->*bonus)();
+        SCOPED_TRACE(page->broochText->text);
+        const engine::TextLayout badge = page->broochText->Layout();
+        EXPECT_EQ(badge.lines.size(), 1u);
+        EXPECT_FALSE(badge.truncated);
+        EXPECT_FALSE(page->bonusText->Layout().truncated) << page->bonusText->text;
+    }
+}
+
 // A merge's glow flies to the level bar and the bar's sparkle plays there: both are drawn over
 // the top bar, after every canvas, on the bar.
 TEST_F(MainSceneSweepTest, TheMergeGlowAndTheLevelBarSparkleShowOverTheTopBar) {
@@ -1193,16 +1226,7 @@ namespace {
 // The widest amounts these texts show, in a font wider than the built-in estimate: unit letters
 // that ran past the box were hidden, and a player read a thousandfold smaller amount.
 TEST_F(MainSceneSweepTest, LargeAmountsStayWholeOnOneLine) {
-    struct WideFont {
-        WideFont() {
-            engine::TextMetrics::Install(
-                [](std::string_view line, int size, bool) {
-                    return 0.7f * size * float(engine::TextMetrics::CodePointCount(line));
-                },
-                [](int size) { return 1.2f * size; });
-        }
-        ~WideFont() { engine::TextMetrics::UseEstimate(); }
-    } wide;
+    const WideFont wide;
     const std::pair<const char*, const char*> amounts[] = {
         {"TopBar/TopStatistic/LevelBar/CoinText", "999,999zz"},
         {"TopBar/TopStatistic/Coins/CoinText", "999,999zz"},
