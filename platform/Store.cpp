@@ -16,6 +16,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Statics.h"
 #include "engine/storage/DatabaseFile.h"
+#include "engine/storage/Preferences.h"
 
 namespace platform {
 namespace {
@@ -244,8 +245,11 @@ void LocalStore::FetchProducts(const std::vector<ProductDefinition>& definitions
 void LocalStore::FetchPurchases() {
     Later([this] {
         if (listener_.purchasesFetched) listener_.purchasesFetched(Orders(StoreOrder::State::Confirmed));
-        for (const StoreOrder& order : Orders(StoreOrder::State::Pending))
+        for (const StoreOrder& order : Orders(StoreOrder::State::Pending)) {
+            // A paid order's grant must last before its confirmation does, even on a start.
+            engine::Preferences::EndStartUp();
             if (listener_.pending) listener_.pending(order);
+        }
     });
 }
 
@@ -282,6 +286,7 @@ void LocalStore::Buy() {
     const StoreOrder order = RecordPendingOrder(sheet_->productId);
     sheet_.reset();
     Later([this, order] {
+        engine::Preferences::EndStartUp();
         if (listener_.pending) listener_.pending(order);
     });
 }

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/storage/Preferences.h"
 #include "platform/GameServer.h"
 #include "platform/Store.h"
 #include "support/TestWorld.h"
@@ -72,6 +74,33 @@ TEST(DeferredFilesTest, TheGameServersFileIsMadeAtTheFirstAnswerAndUnchangedBoar
     EXPECT_EQ(LogBytes(file), 0u) << "the same board again";
     server.ConfigureBoard("daily", platform::BoardReset::Weekly);
     EXPECT_GT(LogBytes(file), 0u) << "a changed board";
+}
+
+// A fresh preferences file skips the sync while the game starts, but a paid order found then
+// is granted with a synced save: the store confirms it on the disk next.
+TEST(DeferredFilesTest, APaidOrderDeliveredWhileTheGameStartsIsGrantedWithASyncedSave) {
+    test::TestWorld world;
+    const fs::path file = world.dataDir() / platform::LocalStore::kFileName;
+    platform::LocalStore(file).RecordPendingOrder("180diamonds");
+    engine::Preferences::Open(world.dataDir() / "fresh");
+    engine::Preferences::BeginStartUp();
+    engine::Preferences::SetString("started", "1");
+    ASSERT_TRUE(engine::Preferences::Save());
+    ASSERT_FALSE(engine::Preferences::Store().lastCommitSynced());
+
+    platform::LocalStore store(file);
+    std::vector<bool> grantSynced;
+    platform::Store::Listener listener;
+    listener.pending = [&grantSynced](const platform::StoreOrder&) {
+        engine::Preferences::SetString("diamonds", "180");
+        engine::Preferences::Save();
+        grantSynced.push_back(engine::Preferences::Store().lastCommitSynced());
+    };
+    store.SetListener(listener);
+    store.FetchPurchases();
+    store.Update(0);
+    EXPECT_EQ(grantSynced, std::vector<bool>{true});
+    engine::Preferences::Close();
 }
 
 }  // namespace
