@@ -8,6 +8,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/LaunchSettings.h"
@@ -75,6 +77,23 @@ TEST_F(LeaderboardPageTest, RowsStandInTheListAreaFromItsTop) {
         EXPECT_LE(corners[1].y, view[1].y);
         EXPECT_NEAR(corners[1].y - corners[0].y, 120, 1);
         lastTop = corners[0].y;
+    }
+}
+
+// A tab shows its picture and its caption and nothing else: a plain square under the caption
+// showed as a dot between its words.
+TEST_F(LeaderboardPageTest, ATabDrawsOnlyItsPictureAndCaption) {
+    HudEvenetHandler* hub = HudEvenetHandler::ins;
+    for (engine::Button* tab :
+         {hub->nakamaButton.get(), hub->MyRankButtonChild.get(), hub->TotalRankButton.get(),
+          hub->WeeklyRankButton.get(), hub->MonthRankButton.get()}) {
+        ASSERT_NE(tab, nullptr);
+        SCOPED_TRACE(tab->gameObject().name());
+        for (size_t i = 0; i < tab->gameObject().childCount(); ++i) {
+            const auto* image = tab->gameObject().GetChild(i)->GetComponent<engine::Image>();
+            if (!image || image->sprite || !image->gameObject().activeSelf()) continue;
+            EXPECT_EQ(image->color.a, 0) << image->gameObject().name() << " draws a plain square";
+        }
     }
 }
 
