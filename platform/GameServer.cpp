@@ -243,17 +243,12 @@ void LocalGameServer::MakeFile() {
         return true;
     };
     std::string problem;
-    sqlite3* opened = nullptr;
-    if (!engine::DatabaseFile::Build(file, fill, problem) ||
-        sqlite3_open_v2(file.string().c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) != SQLITE_OK) {
-        sqlite3_close(opened);
-        engine::Debug::LogWarning("Game server: cannot make " + file.string() +
-                                  (problem.empty() ? "" : " (" + problem + ")") +
-                                  "; it keeps nothing this run");
+    sqlite3* opened = engine::DatabaseFile::Make(file, fill, problem);
+    if (!opened) {
+        engine::Debug::LogWarning("Game server: cannot make " + file.string() + " (" + problem +
+                                  "); it keeps nothing this run");
         return;
     }
-    engine::DatabaseFile::SyncFolder(file.parent_path());
     sqlite3_close(db_);
     db_ = opened;
     Prepare();

@@ -154,17 +154,12 @@ void LocalStore::MakeFile() {
     const auto fill = [](sqlite3* db) {
         return sqlite3_exec(db, kOrdersTable, nullptr, nullptr, nullptr) == SQLITE_OK;
     };
-    sqlite3* opened = nullptr;
-    if (!engine::DatabaseFile::Build(file, fill, problem) ||
-        sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
-            SQLITE_OK) {
-        sqlite3_close(opened);
-        engine::Debug::LogWarning("Store: cannot make " + file.string() +
-                                  (problem.empty() ? "" : " (" + problem + ")") +
-                                  "; its orders are kept for this run only");
+    sqlite3* opened = engine::DatabaseFile::Make(file, fill, problem);
+    if (!opened) {
+        engine::Debug::LogWarning("Store: cannot make " + file.string() + " (" + problem +
+                                  "); its orders are kept for this run only");
         return;
     }
-    engine::DatabaseFile::SyncFolder(file.parent_path());
     sqlite3_close(db_);
     db_ = opened;
     sqlite3_busy_timeout(db_, 2000);

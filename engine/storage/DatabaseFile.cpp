@@ -108,6 +108,19 @@ bool DatabaseFile::Build(const std::filesystem::path& target, const std::functio
     return true;
 }
 
+sqlite3* DatabaseFile::Make(const std::filesystem::path& target, const std::function<bool(sqlite3*)>& fill,
+                            std::string& problem) {
+    if (!Build(target, fill, problem)) return nullptr;
+    SyncFolder(target.parent_path());
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+        SQLITE_OK)
+        return db;
+    problem = db ? sqlite3_errmsg(db) : "cannot open the new file";
+    sqlite3_close(db);
+    return nullptr;
+}
+
 void DatabaseFile::SyncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;

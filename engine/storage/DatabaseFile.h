@@ -23,6 +23,11 @@ class DatabaseFile {
     static bool Build(const std::filesystem::path& target, const std::function<bool(sqlite3*)>& fill,
                       std::string& problem);
 
+    // Builds `target` as Build does, syncs its folder and opens it for reading and writing; null
+    // (with `problem` said) when any step fails.
+    static sqlite3* Make(const std::filesystem::path& target, const std::function<bool(sqlite3*)>& fill,
+                         std::string& problem);
+
     // Removes the temporary file of a cut build and, when the target is absent, the journals it
     // left: a journal without its database belongs to nothing and must not be read into a new one.
     static void RemoveLeftovers(const std::filesystem::path& target);

@@ -8,24 +8,12 @@
 #include "engine/storage/Preferences.h"
 #include "platform/GameServer.h"
 #include "platform/Store.h"
+#include "support/SqliteQuery.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string One(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::string result = "<error>";
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return result;
-}
 
 uintmax_t LogBytes(const fs::path& file) {
     std::error_code ec;
@@ -65,9 +53,9 @@ TEST(DeferredFilesTest, TheGameServersFileIsMadeAtTheFirstAnswerAndUnchangedBoar
             server.AuthenticateDevice(platform::LocalGameServer::kServerKey, device, true)->outcome().value);
         ASSERT_TRUE(fs::exists(file));
     }
-    EXPECT_EQ(One(file, "SELECT reset FROM boards WHERE id = 'daily'"),
+    EXPECT_EQ(test::QueryOne(file, "SELECT reset FROM boards WHERE id = 'daily'"),
               std::to_string(static_cast<int>(platform::BoardReset::Daily)));
-    EXPECT_EQ(One(file, "SELECT COUNT(*) FROM accounts"), "1");
+    EXPECT_EQ(test::QueryOne(file, "SELECT COUNT(*) FROM accounts"), "1");
 
     platform::LocalGameServer server(file);
     server.ConfigureBoard("daily", platform::BoardReset::Daily);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/storage/PrefsDatabase.h"
+#include "support/SqliteQuery.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -17,21 +18,6 @@ namespace {
 using engine::DatabaseFile;
 using engine::PrefsDatabase;
 namespace fs = std::filesystem;
-
-std::string One(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::string result = "<error>";
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-        const int rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW) result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        if (rc == SQLITE_DONE) result = "<none>";
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return result;
-}
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
@@ -63,9 +49,9 @@ TEST(DatabaseFileTest, BuildsAWholeFileInWriteAheadModeWithNothingBesideIt) {
         problem))
         << problem;
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"orders.sqlite3"});
-    EXPECT_EQ(One(target, "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(One(target, "SELECT v FROM t"), "kept");
-    EXPECT_EQ(One(target, "PRAGMA user_version"), "3");
+    EXPECT_EQ(test::QueryOne(target, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(test::QueryOne(target, "SELECT v FROM t"), "kept");
+    EXPECT_EQ(test::QueryOne(target, "PRAGMA user_version"), "3");
 }
 
 TEST(DatabaseFileTest, AFailedBuildLeavesNoFileAndAnExistingTargetIsNeverBuiltOver) {
@@ -152,7 +138,7 @@ TEST(DatabaseFileTest, WhatACutBuildLeavesNeverKeepsTheNextStartFromOpening) {
         EXPECT_EQ(again.openState(), PrefsDatabase::OpenState::Opened);
         EXPECT_EQ(again.size(), 1u);
         ASSERT_NE(again.Find("played"), nullptr);
-        EXPECT_EQ(One(file, "PRAGMA quick_check"), "ok");
+        EXPECT_EQ(test::QueryOne(file, "PRAGMA quick_check"), "ok");
     }
 }
 
