@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/frontend/TextLayout.h"
 #include "engine/ui/Bitmaps.h"
@@ -41,7 +42,12 @@ float Snapped(float v) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer, fonts_), pictures_(renderer) {}
+    : renderer_(renderer), texts_(renderer, fonts_), pictures_(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0 &&
+        SDL_RenderTargetSupported(renderer))
+        shapes_ = std::make_unique<ShapeCache>(renderer);
+}
 
 SDL_Color SdlRenderer::ToSdl(Color c) {
     return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
@@ -198,6 +204,7 @@ void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping
         for (const Polygon& part : parts) {
             Polygon turned = ShapeGeometry::Rotated(part, shape.rect.center(), shape.rotationDegrees);
             FillConvex(ToOutput(turned, mapping), shape.color, parts.size() == 1);
+            Flush();
         }
     }
     if (shape.outline && shape.outline->a > 0 && shape.outlineWidth > 0)
@@ -221,6 +228,7 @@ void SdlRenderer::DrawRoundHole(const RectShape& shape, const ScreenMapping& map
     if (shape.rotationDegrees == 0)
         for (Vector2& p : outer) p = {Snapped(p.x), Snapped(p.y)};
     FillRing(outer, inner, shape.color, shape.color);
+    Flush();
 }
 
 void SdlRenderer::DrawOutline(const RectShape& shape, const ScreenMapping& mapping, int segments) {
@@ -233,6 +241,7 @@ void SdlRenderer::DrawOutline(const RectShape& shape, const ScreenMapping& mappi
     inner = ToOutput(ShapeGeometry::Rotated(inner, centre, shape.rotationDegrees), mapping);
     FillRing(outer, inner, *shape.outline, *shape.outline);
     FillRing(ShapeGeometry::Inflated(outer, 0.75f), outer, shape.outline->WithAlpha(0), *shape.outline);
+    Flush();
 }
 
 SdlRenderer::LabelPlace SdlRenderer::PlaceLabel(const RectShape& shape, const ScreenMapping& mapping) {
@@ -359,21 +368,12 @@ void SdlRenderer::FillConvex(const Polygon& polygon, Color color, bool softEdge)
     softEdge = softEdge && area > 16;
     Polygon core = softEdge ? ShapeGeometry::Inflated(polygon, -0.5f) : polygon;
     SDL_Color c = ToSdl(color);
-    // A strip that zigzags between the two sides of the outline, not a fan from one corner: each
-    // triangle then spans a thin band, and a renderer that fills a triangle's bounding box (SDL's
-    // software one does) touches each pixel about twice instead of once per triangle.
-    vertices_.clear();
-    const size_t n = core.size();
-    size_t a = 0, b = 1, next = 2, back = n - 1;
-    for (bool fromBack = true; next <= back; fromBack = !fromBack) {
-        const size_t c3 = fromBack ? back-- : next++;
-        vertices_.push_back(Vertex(core[a], c));
-        vertices_.push_back(Vertex(core[b], c));
-        vertices_.push_back(Vertex(core[c3], c));
-        a = b;
-        b = c3;
+    for (size_t i = 1; i + 1 < core.size(); ++i) {
+        vertices_.push_back(Vertex(core[0], c));
+        vertices_.push_back(Vertex(core[i], c));
+        vertices_.push_back(Vertex(core[i + 1], c));
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    pieces_.push_back(vertices_.size());
     if (softEdge) FillRing(ShapeGeometry::Inflated(polygon, 0.5f), core, color.WithAlpha(0), color);
 }
 
@@ -381,7 +381,6 @@ void SdlRenderer::FillRing(const Polygon& outer, const Polygon& inner, Color out
     size_t n = std::min(outer.size(), inner.size());
     if (n < 3) return;
     SDL_Color co = ToSdl(outerColor), ci = ToSdl(innerColor);
-    vertices_.clear();
     for (size_t i = 0; i < n; ++i) {
         size_t j = (i + 1) % n;
         vertices_.push_back(Vertex(outer[i], co));
@@ -391,7 +390,29 @@ void SdlRenderer::FillRing(const Polygon& outer, const Polygon& inner, Color out
         vertices_.push_back(Vertex(outer[j], co));
         vertices_.push_back(Vertex(inner[j], ci));
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    pieces_.push_back(vertices_.size());
+}
+
+// Draws the triangles gathered since the last flush piece by piece, each through the shape cache
+// where there is one.
+void SdlRenderer::Flush() {
+    size_t from = 0;
+    for (size_t to : pieces_) {
+        if (to > from) {
+            piece_.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(from),
+                          vertices_.begin() + static_cast<std::ptrdiff_t>(to));
+            if (!shapes_ || !shapes_->Draw(piece_))
+                SDL_RenderGeometry(renderer_, nullptr, piece_.data(), static_cast<int>(piece_.size()),
+                                   nullptr, 0);
+        }
+        from = to;
+    }
+    vertices_.clear();
+    pieces_.clear();
+}
+
+void SdlRenderer::UseShapeCopies(bool on) {
+    if (!on) shapes_.reset();
 }
 
 }  // namespace frontend

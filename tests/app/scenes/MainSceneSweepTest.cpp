@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "support/CheckoutPaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -439,7 +440,7 @@ std::set<std::string> MatchesInGameSources(const std::regex& pattern, int group)
     std::set<std::string> found;
     for (const char* folder : {"foundations", "playfield", "session", "ui", "backend", "progression", "store",
                                "services", "minigames", "app"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(HANGAR_SOURCE_DIR) / folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(test::SourceDir()) / folder)) {
             const std::string ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
             std::ifstream in(entry.path());
