@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -44,6 +45,13 @@ void FrameWithEveryPicture(benchmark::State& state) {
         frontend::SdlRenderer painter(renderer);
         const frontend::ScreenMapping mapping(kWidth, kHeight, kWidth, kHeight);
         if (!painter.pictures().ok()) state.SkipWithError("the picture font does not open");
+        // The first frame renders every picture from the font and fills the caches: it is timed
+        // on its own ("firstFrameMs"), and the loop times the frames a running game draws.
+        const auto first = std::chrono::steady_clock::now();
+        painter.Draw(list, mapping);
+        SDL_RenderPresent(renderer);
+        state.counters["firstFrameMs"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
         for (auto _ : state) {
             painter.Draw(list, mapping);
             SDL_RenderPresent(renderer);

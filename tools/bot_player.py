@@ -88,8 +88,8 @@ PAGE_BUTTONS = [
 # Where pages and windows open, and the names of the controls that close or confirm them, in the
 # order a player prefers them (take what is offered, then close).
 PAGE_PARENTS = ["Canvas/FullPages", "Canvas/HalfPages"]
-CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "CloseButton", "Close", "ExitButton", "No thanks",
-                 "Not now", "Later"]
+CLOSING_NAMES = ["Collect", "Great", "ConfirmButton", "Claim", "OK", "OkButton", "CloseButton", "Close", "ExitButton",
+                 "TapToClose", "No thanks", "NoThanks", "NotPurchase", "Not now", "Later"]
 BUY_BUTTON = "Canvas/CurrentCarButton"
 UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
 # Pages whose bonus the player takes for a sponsored break, and the control that plays it; the
@@ -117,6 +117,12 @@ QUEST_BADGE = QUEST_BUTTON + "/QuestNewTag"
 QUEST_WINDOW = "Canvas/FullPages/QuestWindows"
 CONGRATULATION_PAGE = "Canvas/CongratulationPage"
 DAILY_WINDOW = "Canvas/FullPages/DailyRewardsWindow"
+DAILY_BUTTON = "Canvas/HudButtons/DailyButton"
+# The next daily claim opens this long after the last one (network time). The game offers it by
+# itself only when a run starts, so a player who plays at the same hours every day opens the page
+# when the day is up, and visits it again no sooner than the rest below.
+DAILY_PERIOD_SECONDS = 24 * 60 * 60
+DAILY_REST_SECONDS = 60.0
 # The daily list's day may lie out of its view: a swipe over the list (screen pixels from the
 # bottom left of the 1080x1920 screen, the list's middle) scrolls it, longer at each try, at most
 # this many tries before the window is closed.
@@ -263,6 +269,13 @@ class Board:
         return max(levels, default=0)
 
 
+def last_daily_claim(dump):
+    """The network time of the last daily claim, as the dump's daily rewards give it; None before
+    the first."""
+    stored = (dump["state"].get("DailyRewardsManager") or {}).get("DailyRewardsTime", "")
+    return parse_time(stored) if "T" in str(stored) else None
+
+
 def read_board(dump):
     state, tree = dump["state"], Tree(dump)
     lot_state = state["ParkingLotManager"]
@@ -389,8 +402,10 @@ class Player:
         self.quests_empty_at = None
         # The diamonds held at the last visit to the lucky spin.
         self.spun_at = None
-        # Taps on each daily claim so far.
+        # Taps on each daily claim so far, by its button and the claim before it.
         self.daily_tries = {}
+        # When the player last opened the daily rewards by their button.
+        self.daily_visit_at = None
 
     def note_refused_merges(self, board):
         for source, target, level in self.planned:
@@ -412,6 +427,10 @@ class Player:
         skip = () if self.ads else set(watch)
         if self.ads and watch and tree.shows(watch[0]) and not tree.shows(GUIDE) and not tree.shows(POINTER):
             name = watch[0].split("/")[2]
+            # A page drawn over the bonus (a sale that came up meanwhile) takes the taps: it is
+            # closed first.
+            for button in tree.covering(watch[:1])[:-1]:
+                prompt.add(f"tap {button}", "closes a page")
             prompt.add(f"tap {watch[0]}", f"takes the {BONUS_NAMES[name]} for a sponsored break")
             prompt.at += AD_SECONDS
             prompt.seconds = prompt.at - LOAD_SECONDS
@@ -425,10 +444,12 @@ class Player:
             return board, prompt
         if tree.shows(QUEST_WINDOW) and not tree.shows(CONGRATULATION_PAGE):
             self.quests_empty_at = parse_time(dump["now"])
-        if not touring and (daily := self.daily_claims(tree)) and self.daily_tries.get(daily[0], 0) < DAILY_TRIES:
+        daily = [] if touring else self.daily_claims(tree)
+        claim = daily and (daily[0], last_daily_claim(dump))
+        if daily and self.daily_tries.get(claim, 0) < DAILY_TRIES:
             # A claim still offered after its tap was out of the list's view: the list is
             # scrolled first, by a longer swipe each time, down and up in turn.
-            tries = self.daily_tries[daily[0]] = self.daily_tries.get(daily[0], 0) + 1
+            tries = self.daily_tries[claim] = self.daily_tries.get(claim, 0) + 1
             for button in tree.covering(daily[:1], skip)[:-1]:
                 prompt.add(f"tap {button}", "closes a page")
             if tries > 1:
@@ -458,7 +479,8 @@ class Player:
             # The tutorial holds the board while its next prompt comes up.
             prompt.seconds = PROMPT_LOOK_SECONDS
             return board, prompt
-        if self.spend_diamonds(board, tree, prompt) or self.visit_quests(board, tree, dump, prompt):
+        if self.spend_diamonds(board, tree, prompt) or self.visit_quests(board, tree, dump, prompt) \
+                or self.visit_daily(board, tree, dump, prompt):
             prompt.count()
             return board, prompt
         plan.look(0)
@@ -564,6 +586,22 @@ class Player:
             return False
         self.quests_empty_at = None
         plan.add(f"tap {QUEST_BUTTON}", "opens the quests")
+        plan.seconds = plan.at - LOAD_SECONDS + PROMPT_LOOK_SECONDS
+        return True
+
+    def visit_daily(self, board, tree, dump, plan):
+        """A day has passed since the last daily claim: the player opens the daily rewards, and
+        the next looks claim the day."""
+        last = last_daily_claim(dump)
+        if 0 < board.tutorial_step < TOURS_DONE_STEP or last is None or not tree.shows(DAILY_BUTTON):
+            return False
+        now = parse_time(dump["now"])
+        if (now - last).total_seconds() <= DAILY_PERIOD_SECONDS:
+            return False
+        if self.daily_visit_at and (now - self.daily_visit_at).total_seconds() < DAILY_REST_SECONDS:
+            return False
+        self.daily_visit_at = now
+        plan.add(f"tap {DAILY_BUTTON}", "opens the daily rewards")
         plan.seconds = plan.at - LOAD_SECONDS + PROMPT_LOOK_SECONDS
         return True
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/frontend/LruCache.h"
+
 namespace frontend {
 
 // Colour pictures from the picture font for one SDL renderer. The font holds one bitmap size,
@@ -21,15 +23,25 @@ class PictureCache {
     struct Texture {
         std::shared_ptr<SDL_Texture> texture;
         int width = 0, height = 0;
+        // The texture's pixels, kept where pictures are also made at their drawn size.
+        std::shared_ptr<SDL_Surface> pixels;
     };
 
-    explicit PictureCache(SDL_Renderer* renderer);
+    explicit PictureCache(SDL_Renderer* renderer, size_t maxSized = 1024);
 
     // Whether the font opened; without it every Get answers null.
     bool ok();
     // Null when the picture cannot be rendered (no font, no glyph).
     const Texture* Get(const std::string& text);
+    // The picture scaled once to exactly width x height pixels, to be drawn unscaled, the way the
+    // software renderer scales it when it draws it larger or smaller (a linear stretch into a
+    // picture of the drawn size); null on renderers that scale as they draw, and when it fails.
+    const Texture* Sized(const std::string& text, int width, int height);
+    // Turns the sized copies off (each picture is then scaled as it is drawn) or back on where
+    // the renderer scales on the CPU. Only before the first Get.
+    void UseSizedCopies(bool on);
     size_t textureCount() const { return textures_.size(); }
+    size_t sizedCount() const { return sized_.size(); }
     int renders() const { return renders_; }
 
     // Whether the picture font can be opened at fontPath; the problem in `problem` when not.
@@ -38,10 +50,22 @@ class PictureCache {
   private:
     TTF_Font* Font();
 
+    struct SizedKey {
+        std::string text;
+        int width, height;
+        bool operator==(const SizedKey&) const = default;
+    };
+    struct SizedKeyHash {
+        size_t operator()(const SizedKey& k) const;
+    };
+
     SDL_Renderer* renderer_;
+    // Whether the renderer scales pictures on the CPU as it draws them (the software one).
+    bool sizes_;
     std::shared_ptr<TTF_Font> font_;
     bool tried_ = false;
     std::unordered_map<std::string, Texture> textures_;
+    LruCache<SizedKey, Texture, SizedKeyHash> sized_;
     int renders_ = 0;
 };
 

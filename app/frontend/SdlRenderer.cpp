@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "app/frontend/TextLayout.h"
 #include "engine/ui/Bitmaps.h"
@@ -41,7 +42,12 @@ float Snapped(float v) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), texts_(renderer, fonts_), pictures_(renderer) {}
+    : renderer_(renderer), texts_(renderer, fonts_), pictures_(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0 &&
+        SDL_RenderTargetSupported(renderer))
+        shapes_ = std::make_unique<ShapeCache>(renderer);
+}
 
 SDL_Color SdlRenderer::ToSdl(Color c) {
     return SDL_Color{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
@@ -198,6 +204,7 @@ void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping
         for (const Polygon& part : parts) {
             Polygon turned = ShapeGeometry::Rotated(part, shape.rect.center(), shape.rotationDegrees);
             FillConvex(ToOutput(turned, mapping), shape.color, parts.size() == 1);
+            Flush();
         }
     }
     if (shape.outline && shape.outline->a > 0 && shape.outlineWidth > 0)
@@ -221,6 +228,7 @@ void SdlRenderer::DrawRoundHole(const RectShape& shape, const ScreenMapping& map
     if (shape.rotationDegrees == 0)
         for (Vector2& p : outer) p = {Snapped(p.x), Snapped(p.y)};
     FillRing(outer, inner, shape.color, shape.color);
+    Flush();
 }
 
 void SdlRenderer::DrawOutline(const RectShape& shape, const ScreenMapping& mapping, int segments) {
@@ -233,6 +241,7 @@ void SdlRenderer::DrawOutline(const RectShape& shape, const ScreenMapping& mappi
     inner = ToOutput(ShapeGeometry::Rotated(inner, centre, shape.rotationDegrees), mapping);
     FillRing(outer, inner, *shape.outline, *shape.outline);
     FillRing(ShapeGeometry::Inflated(outer, 0.75f), outer, shape.outline->WithAlpha(0), *shape.outline);
+    Flush();
 }
 
 SdlRenderer::LabelPlace SdlRenderer::PlaceLabel(const RectShape& shape, const ScreenMapping& mapping) {
@@ -263,6 +272,10 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
     float w = static_cast<float>(picture->width) * fit, h = static_cast<float>(picture->height) * fit;
     Vector2 c = box.center();
     SDL_FRect where{c.x - w / 2, c.y - h / 2, w, h};
+    if (shape.rotationDegrees == 0 && !shape.flipX && ScalesAsItDraws(where))
+        if (const PictureCache::Texture* sized =
+                pictures_.Sized(shape.picture, static_cast<int>(w), static_cast<int>(h)))
+            picture = sized;
     SDL_Color tint = ToSdl(shape.color);
     SDL_Texture* texture = picture->texture.get();
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
@@ -270,6 +283,26 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
     // The output's y runs down, so a counter-clockwise turn is a negative SDL angle.
     SDL_RenderCopyExF(renderer_, texture, nullptr, &where, -shape.rotationDegrees, nullptr,
                       shape.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+// Whether a picture scaled to where's whole-pixel size beforehand and drawn unscaled shows the same
+// pixels as one scaled while drawn. The software renderer scales a picture whole into its drawn
+// size, then copies it, unless a clip cuts it inside the output: it then scales the visible part
+// alone, which samples the picture a little differently.
+bool SdlRenderer::ScalesAsItDraws(SDL_FRect where) {
+    if (!SDL_RenderIsClipEnabled(renderer_)) return true;
+    // The software renderer places a copy at the truncated position and size.
+    const SDL_Rect drawn{static_cast<int>(where.x), static_cast<int>(where.y), static_cast<int>(where.w),
+                         static_cast<int>(where.h)};
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const auto inside = [](const SDL_Rect& r, const SDL_Rect& box) {
+        return r.x >= box.x && r.y >= box.y && r.x + r.w <= box.x + box.w && r.y + r.h <= box.y + box.h;
+    };
+    if (inside(drawn, clip)) return true;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return !inside(drawn, SDL_Rect{0, 0, w, h});
 }
 
 void SdlRenderer::DrawBitmap(const RectShape& shape, const ScreenMapping& mapping) {
@@ -335,13 +368,12 @@ void SdlRenderer::FillConvex(const Polygon& polygon, Color color, bool softEdge)
     softEdge = softEdge && area > 16;
     Polygon core = softEdge ? ShapeGeometry::Inflated(polygon, -0.5f) : polygon;
     SDL_Color c = ToSdl(color);
-    vertices_.clear();
     for (size_t i = 1; i + 1 < core.size(); ++i) {
         vertices_.push_back(Vertex(core[0], c));
         vertices_.push_back(Vertex(core[i], c));
         vertices_.push_back(Vertex(core[i + 1], c));
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    pieces_.push_back(vertices_.size());
     if (softEdge) FillRing(ShapeGeometry::Inflated(polygon, 0.5f), core, color.WithAlpha(0), color);
 }
 
@@ -349,7 +381,6 @@ void SdlRenderer::FillRing(const Polygon& outer, const Polygon& inner, Color out
     size_t n = std::min(outer.size(), inner.size());
     if (n < 3) return;
     SDL_Color co = ToSdl(outerColor), ci = ToSdl(innerColor);
-    vertices_.clear();
     for (size_t i = 0; i < n; ++i) {
         size_t j = (i + 1) % n;
         vertices_.push_back(Vertex(outer[i], co));
@@ -359,7 +390,29 @@ void SdlRenderer::FillRing(const Polygon& outer, const Polygon& inner, Color out
         vertices_.push_back(Vertex(outer[j], co));
         vertices_.push_back(Vertex(inner[j], ci));
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    pieces_.push_back(vertices_.size());
+}
+
+// Draws the triangles gathered since the last flush piece by piece, each through the shape cache
+// where there is one.
+void SdlRenderer::Flush() {
+    size_t from = 0;
+    for (size_t to : pieces_) {
+        if (to > from) {
+            piece_.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(from),
+                          vertices_.begin() + static_cast<std::ptrdiff_t>(to));
+            if (!shapes_ || !shapes_->Draw(piece_))
+                SDL_RenderGeometry(renderer_, nullptr, piece_.data(), static_cast<int>(piece_.size()),
+                                   nullptr, 0);
+        }
+        from = to;
+    }
+    vertices_.clear();
+    pieces_.clear();
+}
+
+void SdlRenderer::UseShapeCopies(bool on) {
+    if (!on) shapes_.reset();
 }
 
 }  // namespace frontend

@@ -9,6 +9,7 @@
 #include "app/frontend/DrawList.h"
 #include "app/frontend/PictureCache.h"
 #include "app/frontend/ScreenMapping.h"
+#include "app/frontend/ShapeCache.h"
 #include "app/frontend/ShapeGeometry.h"
 #include "app/frontend/TextCache.h"
 #include "app/frontend/TextLayout.h"
@@ -33,6 +34,10 @@ class SdlRenderer {
     TextCache& texts() { return texts_; }
     FontBook& fonts() { return fonts_; }
     PictureCache& pictures() { return pictures_; }
+    // Null on renderers that draw shapes cheaply as they go.
+    const ShapeCache* shapes() const { return shapes_.get(); }
+    // Turns the kept shape textures off: every shape is then drawn triangle by triangle.
+    void UseShapeCopies(bool on);
 
     static SDL_Color ToSdl(engine::Color c);
     // Text textures are rendered at their drawn size; placed off the pixel grid, a filtering
@@ -59,11 +64,13 @@ class SdlRenderer {
     void DrawLabel(const RectShape& shape, const ScreenMapping& mapping);
     void DrawPicture(const RectShape& shape, const ScreenMapping& mapping);
     void DrawBitmap(const RectShape& shape, const ScreenMapping& mapping);
+    bool ScalesAsItDraws(SDL_FRect where);
     void DrawText(const TextBlock& text, const ScreenMapping& mapping);
     void DrawGlyphs(const TextCache::Glyphs& glyphs, engine::Color color, SDL_FRect where);
     void FillConvex(const Polygon& polygon, engine::Color color, bool softEdge);
     void FillRing(const Polygon& outer, const Polygon& inner, engine::Color outerColor,
                   engine::Color innerColor);
+    void Flush();
     Polygon ToOutput(const Polygon& logical, const ScreenMapping& mapping) const;
 
     SDL_Renderer* renderer_;
@@ -72,7 +79,11 @@ class SdlRenderer {
     PictureCache pictures_;
     // Textures of run-time bitmaps by name, with the version they were made from.
     std::map<std::string, std::pair<uint64_t, std::shared_ptr<SDL_Texture>>> bitmaps_;
+    std::unique_ptr<ShapeCache> shapes_;
+    // Triangles gathered for one flush, and where each piece of them ends.
     std::vector<SDL_Vertex> vertices_;
+    std::vector<size_t> pieces_;
+    std::vector<SDL_Vertex> piece_;
 };
 
 }  // namespace frontend

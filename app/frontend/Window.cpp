@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -70,6 +71,22 @@ void FitToDisplay(int& width, int& height) {
     height = std::max(1, static_cast<int>(static_cast<float>(height) * k));
 }
 
+// Whether an OpenGL renderer is itself drawn on the CPU (Mesa's llvmpipe or softpipe, as under
+// Xvfb). Its rasterizer threads then cost far more than SDL's software renderer for the same frame.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = SDL_GL_GetCurrentContext() && getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string text(reinterpret_cast<const char*>(name));
+    return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+           text.find("Software Rasterizer") != std::string::npos;
+}
+
 struct WindowParts {
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{nullptr, SDL_DestroyRenderer};
@@ -82,7 +99,12 @@ std::string Open(WindowParts& parts, const WindowOptions& options) {
     parts.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!parts.window) return std::string("cannot open the window: ") + SDL_GetError();
+    // The software renderer shows its frames through the window system's own image, not through
+    // an OpenGL texture (which would be drawn on the CPU again wherever OpenGL is).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     parts.renderer.reset(SDL_CreateRenderer(parts.window.get(), -1, SDL_RENDERER_ACCELERATED));
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (parts.renderer && !(asked && *asked) && DrawsOnTheCpu(parts.renderer.get())) parts.renderer.reset();
     if (!parts.renderer)
         parts.renderer.reset(SDL_CreateRenderer(parts.window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!parts.renderer) return std::string("cannot draw in the window: ") + SDL_GetError();

@@ -25,7 +25,6 @@ using engine::GameObject;
 constexpr Color kDim{0, 0, 0, 0.7f};
 constexpr Color kPack{0.2f, 0.27f, 0.42f, 1};
 constexpr Color kPriceTag{0.3f, 0.75f, 0.35f, 1};
-constexpr Color kBadge{0.9f, 0.2f, 0.25f, 1};
 constexpr Color kFestival{0.85f, 0.45f, 0.1f, 1};
 constexpr Color kGold{0.55f, 0.36f, 0.85f, 1};
 constexpr Color kOffer{0.95f, 0.75f, 0.1f, 1};
@@ -50,7 +49,7 @@ PackViews PackButton(GameObject* grid, const std::string& name, Color color, std
     engine::Image* tag = uikit::Box(&pack, "PriceTag", uikit::kBottom, {0, 10}, {230, 56}, kPriceTag);
     tag->raycastTarget = false;
     views.price = uikit::Label(&tag->gameObject(), "Price", uikit::kCenter, {0, 0}, {230, 56}, "", 34);
-    engine::Image* badge = uikit::Box(&pack, "OffItem", uikit::kTopLeft, {0, 0}, {110, 44}, kBadge);
+    engine::Image* badge = uikit::Box(&pack, "OffItem", uikit::kTopLeft, {0, 0}, {110, 44}, uikit::kBadge);
     badge->raycastTarget = false;
     uikit::Label(&badge->gameObject(), "Text", uikit::kCenter, {0, 0}, {110, 44}, "", 26);
     views.badge = &badge->gameObject();
@@ -123,7 +122,7 @@ void BuildFestivalTab(GameObject& box) {
     tag->raycastTarget = false;
     page->price.push_back(
         uikit::Label(&tag->gameObject(), "Price", uikit::kCenter, {0, 0}, {300, 60}, "", 36));
-    engine::Image* badge = uikit::Box(&pack, "OffItem", uikit::kTopLeft, {0, 0}, {130, 48}, kBadge);
+    engine::Image* badge = uikit::Box(&pack, "OffItem", uikit::kTopLeft, {0, 0}, {130, 48}, uikit::kBadge);
     badge->raycastTarget = false;
     uikit::Label(&badge->gameObject(), "Text", uikit::kCenter, {0, 0}, {130, 48}, "", 28);
     badge->gameObject().SetActive(false);

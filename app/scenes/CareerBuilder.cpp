@@ -279,9 +279,9 @@ void BuildRecoveryRequest(GameObject& managers, GameObject& window) {
     auto* field = back->gameObject().AddComponent<engine::InputField>();
     engine::Text* shown = uikit::Label(&back->gameObject(), "Text", uikit::kCenter, {0, 0}, {740, 100}, "",
                                        40, TextAnchor::MiddleLeft, kFieldText);
-    engine::Text* placeholder =
-        uikit::Label(&back->gameObject(), "Placeholder", uikit::kCenter, {0, 0}, {740, 100},
-                     "name@example.com", 40, TextAnchor::MiddleLeft, engine::Color{0.5f, 0.5f, 0.55f, 1});
+    engine::Text* placeholder = uikit::Label(&back->gameObject(), "Placeholder", uikit::kCenter, {0, 0},
+                                             {740, 100}, "E-mail, or a new name", 40, TextAnchor::MiddleLeft,
+                                             engine::Color{0.5f, 0.5f, 0.55f, 1});
     shown->raycastTarget = false;
     placeholder->raycastTarget = false;
     field->SetTextComponent(shown);

@@ -27,7 +27,6 @@ constexpr engine::Vector2 kItemSize{430, 250};
 constexpr engine::Color kItem{0.2f, 0.27f, 0.42f, 1};
 constexpr engine::Color kPriceTag{0.3f, 0.75f, 0.35f, 1};
 constexpr engine::Color kOldPrice{0.7f, 0.72f, 0.78f, 1};
-constexpr engine::Color kBadge{0.9f, 0.2f, 0.25f, 1};
 constexpr engine::Color kGold{0.55f, 0.36f, 0.85f, 1};
 
 void BuildItem(GameObject& item, int position) {
@@ -43,7 +42,7 @@ void BuildItem(GameObject& item, int position) {
     picture->raycastTarget = false;
     view->itemSprite = picture;
     view->diamondCount = uikit::Label(&item, "DiamondCount", uikit::kCenter, {75, 55}, {250, 80}, "", 60);
-    engine::Image* badge = uikit::Box(&item, "Badge", uikit::kTopLeft, {8, -8}, {120, 46}, kBadge);
+    engine::Image* badge = uikit::Box(&item, "Badge", uikit::kTopLeft, {8, -8}, {120, 46}, uikit::kBadge);
     badge->raycastTarget = false;
     view->discount =
         uikit::Label(&badge->gameObject(), "Discount", uikit::kCenter, {0, 0}, {120, 46}, "50% OFF", 26);

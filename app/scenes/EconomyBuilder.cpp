@@ -43,7 +43,6 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kCard{0.2f, 0.26f, 0.4f, 1};
 constexpr Color kDiamondButton{0.45f, 0.85f, 1, 1};
 constexpr Color kAdButton{0.4f, 0.85f, 0.45f, 1};
@@ -439,7 +438,7 @@ void BuildUfoPage(GameObject& page) {
     page.SetName("UfoWindow");
     auto& rect = engine::RectTransform::Require(page);
     rect.StretchToParent();
-    page.AddComponent<engine::Image>()->color = kDim;
+    page.AddComponent<engine::Image>()->color = uikit::kShade;
     // Stretched over the page: short screens lower its top edge, and the panel with it, below
     // the UFO's flight.
     GameObject* frame = &uikit::Fill(&page, "Frame")->gameObject();
@@ -460,9 +459,10 @@ void BuildUfoPage(GameObject& page) {
     gui->bonusImage[1] =
         &uikit::Box(holder, "EarningX5", uikit::kCenter, {0, 0}, {340, 340}, Color::White(), "ufo_x5")
              ->gameObject();
-    engine::Image* brooch = uikit::Box(holder, "Brooch", uikit::kTopRight, {30, 10}, {240, 80}, kBadge);
+    // Wide enough for "EARNINGS X5" on one line: a second line fell below the badge.
+    engine::Image* brooch = uikit::Box(holder, "Brooch", uikit::kTopRight, {30, 10}, {320, 80}, kBadge);
     brooch->raycastTarget = false;
-    gui->broochText = uikit::Label(&brooch->gameObject(), "Text", uikit::kCenter, {0, 0}, {240, 80}, "", 36);
+    gui->broochText = uikit::Label(&brooch->gameObject(), "Text", uikit::kCenter, {0, 0}, {300, 80}, "", 34);
     gui->bonusText = uikit::Label(panel, "BonusText", uikit::kCenter, {0, -110}, {820, 130}, "", 46);
     engine::Button* ad = uikit::ButtonBox(panel, "VideoButton", uikit::kBottom, {-210, 80}, {380, 130},
                                           "Watch", kAdButton, 46);

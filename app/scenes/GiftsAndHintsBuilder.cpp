@@ -38,7 +38,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kGift{0.2f, 0.26f, 0.4f, 1};
 constexpr engine::Color kGlow{1, 0.9f, 0.35f, 0.9f};
 constexpr engine::Color kFill{0, 0, 0, 0.55f};
@@ -240,7 +239,7 @@ void BuildVideoCarButton(GameObject& canvas) {
 
 GameObject* WindowFrame(GameObject* parent, const std::string& name, const std::string& title,
                         engine::Vector2 size) {
-    engine::Image* dim = uikit::Box(parent, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::Image* dim = uikit::Box(parent, name, uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     dim->rectTransform().StretchToParent();
     engine::Image* box = uikit::Box(&dim->gameObject(), "Box", uikit::kCenter, {0, 0}, size, uikit::kPanel);
     uikit::TitleBar(&box->gameObject(), size.x, title);

@@ -21,7 +21,6 @@ namespace {
 using engine::GameObject;
 
 constexpr engine::Color kSideButton{0.16f, 0.22f, 0.38f, 0.95f};
-constexpr engine::Color kBadge{0.9f, 0.2f, 0.25f, 1};
 // The columns stand in the margins left and right of the race path, from under the top bar down
 // to well above the bottom bar's buttons on a tablet's shorter canvas (1440 units).
 constexpr engine::Vector2 kButtonSize{80, 92};
@@ -53,7 +52,7 @@ HudEvenetHandler* Hub() {
 // A small red "!" in the button's top right corner; hidden until a feature shows it.
 GameObject* Badge(GameObject* button, const std::string& name) {
     constexpr uikit::Anchor kCorner{{1, 1}, {1, 1}, {0.5f, 0.5f}};
-    engine::Image* badge = uikit::Box(button, name, kCorner, {-14, -14}, {46, 46}, kBadge);
+    engine::Image* badge = uikit::Box(button, name, kCorner, {-14, -14}, {46, 46}, uikit::kBadge);
     badge->raycastTarget = false;
     uikit::Label(&badge->gameObject(), "Text", uikit::kCenter, {0, 0}, {46, 46}, "!", 34);
     badge->gameObject().SetActive(false);

@@ -27,7 +27,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kListBack{0.09f, 0.12f, 0.2f, 1};
 constexpr engine::Color kCoinPanel{0.93f, 0.55f, 0.12f, 1};
 constexpr engine::Color kCoinPanelBack{0.7f, 0.38f, 0.08f, 1};
@@ -152,7 +151,9 @@ engine::Button* Tab(GameObject* box, const std::string& name, engine::Vector2 at
     engine::Image* image =
         uikit::Box(box, name, uikit::kCenter, at, size, engine::Color::White(), "tab_plain");
     auto* button = image->gameObject().AddComponent<engine::Button>();
-    Picture(&image->gameObject(), "Icon", {0, 0}, 1, "");
+    // The caption is the tab's second child, as the tab styling expects; the first, a place for a
+    // picture, draws nothing (a plain square showed as a dot between the caption's words).
+    Picture(&image->gameObject(), "Icon", {0, 0}, 1, "")->color = {1, 1, 1, 0};
     RowText(&image->gameObject(), "Text", {0, 0}, size, caption, 40, engine::TextAnchor::MiddleCenter,
             engine::Color::White());
     return button;
@@ -165,6 +166,25 @@ GameObject* Badge(engine::Button* tab, const std::string& name) {
         false;
     badge->gameObject().SetActive(false);
     return &badge->gameObject();
+}
+
+// Under the two list tabs, which the weekly and monthly lists hide: the way back to them.
+void PeriodHint(GameObject* box) {
+    uikit::Label(box, "PeriodHint", uikit::kCenter, {0, 770}, {1000, 100},
+                 "All Time brings back Top 100 and My Rank", 36, engine::TextAnchor::MiddleCenter, kMutedHint)
+        ->raycastTarget = false;
+}
+
+// The all-time, weekly and monthly tabs.
+void PeriodTabs(GameObject* box, HudEvenetHandler& hub) {
+    hub.TotalRankButton = Tab(box, "TotalTab", {-340, 660}, {320, 90}, "All Time");
+    hub.TotalRankButton->onClick.AddListener([] { Hub()->ShowMyRank(false); });
+    hub.WeeklyRankButton = Tab(box, "WeeklyTab", {0, 660}, {320, 90}, "Weekly");
+    hub.WeeklyRankButton->onClick.AddListener([] { Hub()->OpenWeeklyLeaderboard(); });
+    hub.MonthRankButton = Tab(box, "MonthlyTab", {340, 660}, {320, 90}, "Monthly");
+    hub.MonthRankButton->onClick.AddListener([] { Hub()->OpenMonthlyLeaderboard(); });
+    hub.WeeklyNewBadge = Badge(hub.WeeklyRankButton.get(), "NewBadge");
+    hub.MonthlyNewBadge = Badge(hub.MonthRankButton.get(), "NewBadge");
 }
 
 // The player's summary row, pinned over the list: place (or medal), picture, "You" and coins.
@@ -198,7 +218,7 @@ GameObject* SummaryRow(GameObject* box, LeaderBoardHudManager& board) {
 void BuildPage(GameObject& full, HudEvenetHandler& hub, LeaderBoardHudManager& board) {
     const bool thunder = GameManager::enumRaceType == ENUM_raceType::thunder;
     engine::Image* dim = uikit::Box(&full, thunder ? "TournamentWindow" : "LeaderboardCombine",
-                                    uikit::kCenter, {0, 0}, {0, 0}, kDim);
+                                    uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     dim->rectTransform().StretchToParent();
     GameObject* page = &dim->gameObject();
     engine::Image* panel = uikit::Box(page, "Box", uikit::kCenter, {0, 0}, {1040, 1880}, uikit::kPanel);
@@ -209,23 +229,15 @@ void BuildPage(GameObject& full, HudEvenetHandler& hub, LeaderBoardHudManager& b
     else
         uikit::CloseControl(box)->onClick.AddListener([] { Hub()->CloseLeaderBoardFirstPage(); });
 
-    // Under the two list tabs, which the weekly and monthly lists hide: the way back to them.
-    uikit::Label(box, "PeriodHint", uikit::kCenter, {0, 770}, {1000, 100},
-                 "All Time brings back Top 100 and My Rank", 36, engine::TextAnchor::MiddleCenter, kMutedHint)
-        ->raycastTarget = false;
+    // Outside the central race every list is the event board's, so the event window has no period
+    // tabs: a weekly or monthly tab there would only show that board again.
+    if (!thunder) PeriodHint(box);
     // The two tabs meet in the middle, so no letter of the hint under them shows between them.
     hub.nakamaButton = Tab(box, "TopTab", {-255, 770}, {510, 100}, "Top 100");
     hub.nakamaButton->onClick.AddListener([] { Hub()->OpenTournamentWindow(true); });
     hub.MyRankButtonChild = Tab(box, "MyRankTab", {255, 770}, {510, 100}, "My Rank");
     hub.MyRankButtonChild->onClick.AddListener([] { Hub()->ShowMyRank(false); });
-    hub.TotalRankButton = Tab(box, "TotalTab", {-340, 660}, {320, 90}, "All Time");
-    hub.TotalRankButton->onClick.AddListener([] { Hub()->ShowMyRank(false); });
-    hub.WeeklyRankButton = Tab(box, "WeeklyTab", {0, 660}, {320, 90}, "Weekly");
-    hub.WeeklyRankButton->onClick.AddListener([] { Hub()->OpenWeeklyLeaderboard(); });
-    hub.MonthRankButton = Tab(box, "MonthlyTab", {340, 660}, {320, 90}, "Monthly");
-    hub.MonthRankButton->onClick.AddListener([] { Hub()->OpenMonthlyLeaderboard(); });
-    hub.WeeklyNewBadge = Badge(hub.WeeklyRankButton.get(), "NewBadge");
-    hub.MonthlyNewBadge = Badge(hub.MonthRankButton.get(), "NewBadge");
+    if (!thunder) PeriodTabs(box, hub);
     hub.topButtonTour = {"tab_selected", "tab_plain", "tab_plain", "tab_selected"};
 
     uikit::Box(box, "ListBack", uikit::kCenter, kListAt, kListSize, kListBack)->raycastTarget = false;

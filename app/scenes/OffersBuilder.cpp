@@ -24,11 +24,7 @@ namespace {
 
 using engine::GameObject;
 
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
-constexpr engine::Color kStrike{0.9f, 0.2f, 0.2f, 1};
-constexpr engine::Color kBadge{0.9f, 0.25f, 0.35f, 1};
 constexpr engine::Color kRow{0.2f, 0.25f, 0.38f, 1};
-constexpr engine::Color kOldPrice{0.75f, 0.75f, 0.8f, 1};
 constexpr engine::Vector2 kPanel{900, 1500};
 constexpr engine::Vector2 kPrizeRow{780, 150};
 
@@ -40,7 +36,8 @@ void CloseSecondPage() {
 // The page the check opens: the vehicle, the diamonds, the bundle, the old and new price and the
 // time left.
 void BuildLimitedOfferPage(LimitedTimeOfferHandler& handler, GameObject& full) {
-    engine::Image* dim = uikit::Box(&full, "NewLimitedTimeOffer", uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::Image* dim =
+        uikit::Box(&full, "NewLimitedTimeOffer", uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     dim->rectTransform().StretchToParent();
     GameObject* page = &dim->gameObject();
     GameObject* box = &uikit::Box(page, "Box", uikit::kCenter, {0, 0}, kPanel, uikit::kPanel)->gameObject();
@@ -70,23 +67,24 @@ void BuildLimitedOfferPage(LimitedTimeOfferHandler& handler, GameObject& full) {
     // Plain prices and their sale twins; the handler shows the sale look.
     const float priceY = -1080;
     handler.newoldPrice = &uikit::Label(box, "OldPrice", uikit::kTop, {-200, priceY}, {300, 80}, "", 50,
-                                        engine::TextAnchor::MiddleCenter, kOldPrice)
+                                        engine::TextAnchor::MiddleCenter, uikit::kOldPrice)
                                ->gameObject();
     handler.newnewPrice =
         &uikit::Label(box, "NewPrice", uikit::kTop, {150, priceY}, {300, 90}, "", 64)->gameObject();
     handler.newredLine =
-        &uikit::Box(box, "RedLine", uikit::kTop, {-200, priceY - 40}, {230, 8}, kStrike)->gameObject();
+        &uikit::Box(box, "RedLine", uikit::kTop, {-200, priceY - 40}, {230, 8}, uikit::kStrike)->gameObject();
     handler.newDiscount =
         &uikit::Label(box, "Discount", uikit::kTop, {330, -210}, {200, 80}, "", 44)->gameObject();
     engine::Text* oldEvent = uikit::Label(box, "OldPriceEvent", uikit::kTop, {-200, priceY}, {300, 80}, "",
-                                          50, engine::TextAnchor::MiddleCenter, kOldPrice);
+                                          50, engine::TextAnchor::MiddleCenter, uikit::kOldPrice);
     engine::Text* newEvent =
         uikit::Label(box, "NewPriceEvent", uikit::kTop, {150, priceY}, {300, 90}, "", 64);
     handler.newoldPriceEvent = &oldEvent->gameObject();
     handler.newnewPriceEvent = &newEvent->gameObject();
     handler.newredLineEvent =
-        &uikit::Box(box, "RedLineEvent", uikit::kTop, {-200, priceY - 40}, {230, 8}, kStrike)->gameObject();
-    engine::Image* badge = uikit::Box(box, "Badge", uikit::kTop, {320, -200}, {190, 110}, kBadge);
+        &uikit::Box(box, "RedLineEvent", uikit::kTop, {-200, priceY - 40}, {230, 8}, uikit::kStrike)
+             ->gameObject();
+    engine::Image* badge = uikit::Box(box, "Badge", uikit::kTop, {320, -200}, {190, 110}, uikit::kOfferBadge);
     handler.newbadge = &badge->gameObject();
     manager->discountPercent =
         uikit::Label(&badge->gameObject(), "Text", uikit::kCenter, {0, 0}, {180, 100}, "", 50);
@@ -120,7 +118,8 @@ void BuildBigSaleWindow(GameObject& full) {
     if (GameObject* body = box->FindChild("Body")) body->SetActive(false);
     auto* gui = window->AddComponent<BigSaleGuiController>();
     gui->carImage = uikit::Box(box, "CarImage", uikit::kCenter, {0, 220}, {380, 300}, engine::Color::White());
-    engine::Image* brooch = uikit::Box(box, "Brooch", uikit::kCenter, {280, 330}, {170, 110}, kBadge);
+    engine::Image* brooch =
+        uikit::Box(box, "Brooch", uikit::kCenter, {280, 330}, {170, 110}, uikit::kOfferBadge);
     gui->broochText = uikit::Label(&brooch->gameObject(), "Text", uikit::kCenter, {0, 0}, {160, 100}, "", 56);
     gui->carName = uikit::Label(box, "CarName", uikit::kCenter, {0, 20}, {800, 80}, "", 54);
     gui->message = uikit::Label(box, "Message", uikit::kCenter, {0, -90}, {820, 100}, "", 48);

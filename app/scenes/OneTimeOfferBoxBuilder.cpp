@@ -17,10 +17,7 @@ namespace {
 using engine::GameObject;
 using engine::TextAnchor;
 
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kOldPrice{0.8f, 0.8f, 0.85f, 1};
-constexpr engine::Color kStrike{0.9f, 0.2f, 0.2f, 1};
-constexpr engine::Color kBadge{0.9f, 0.25f, 0.35f, 1};
 constexpr engine::Color kBuy{0.3f, 0.75f, 0.35f, 1};
 constexpr engine::Color kRow{0, 0, 0, 0.25f};
 
@@ -58,7 +55,7 @@ engine::Text* PrizeRow(GameObject* box, const char* name, float y, float width, 
 SpecialOfferPopup* BuildPopup(GameObject& root, const NewOneTimeOfferTriple& table, Layout layout) {
     root.SetName("SpecialOfferPopup");
     engine::RectTransform::Require(root).StretchToParent();
-    root.AddComponent<engine::Image>()->color = kDim;
+    root.AddComponent<engine::Image>()->color = uikit::kShade;
     auto* popup = root.AddComponent<SpecialOfferPopup>();
     popup->offers = table;
     const float width = layout.panel.x;
@@ -84,7 +81,8 @@ SpecialOfferPopup* BuildPopup(GameObject& root, const NewOneTimeOfferTriple& tab
     popup->plane = Picture(box, "Plane", uikit::kTop, {0, -168}, {plane, plane});
     popup->planeLevelText =
         Quiet(uikit::Label(box, "PlaneLevel", uikit::kTop, {0, -180 - plane}, {500, 80}, "", 58));
-    engine::Image* badge = uikit::Box(box, "Badge", uikit::kTop, {width / 2 - 140, -160}, {200, 110}, kBadge);
+    engine::Image* badge =
+        uikit::Box(box, "Badge", uikit::kTop, {width / 2 - 140, -160}, {200, 110}, uikit::kOfferBadge);
     popup->badge = &badge->gameObject();
     Quiet(uikit::Label(&badge->gameObject(), "Text", uikit::kCenter, {0, 0}, {190, 100}, "-50%", 52));
 
@@ -113,7 +111,8 @@ SpecialOfferPopup* BuildPopup(GameObject& root, const NewOneTimeOfferTriple& tab
     popup->eventPrice = sale->gameObject().FindChild("Text")->GetComponent<engine::Text>();
     popup->eventOldPrice = Quiet(uikit::Label(box, "EventOldPrice", uikit::kBottom, {0, 200}, {300, 70}, "",
                                               48, TextAnchor::MiddleCenter, kOldPrice));
-    uikit::Box(&popup->eventOldPrice->gameObject(), "Strike", uikit::kCenter, {0, 0}, {190, 6}, kStrike)
+    uikit::Box(&popup->eventOldPrice->gameObject(), "Strike", uikit::kCenter, {0, 0}, {190, 6},
+               uikit::kStrike)
         ->raycastTarget = false;
     for (engine::Button* button : {buy, sale})
         button->onClick.AddListener([ref = engine::Ref<SpecialOfferPopup>(popup)] {

@@ -19,10 +19,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
-constexpr engine::Color kStrike{0.9f, 0.2f, 0.2f, 1};
-constexpr engine::Color kBadge{0.9f, 0.25f, 0.35f, 1};
-constexpr engine::Color kOldPrice{0.75f, 0.75f, 0.8f, 1};
 constexpr engine::Color kWarning{0.1f, 0.12f, 0.2f, 1};
 constexpr engine::Vector2 kPanel{900, 1400};
 
@@ -31,7 +27,7 @@ OneTimeNotificationManager* Manager() {
 }
 
 void BuildPage(OneTimeNotificationManager& manager, GameObject& full) {
-    engine::Image* dim = uikit::Box(&full, "OneTimeOffer", uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::Image* dim = uikit::Box(&full, "OneTimeOffer", uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     dim->rectTransform().StretchToParent();
     GameObject* page = &dim->gameObject();
     GameObject* box = &uikit::Box(page, "Box", uikit::kCenter, {0, 0}, kPanel, uikit::kPanel)->gameObject();
@@ -43,7 +39,8 @@ void BuildPage(OneTimeNotificationManager& manager, GameObject& full) {
     uikit::Box(box, "DiamondIcon", uikit::kTop, {-170, -200}, {110, 110}, engine::Color::White(), "diamond");
     manager.diamondCount = uikit::Label(box, "DiamondCount", uikit::kTop, {60, -200}, {340, 110}, "", 70,
                                         engine::TextAnchor::MiddleLeft);
-    engine::Image* badge = uikit::Box(box, "Badge", uikit::kTopRight, {-40, -170}, {190, 110}, kBadge);
+    engine::Image* badge =
+        uikit::Box(box, "Badge", uikit::kTopRight, {-40, -170}, {190, 110}, uikit::kOfferBadge);
     manager.discountPercent =
         uikit::Label(&badge->gameObject(), "Text", uikit::kCenter, {0, 0}, {180, 100}, "", 50);
 
@@ -62,8 +59,8 @@ void BuildPage(OneTimeNotificationManager& manager, GameObject& full) {
 
     const float priceY = -960;
     manager.oldPrice = uikit::Label(box, "OldPrice", uikit::kTop, {-200, priceY}, {300, 80}, "", 50,
-                                    engine::TextAnchor::MiddleCenter, kOldPrice);
-    uikit::Box(&manager.oldPrice->gameObject(), "Strike", uikit::kCenter, {0, 0}, {230, 8}, kStrike);
+                                    engine::TextAnchor::MiddleCenter, uikit::kOldPrice);
+    uikit::Box(&manager.oldPrice->gameObject(), "Strike", uikit::kCenter, {0, 0}, {230, 8}, uikit::kStrike);
     manager.discountPrice = uikit::Label(box, "Price", uikit::kTop, {150, priceY}, {300, 90}, "", 64);
 
     uikit::ButtonBox(box, "BuyButton", uikit::kBottom, {-110, 90}, {420, 130}, "Buy")

@@ -21,8 +21,6 @@ constexpr engine::Vector2 kTopItem{290, 400};
 constexpr engine::Vector2 kBottomItem{900, 190};
 constexpr engine::Color kSection{0.18f, 0.23f, 0.36f, 1};
 constexpr engine::Color kItem{0.25f, 0.31f, 0.47f, 1};
-constexpr engine::Color kOldPrice{0.75f, 0.75f, 0.8f, 1};
-constexpr engine::Color kStrike{0.9f, 0.2f, 0.2f, 1};
 constexpr engine::Color kBuy{0.3f, 0.75f, 0.35f, 1};
 constexpr uikit::Anchor kLeft{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}};
 constexpr uikit::Anchor kRight{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}};
@@ -36,8 +34,8 @@ engine::Text* Quiet(engine::Text* text) {
 void PriceParts(GameObject& cell, PowerShop::PowerUpShopItem& item, uikit::Anchor oldAnchor,
                 engine::Vector2 oldAt, uikit::Anchor buyAnchor, engine::Vector2 buyAt) {
     item.oldPrice = Quiet(uikit::Label(&cell, "OldPrice", oldAnchor, oldAt, {240, 60}, "", 36,
-                                       TextAnchor::MiddleCenter, kOldPrice));
-    uikit::Box(&item.oldPrice->gameObject(), "Strike", uikit::kCenter, {0, 0}, {150, 5}, kStrike)
+                                       TextAnchor::MiddleCenter, uikit::kOldPrice));
+    uikit::Box(&item.oldPrice->gameObject(), "Strike", uikit::kCenter, {0, 0}, {150, 5}, uikit::kStrike)
         ->raycastTarget = false;
     engine::Button* buy = uikit::ButtonBox(&cell, "BuyButton", buyAnchor, buyAt, {250, 100}, "", kBuy, 40);
     item.action = buy;

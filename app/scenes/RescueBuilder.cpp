@@ -63,7 +63,6 @@ constexpr int kItemLevels = 8;
 constexpr Color kSky{0.45f, 0.72f, 0.95f, 1};
 constexpr Color kSlot{0.2f, 0.3f, 0.45f, 0.85f};
 constexpr Color kIndicator{1, 0.9f, 0.3f, 0.6f};
-constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kBar{0.1f, 0.14f, 0.24f, 0.9f};
 constexpr Color kPlay{0.3f, 0.8f, 0.4f, 1};
 constexpr Color kBanner{0.95f, 0.3f, 0.55f, 1};
@@ -160,8 +159,8 @@ engine::Prefab BoxTemplate() {
         box->clockPlate->material.SetFloat("_Arc1", 0);
         box->clockPlate->material.SetFloat("_Arc2", 0);
         GameObject* handle = Child(*clock, "Handle", {0, 0, -0.01f});
-        Draw(*Child(*handle, "Hand", {0, 0.12f, 0}), WorldSprite("rescue_clock_hand", {0.04f, 0.24f}, kDim),
-             113);
+        Draw(*Child(*handle, "Hand", {0, 0.12f, 0}),
+             WorldSprite("rescue_clock_hand", {0.04f, 0.24f}, uikit::kShade), 113);
         box->clockHandle = handle;
         box->clockDescription = WorldLabel(*clock, "Description", {0, -0.33f, -0.01f}, 0.16f, 114);
 
@@ -275,7 +274,8 @@ void BuildClock(GameObject& screen) {
     engine::Image* dial = uikit::Box(&bar, "Dial", kLeftMiddle, {50, 0}, {70, 70}, {0.92f, 0.93f, 0.97f, 1});
     dial->raycastTarget = false;
     engine::RectTransform* hand = uikit::Rect(&dial->gameObject(), "Handle", uikit::kCenter, {0, 0}, {8, 8});
-    engine::Image* needle = uikit::Box(&hand->gameObject(), "Needle", uikit::kCenter, {0, 14}, {6, 30}, kDim);
+    engine::Image* needle =
+        uikit::Box(&hand->gameObject(), "Needle", uikit::kCenter, {0, 14}, {6, 30}, uikit::kShade);
     needle->raycastTarget = false;
     timer->pivotHandle = &hand->gameObject();
     engine::Text* text = BarText(&bar, "00:00");
@@ -311,7 +311,7 @@ void BuildBars(GameObject& screen) {
 // A dimmed window with a panel, its title, one line of text and its buttons.
 GameObject* Window(GameObject& screen, const std::string& name, const std::string& title,
                    const std::string& body, engine::Text** bodyText = nullptr) {
-    engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     engine::RectTransform::Require(dim->gameObject()).StretchToParent();
     RescueLayer(dim->gameObject());
     engine::Image* panel =

@@ -40,7 +40,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kPlay{0.3f, 0.8f, 0.4f, 1};
 constexpr Color kBanner{0.95f, 0.3f, 0.55f, 1};
 constexpr Color kGem{0.35f, 0.8f, 1, 1};
@@ -90,7 +89,7 @@ engine::Text* Line(GameObject* parent, const std::string& name, Vector2 at, Vect
 // A dimmed, fading window over the whole screen with a panel and its title; the panel.
 GameObject* Window(GameObject& screen, const std::string& name, const std::string& title, Vector2 panelSize,
                    engine::Ref<GameObject>& window, engine::Text** titleText = nullptr) {
-    engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::Image* dim = uikit::Box(&screen, name, uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     engine::RectTransform::Require(dim->gameObject()).StretchToParent();
     dim->gameObject().AddComponent<engine::CanvasGroup>();
     RescueLayer(dim->gameObject());
@@ -136,6 +135,23 @@ engine::Button* HiddenButton(GameObject* panel, const std::string& name, const s
     return button;
 }
 
+// The start and game-over windows' hidden row: a video, the unlimited play and the pack.
+struct HiddenRow {
+    engine::Button* watchAd = nullptr;
+    engine::Text* watchAdPrize = nullptr;
+    engine::Button* unlimited = nullptr;
+    engine::Text* unlimitedPrize = nullptr;
+    engine::Button* buy = nullptr;
+};
+
+HiddenRow HiddenButtons(GameObject* panel) {
+    HiddenRow row;
+    row.watchAd = HiddenButton(panel, "WatchAd", "Watch ad", {-200, 190}, &row.watchAdPrize);
+    row.unlimited = HiddenButton(panel, "Unlimited", "Play x5", {200, 190}, &row.unlimitedPrize);
+    row.buy = HiddenButton(panel, "Buy", "Buy pack", {0, 190}, nullptr);
+    return row;
+}
+
 void BuildStartWindow(GameObject& screen, PopUps& popUps) {
     engine::Text* title = nullptr;
     GameObject* panel =
@@ -149,12 +165,12 @@ void BuildStartWindow(GameObject& screen, PopUps& popUps) {
     Prizes row = PrizeRow(panel, kPrizeRowY, popUps);
     popUps.startGamePrizeText = row.prize;
     popUps.startGameUnlimitedPrizeText = row.unlimited;
-    engine::Text* second = nullptr;
-    popUps.startGameWatchAdButton = HiddenButton(panel, "WatchAd", "Watch ad", {-200, 190}, &second);
-    popUps.startGamePrizeText2 = second;
-    popUps.startGameUnlimitedButton = HiddenButton(panel, "Unlimited", "Play x5", {200, 190}, &second);
-    popUps.startGameUnlimitedPrizeText2 = second;
-    popUps.startGameBuyButton = HiddenButton(panel, "Buy", "Buy pack", {0, 190}, nullptr);
+    HiddenRow hidden = HiddenButtons(panel);
+    popUps.startGameWatchAdButton = hidden.watchAd;
+    popUps.startGamePrizeText2 = hidden.watchAdPrize;
+    popUps.startGameUnlimitedButton = hidden.unlimited;
+    popUps.startGameUnlimitedPrizeText2 = hidden.unlimitedPrize;
+    popUps.startGameBuyButton = hidden.buy;
     for (int i = 0; i < 2; ++i)
         popUps.unlimitedPrizeTexts.emplace_back(Line(&popUps.startGameBuyButton->gameObject(),
                                                      "PackPrize" + std::to_string(i + 1), {0, 40.f * i},
@@ -267,12 +283,12 @@ void BuildGameOver(GameObject& screen, Parking& parking, PopUps& popUps) {
     Prizes row = PrizeRow(panel, kPrizeRowY, popUps);
     popUps.gameOverPrizeText = row.prize;
     popUps.gameOverUnlimitedPrizeText = row.unlimited;
-    engine::Text* second = nullptr;
-    popUps.gameOverWatchAdButton = HiddenButton(panel, "WatchAd", "Watch ad", {-200, 190}, &second);
-    popUps.gameOverPrizeText2 = second;
-    popUps.gameOverUnlimitedPlayButton = HiddenButton(panel, "Unlimited", "Play x5", {200, 190}, &second);
-    popUps.gameOverUnlimitedPrizeText2 = second;
-    popUps.gameOverBuyButton = HiddenButton(panel, "Buy", "Buy pack", {0, 190}, nullptr);
+    HiddenRow hidden = HiddenButtons(panel);
+    popUps.gameOverWatchAdButton = hidden.watchAd;
+    popUps.gameOverPrizeText2 = hidden.watchAdPrize;
+    popUps.gameOverUnlimitedPlayButton = hidden.unlimited;
+    popUps.gameOverUnlimitedPrizeText2 = hidden.unlimitedPrize;
+    popUps.gameOverBuyButton = hidden.buy;
     popUps.gameOverPlayButton = PanelButton(panel, "Replay", "Play again", {-190, 50}, kPlay);
     PanelButton(panel, "Exit", "Leave", {190, 50})->onClick.AddListener([] {
         if (ButtonHandle::ins) ButtonHandle::ins->Exit();

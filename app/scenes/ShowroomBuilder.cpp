@@ -14,12 +14,8 @@ namespace {
 
 using engine::GameObject;
 
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kRow{0.2f, 0.25f, 0.38f, 1};
 constexpr engine::Color kPictureBack{0.3f, 0.36f, 0.52f, 1};
-constexpr engine::Color kStrike{0.9f, 0.2f, 0.2f, 1};
-constexpr engine::Color kOldPrice{0.75f, 0.75f, 0.8f, 1};
-constexpr engine::Color kBadge{0.9f, 0.25f, 0.35f, 1};
 constexpr engine::Color kEarning{1, 0.85f, 0.35f, 1};
 constexpr engine::Color kOutline{1, 0.85f, 0.35f, 0.9f};
 constexpr engine::Vector2 kItem{940, 240};
@@ -61,7 +57,7 @@ void ShowroomItem(GameObject& item) {
                    ->gameObject());
 
     model->id = uikit::Label(&item, "Id", uikit::kTopLeft, {14, -6}, {60, 40}, "", 26,
-                             engine::TextAnchor::UpperLeft, kOldPrice);
+                             engine::TextAnchor::UpperLeft, uikit::kOldPrice);
     model->carName = uikit::ShrinkToOneLine(uikit::Label(&item, "CarName", uikit::kTopLeft, {270, -16},
                                                          {640, 60}, "", 44, engine::TextAnchor::MiddleLeft),
                                             28);
@@ -69,15 +65,15 @@ void ShowroomItem(GameObject& item) {
     model->earning = uikit::Label(&item, "Earning", uikit::kTopLeft, {324, -80}, {330, 56}, "", 38,
                                   engine::TextAnchor::MiddleLeft, kEarning);
     uikit::Label(&item, "PerSecond", uikit::kTopLeft, {560, -80}, {120, 56}, "/sec", 32,
-                 engine::TextAnchor::MiddleLeft, kOldPrice);
+                 engine::TextAnchor::MiddleLeft, uikit::kOldPrice);
     model->description = uikit::Label(&item, "Description", uikit::kTopLeft, {270, -140}, {420, 90}, "", 30,
-                                      engine::TextAnchor::UpperLeft, kOldPrice);
+                                      engine::TextAnchor::UpperLeft, uikit::kOldPrice);
     // Store prices carry their currency code: each stays on its line.
     model->oldPrice =
         uikit::ShrinkToOneLine(uikit::Label(&item, "OldPrice", uikit::kTopRight, {-20, -20}, {230, 50}, "",
-                                            34, engine::TextAnchor::MiddleCenter, kOldPrice),
+                                            34, engine::TextAnchor::MiddleCenter, uikit::kOldPrice),
                                22);
-    uikit::Box(&item, "RedLine", uikit::kTopRight, {-40, -42}, {190, 6}, kStrike);
+    uikit::Box(&item, "RedLine", uikit::kTopRight, {-40, -42}, {190, 6}, uikit::kStrike);
     model->price = uikit::ShrinkToOneLine(
         uikit::Label(&item, "Price", uikit::kTopRight, {-20, -72}, {230, 60}, "", 44), 26);
     model->buyButton = uikit::ButtonBox(&item, "BuyButton", uikit::kBottomRight, {-20, 20}, {230, 90}, "Buy");
@@ -107,7 +103,7 @@ GameObject* Price(GameObject* box, const char* name, float x, int size, engine::
 void BuildSalePopup(GameObject& full, ShowRoomOffer& sale) {
     GameObject* page = &uikit::Fill(&full, "ShowOfferSales")->gameObject();
     // Wider than the screen: the pop-up is shrunk on a wide screen and its dimming still covers it.
-    engine::Image* dim = uikit::Box(page, "Dim", uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::Image* dim = uikit::Box(page, "Dim", uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     dim->rectTransform().StretchToParent();
     dim->rectTransform().SetOffsetMin({-kDimMargin, -kDimMargin});
     dim->rectTransform().SetOffsetMax({kDimMargin, kDimMargin});
@@ -117,26 +113,28 @@ void BuildSalePopup(GameObject& full, ShowRoomOffer& sale) {
     sale.imageObjects =
         uikit::Box(box, "CarImage", uikit::kTop, {0, -180}, {420, 330}, engine::Color::White());
     sale.imageObjects->preserveAspect = true;
-    engine::Image* discount = uikit::Box(box, "DiscountImage", uikit::kTop, {320, -190}, {190, 110}, kBadge);
+    engine::Image* discount =
+        uikit::Box(box, "DiscountImage", uikit::kTop, {320, -190}, {190, 110}, uikit::kOfferBadge);
     sale.discountImage = &discount->gameObject();
     sale.discountText =
         uikit::Label(&discount->gameObject(), "Text", uikit::kCenter, {0, 0}, {180, 100}, "", 50);
     sale.badge = &uikit::Label(box, "Badge", uikit::kTop, {-320, -200}, {200, 80}, "SALE", 46,
-                               engine::TextAnchor::MiddleCenter, kBadge)
+                               engine::TextAnchor::MiddleCenter, uikit::kOfferBadge)
                       ->gameObject();
     sale.levelUpText = uikit::Label(box, "LevelUpText", uikit::kTop, {0, -540}, {820, 90}, "", 56);
     uikit::Label(box, "Message", uikit::kTop, {0, -640}, {820, 100},
                  "A plane far above your best, at half its price.", 38, engine::TextAnchor::MiddleCenter,
-                 kOldPrice);
+                 uikit::kOldPrice);
 
     // The plain prices and their sale twins; the sale shows its own.
-    sale.oldPriceobject = Hidden(*Price(box, "OldPrice", -200, 50, kOldPrice));
+    sale.oldPriceobject = Hidden(*Price(box, "OldPrice", -200, 50, uikit::kOldPrice));
     sale.newPriceobject = Hidden(*Price(box, "NewPrice", 200, 64, uikit::kText));
-    sale.line = Hidden(uikit::Box(box, "Line", uikit::kBottom, {-200, 448}, {230, 8}, kStrike)->gameObject());
-    sale.oldPriceEvent = Price(box, "OldPriceEvent", -200, 50, kOldPrice, &sale.oldPriceEventText);
+    sale.line =
+        Hidden(uikit::Box(box, "Line", uikit::kBottom, {-200, 448}, {230, 8}, uikit::kStrike)->gameObject());
+    sale.oldPriceEvent = Price(box, "OldPriceEvent", -200, 50, uikit::kOldPrice, &sale.oldPriceEventText);
     sale.newPriceEvent = Price(box, "NewPriceEvent", 200, 64, uikit::kText, &sale.newPriceEventText);
     sale.LineEvent =
-        &uikit::Box(box, "LineEvent", uikit::kBottom, {-200, 448}, {230, 8}, kStrike)->gameObject();
+        &uikit::Box(box, "LineEvent", uikit::kBottom, {-200, 448}, {230, 8}, uikit::kStrike)->gameObject();
     sale.redLine = sale.LineEvent;
     sale.oldPriceText = sale.oldPriceEventText;
 

@@ -23,9 +23,6 @@ constexpr engine::Vector2 kFreeButton{260, 360};
 constexpr engine::Vector2 kItem{175, 270};
 constexpr engine::Color kOfferBack{0.32f, 0.2f, 0.45f, 1};
 constexpr engine::Color kItemBack{0.22f, 0.27f, 0.42f, 1};
-constexpr engine::Color kStrike{0.9f, 0.2f, 0.2f, 1};
-constexpr engine::Color kBadge{0.9f, 0.2f, 0.25f, 1};
-constexpr engine::Color kOldPrice{0.75f, 0.75f, 0.8f, 1};
 constexpr engine::Color kFree{0.25f, 0.65f, 0.35f, 1};
 constexpr engine::Color kSpark{1, 0.9f, 0.35f, 1};
 
@@ -48,17 +45,18 @@ void OfferItem(GameObject& item) {
 // and the plain form with its discount line, hidden.
 void BuildPrices(SpecialOfferManager& offer, GameObject& box, GameObject& buy) {
     engine::Text* old = uikit::Label(&box, "OldPriceEvent", uikit::kBottomRight, {-30, 130}, {220, 56}, "",
-                                     40, engine::TextAnchor::MiddleCenter, kOldPrice);
+                                     40, engine::TextAnchor::MiddleCenter, uikit::kOldPrice);
     offer.oldPriceEvent = &old->gameObject();
     offer.lineEvent =
-        &uikit::Box(&box, "LineEvent", uikit::kBottomRight, {-60, 156}, {160, 5}, kStrike)->gameObject();
+        &uikit::Box(&box, "LineEvent", uikit::kBottomRight, {-60, 156}, {160, 5}, uikit::kStrike)
+             ->gameObject();
     offer.newPriceEvent =
         &uikit::Label(&buy, "NewPriceEvent", uikit::kCenter, {0, 0}, {220, 100}, "", 50)->gameObject();
     offer.specialPrice = uikit::Label(&buy, "Price", uikit::kCenter, {0, 0}, {220, 100}, "", 50);
     offer.price = &offer.specialPrice->gameObject();
     offer.specialDiscount = uikit::Label(&box, "Discount", uikit::kTopRight, {-10, -10}, {150, 90}, "", 30);
     offer.discount = &offer.specialDiscount->gameObject();
-    engine::Image* badge = uikit::Box(&box, "Badge", uikit::kTopRight, {-10, -10}, {150, 80}, kBadge);
+    engine::Image* badge = uikit::Box(&box, "Badge", uikit::kTopRight, {-10, -10}, {150, 80}, uikit::kBadge);
     uikit::Label(&badge->gameObject(), "Text", uikit::kCenter, {0, 0}, {150, 80}, "50% OFF", 30);
     offer.badge = &badge->gameObject();
 }

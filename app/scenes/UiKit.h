@@ -33,6 +33,14 @@ inline constexpr engine::Color kTitleBar{0.22f, 0.33f, 0.6f, 1};
 inline constexpr engine::Color kClose{0.85f, 0.3f, 0.3f, 1};
 inline constexpr engine::Color kButton{0.98f, 0.67f, 0.15f, 1};
 inline constexpr engine::Color kText{1, 1, 1, 1};
+// The dimmed screen behind a page.
+inline constexpr engine::Color kShade{0, 0, 0, 0.6f};
+// A count or tag in a button's or an item's corner, and the corner tag of an offer page.
+inline constexpr engine::Color kBadge{0.9f, 0.2f, 0.25f, 1};
+inline constexpr engine::Color kOfferBadge{0.9f, 0.25f, 0.35f, 1};
+// An offer's former price and the line struck through it.
+inline constexpr engine::Color kOldPrice{0.75f, 0.75f, 0.8f, 1};
+inline constexpr engine::Color kStrike{0.9f, 0.2f, 0.2f, 1};
 
 // A root canvas scaled from 1080 x 1920, matched on width.
 engine::RectTransform* Canvas(const std::string& name, int sortOrder, engine::GameObject* parent = nullptr);

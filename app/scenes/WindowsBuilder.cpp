@@ -51,7 +51,6 @@ namespace {
 using engine::GameObject;
 using Action = std::function<void()>;
 
-constexpr engine::Color kDim{0, 0, 0, 0.6f};
 constexpr engine::Color kClose = uikit::kClose;
 constexpr engine::Color kDiamond{0.45f, 0.85f, 1, 1};
 constexpr engine::Color kNitro{0.3f, 0.8f, 1, 1};
@@ -74,7 +73,7 @@ void OnClick(engine::Button* button, Action action) {
 GameObject* Window(GameObject* parent, const std::string& name, const std::string& title,
                    const std::string& body, std::initializer_list<ButtonSpec> buttons,
                    engine::Vector2 size = {900, 1100}) {
-    engine::Image* dim = uikit::Box(parent, name, uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::Image* dim = uikit::Box(parent, name, uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     dim->rectTransform().StretchToParent();
     GameObject* window = &dim->gameObject();
     engine::Image* box = uikit::Box(window, "Box", uikit::kCenter, {0, 0}, size, uikit::kPanel);
@@ -259,7 +258,7 @@ void BuildShopAndOfferWindows(HudEvenetHandler& hub, GameObject& canvas, GameObj
     hub.ufoWindow = [](GameObject& page) {
         page.SetName("UfoWindow");
         engine::RectTransform::Require(page).StretchToParent();
-        page.AddComponent<engine::Image>()->color = kDim;
+        page.AddComponent<engine::Image>()->color = uikit::kShade;
         engine::Image* box = uikit::Box(&page, "Box", uikit::kCenter, {0, 0}, {900, 900}, uikit::kPanel);
         uikit::TitleBar(&box->gameObject(), 900, "UFO Bonus");
         uikit::NotBuiltNote(&box->gameObject(), 900);
@@ -483,7 +482,8 @@ void BuildAccountWindows(HudEvenetHandler& hub, GameObject* full, GameObject* ha
 // The hub writes the message into the first text under the window and the title into the text
 // reached by taking child 1 three times, so the parts stand in that order.
 GameObject* UpdateWindow(GameObject& canvas) {
-    engine::Image* dim = uikit::Box(&canvas, "ForceUpdateWindow", uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::Image* dim =
+        uikit::Box(&canvas, "ForceUpdateWindow", uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     dim->rectTransform().StretchToParent();
     GameObject* window = &dim->gameObject();
     GameObject* box =
@@ -578,7 +578,7 @@ void BuildCongratulationPage(GameObject& canvas) {
              ->gameObject();
     page->AddComponent<engine::FitInParent>()->margin = {(1080 - kCongratulationPanel.x) / 2,
                                                          (1920 - kCongratulationPanel.y) / 2};
-    engine::Image* shade = uikit::Box(page, "Shade", uikit::kCenter, {0, 0}, {0, 0}, kDim);
+    engine::Image* shade = uikit::Box(page, "Shade", uikit::kCenter, {0, 0}, {0, 0}, uikit::kShade);
     shade->rectTransform().StretchToParent();
     shade->rectTransform().SetOffsetMin({-kShadeReach, -kShadeReach});
     shade->rectTransform().SetOffsetMax({kShadeReach, kShadeReach});

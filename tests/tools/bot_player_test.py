@@ -165,9 +165,14 @@ class LookTest(unittest.TestCase):
         quests = node("QuestWindows", node("Box", node("CloseButton", interactable=True), node("List",
                       node("Item1", node("ClaimButton", interactable=True, active=False)),
                       node("Item2", node("ClaimButton", interactable=True)))))
+        sale = node("ShowOfferSales", node("Box", node("BuyButton", interactable=True),
+                                          node("NoThanks", interactable=True)))
         cases = [
             ("a bonus is taken for a sponsored break", dict(full=[ufo]), True,
              ["tap Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"]),
+            ("a sale drawn over the bonus is declined before the break", dict(full=[ufo, sale]), True,
+             ["tap Canvas/FullPages/ShowOfferSales/Box/NoThanks", "tap Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"]),
+            ("the showroom sale is declined", dict(full=[sale]), False, ["tap Canvas/FullPages/ShowOfferSales/Box/NoThanks"]),
             ("without breaks the bonus page is closed", dict(full=[ufo]), False,
              ["tap Canvas/FullPages/UfoWindow/Frame/Box/CloseButton"]),
             ("a window over a page is closed first", dict(half=[login], full=[unlocked]), True,
@@ -198,6 +203,60 @@ class LookTest(unittest.TestCase):
         self.assertEqual(looks[1], ["swipe 540 1250 540 900", claim])
         self.assertEqual(looks[2], ["swipe 540 725 540 1425", claim])
         self.assertEqual(looks[-1], ["tap Canvas/FullPages/DailyRewardsWindow/Box/Close"])
+
+
+class DailyVisitTest(unittest.TestCase):
+    """The game offers the daily claim by itself only when a run starts; the player opens the page
+    once a day has passed since the last claim."""
+
+    @staticmethod
+    def dump(now, last, step=0, pages=()):
+        canvas = node("Canvas", node("HudButtons", node("DailyButton", interactable=True)),
+                      node("FullPages", *pages), node("HalfPages"))
+        state = {"ParkingLotManager": {"currentParking": 1, "usedParkingLot": {}, "carInBoxByLotIdex": [],
+                                       "undraggableCarsByLotIndex": {}},
+                 "RacePathLimitationManager": {"capacity": 1}, "CoinManager": {"quantity": 0},
+                 "RacePathManager": {"incomePerSec": 0}, "CarRepository": {"lastFreeCar": 5},
+                 "LevelManager": {"currentLevel": 5, "currentXp": 0}, "DiamondManager": {"quantity": 0},
+                 "SpeedBoosterManager": {}, "TutorialManager": {"currentTutorialId": step},
+                 "DailyRewardsManager": {"DailyRewardsTime": last}}
+        return {"tree": [canvas], "state": state, "now": now}
+
+    def test_the_page_is_opened_once_the_day_is_up(self):
+        visit = ["tap Canvas/HudButtons/DailyButton"]
+        cases = [
+            ("no claim yet: the game offers the first itself", "0", "2027-01-05T08:00:00Z", 0, []),
+            ("a second before the day is up", "2027-01-04T08:06:08Z", "2027-01-05T08:06:07Z", 0, []),
+            ("the claim opens strictly after a day", "2027-01-04T08:06:08Z", "2027-01-05T08:06:08Z", 0, []),
+            ("the day is up", "2027-01-04T08:06:08Z", "2027-01-05T08:06:12Z", 0, visit),
+            ("days later", "2027-01-04T08:06:08Z", "2027-01-09T13:00:30Z", 0, visit),
+            ("the tutorial's tours come first", "2027-01-04T08:06:08Z", "2027-01-05T08:07:00Z", 12, []),
+        ]
+        for name, last, now, step, expected in cases:
+            with self.subTest(name):
+                _, plan = bot.Player(ads=True).plan(self.dump(now, last, step))
+                self.assertEqual([line for _, line, _ in plan.moves][:1], expected)
+
+    def test_a_visit_rests_and_each_days_claim_gets_its_own_tries(self):
+        player, last = bot.Player(ads=True), "2027-01-04T08:06:08Z"
+        first = [line for _, line, _ in player.plan(self.dump("2027-01-05T08:07:00Z", last))[1].moves]
+        soon = [line for _, line, _ in player.plan(self.dump("2027-01-05T08:07:30Z", last))[1].moves]
+        later = [line for _, line, _ in player.plan(self.dump("2027-01-05T08:08:01Z", last))[1].moves]
+        self.assertEqual(first[:1], ["tap Canvas/HudButtons/DailyButton"])
+        self.assertNotIn("tap Canvas/HudButtons/DailyButton", soon)
+        self.assertEqual(later[:1], ["tap Canvas/HudButtons/DailyButton"])
+
+        # The list starts over after its last day, so a day's button comes back for a later claim:
+        # the tries spent on it before do not hold that claim back.
+        daily = node("DailyRewardsWindow", node("Box", node("Close", interactable=True),
+                     node("Scroll", node("Day1", node("ClaimButton", interactable=True)))))
+        claim = "tap Canvas/FullPages/DailyRewardsWindow/Box/Scroll/Day1/ClaimButton"
+        for _ in range(bot.DAILY_TRIES):
+            player.plan(self.dump("2027-01-05T08:09:00Z", "0", pages=[daily]))
+        closed = player.plan(self.dump("2027-01-05T08:09:00Z", "0", pages=[daily]))[1].moves
+        self.assertEqual([line for _, line, _ in closed], ["tap Canvas/FullPages/DailyRewardsWindow/Box/Close"])
+        again = player.plan(self.dump("2027-02-01T08:09:00Z", "2027-01-31T08:06:00Z", pages=[daily]))[1].moves
+        self.assertEqual([line for _, line, _ in again], [claim])
 
 
 class SpinValueTest(unittest.TestCase):

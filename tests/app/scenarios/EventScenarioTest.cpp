@@ -321,8 +321,8 @@ TEST_F(EventScenarioTest, TheCareerPageInTheEventRaceShowsTheEventsLevelAndRank)
 }
 
 // The event race's leaderboard is its own window: the rank button opens it on the player's place,
-// its top list shows it over a hidden top bar with the event board's rows, and its close leaves it
-// with the top bar back.
+// its top list shows it over a hidden top bar with the event board's rows, it has no period tabs,
+// and its close leaves it with the top bar back.
 TEST_F(EventScenarioTest, TheEventLeaderboardIsAWindowOfItsOwnOpenedFromTheRankButton) {
     const std::string window = "Canvas/FullPages/TournamentWindow";
     const std::string script =
@@ -351,6 +351,9 @@ TEST_F(EventScenarioTest, TheEventLeaderboardIsAWindowOfItsOwnOpenedFromTheRankB
             << "one leaderboard page";
         EXPECT_EQ(Shown(dump, "Canvas/TopBar/TopStatistic"), !at.shown);
         EXPECT_EQ(Text(dump, window + "/Box/Title"), "Event Leaderboard");
+        // Every list here is the event board's: no period tab offers it again under another name.
+        for (const char* part : {"TotalTab", "WeeklyTab", "MonthlyTab", "PeriodHint"})
+            EXPECT_FALSE(scenario::FindNode(dump, window + "/Box/" + part)) << part;
         if (!at.shown) continue;
         std::vector<std::string> names;
         for (const auto& row : dump["state"]["LeaderBoardHudManager"]["listRows"])

@@ -10,6 +10,7 @@
 #include "app/scenarios/ScenarioRun.h"
 #include "backend/NakamaController.h"
 #include "platform/GameServer.h"
+#include "support/CheckoutPaths.h"
 #include "support/ScriptedApiServer.h"
 #include "support/SntpResponder.h"
 #include "support/TestWorld.h"
@@ -154,7 +155,7 @@ TEST_F(OnlineProfileTest, TheLocationNameAndPickedFlagReachTheApiAndTheLeaderboa
     nlohmann::json dump = Play(6, script);
     const int chile = [&] {
         for (const auto& country : nlohmann::json::parse(
-                 std::ifstream(std::filesystem::path(HANGAR_RESOURCE_DIR) / "Jsons/REPO_countries.json")))
+                 std::ifstream(std::filesystem::path(test::ResourceDir()) / "Jsons/REPO_countries.json")))
             if (country["countryName"] == "Chile") return country["countryIndex"].get<int>() + 1;
         return -1;
     }();
@@ -227,6 +228,8 @@ TEST_F(OnlineProfileTest, TheRecoveryWindowRenamesWithWhatIsTyped) {
         EXPECT_EQ(name.rfind("Captain_", 0) == 0, !c.renamed) << "the fallback name stays: " << name;
         EXPECT_EQ(dump["state"]["GameHudController"]["userNameText"], name);
         EXPECT_TRUE(Shown(dump, "Canvas/HalfPages/RecoveryRequestWindow"));
+        const std::string hint = scenario::Field(dump, recovery + "EmailAddress/Placeholder", "text");
+        EXPECT_NE(hint.find("new name"), std::string::npos) << "the field's hint names both uses: " << hint;
         EXPECT_FALSE(Shown(dump, recovery + "Loading")) << "no wait sign left up";
         EXPECT_EQ(Shown(dump, "Canvas/WarningMsg"), *c.message != 0);
         if (*c.message) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "support/CheckoutPaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -439,7 +440,7 @@ std::set<std::string> MatchesInGameSources(const std::regex& pattern, int group)
     std::set<std::string> found;
     for (const char* folder : {"foundations", "playfield", "session", "ui", "backend", "progression", "store",
                                "services", "minigames", "app"}) {
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(HANGAR_SOURCE_DIR) / folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(test::SourceDir()) / folder)) {
             const std::string ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
             std::ifstream in(entry.path());
@@ -458,6 +459,20 @@ std::set<std::string> NamesReachedThroughFields() {
     static const std::regex field(R"(\b([A-Z][A-Za-z0-9_]*)::(ins|Ins|Instance|instance)\b)");
     return MatchesInGameSources(field, 1);
 }
+
+// Lays texts out in a font wider than the built-in estimate, as the window's font is.
+struct WideFont {
+    WideFont() {
+        engine::TextMetrics::Install(
+            [](std::string_view line, int size, bool) {
+                return 0.7f * size * float(engine::TextMetrics::CodePointCount(line));
+            },
+            [](int size) { return 1.2f * size; });
+    }
+    WideFont(const WideFont&) = delete;
+    WideFont& operator=(const WideFont&) = delete;
+    ~WideFont() { engine::TextMetrics::UseEstimate(); }
+};
 
 class MainSceneSweepTest : public ::testing::Test {
   protected:
@@ -914,6 +929,25 @@ TEST_F(MainSceneSweepTest, TheUfoClaimStepPointsAtThePagesFreeButton) {
     EXPECT_LE(hand.center().x, free->screenRect().x + free->screenRect().width);
 }
 
+// The UFO page's badge names the bonus on one line, in the window's font: its second line, the
+// "X5" of "EARNINGS X5", fell below the badge.
+TEST_F(MainSceneSweepTest, TheUfoPagesBadgeNamesEitherBonusWhole) {
+    UfoManager::ins->RandomBonus(7);
+    world.Frames(1);
+    UfoGuiManager* page = UfoGuiManager::ins;
+    ASSERT_NE(page, nullptr);
+    const WideFont wide;
+    for (void (UfoGuiManager::*bonus)() :
+         {&UfoGuiManager::SetBonusGui_x4Car, &UfoGuiManager::SetBonus_x5Earning}) {
+        (page->*bonus)();
+        SCOPED_TRACE(page->broochText->text);
+        const engine::TextLayout badge = page->broochText->Layout();
+        EXPECT_EQ(badge.lines.size(), 1u);
+        EXPECT_FALSE(badge.truncated);
+        EXPECT_FALSE(page->bonusText->Layout().truncated) << page->bonusText->text;
+    }
+}
+
 // A merge's glow flies to the level bar and the bar's sparkle plays there: both are drawn over
 // the top bar, after every canvas, on the bar.
 TEST_F(MainSceneSweepTest, TheMergeGlowAndTheLevelBarSparkleShowOverTheTopBar) {
@@ -1192,16 +1226,7 @@ namespace {
 // The widest amounts these texts show, in a font wider than the built-in estimate: unit letters
 // that ran past the box were hidden, and a player read a thousandfold smaller amount.
 TEST_F(MainSceneSweepTest, LargeAmountsStayWholeOnOneLine) {
-    struct WideFont {
-        WideFont() {
-            engine::TextMetrics::Install(
-                [](std::string_view line, int size, bool) {
-                    return 0.7f * size * float(engine::TextMetrics::CodePointCount(line));
-                },
-                [](int size) { return 1.2f * size; });
-        }
-        ~WideFont() { engine::TextMetrics::UseEstimate(); }
-    } wide;
+    const WideFont wide;
     const std::pair<const char*, const char*> amounts[] = {
         {"TopBar/TopStatistic/LevelBar/CoinText", "999,999zz"},
         {"TopBar/TopStatistic/Coins/CoinText", "999,999zz"},

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/frontend/SdlRenderer.h"
+#include "app/frontend/SdlSession.h"
+
+namespace frontend {
+namespace {
+
+using engine::Color;
+using engine::Rect;
+
+constexpr int kWidth = 200, kHeight = 160;
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+using Renderer = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
+
+struct Output {
+    Surface surface{SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888),
+                    SDL_FreeSurface};
+    Renderer renderer{SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer};
+    SdlRenderer painter{renderer.get()};
+};
+
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+    for (int y = 0; y < kHeight; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, kWidth * 4) != 0)
+            return false;
+    return true;
+}
+
+// One frame: a picture over a striped backdrop, so a wrong blend shows.
+struct Frame {
+    const char* name;
+    std::string picture;
+    Rect rect;
+    Color tint = Color::White();
+    std::optional<Rect> clip;
+};
+
+DrawList Draw(const Frame& frame) {
+    DrawList list;
+    list.background = Color{0.2f, 0.3f, 0.25f, 1};
+    list.AddRect({Rect{0, 40, kWidth, 30}, Color{0.9f, 0.8f, 0.1f, 1}}, "Stripe");
+    if (frame.clip) list.PushClip(*frame.clip);
+    RectShape shape{frame.rect, frame.tint};
+    shape.picture = frame.picture;
+    list.AddRect(shape, "Picture");
+    if (frame.clip) list.PopClip();
+    return list;
+}
+
+// Frames drawn one after another by one renderer, whose copies of the pictures at their drawn
+// size are kept between frames, must each show what a renderer scaling every picture as it
+// draws it shows: no copy of another size, picture or frame may be handed back.
+TEST(SizedPictureTest, ACopyScaledBeforehandDrawsWhatScalingWhileDrawingDraws) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlSession session(0);
+    ASSERT_TRUE(session.ok()) << session.error();
+    Output kept;
+    ASSERT_TRUE(kept.renderer) << SDL_GetError();
+    ASSERT_TRUE(kept.painter.pictures().ok());
+    const std::string car = "\xF0\x9F\x9A\x97", flag = "\xF0\x9F\x8F\x81";
+    const Frame frames[] = {
+        {"FirstSize", car, Rect{10.3f, 20.7f, 60, 60}},
+        {"Grown", car, Rect{10.3f, 20.7f, 90.5f, 90.5f}},
+        {"BackToTheFirstSize", car, Rect{10.3f, 20.7f, 60, 60}},
+        {"MovedOffThePixelGrid", car, Rect{41.8f, 5.1f, 60, 60}},
+        {"Tinted", car, Rect{10.3f, 20.7f, 60, 60}, Color{1, 0.5f, 0.4f, 0.6f}},
+        {"WiderBoxSamePicture", car, Rect{0, 20.7f, 120, 60}},
+        {"AnotherPictureSameSize", flag, Rect{10.3f, 20.7f, 60, 60}},
+        {"CutByAClip", car, Rect{10.3f, 20.7f, 60, 60}, Color::White(), Rect{30, 30, 100, 100}},
+        {"InsideAClip", car, Rect{10.3f, 20.7f, 60, 60}, Color::White(), Rect{5, 5, 150, 150}},
+        {"PartlyOutOfTheOutput", car, Rect{-25.4f, 120.2f, 60, 60}},
+        {"Shrunk", flag, Rect{150.5f, 10.5f, 13, 13}},
+    };
+    const ScreenMapping mapping(kWidth, kHeight, kWidth, kHeight);
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.name);
+        const DrawList list = Draw(frame);
+        kept.painter.Draw(list, mapping);
+        SDL_RenderPresent(kept.renderer.get());
+        Output scaling;
+        scaling.painter.pictures().UseSizedCopies(false);
+        scaling.painter.Draw(list, mapping);
+        SDL_RenderPresent(scaling.renderer.get());
+        EXPECT_EQ(scaling.painter.pictures().sizedCount(), 0u);
+        EXPECT_TRUE(SamePixels(kept.surface.get(), scaling.surface.get()));
+    }
+    // Distinct sizes and pictures each got a copy; the clipped frame scaled as it drew.
+    EXPECT_EQ(kept.painter.pictures().sizedCount(), 5u);
+}
+
+}  // namespace
+}  // namespace frontend
