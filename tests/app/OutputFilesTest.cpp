@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HangarProcess.h"
+#include "support/CheckoutPaths.h"
 #include "support/TestWorld.h"
 
 // What the game writes as whole files (--dump-state, --screenshot, the notification schedule):
@@ -119,7 +120,7 @@ class FullDiskTest : public OutputFilesTest {
     int PlayOnFullDisk(double seconds, const std::string& now, const fs::path& dump) const {
         const fs::path mount = dir.path() / "full";
         fs::create_directories(mount);
-        std::string game = std::string("'") + HANGAR_EXECUTABLE + "'";
+        std::string game = std::string("'") + test::HangarExecutable() + "'";
         for (const std::string& a : Args(seconds, now))
             game += " '" + (a == data.string() ? mount.string() : a) + "'";
         game += " --dump-state '" + dump.string() + "'";

@@ -8,6 +8,7 @@
 #include "app/HangarProcess.h"
 #include "backend/ContentBundle.h"
 #include "support/BundleHost.h"
+#include "support/CheckoutPaths.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(ContentBundleTest, OnlyWellFormedDataWithinTheCapsIsRead) {
 // The tool's output is what the game reads: each bundle well-formed, each manifest's hash its own.
 TEST(ContentBundleTest, TheBundleToolWritesBundlesTheGameReads) {
     test::TempDir out;
-    const std::string command = "python3 '" HANGAR_SOURCE_DIR "/tools/build_event_bundles.py' --out '" +
+    const std::string command = "python3 '" + test::SourceDir() + "/tools/build_event_bundles.py' --out '" +
                                 out.path().string() + "' > /dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::map<std::string, size_t> expectedAssets = {
@@ -97,7 +98,7 @@ TEST(ContentBundleTest, TheBundleToolWritesBundlesTheGameReads) {
         ContentBundle::Read(test::ReadFile(out.path() / "jsons"), problem);
     ASSERT_TRUE(jsons);
     EXPECT_EQ(*jsons->LoadAsset("assets/event/jsons/repo_eventcars.json"),
-              test::ReadFile(HANGAR_SOURCE_DIR "/resources/Jsons/REPO_eventCars.json"));
+              test::ReadFile(test::SourceDir() + "/resources/Jsons/REPO_eventCars.json"));
     const std::optional<ContentBundle> event =
         ContentBundle::Read(test::ReadFile(out.path() / "event"), problem);
     ASSERT_TRUE(event);

@@ -10,6 +10,7 @@
 #include "progression/DailyRewardsManager.h"
 #include "progression/QuestRepository.h"
 #include "session/STRUCT_level.h"
+#include "support/CheckoutPaths.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr int kLeastDirectQuestPrize = 4;
 constexpr int kFirstHourLevels = 25;
 
 std::vector<STRUCT_level> ShippedLevels() {
-    std::ifstream in(std::string(HANGAR_RESOURCE_DIR) + "/Jsons/REPO_levels.json");
+    std::ifstream in(test::ResourceDir() + "/Jsons/REPO_levels.json");
     std::stringstream text;
     text << in.rdbuf();
     const auto table = nlohmann::json::parse(text.str(), nullptr, false);

@@ -14,6 +14,7 @@
 #include "playfield/STRUCT_parkingLot.h"
 #include "session/LevelPastTable.h"
 #include "session/STRUCT_level.h"
+#include "support/CheckoutPaths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr const char* kParkingLots = "Jsons/REPO_parkingLots";
 // Every row must read; a table with a bad row fails here rather than in a player's game.
 template <typename Row>
 std::vector<Row> LoadTable(const std::string& resourcePath) {
-    const std::string file = std::string(HANGAR_RESOURCE_DIR) + "/" + resourcePath + ".json";
+    const std::string file = test::ResourceDir() + "/" + resourcePath + ".json";
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "backend/ContentBundle.h"
+#include "support/CheckoutPaths.h"
 #include "support/TestWorld.h"
 
 namespace test {
@@ -102,7 +103,7 @@ std::vector<std::string> BundleHost::Seen() const {
 
 void ServeToolBundles(BundleHost& host) {
     TempDir out;
-    const std::string tool = "python3 '" HANGAR_SOURCE_DIR "/tools/build_event_bundles.py' --out '" +
+    const std::string tool = "python3 '" + test::SourceDir() + "/tools/build_event_bundles.py' --out '" +
                              out.path().string() + "' > /dev/null";
     if (std::system(tool.c_str()) != 0) throw std::runtime_error("the bundle tool failed");
     auto read = [&](const std::string& file) {
@@ -117,7 +118,7 @@ void ServeToolBundles(BundleHost& host) {
 
 size_t ShippedTables() {
     size_t tables = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(HANGAR_SOURCE_DIR "/resources/Jsons"))
+    for (const auto& entry : std::filesystem::directory_iterator(test::SourceDir() + "/resources/Jsons"))
         if (entry.path().extension() == ".json") ++tables;
     return tables;
 }

@@ -6,6 +6,7 @@
 
 #include "app/scenarios/ScenarioRun.h"
 #include "engine/core/Clock.h"
+#include "support/CheckoutPaths.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SntpResponder.h"
 
@@ -38,7 +39,7 @@ class OnlineBanners {
 
     OnlineBanners() {
         const std::filesystem::path resources = run.folder() / "resources";
-        std::filesystem::copy(std::filesystem::path(HANGAR_SOURCE_DIR) / "resources", resources,
+        std::filesystem::copy(std::filesystem::path(test::SourceDir()) / "resources", resources,
                               std::filesystem::copy_options::recursive);
         const std::filesystem::path settings = resources / "Settings" / "services.json";
         nlohmann::json table = nlohmann::json::parse(std::ifstream(settings));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/scenarios/ScenarioRun.h"
+#include "support/CheckoutPaths.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST(CareerScenarioTest, GalleryChoicesShowOnTheProfileBlockAndStay) {
     const nlohmann::json user = dump["state"]["UserManager"];
     EXPECT_EQ(user.value("flagId", 0), 4) << "flag position 3 is flag number 4";
     EXPECT_EQ(user.value("profileId", -1), 2);
-    std::ifstream table(std::string(HANGAR_SOURCE_DIR) + "/resources/Jsons/REPO_countries.json");
+    std::ifstream table(test::SourceDir() + "/resources/Jsons/REPO_countries.json");
     const nlohmann::json countries = nlohmann::json::parse(table);
     const std::string fourth = countries.at(3).at("countryName");
     const nlohmann::json page = dump["state"]["CareerHudManager"];

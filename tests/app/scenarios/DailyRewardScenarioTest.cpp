@@ -8,6 +8,7 @@
 
 #include "app/scenarios/ScenarioRun.h"
 #include "foundations/CommonFunctions.h"
+#include "support/CheckoutPaths.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SntpResponder.h"
 
@@ -119,7 +120,7 @@ TEST_F(DailyRewardScenarioTest, ANextDayRestartOpensThePageAndTheClaimPaysOnce) 
 // that follows the claim says what was paid. The first coin day of the shipped list is claimed.
 TEST_F(DailyRewardScenarioTest, ACoinDaysLabelSaysWhatTheClaimPaid) {
     const nlohmann::json list = nlohmann::json::parse(
-        test::ReadFile(std::filesystem::path(HANGAR_RESOURCE_DIR) / "Jsons/REPO_dailyRewards.json"));
+        test::ReadFile(std::filesystem::path(test::ResourceDir()) / "Jsons/REPO_dailyRewards.json"));
     const std::map<int, double> coinHours = {{6, 4}, {7, 24}, {8, 48}};
     size_t position = 0;
     while (position < list.size() &&

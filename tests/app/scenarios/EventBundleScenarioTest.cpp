@@ -10,6 +10,7 @@
 #include "app/scenarios/ScenarioRun.h"
 #include "backend/ContentBundle.h"
 #include "support/BundleHost.h"
+#include "support/CheckoutPaths.h"
 #include "support/ScriptedApiServer.h"
 #include "support/SntpResponder.h"
 
@@ -46,7 +47,7 @@ class EventBundleScenarioTest : public testing::Test {
             for (const char* bundle : kBundles)
                 std::filesystem::copy_file(cache->dataDir() / bundle, next->dataDir() / bundle);
         const nlohmann::json levels =
-            nlohmann::json::parse(test::ReadFile(HANGAR_SOURCE_DIR "/resources/Jsons/REPO_levels.json"));
+            nlohmann::json::parse(test::ReadFile(test::SourceDir() + "/resources/Jsons/REPO_levels.json"));
         const int needed = levels.at(5).at("xpNeededToNewLevel").get<int>();
         next->Seed({.levelIndex = 6,
                     .xp = std::to_string(needed - 5),

@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "foundations/CommonFunctions.h"
 #include "foundations/ENUM_eventPrefsKeys.h"
+#include "support/CheckoutPaths.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SntpResponder.h"
 
@@ -21,7 +22,7 @@ constexpr const char* kStartUnix = "1772359200";  // ScenarioRun::kStart
 
 // The shipped gift row of a vehicle level, read straight from the resource file.
 nlohmann::json GiftRow(int level) {
-    std::ifstream in(std::filesystem::path(HANGAR_RESOURCE_DIR) / "Jsons/REPO_speedRewards.json");
+    std::ifstream in(std::filesystem::path(test::ResourceDir()) / "Jsons/REPO_speedRewards.json");
     return nlohmann::json::parse(in).at(static_cast<size_t>(level - 1));
 }
 

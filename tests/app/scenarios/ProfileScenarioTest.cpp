@@ -10,6 +10,7 @@
 #include "app/scenarios/ScenarioRun.h"
 #include "backend/NakamaController.h"
 #include "platform/GameServer.h"
+#include "support/CheckoutPaths.h"
 #include "support/ScriptedApiServer.h"
 #include "support/SntpResponder.h"
 #include "support/TestWorld.h"
@@ -154,7 +155,7 @@ TEST_F(OnlineProfileTest, TheLocationNameAndPickedFlagReachTheApiAndTheLeaderboa
     nlohmann::json dump = Play(6, script);
     const int chile = [&] {
         for (const auto& country : nlohmann::json::parse(
-                 std::ifstream(std::filesystem::path(HANGAR_RESOURCE_DIR) / "Jsons/REPO_countries.json")))
+                 std::ifstream(std::filesystem::path(test::ResourceDir()) / "Jsons/REPO_countries.json")))
             if (country["countryName"] == "Chile") return country["countryIndex"].get<int>() + 1;
         return -1;
     }();

@@ -24,6 +24,7 @@
 #include "foundations/UplayerPrefs.h"
 #include "minigames/quiz/SaveSystem.h"
 #include "playfield/CarProgressManager.h"
+#include "support/CheckoutPaths.h"
 
 extern char** environ;
 
@@ -260,7 +261,7 @@ std::string ScenarioRun::IntegrityCheck() const {
 }
 
 std::string ScriptText(const std::string& name) {
-    const auto dir = std::filesystem::path(HANGAR_TEST_DATA_DIR).parent_path() / "app" / "scenarios" / "data";
+    const auto dir = std::filesystem::path(test::TestDataDir()).parent_path() / "app" / "scenarios" / "data";
     const std::string text = test::ReadFile(dir / name);
     if (text.empty()) throw std::runtime_error("no script " + name);
     return text;

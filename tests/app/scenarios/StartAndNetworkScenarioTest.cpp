@@ -14,6 +14,7 @@
 #include "engine/storage/Preferences.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
+#include "support/CheckoutPaths.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/SntpResponder.h"
 #include "support/TestWorld.h"
@@ -181,7 +182,7 @@ namespace {
 
 // The example script of the README, as it stands there.
 std::string ReadmeExampleScript() {
-    std::ifstream in(std::filesystem::path(HANGAR_RESOURCE_DIR).parent_path() / "README.md");
+    std::ifstream in(std::filesystem::path(test::ResourceDir()).parent_path() / "README.md");
     std::string line, script;
     bool inBlock = false, isExample = false;
     while (std::getline(in, line)) {
