@@ -16,6 +16,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -57,6 +58,8 @@ int Launcher::Run() {
     ApplySettings();
     // The device hands the notification that opened the game over once, at start.
     platform::LaunchNotification::Current();
+    // Until the board takes input, a fresh install's saves skip the disk's sync.
+    engine::Preferences::BeginStartUp();
     engine::Runtime runtime(MakeClock());
     engine::Screen::SetResolution(options_.screenWidth, options_.screenHeight);
     SceneCatalog::RegisterAll(runtime.scenes());

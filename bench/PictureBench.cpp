@@ -45,13 +45,16 @@ void FrameWithEveryPicture(benchmark::State& state) {
         frontend::SdlRenderer painter(renderer);
         const frontend::ScreenMapping mapping(kWidth, kHeight, kWidth, kHeight);
         if (!painter.pictures().ok()) state.SkipWithError("the picture font does not open");
-        // The first frame renders every picture from the font and fills the caches: it is timed
-        // on its own ("firstFrameMs"), and the loop times the frames a running game draws.
-        const auto first = std::chrono::steady_clock::now();
-        painter.Draw(list, mapping);
-        SDL_RenderPresent(renderer);
-        state.counters["firstFrameMs"] =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+        // The first frame renders every picture from the font, the second keeps the shapes seen
+        // again: each is timed on its own ("firstFrameMs", "secondFrameMs"), and the loop times
+        // the frames a running game draws after them.
+        for (const char* counter : {"firstFrameMs", "secondFrameMs"}) {
+            const auto start = std::chrono::steady_clock::now();
+            painter.Draw(list, mapping);
+            SDL_RenderPresent(renderer);
+            state.counters[counter] =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
         for (auto _ : state) {
             painter.Draw(list, mapping);
             SDL_RenderPresent(renderer);

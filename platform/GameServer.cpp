@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FileInput.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/storage/DatabaseFile.h"
 #include "platform/Reachability.h"
 
 namespace platform {
@@ -172,38 +174,84 @@ void GameServer::Install(std::shared_ptr<GameServer> service) {
 
 // ------------------------------------------------------------------ the local service
 
+namespace {
+
+constexpr const char* kTables[] = {
+    "CREATE TABLE IF NOT EXISTS accounts(id TEXT PRIMARY KEY, device TEXT UNIQUE, username TEXT NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS tokens(token TEXT PRIMARY KEY, user TEXT NOT NULL, kind TEXT NOT NULL, "
+    "expires INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS boards(id TEXT PRIMARY KEY, reset INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS records(board TEXT NOT NULL, owner TEXT NOT NULL, period INTEGER NOT NULL, "
+    "score INTEGER NOT NULL, subscore INTEGER NOT NULL, metadata TEXT NOT NULL, updated INTEGER NOT NULL, "
+    "PRIMARY KEY(board, owner, period))",
+};
+
+bool CreateTables(sqlite3* db) {
+    for (const char* sql : kTables)
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    return true;
+}
+
+}  // namespace
+
 LocalGameServer::LocalGameServer(const std::filesystem::path& file) {
     std::string problem;
-    if (!engine::FileInput::UsableForDatabase(file, problem) ||
-        sqlite3_open_v2(file.string().c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) != SQLITE_OK) {
+    const bool usable = engine::FileInput::UsableForDatabase(file, problem);
+    if (usable && !engine::DatabaseFile::Exists(file)) {
+        // Until the first answer or record, the server holds only its boards' configuration,
+        // which the game gives at every start: the file is made then.
+        pendingFile_ = file;
+        engine::DatabaseFile::RemoveLeftovers(file);
+        sqlite3_open(":memory:", &db_);
+    } else if (!usable || sqlite3_open_v2(file.string().c_str(), &db_,
+                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                          nullptr) != SQLITE_OK) {
         engine::Debug::LogWarning("Game server: cannot open " + (problem.empty() ? file.string() : problem) +
                                   "; it keeps nothing this run");
         sqlite3_close(db_);
         sqlite3_open(":memory:", &db_);
+    } else {
+        engine::DatabaseFile::RemoveLeftovers(file);
     }
+    Prepare();
+}
+
+// A file made by an earlier build may lack tables; they are added in one transaction.
+void LocalGameServer::Prepare() {
     sqlite3_busy_timeout(db_, 2000);
     Exec("PRAGMA journal_mode=WAL");
     // It stands for a remote service: a commit survives the game's crash, and only a power cut
     // may lose the last ones; the disk is synced at checkpoints, not at every commit.
     Exec("PRAGMA synchronous=NORMAL");
-    // The tables in one transaction: one commit for the whole set-up.
     Exec("BEGIN IMMEDIATE");
-    Exec(
-        "CREATE TABLE IF NOT EXISTS accounts(id TEXT PRIMARY KEY, device TEXT UNIQUE, username TEXT NOT "
-        "NULL)");
-    Exec(
-        "CREATE TABLE IF NOT EXISTS tokens(token TEXT PRIMARY KEY, user TEXT NOT NULL, kind TEXT NOT NULL, "
-        "expires INTEGER NOT NULL)");
-    Exec("CREATE TABLE IF NOT EXISTS boards(id TEXT PRIMARY KEY, reset INTEGER NOT NULL)");
-    Exec(
-        "CREATE TABLE IF NOT EXISTS records(board TEXT NOT NULL, owner TEXT NOT NULL, period INTEGER NOT "
-        "NULL, "
-        "score INTEGER NOT NULL, subscore INTEGER NOT NULL, metadata TEXT NOT NULL, updated INTEGER NOT "
-        "NULL, "
-        "PRIMARY KEY(board, owner, period))");
+    if (!CreateTables(db_)) engine::Debug::LogWarning("Game server: cannot create its tables");
     Exec("COMMIT");
+}
+
+// The boards configured so far move from memory into the new file.
+void LocalGameServer::MakeFile() {
+    if (pendingFile_.empty()) return;
+    const std::filesystem::path file = std::exchange(pendingFile_, {});
+    std::vector<std::pair<std::string, int64_t>> boards;
+    for (Statement read(db_, "SELECT id, reset FROM boards"); read.Step();)
+        boards.emplace_back(read.Text(0), read.Int(1));
+    const auto fill = [&boards](sqlite3* db) {
+        if (!CreateTables(db)) return false;
+        for (const auto& [id, reset] : boards)
+            if (!Statement(db, "INSERT INTO boards(id, reset) VALUES(?, ?)").Bind(1, id).Bind(2, reset).Run())
+                return false;
+        return true;
+    };
+    std::string problem;
+    sqlite3* opened = engine::DatabaseFile::Make(file, fill, problem);
+    if (!opened) {
+        engine::Debug::LogWarning("Game server: cannot make " + file.string() + " (" + problem +
+                                  "); it keeps nothing this run");
+        return;
+    }
+    sqlite3_close(db_);
+    db_ = opened;
+    Prepare();
 }
 
 LocalGameServer::~LocalGameServer() {
@@ -234,6 +282,7 @@ Reply<T> LocalGameServer::Answer(GameServerOp op, const std::function<GameServer
         outcome.error = queue.front();
         queue.erase(queue.begin());
     } else {
+        MakeFile();
         outcome = work();
     }
     if (outcome.error != GameServerError::None && outcome.message.empty())
@@ -241,7 +290,11 @@ Reply<T> LocalGameServer::Answer(GameServerOp op, const std::function<GameServer
     return std::make_shared<GameServerReply<T>>(std::move(outcome), readyAt);
 }
 
+// Written only when it changes: the game configures its boards at every start.
 void LocalGameServer::ConfigureBoard(const std::string& board, BoardReset resetKind) {
+    Statement find(db_, "SELECT reset FROM boards WHERE id = ?");
+    find.Bind(1, board);
+    if (find.Step() && find.Int(0) == static_cast<int64_t>(resetKind)) return;
     Statement(db_, "INSERT OR REPLACE INTO boards(id, reset) VALUES(?, ?)")
         .Bind(1, board)
         .Bind(2, static_cast<int64_t>(resetKind))
@@ -404,6 +457,7 @@ std::vector<GameServerRecord> LocalGameServer::Ranked(const std::string& board) 
 
 void LocalGameServer::SeedRecord(const std::string& board, const std::string& userId, int64_t score,
                                  int64_t subscore, const std::string& metadata) {
+    MakeFile();
     Statement(db_, "INSERT OR IGNORE INTO accounts(id, device, username) VALUES(?, ?, ?)")
         .Bind(1, userId)
         .Bind(2, "seeded-" + userId)

@@ -190,6 +190,8 @@ class LocalGameServer final : public GameServer {
     template <class T>
     Reply<T> Answer(GameServerOp op, const std::function<GameServerOutcome<T>()>& work);
     bool Exec(const std::string& sql);
+    void Prepare();
+    void MakeFile();
     GameServerSession Issue(const std::string& userId);
     std::optional<std::string> SessionOwner(const GameServerSession& session);
     std::string EnsureAccount(const std::string& deviceId, bool create);
@@ -197,6 +199,8 @@ class LocalGameServer final : public GameServer {
     std::vector<GameServerRecord> Ranked(const std::string& board);
 
     sqlite3* db_ = nullptr;
+    // The file made at the first answer or record; empty once made.
+    std::filesystem::path pendingFile_;
     GameServerScript script_;
     std::map<GameServerOp, int> calls_;
 };

@@ -146,6 +146,9 @@ void LocalNotifications::Write() {
     std::filesystem::path path = FilePath();
     std::string text = ToJson(scheduled_);
     if (path == writtenPath_ && text == writtenText_) return;
+    // No file schedules nothing, as an empty one does.
+    std::error_code ec;
+    if (scheduled_.empty() && !std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
     std::string problem;
     if (!engine::FileOutput::Write(path, text, problem)) {
         engine::Debug::LogWarning("Notifications: " + problem);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/BoundedJson.h"
@@ -14,6 +15,8 @@
 #include "engine/core/FileInput.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Statics.h"
+#include "engine/storage/DatabaseFile.h"
+#include "engine/storage/Preferences.h"
 
 namespace platform {
 namespace {
@@ -22,6 +25,10 @@ engine::StaticReset reset([] { current.reset(); });
 
 constexpr const char* kPending = "pending";
 constexpr const char* kConfirmed = "confirmed";
+constexpr const char* kOrdersTable =
+    "CREATE TABLE IF NOT EXISTS orders(transaction_id TEXT PRIMARY KEY, product TEXT NOT NULL, "
+    "token TEXT NOT NULL, state TEXT NOT NULL, purchased_at INTEGER NOT NULL, "
+    "expires_at INTEGER, free_trial INTEGER NOT NULL DEFAULT 0)";
 
 // One prepared statement with text and integer binds; a statement that fails to prepare does
 // nothing.
@@ -114,24 +121,48 @@ std::filesystem::path LocalStore::FilePath() {
 }
 
 LocalStore::LocalStore(const std::filesystem::path& file) {
-    const std::string name = file.empty() ? ":memory:" : file.string();
     std::string problem;
-    if ((!file.empty() && !engine::FileInput::UsableForDatabase(file, problem)) ||
-        sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) != SQLITE_OK) {
-        engine::Debug::LogWarning("Store: cannot open " + (problem.empty() ? name : problem) +
-                                  "; its orders are kept for this run only");
+    if (!file.empty() && engine::FileInput::UsableForDatabase(file, problem) &&
+        !engine::DatabaseFile::Exists(file)) {
+        // No file holds no orders: it is made at the first one.
+        pendingFile_ = file;
+        engine::DatabaseFile::RemoveLeftovers(file);
+    } else if (!file.empty() && problem.empty() &&
+               sqlite3_open_v2(file.c_str(), &db_,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                               nullptr) == SQLITE_OK) {
+        engine::DatabaseFile::RemoveLeftovers(file);
+    } else {
+        if (!file.empty())
+            engine::Debug::LogWarning("Store: cannot open " + (problem.empty() ? file.string() : problem) +
+                                      "; its orders are kept for this run only");
         sqlite3_close(db_);
-        sqlite3_open(":memory:", &db_);
+        db_ = nullptr;
     }
+    if (!db_) sqlite3_open(":memory:", &db_);
     sqlite3_busy_timeout(db_, 2000);
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_,
-                 "CREATE TABLE IF NOT EXISTS orders(transaction_id TEXT PRIMARY KEY, product TEXT NOT NULL, "
-                 "token TEXT NOT NULL, state TEXT NOT NULL, purchased_at INTEGER NOT NULL, "
-                 "expires_at INTEGER, free_trial INTEGER NOT NULL DEFAULT 0)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, kOrdersTable, nullptr, nullptr, nullptr);
     LoadCatalogue();
+}
+
+// The orders move from memory to the new file; memory holds none yet, as only Save writes.
+void LocalStore::MakeFile() {
+    if (pendingFile_.empty()) return;
+    const std::filesystem::path file = std::exchange(pendingFile_, {});
+    std::string problem;
+    const auto fill = [](sqlite3* db) {
+        return sqlite3_exec(db, kOrdersTable, nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    sqlite3* opened = engine::DatabaseFile::Make(file, fill, problem);
+    if (!opened) {
+        engine::Debug::LogWarning("Store: cannot make " + file.string() + " (" + problem +
+                                  "); its orders are kept for this run only");
+        return;
+    }
+    sqlite3_close(db_);
+    db_ = opened;
+    sqlite3_busy_timeout(db_, 2000);
 }
 
 LocalStore::~LocalStore() {
@@ -209,8 +240,11 @@ void LocalStore::FetchProducts(const std::vector<ProductDefinition>& definitions
 void LocalStore::FetchPurchases() {
     Later([this] {
         if (listener_.purchasesFetched) listener_.purchasesFetched(Orders(StoreOrder::State::Confirmed));
-        for (const StoreOrder& order : Orders(StoreOrder::State::Pending))
+        for (const StoreOrder& order : Orders(StoreOrder::State::Pending)) {
+            // A paid order's grant must last before its confirmation does, even on a start.
+            engine::Preferences::EndStartUp();
             if (listener_.pending) listener_.pending(order);
+        }
     });
 }
 
@@ -247,6 +281,7 @@ void LocalStore::Buy() {
     const StoreOrder order = RecordPendingOrder(sheet_->productId);
     sheet_.reset();
     Later([this, order] {
+        engine::Preferences::EndStartUp();
         if (listener_.pending) listener_.pending(order);
     });
 }
@@ -283,6 +318,7 @@ StoreOrder LocalStore::RecordPendingOrder(const std::string& productId) {
 }
 
 void LocalStore::Save(const StoreOrder& order, const char* state) {
+    MakeFile();
     const PurchasedProduct& first = order.purchased.front();
     Query insert(
         db_,

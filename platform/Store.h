@@ -181,10 +181,13 @@ class LocalStore final : public Store {
     void LoadCatalogue();
     StoreOrder MakeOrder(const std::string& productId) const;
     void Save(const StoreOrder& order, const char* state);
+    void MakeFile();
     void Later(std::function<void()> event) { queued_.push_back(std::move(event)); }
     void Fail(const std::string& productId, PurchaseFailureReason reason, const std::string& message);
 
     sqlite3* db_ = nullptr;
+    // The file made at the first order; empty once made, or when the orders live in memory.
+    std::filesystem::path pendingFile_;
     Listener listener_;
     std::map<std::string, Catalogued> catalogue_;
     std::vector<std::string> fetched_;

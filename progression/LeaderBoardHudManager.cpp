@@ -63,6 +63,20 @@ void LeaderBoardHudManager::Start() {
     scrollMinAnchor = static_cast<float>(engine::Screen::height) / minAnchor;
 }
 
+// The pinned copy sticks to the top once the player's row has passed the list's top edge, and to
+// the bottom once it has passed its bottom edge: the lines follow the list area as the screen
+// lays it out, so a row still in view is never covered by its own copy.
+void LeaderBoardHudManager::FitPinLines() {
+    const auto* view = contentViewport ? contentViewport->GetComponent<engine::RectTransform>() : nullptr;
+    const float height = static_cast<float>(engine::Screen::height);
+    if (!view || height <= 0) return;
+    const engine::Rect area = view->screenRect();
+    if (area.height <= 0 || area.y <= 0 || area.y + area.height <= 0) return;
+    maxAnchor = height / (area.y + area.height);
+    minAnchor = height / area.y;
+    scrollMinAnchor = area.y;
+}
+
 bool LeaderBoardHudManager::IsPlayersRow(const UserInfo& row) {
     const std::string owner = UplayerPrefs::GetString("ownerid", "-1");
     return owner != "-1" && !owner.empty() && row.uuid == owner;
@@ -120,6 +134,7 @@ void LeaderBoardHudManager::MakeRows(engine::GameObject& area, const std::vector
 engine::Routine LeaderBoardHudManager::FillLeaderboard(std::vector<UserInfo> items) {
     ClearRows(content.get(), leaderboardItems);
     SetShown(content.get(), true);
+    FitPinLines();
     if (RankManager::ins) RankManager::ins->leaderBoard = items;
     if (!isLBFilled && !Shows(tempBackGround.get())) SetShown(yourItem.get(), true);
     isLBFilled = true;
@@ -135,6 +150,7 @@ engine::Routine LeaderBoardHudManager::FillLeaderboard(std::vector<UserInfo> ite
 
 engine::Routine LeaderBoardHudManager::FillLeaderboardMyRank(std::vector<UserInfo> items, int firstRank) {
     processingMyRank = true;
+    FitPinLines();
     if (leaderboardItemsMyRankInstantiated) {
         leaderboardItemsMyRankInstantiated = false;
         ClearRows(content.get(), leaderboardItemsMyRank);
@@ -155,6 +171,7 @@ engine::Routine LeaderBoardHudManager::FillLeaderboardMyRank(std::vector<UserInf
 }
 
 engine::Routine LeaderBoardHudManager::FillTourRewardLeaderboard(std::vector<UserInfo> items, int firstRank) {
+    FitPinLines();
     HudEvenetHandler* hub = HudEvenetHandler::ins;
     if (hub) hub->OpenLoadingPage(false);
     if (WeeklyItemsInstantiated) {

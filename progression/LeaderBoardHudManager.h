@@ -85,6 +85,9 @@ class LeaderBoardHudManager : public engine::Component, public engine::StateSour
     // The player's flag in the summary row.
     void ShowNationality(const std::string& flagSprite);
     void SetVisibleRankitem(bool isVisble, bool isUp);
+    // Sets the pinning lines (maxAnchor, minAnchor, scrollMinAnchor) to the list area's edges on
+    // the screen.
+    void FitPinLines();
     void ShowErrorMessageInsteadOfLeaderBoard(const std::string& errorMessage);
     void showLeaderBoard(const std::string& wichGroup, bool FromSuccess);
     void SetRankWindowRankText(int rank);

@@ -69,8 +69,8 @@ void BannerManager::SetFlags() {
 bool BannerManager::BannerOnScreen() {
     const platform::Ads& sdk = platform::Ads::Current();
     const ServicesSettings& units = ServicesSettings::Current();
-    for (const std::string& unit : {units.bannerAdUnitId, units.bannerAdUnitIdMainPage})
-        if (sdk.GetBannerLayout(unit).height > 0) return true;
+    for (const std::string* unit : {&units.bannerAdUnitId, &units.bannerAdUnitIdMainPage})
+        if (sdk.GetBannerLayout(*unit).height > 0) return true;
     return false;
 }
 

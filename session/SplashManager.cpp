@@ -218,6 +218,8 @@ bool SplashManager::EventRewardWindowShows() const {
 
 void SplashManager::StartMainSceneServices() {
     DeactiveSplashScreen();
+    // The board takes input from the next frame: what the player does from here waits for the disk.
+    engine::Preferences::EndStartUp();
     if (ChargeLuckyChanceManeger::ins)
         ChargeLuckyChanceManeger::ins->StartCoroutine(
             ChargeLuckyChanceManeger::ins->DisableTagAtStartCheck());

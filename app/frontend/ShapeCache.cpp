@@ -37,9 +37,10 @@ bool ShapeCache::Draw(const std::vector<SDL_Vertex>& triangles) {
         y1 = std::max(y1, v.position.y);
     }
     // Whole-pixel moves keep a triangle's pixels only where the rasterizer's rounding does not
-    // turn at zero, so a layer reaching past the output's top or left edge is drawn directly.
-    const float left = std::floor(x0) - kMargin, top = std::floor(y0) - kMargin;
-    if (left < 0 || top < 0) return false;
+    // turn at zero: a layer reaching past the output's left or top edge keeps its place there,
+    // its texture starting at the output's edge as the output does.
+    const float left = std::max(0.f, std::floor(x0) - kMargin), top = std::max(0.f, std::floor(y0) - kMargin);
+    if (x1 <= left || y1 <= top) return true;
     const int width = static_cast<int>(std::ceil(x1) - left) + kMargin + 1;
     const int height = static_cast<int>(std::ceil(y1) - top) + kMargin + 1;
     if (static_cast<size_t>(width) * static_cast<size_t>(height) > maxPixels_ / 4) return false;

@@ -1,5 +1,6 @@
 #include "app/scenes/AdsOverlayBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -59,7 +60,14 @@ class SponsoredAdsView : public engine::Component {
     void ShowBanners(platform::LocalAds* ads) {
         const auto visible =
             ads ? ads->VisibleBanners() : std::vector<std::pair<std::string, platform::AdRect>>{};
-        for (size_t i = 0; i < banners->childCount(); ++i) Show(banners->GetChild(i), false);
+        // Only strips whose banner has gone are hidden: one still on screen stays shown, and is
+        // not switched off and on again every frame.
+        for (size_t i = 0; i < banners->childCount(); ++i) {
+            engine::GameObject* strip = banners->GetChild(i);
+            const bool shown = std::any_of(visible.begin(), visible.end(),
+                                           [&](const auto& banner) { return banner.first == strip->name(); });
+            if (!shown) Show(strip, false);
+        }
         const float scale = kCanvasWidth / platform::LocalAds::kScreenPoints;
         const float canvasHeight = kCanvasWidth * static_cast<float>(engine::Screen::height) /
                                    static_cast<float>(std::max(engine::Screen::width, 1));

@@ -67,7 +67,9 @@ engine::Image* Picture(GameObject* parent, const std::string& name, engine::Vect
 }
 
 // One row: place and medal on the left panel, picture, name and flag, and the coins on the right.
-void BuildRow(GameObject& row) {
+// In the event race the row also shows the place's diamond prize, between the name and the flag:
+// the name gives it room there.
+void BuildRowOf(GameObject& row, bool eventPrize) {
     engine::RectTransform::Require(row).SetSizeDelta(kRowSize);
     auto* layout = row.AddComponent<engine::LayoutElement>();
     layout->preferredHeight = kRowSize.y;
@@ -91,16 +93,30 @@ void BuildRow(GameObject& row) {
     controller->medal->gameObject().SetActive(false);
     controller->pic = Picture(&row, "Picture", {-305, 0}, 90, "profile_285");
     controller->txtUserName =
-        RowText(&row, "Name", {-60, 0}, {370, 90}, "", 40, engine::TextAnchor::MiddleLeft, kRowText);
+        eventPrize
+            ? RowText(&row, "Name", {-110, 0}, {270, 90}, "", 40, engine::TextAnchor::MiddleLeft, kRowText)
+            : RowText(&row, "Name", {-60, 0}, {370, 90}, "", 40, engine::TextAnchor::MiddleLeft, kRowText);
+    // The event race shows names whole: a long one shrinks to the narrower box.
+    controller->txtUserName->resizeTextForBestFit = eventPrize;
+    controller->txtUserName->resizeTextMinSize = 24;
+    controller->txtUserName->resizeTextMaxSize = 40;
     controller->country = Picture(&row, "Flag", {150, 0}, 60, "");
     controller->country->gameObject().SetActive(false);
     controller->coinQuantity = RowText(&row, "Coins", {345, 0}, {220, 86}, "", 40,
                                        engine::TextAnchor::MiddleCenter, engine::Color::White());
     Picture(&row, "CoinIcon", {215, 0}, 56, "coin");
-    controller->Diamond_prize = Picture(&row, "PrizeIcon", {150, 0}, 50, "diamond");
+    controller->Diamond_prize = Picture(&row, "PrizeIcon", {70, 12}, 50, "diamond");
     controller->Diamond_prize->gameObject().SetActive(false);
     controller->prizeText =
-        RowText(&row, "Prize", {150, -40}, {120, 40}, "", 28, engine::TextAnchor::MiddleCenter, kRowText);
+        RowText(&row, "Prize", {70, -34}, {90, 36}, "", 28, engine::TextAnchor::MiddleCenter, kRowText);
+}
+
+void BuildRow(GameObject& row) {
+    BuildRowOf(row, false);
+}
+
+void BuildEventRow(GameObject& row) {
+    BuildRowOf(row, true);
 }
 
 // A scroll view over the list area with a rows column that grows with its rows. The two areas
@@ -256,10 +272,10 @@ void BuildPage(GameObject& full, HudEvenetHandler& hub, LeaderBoardHudManager& b
     board.problemNetPageTour = ErrorPage(box, "ProblemNetPageTour", board.errorMessageTextForTour, false);
     board.pageItemLoader = Cover(box, "PageItemLoader", "");
 
-    board.rowTemplate = BuildRow;
+    board.rowTemplate = thunder ? BuildEventRow : BuildRow;
     board.medals = {"medal_1", "medal_2", "medal_3"};
     board.yourItem = SummaryRow(box, board);
-    GameObject* weekly = GameObject::Instantiate(BuildRow, box);
+    GameObject* weekly = GameObject::Instantiate(board.rowTemplate, box);
     weekly->SetName("YourItemWeekly");
     engine::RectTransform::Require(*weekly).SetAnchoredPosition({0, kPinnedDownY});
     weekly->SetActive(false);

@@ -13,14 +13,15 @@ Transform& Component::transform() const {
     return owner_->transform();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+void Component::RefreshLive() {
+    live_ = enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     owner_->NoteStructureChange();
+    RefreshLive();
     if (!destroyed_)
         if (Runtime* rt = Runtime::Current()) rt->SyncPhases(this);
     if (!awoken_ || destroyed_) return;
@@ -75,6 +76,7 @@ void Component::DoDestroy() {
     rt.StopRoutines(this);
     rt.CancelInvokes(this, nullptr);
     destroyed_ = true;
+    RefreshLive();
     owner_->ForgetComponentTypes();
     owner_->NoteStructureChange();
     Expire();

@@ -24,8 +24,9 @@ class Component : public Object {
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
-    // Enabled and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    // Enabled, not destroyed and on an object that is active in the hierarchy. Kept as a flag,
+    // refreshed by every change of those three.
+    bool isActiveAndEnabled() const { return live_; }
     bool awoken() const { return awoken_; }
     bool destroyed() const { return destroyed_; }
 
@@ -78,6 +79,8 @@ class Component : public Object {
     void DoDisable();
     void DoStart();
     void DoDestroy();
+    // Works the flag isActiveAndEnabled gives out again.
+    void RefreshLive();
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
@@ -89,6 +92,7 @@ class Component : public Object {
     bool tearingDown_ = false;
     bool noUpdate_ = false;
     bool noLateUpdate_ = false;
+    bool live_ = false;
     // The runtime's phase lists this component is on.
     bool inStarts_ = false;
     bool inUpdates_ = false;

@@ -117,8 +117,15 @@ Runtime& Runtime::Get() {
 
 template <class F>
 void Runtime::ForEachSystem(const char* phase, F&& f) {
-    // A system may add or remove systems while it runs; walk a snapshot.
-    const std::vector<System*> snapshot = systems_;
+    // A system may add or remove systems while it runs; walk a snapshot. A phase run from inside
+    // another (a system stepping the runtime) finds the kept one taken and makes its own.
+    std::vector<System*> snapshot = std::move(systemsWalked_);
+    snapshot.assign(systems_.begin(), systems_.end());
+    struct Keep {
+        std::vector<System*>& kept;
+        std::vector<System*>& snapshot;
+        ~Keep() { kept = std::move(snapshot); }
+    } keep{systemsWalked_, snapshot};
     for (System* system : snapshot) {
         if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) continue;
         try {
@@ -160,10 +167,7 @@ void Runtime::Step(double realSeconds) {
     FlushDestroys();
     scenes_->EndOfFrame();
     CompactRoutines();
-    if (componentsDirty_) {
-        for (PhaseList* list : {&components_, &notStarted_, &updaters_, &lateUpdaters_}) list->Compact();
-        componentsDirty_ = false;
-    }
+    for (PhaseList* list : {&components_, &notStarted_, &updaters_, &lateUpdaters_}) list->Compact();
     FreeDestroyed();
     inFrame_ = false;
     if (quitPending_) RequestQuit();
@@ -285,14 +289,20 @@ void Runtime::PhaseList::Join(Component* c) {
 void Runtime::PhaseList::Leave(Component* c) {
     auto at = std::lower_bound(slots.begin(), slots.end(), c->order_,
                                [](const Slot& s, uint64_t order) { return s.order < order; });
-    if (at != slots.end() && at->component == c) at->component = nullptr;
+    if (at != slots.end() && at->component == c) {
+        at->component = nullptr;
+        holes = true;
+    }
 }
 
 void Runtime::PhaseList::Compact() {
+    if (!holes) return;
     std::erase_if(slots, [](const Slot& s) { return s.component == nullptr; });
+    holes = false;
 }
 
 void Runtime::SyncPhases(Component* c) {
+    c->RefreshLive();
     const bool live = c->isActiveAndEnabled();
     auto sync = [&](PhaseList& list, bool& member, bool wanted) {
         if (member == wanted) return;
@@ -301,7 +311,6 @@ void Runtime::SyncPhases(Component* c) {
             list.Join(c);
         } else {
             list.Leave(c);
-            componentsDirty_ = true;
         }
     };
     sync(notStarted_, c->inStarts_, live && !c->started_);
@@ -311,7 +320,6 @@ void Runtime::SyncPhases(Component* c) {
 
 void Runtime::Unregister(Component* c) {
     components_.Leave(c);
-    componentsDirty_ = true;
     // Destroyed: on no list any more.
     SyncPhases(c);
     std::erase(pendingAwake_, c);

@@ -172,6 +172,8 @@ class Runtime {
         // The pass in progress: the slot being run.
         bool passing = false;
         size_t cursor = 0;
+        // A slot has been left since the last Compact.
+        bool holes = false;
 
         void Join(Component* c);
         void Leave(Component* c);
@@ -195,6 +197,8 @@ class Runtime {
     std::vector<DestroyRequest> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<System*> systems_;
+    // The systems a phase walks, kept between phases so a frame allocates nothing.
+    std::vector<System*> systemsWalked_;
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     uint64_t nextRoutineId_ = 1;
@@ -206,7 +210,6 @@ class Runtime {
     bool paused_ = false;
     bool quitPending_ = false;
     bool quitDone_ = false;
-    bool componentsDirty_ = false;
     Runtime* previous_ = nullptr;
 };
 

@@ -216,6 +216,8 @@ void HttpClient::Abort(TransferId id) {
 }
 
 void HttpClient::Poll() {
+    // Nothing under way: curl has nothing to do and nothing to tell.
+    if (transfers_.empty() && refused_.empty()) return;
     std::vector<std::pair<std::unique_ptr<Transfer>, HttpResponse>> ended = std::move(refused_);
     refused_.clear();
     int running = 0;

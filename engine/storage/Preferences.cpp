@@ -12,7 +12,9 @@ std::unique_ptr<PrefsDatabase> store;
 int batchDepth = 0;
 bool saveAsked = false;
 int unsyncedDepth = 0;
+bool startingUp = false;
 StaticReset reset([] {
+    startingUp = false;
     store.reset();
     batchDepth = 0;
     saveAsked = false;
@@ -63,11 +65,23 @@ bool Preferences::Save() {
         saveAsked = true;
         return true;
     }
-    return Store().Save(unsyncedDepth == 0);
+    return Store().Save(CommitsSynced());
 }
 
 bool Preferences::InBatch() {
     return batchDepth > 0;
+}
+
+void Preferences::BeginStartUp() {
+    startingUp = true;
+}
+
+void Preferences::EndStartUp() {
+    startingUp = false;
+}
+
+bool Preferences::CommitsSynced() {
+    return unsyncedDepth == 0 && !(startingUp && Store().createdThisRun());
 }
 
 PrefsBatch::PrefsBatch() {
@@ -85,7 +99,7 @@ bool PrefsBatch::Commit() {
     if (batchDepth > 0) --batchDepth;
     if (batchDepth > 0 || !saveAsked) return result_;
     saveAsked = false;
-    result_ = Preferences::Store().Save(unsyncedDepth == 0);
+    result_ = Preferences::Store().Save(Preferences::CommitsSynced());
     return result_;
 }
 

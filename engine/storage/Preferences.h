@@ -26,6 +26,14 @@ class Preferences {
     // Commits the unsaved changes; inside a PrefsBatch the commit waits for the batch's end.
     static bool Save();
     static bool InBatch();
+
+    // From the launch until the board first takes input, a file this run built holds nothing a
+    // player could lose: its commits then skip the disk's sync (a crash of the game still loses
+    // none). The first synced commit after makes them lasting too.
+    static void BeginStartUp();
+    static void EndStartUp();
+    // Whether the next commit waits for the disk.
+    static bool CommitsSynced();
 };
 
 // Turns every save asked for while it lives into one commit (one transaction, one sync) when

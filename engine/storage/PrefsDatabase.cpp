@@ -9,6 +9,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/FileInput.h"
+#include "engine/storage/DatabaseFile.h"
 
 namespace engine {
 namespace {
@@ -58,6 +59,7 @@ PrefsDatabase::PrefsDatabase(const std::filesystem::path& folder) : filePath_(fo
         EnterMemoryOnly("the data folder " + Describe(folder) + " cannot be created (" + ec.message() + ")");
         return;
     }
+    CreateWhenMissing();
     switch (Load()) {
         case LoadResult::Loaded:
             return;
@@ -82,6 +84,7 @@ PrefsDatabase::PrefsDatabase(const std::filesystem::path& folder) : filePath_(fo
     }
     Debug::LogError("Preferences: the file " + Describe(filePath_) + " is damaged (" + damage +
                     "); moved it to " + Describe(movedAsidePath_) + " and started with empty preferences");
+    CreateWhenMissing();
     if (Load() != LoadResult::Loaded) {
         entries_.clear();
         EnterMemoryOnly("a fresh file " + Describe(filePath_) + " cannot be made (" + lastMessage_ + ")");
@@ -173,6 +176,30 @@ bool PrefsDatabase::WriteChanges() {
         }
     }
     return true;
+}
+
+// A missing file is built whole with every migration applied; when that fails, Load makes it in
+// place as before.
+void PrefsDatabase::CreateWhenMissing() {
+    std::string problem;
+    if (DatabaseFile::Exists(filePath_)) {
+        DatabaseFile::RemoveLeftovers(filePath_);
+        return;
+    }
+    if (!FileInput::UsableForDatabase(filePath_, problem)) return;
+    const auto fill = [](sqlite3* db) {
+        for (const Migration& migration : kMigrations)
+            if (sqlite3_exec(db, migration.sql, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        const std::string setVersion = "PRAGMA user_version = " + std::to_string(SchemaVersion());
+        return sqlite3_exec(db, setVersion.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    if (!DatabaseFile::Build(filePath_, fill, problem)) {
+        Debug::LogWarning("Preferences: cannot build " + Describe(filePath_) + " (" + problem +
+                          "); making it in place");
+        return;
+    }
+    DatabaseFile::SyncFolder(filePath_.parent_path());
+    createdThisRun_ = true;
 }
 
 PrefsDatabase::LoadResult PrefsDatabase::Load() {

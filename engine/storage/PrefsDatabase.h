@@ -53,6 +53,8 @@ class PrefsDatabase {
     const std::filesystem::path& filePath() const { return filePath_; }
     // Where a damaged file was moved to; empty unless openState() is MovedAside.
     const std::filesystem::path& movedAsidePath() const { return movedAsidePath_; }
+    // Whether this store built its file: it then holds only what this run wrote.
+    bool createdThisRun() const { return createdThisRun_; }
     // Transactions committed by Save since the store was opened.
     uint64_t commitCount() const { return commitCount_; }
     bool HasUnsavedChanges() const { return clearAll_ || !dirty_.empty(); }
@@ -67,6 +69,7 @@ class PrefsDatabase {
   private:
     enum class LoadResult { Loaded, Damaged, NewerSchema, Failed };
 
+    void CreateWhenMissing();
     LoadResult Load();
     bool OpenConnection();
     void CloseConnection();
@@ -86,6 +89,7 @@ class PrefsDatabase {
     std::map<std::string, std::string, std::less<>> entries_;
     std::set<std::string, std::less<>> dirty_;
     bool clearAll_ = false;
+    bool createdThisRun_ = false;
     bool refusalLogged_ = false;
     uint64_t commitCount_ = 0;
     bool syncedSetting_ = true;

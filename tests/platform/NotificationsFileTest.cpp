@@ -81,4 +81,15 @@ TEST_F(NotificationsFileTest, AChangeThatLeavesTheScheduleAsWrittenDoesNotRewrit
     EXPECT_TRUE(Stored().empty());
 }
 
+// A fresh install cancels at start what nothing scheduled: no file says the same as an empty one.
+TEST_F(NotificationsFileTest, CancellingAnEmptyScheduleWritesNoFileWhereNoneIs) {
+    Notifications& service = Notifications::Current();
+    service.CancelAll();
+    EXPECT_FALSE(StoredInode());
+    const int id = service.Send(Reminder("Offline_id", 120), "Offline_id");
+    service.Cancel(id);
+    ASSERT_TRUE(StoredInode()) << "an emptied schedule replaces the one written";
+    EXPECT_TRUE(Stored().empty());
+}
+
 }  // namespace

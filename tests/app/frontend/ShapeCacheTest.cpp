@@ -144,8 +144,11 @@ TEST(ShapeCacheTest, RandomShapesDrawWhatTheirTrianglesDraw) {
     for (int i = 0; i < 300; ++i) {
         const float w = between(4, 150), h = between(4, 120);
         const float alpha = i % 3 == 0 ? between(0.2f, 0.95f) : 1;
-        RectShape shape{Rect{between(0, 80), between(0, 70), w, h},
-                        Color{between(0, 1), between(0, 1), between(0, 1), alpha},
+        // Every fifth shape reaches past the output's left and top edges.
+        const bool pastTheEdges = i % 5 == 1;
+        const float x = pastTheEdges ? between(-40, 1) : between(0, 80);
+        const float y = pastTheEdges ? between(kHeight - h - 1, kHeight - h + 30) : between(0, 70);
+        RectShape shape{Rect{x, y, w, h}, Color{between(0, 1), between(0, 1), between(0, 1), alpha},
                         between(0, std::min(w, h) / 2), i % 4 == 0 ? between(-180, 180) : 0};
         if (i % 2 == 0) {
             shape.outline = Color{between(0, 1), between(0, 1), between(0, 1), i % 6 == 0 ? alpha : 1};

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,11 +26,14 @@ struct Output {
     SdlRenderer painter{renderer.get()};
 };
 
+// The fourth byte of a pixel is unused.
 bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
     for (int y = 0; y < kHeight; ++y)
-        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
-                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, kWidth * 4) != 0)
-            return false;
+        for (int x = 0; x < kWidth; ++x)
+            if (((static_cast<const Uint32*>(a->pixels)[y * a->pitch / 4 + x] ^
+                  static_cast<const Uint32*>(b->pixels)[y * b->pitch / 4 + x]) &
+                 0xffffffu) != 0)
+                return false;
     return true;
 }
 
@@ -42,6 +44,8 @@ struct Frame {
     Rect rect;
     Color tint = Color::White();
     std::optional<Rect> clip;
+    float turn = 0;
+    bool flipX = false;
 };
 
 DrawList Draw(const Frame& frame) {
@@ -51,6 +55,8 @@ DrawList Draw(const Frame& frame) {
     if (frame.clip) list.PushClip(*frame.clip);
     RectShape shape{frame.rect, frame.tint};
     shape.picture = frame.picture;
+    shape.rotationDegrees = frame.turn;
+    shape.flipX = frame.flipX;
     list.AddRect(shape, "Picture");
     if (frame.clip) list.PopClip();
     return list;
@@ -79,6 +85,16 @@ TEST(SizedPictureTest, ACopyScaledBeforehandDrawsWhatScalingWhileDrawingDraws) {
         {"InsideAClip", car, Rect{10.3f, 20.7f, 60, 60}, Color::White(), Rect{5, 5, 150, 150}},
         {"PartlyOutOfTheOutput", car, Rect{-25.4f, 120.2f, 60, 60}},
         {"Shrunk", flag, Rect{150.5f, 10.5f, 13, 13}},
+        {"Turned", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), std::nullopt, 33},
+        {"TurnedTintedAndFaded", car, Rect{40.3f, 50.7f, 60, 60}, Color{1, 0.5f, 0.4f, 0.6f}, std::nullopt,
+         33},
+        {"TurnedTheOtherWay", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), std::nullopt, -100},
+        {"Mirrored", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), std::nullopt, 0, true},
+        {"MirroredUnderAClip", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), Rect{60, 60, 100, 100}, 0,
+         true},
+        {"TurnedAndMirrored", flag, Rect{40.3f, 50.7f, 44, 44}, Color::White(), std::nullopt, 71, true},
+        {"TurnedUnderAClip", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), Rect{60, 60, 100, 100}, 33},
+        {"TurnedPartlyOutOfTheOutput", car, Rect{-20.6f, 120.2f, 60, 60}, Color::White(), std::nullopt, 15},
     };
     const ScreenMapping mapping(kWidth, kHeight, kWidth, kHeight);
     for (const Frame& frame : frames) {
@@ -93,7 +109,8 @@ TEST(SizedPictureTest, ACopyScaledBeforehandDrawsWhatScalingWhileDrawingDraws) {
         EXPECT_EQ(scaling.painter.pictures().sizedCount(), 0u);
         EXPECT_TRUE(SamePixels(kept.surface.get(), scaling.surface.get()));
     }
-    // Distinct sizes and pictures each got a copy; the clipped frame scaled as it drew.
+    // Distinct sizes and pictures each got a copy; the clipped and the turned frames scaled as
+    // they drew.
     EXPECT_EQ(kept.painter.pictures().sizedCount(), 5u);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "foundations/UplayerPrefs.h"
 #include "platform/LaunchSettings.h"
 #include "progression/LeaderBoardHudManager.h"
 #include "support/TestWorld.h"
@@ -95,6 +96,39 @@ TEST_F(LeaderboardPageTest, ATabDrawsOnlyItsPictureAndCaption) {
             EXPECT_EQ(image->color.a, 0) << image->gameObject().name() << " draws a plain square";
         }
     }
+}
+
+// The pinned copy of the player's row stands in only while the row itself is out of the list's
+// view: a player among the first three saw a second "You" over the leader's row.
+TEST_F(LeaderboardPageTest, TheOwnRowsCopyShowsOnlyOnceTheRowLeavesTheList) {
+    LeaderBoardHudManager* board = LeaderBoardHudManager::ins;
+    ASSERT_NE(board, nullptr);
+    HudEvenetHandler::ins->LeaderboardCombine->SetActive(true);
+    auto* scroll = board->leaderboardScrollView->GetComponent<engine::ScrollRect>();
+    const auto view = board->contentViewport->GetComponent<engine::RectTransform>()->screenRect();
+    const auto rowRect = [board](size_t i) {
+        return board->content->GetChild(i)->GetComponent<engine::RectTransform>()->screenRect();
+    };
+    for (size_t place = 1; place <= 3; ++place) {
+        SCOPED_TRACE(place);
+        UplayerPrefs::SetString("ownerid", "id" + std::to_string(place - 1));
+        board->StartCoroutine(board->FillLeaderboard(Rows(30)));
+        world.Frames(2);
+        scroll->SetVerticalNormalizedPosition(1);
+        world.Advance(1);
+        const auto row = rowRect(place - 1);
+        ASSERT_GE(row.y, view.y);
+        ASSERT_LE(row.y + row.height, view.y + view.height + 0.5f)
+            << "the row is in view at the top of the list";
+        EXPECT_FALSE(board->yourItem->activeSelf()) << "no copy over the leader";
+    }
+    // Scrolled down the list, third place has gone over the top: its copy sticks there.
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    world.Advance(1);
+    ASSERT_GT(rowRect(2).y, view.y + view.height);
+    EXPECT_TRUE(board->yourItem->activeSelf());
+    const auto copy = board->yourItem->GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_GT(copy.y + copy.height / 2, view.y + view.height / 2) << "at the top";
 }
 
 }  // namespace

@@ -101,6 +101,7 @@
 #include "progression/QuestGuiController.h"
 #include "progression/QuestRepository.h"
 #include "progression/RankManager.h"
+#include "progression/SingleRankController.h"
 #include "progression/TimeTracker.h"
 #include "progression/UserManager.h"
 #include "progression/UsernameHudManager.h"
@@ -1322,6 +1323,44 @@ TEST_F(MainSceneSweepTest, OnATabletEveryPageKeepsClearOfTheTopBarAndTheBottomBu
         EXPECT_GE(tablet[i].bottom, std::min(phone[i].bottom, buttons) - 1)
             << "on the phone: " << phone[i].bottom;
     }
+}
+
+// An event race's row shows name, diamond prize, flag and coins side by side: the prize stood
+// over the flag.
+TEST_F(MainSceneSweepTest, AnEventRowShowsItsPrizeBesideTheFlag) {
+    UplayerPrefs::SetString(ToString(ENUM_prefsKeys::EventExpiredTime),
+                            std::to_string(TimeManager::GetCurrentUnixTimestamp() + 3600));
+    UplayerPrefs::SetInt(ToString(ENUM_eventPrefsKeys::CurrentTutorialState_e), 44);
+    world.runtime().scenes().LoadSceneNow(SceneCatalog::kEventScene);
+    world.Advance(8);
+    ASSERT_EQ(GameManager::enumRaceType, ENUM_raceType::thunder);
+    LeaderBoardHudManager* board = LeaderBoardHudManager::ins;
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(ServerApi::ins, nullptr);
+    ServerApi::ins->PrizeList = {500, 300, 100};
+    HudEvenetHandler::ins->tournamentWindow->SetActive(true);
+    engine::GameObject* row = engine::GameObject::Instantiate(board->rowTemplate, board->content.get());
+    auto* controller = row->GetComponent<SingleRankController>();
+    ASSERT_NE(controller, nullptr);
+    controller->SetInfo(1, "LongestNameHere", "90000000", "1", false, false, "United Nations");
+    world.Frames(1);
+    engine::Canvas::UpdateAll();
+    const auto rect = [row](const char* part) {
+        engine::GameObject* object = row->FindChild(part);
+        EXPECT_NE(object, nullptr) << part;
+        EXPECT_TRUE(object && object->activeSelf()) << part << " shows";
+        return object ? engine::RectTransform::Require(*object).screenRect() : engine::Rect{};
+    };
+    const std::pair<const char*, engine::Rect> parts[] = {{"Name", rect("Name")},
+                                                          {"PrizeIcon", rect("PrizeIcon")},
+                                                          {"Prize", rect("Prize")},
+                                                          {"Flag", rect("Flag")},
+                                                          {"CoinIcon", rect("CoinIcon")}};
+    for (size_t i = 0; i < std::size(parts); ++i)
+        for (size_t j = i + 1; j < std::size(parts); ++j)
+            EXPECT_FALSE(Overlap(parts[i].second, parts[j].second))
+                << parts[i].first << " / " << parts[j].first;
+    EXPECT_FALSE(controller->txtUserName->Layout().truncated) << "the name is whole";
 }
 
 }  // namespace

@@ -156,6 +156,30 @@ TEST(Lifecycle, ActivationOfParentsAndChildren) {
          },
          {"p.OnEnable"}},
         {"setting the same state again calls nothing", none, [](Tree& t) { t.parent->SetActive(true); }, {}},
+        {"an inactive subtree moved under an active parent stays off until it is activated",
+         none,
+         [](Tree& t) {
+             t.elsewhere->SetParent(t.child);
+             t.elsewhere->SetActive(true);
+         },
+         {"e.Awake", "e.OnEnable", "w.Awake", "w.OnEnable"}},
+        {"a parent's OnDisable switching a grandchild on is undone by the parent's walk",
+         [](Tree& t) {
+             t.p->hook = [&t](const std::string& callback) {
+                 if (callback == "OnDisable") t.grandchild->SetActive(true);
+             };
+         },
+         [](Tree& t) { t.parent->SetActive(false); },
+         {"p.OnDisable", "g.Awake", "g.OnEnable", "c.OnDisable", "g.OnDisable"}},
+        {"an OnEnable deactivating its own object has the last word",
+         [](Tree& t) {
+             t.parent->SetActive(false);
+             t.c->hook = [&t](const std::string& callback) {
+                 if (callback == "OnEnable") t.child->SetActive(false);
+             };
+         },
+         [](Tree& t) { t.parent->SetActive(true); },
+         {"p.OnEnable", "c.OnEnable", "c.OnDisable"}},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -168,6 +192,33 @@ TEST(Lifecycle, ActivationOfParentsAndChildren) {
         EXPECT_EQ(log, test.expected);
         for (GameObject* root : world.runtime().scenes().GetActiveScene().GetRootGameObjects())
             ExpectConsistentActivation(*root, true);
+    }
+}
+
+TEST(Lifecycle, ADestroyedComponentIsNoLongerActiveAndEnabled) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& parent, Component& onChild)> destroy;
+    };
+    const Case cases[] = {
+        {"the component itself", [](GameObject&, Component& c) { GameObject::Destroy(&c); }},
+        {"its object's parent", [](GameObject& parent, Component&) { GameObject::Destroy(&parent); }},
+        {"its object's parent at once",
+         [](GameObject& parent, Component&) { GameObject::DestroyImmediate(&parent); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        CallLog log;
+        test::TestWorld world;
+        GameObject* parent = world.Object("Parent");
+        GameObject* child = world.Object("Child", parent);
+        Component* c = child->AddComponent<Recorder>(log, "c", false);
+        world.Frames(1);
+        ASSERT_TRUE(c->isActiveAndEnabled());
+        // The memory stays until the end of the next frame.
+        test.destroy(*parent, *c);
+        EXPECT_TRUE(c->destroyed());
+        EXPECT_FALSE(c->isActiveAndEnabled());
     }
 }
 

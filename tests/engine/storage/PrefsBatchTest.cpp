@@ -102,3 +102,40 @@ TEST_F(PrefsBatchTest, CommitsInsideAnUnsyncedScopeAreKeptAndTheNextOneOutsideIs
 }
 
 }  // namespace
+
+namespace {
+
+// Until the board takes input, only a file this run built skips the sync: it holds nothing a
+// player could lose. An earlier run's file keeps every commit synced.
+TEST(PrefsStartUpTest, OnlyAFileBuiltThisRunSkipsTheSyncAndOnlyUntilTheStartUpEnds) {
+    struct Case {
+        const char* name;
+        bool earlierFile;
+        bool commitsSynced;
+    };
+    for (const Case c : {Case{"fresh install", false, false}, Case{"relaunch", true, true}}) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        if (c.earlierFile) {
+            Preferences::Open(dir.path());
+            Preferences::SetString("saved", "earlier");
+            ASSERT_TRUE(Preferences::Save());
+        }
+        Preferences::Open(dir.path());
+        EXPECT_EQ(Preferences::Store().createdThisRun(), !c.earlierFile);
+        Preferences::BeginStartUp();
+        Preferences::SetString("a", "1");
+        EXPECT_TRUE(Preferences::Save());
+        EXPECT_EQ(Preferences::Store().lastCommitSynced(), c.commitsSynced);
+        Preferences::EndStartUp();
+        Preferences::SetString("b", "2");
+        EXPECT_TRUE(Preferences::Save());
+        EXPECT_TRUE(Preferences::Store().lastCommitSynced()) << "after the start-up";
+        Preferences::Open(dir.path());
+        EXPECT_EQ(Preferences::GetString("a"), "1");
+        EXPECT_EQ(Preferences::GetString("b"), "2");
+        Preferences::Close();
+    }
+}
+
+}  // namespace
