@@ -91,8 +91,11 @@ void BuildVideoButton(GameObject* panel, OfflineEarningManager* page) {
     page->ratioText->outline = true;
     engine::Image* noVideo = uikit::Box(box, "AdsCheck", uikit::kCenter, {0, 0}, {640, 170}, kNoVideo);
     noVideo->rectTransform().StretchToParent();
-    uikit::Label(&noVideo->gameObject(), "Loading", uikit::kBottom, {0, 4}, {640, 40}, "video loading...",
-                 28);
+    // The loading line stands over the claim word, on a dark strip that clears the play icon.
+    engine::Image* strip = uikit::Box(&noVideo->gameObject(), "LoadingStrip", uikit::kBottom, {50, 0},
+                                      {460, 70}, kNoVideo.WithAlpha(1));
+    strip->raycastTarget = false;
+    uikit::Label(&strip->gameObject(), "Loading", uikit::kCenter, {0, 0}, {460, 40}, "video loading...", 28);
     page->adsButton = video;
     page->adsCheck = &noVideo->gameObject();
     OnClick(video, page, &OfflineEarningManager::AdsButton);

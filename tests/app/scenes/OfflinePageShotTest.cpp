@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/frontend/DrawList.h"
 #include "app/frontend/SceneDrawer.h"
@@ -13,6 +15,8 @@
 #include "app/scenes/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "services/AppLovinAds.h"
 #include "session/OfflineEarningManager.h"
 #include "session/TycoonBoosterManager.h"
@@ -65,6 +69,46 @@ TEST(OfflinePageShot, ThePageDrawsItsPrizeAndVideoButtonOverTheShade) {
     EXPECT_NEAR(video[2], 77, 3);
     // The panel is lighter than the shade beside it.
     EXPECT_GT(at(100, 480)[2], at(5, 480)[2] + 20);
+}
+
+// Without a video the button is dimmed and says it is loading: its "CLAIM" must not show
+// through the loading line. The page drawn with and without the word must be the same.
+TEST(OfflinePageShot, WithoutAVideoTheClaimWordIsHiddenUnderTheLoadingLine) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    test::TestWorld world;
+    test::TempDir dir;
+    engine::Screen::SetResolution(540, 960);
+    GameSprites::RegisterAll();
+    world.Object("Hud")->AddComponent<GameHudManager>();
+    world.Object("Tycoon")->AddComponent<TycoonBoosterManager>()->offlineEarningCurrentLevel = 10;
+    engine::GameObject& canvas = uikit::Canvas("Canvas", 0)->gameObject();
+    BuildOfflineEarningPage(canvas);
+    OfflineEarningManager* page = GameHudManager::ins->offlineEarningManager.get();
+    ASSERT_NE(page, nullptr);
+    page->gameObject().SetActive(true);
+    page->SetOfflineErarningPrize(82080, 1, 7200);
+    world.Frames(1);
+    ASSERT_TRUE(page->adsCheck->activeInHierarchy());
+
+    frontend::SdlSession session(0);
+    auto pixels = [&](const std::string& name) {
+        frontend::DrawList list;
+        frontend::SceneDrawer::Draw(list);
+        const std::string path = (dir.path() / name).string();
+        std::string error;
+        EXPECT_TRUE(frontend::Screenshot::SaveList(list, 540, 960, path, &error)) << error;
+        frontend::SurfacePtr picture(IMG_Load(path.c_str()), SDL_FreeSurface);
+        frontend::SurfacePtr rgba(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0),
+                                  SDL_FreeSurface);
+        const auto* p = static_cast<const Uint8*>(rgba->pixels);
+        return std::vector<Uint8>(p, p + rgba->h * rgba->pitch);
+    };
+    const std::vector<Uint8> withWord = pixels("with.png");
+    engine::GameObject* claim = page->adsButton->gameObject().FindChild("Claim");
+    ASSERT_NE(claim, nullptr);
+    claim->GetComponent<engine::Text>()->text = "";
+    world.Frames(1);
+    EXPECT_TRUE(withWord == pixels("without.png"));
 }
 
 }  // namespace
