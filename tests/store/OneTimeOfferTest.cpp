@@ -24,6 +24,7 @@
 #include "session/SpeedBoosterManager.h"
 #include "session/SplashManager.h"
 #include "store/OneTimeNotificationManager.h"
+#include "support/FrameLoop.h"
 #include "support/ScriptedApiServer.h"
 #include "support/SessionScene.h"
 #include "support/SntpResponder.h"
@@ -137,6 +138,9 @@ TEST(OneTimeOffer, APushedOfferShowsOnceTwoSecondsAfterTheOfflinePage) {
         offer.manager->offlineEarningObject->SetActive(true);
         offer.manager->StartCoroutine(offer.manager->Initialize());
         offer.world.Advance(3);
+        // The connection probe goes over loopback in real time, whatever the frames' game time.
+        ASSERT_TRUE(test::RunFramesUntil(offer.world, [&] { return api.Probes() > 0; }))
+            << "the start-up request checked the connection";
         offer.manager->TakeReply(Reply());
         offer.world.Advance(20);
         EXPECT_TRUE(offer.manager->resultHandled);
@@ -151,7 +155,6 @@ TEST(OneTimeOffer, APushedOfferShowsOnceTwoSecondsAfterTheOfflinePage) {
         offer.manager->congratAnimationObject->SetActive(false);
         offer.world.Advance(1.1);
         EXPECT_TRUE(offer.PageShown());
-        EXPECT_GT(api.Probes(), 0) << "the start-up request checked the connection";
 
         offer.manager->CloseWindow();
         offer.world.Advance(60);
