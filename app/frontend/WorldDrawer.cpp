@@ -117,10 +117,18 @@ void WorldDrawer::DrawText(DrawList& list, const engine::WorldText& renderer, co
     float size = renderer.size * std::abs(t.lossyScale().y) * pixelsPerUnit;
     if (size < 1) return;
     float width = static_cast<float>(engine::Screen::width);
-    const float left = renderer.endsAtObject ? centre.x - width : centre.x - width / 2;
+    float left = centre.x - width / 2;
+    HorizontalAlign align = HorizontalAlign::Center;
+    if (renderer.endsAtObject) {
+        left = centre.x - width;
+        align = HorizontalAlign::Right;
+    } else if (renderer.startsAtObject) {
+        left = centre.x;
+        align = HorizontalAlign::Left;
+    }
     TextBlock block{Rect{left, centre.y - size, width, 2 * size},
                     {{renderer.text, renderer.color, size}},
-                    renderer.endsAtObject ? HorizontalAlign::Right : HorizontalAlign::Center,
+                    align,
                     VerticalAlign::Middle,
                     false};
     list.AddText(std::move(block), renderer.gameObject().name());

@@ -123,15 +123,17 @@ void BuildRacePath(GameObject& root) {
     BuildTrack(*object);
 }
 
-// The lap's coins rise from the end line, which lies under the left column of HUD buttons: the
-// text stands to the line's right, inside the track, so an amount of any length reads whole.
-constexpr Vector3 kCoinTextBesideLine{0.95f, 0, 0};
+// The lap's coins show above the end line, which lies under the left column of HUD buttons: the
+// text starts right of the race place signs and runs inside the track, so an amount of any length
+// reads whole and clear of the signs and their count.
+constexpr Vector3 kCoinTextBesideLine{0.64f, 0, 0};
 
 engine::Prefab CoinTextTemplate() {
     return [](GameObject& object) {
         object.SetName("RewardAmountAfterRound");
         auto* text = Child(object, "Amount", kCoinTextBesideLine)->AddComponent<engine::WorldText>();
         text->size = 0.24f;
+        text->startsAtObject = true;
         text->color = {1, 0.85f, 0.2f, 1};
         text->sortingOrder = 20;
         object.AddComponent<RewardAfterRound>()->rewardText = text;

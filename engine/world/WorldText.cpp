@@ -8,7 +8,12 @@ constexpr float kGlyphAdvance = 0.6f;
 
 Rect WorldText::bounds() const {
     const float width = kGlyphAdvance * size * static_cast<float>(text.size());
-    return TransformedBounds(*this, {endsAtObject ? -width / 2 : 0, 0}, {width, size});
+    return TransformedBounds(*this,
+                             {endsAtObject     ? -width / 2
+                              : startsAtObject ? width / 2
+                                               : 0,
+                              0},
+                             {width, size});
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace engine {
 
 // A line of text standing in the world (a number plate, a floating coin amount), centred on its
-// object, or ending at it.
+// object, or ending or starting at it.
 class WorldText : public Renderer {
   public:
     std::string text;
@@ -15,6 +15,7 @@ class WorldText : public Renderer {
     float size = 0.25f;
     Color color = Color::White();
     bool endsAtObject = false;
+    bool startsAtObject = false;
 
     Rect bounds() const override;
 };

@@ -1167,6 +1167,34 @@ TEST_F(MainSceneSweepTest, TheRacePlaceCountStaysClearOfItsSigns) {
     }
 }
 
+// A lap's coins show beside the end line, where the race place count and its signs stand: a long
+// amount stays clear of both.
+TEST_F(MainSceneSweepTest, TheLapCoinsStayClearOfTheRacePlaceCount) {
+    RacePathLimitationManager* places = RacePathLimitationManager::ins;
+    ASSERT_TRUE(places && EndpointController::ins);
+    for (int levelIndex : {1, 20}) {
+        SCOPED_TRACE(levelIndex);
+        LevelManager::ins->currentLevel = LevelRepository::ins->GetLevelByIndex(levelIndex);
+        places->GenerateACompleteStatistic(false);
+        EndpointController::ins->ShowCoinIndicator(888'888'888'888'888,
+                                                   EndpointController::ins->transform().position());
+        world.Frames(1);
+        ASSERT_TRUE(places->InstantiatedStatistic);
+        const auto* count = places->InstantiatedStatistic->GetComponent<engine::WorldText>();
+        const engine::WorldText* coins = nullptr;
+        for (engine::WorldText* text : engine::GameObject::FindObjectsOfType<engine::WorldText>()) {
+            const engine::GameObject* label = text->gameObject().parent();
+            if (label && label->name() == "RewardAmountAfterRound") coins = text;
+        }
+        ASSERT_NE(coins, nullptr);
+        EXPECT_FALSE(Overlap(coins->bounds(), count->bounds())) << coins->text << " over " << count->text;
+        for (const engine::Ref<engine::GameObject>& sign : places->signs) {
+            const auto* light = sign->FindChild("Light")->GetComponent<engine::SpriteRenderer>();
+            EXPECT_FALSE(Overlap(coins->bounds(), light->bounds())) << coins->text;
+        }
+    }
+}
+
 // Each race-earning rung has its own lit sign in the rung's colour; owning a rung lights the
 // taken places with it and tints the end-line flag the same.
 TEST_F(MainSceneSweepTest, TheRaceSignsLightInTheColourOfTheOwnedEarningRung) {
