@@ -98,12 +98,13 @@ TEST(FreshInstallFilesTest, AFreshInstallSyncsTheDiskAtMostFiveTimesBeforeTheBoa
                << (run.folder() / ("f" + std::to_string(frame) + ".json")).string() << "\n";
     std::ofstream(run.folder() / "script.txt") << script.str();
     const fs::path log = run.folder() / "syncs.log";
-    const std::string command = "strace -f -y -qq -o '" + log.string() +
-                                "' -e trace=openat,fsync,fdatasync,sync_file_range,msync,syncfs,sync '" +
-                                HANGAR_EXECUTABLE + "' --headless --offline --seconds 3 --seed 7 --now " +
-                                ScenarioRun::kStart + " --data-dir '" + run.dataDir().string() +
-                                "' --script '" + (run.folder() / "script.txt").string() +
-                                "' > /dev/null 2>&1";
+    // The leak check at exit stops the process's threads through ptrace, which strace holds.
+    const std::string command =
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -y -qq -o '" +
+        log.string() + "' -e trace=openat,fsync,fdatasync,sync_file_range,msync,syncfs,sync '" +
+        HANGAR_EXECUTABLE + "' --headless --offline --seconds 3 --seed 7 --now " + ScenarioRun::kStart +
+        " --data-dir '" + run.dataDir().string() + "' --script '" + (run.folder() / "script.txt").string() +
+        "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     int inputFrame = -1;
