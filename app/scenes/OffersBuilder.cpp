@@ -51,15 +51,7 @@ void BuildLimitedOfferPage(LimitedTimeOfferHandler& handler, GameObject& full) {
     manager->diamondCount = uikit::Label(box, "DiamondCount", uikit::kTop, {60, -400}, {340, 110}, "", 70,
                                          engine::TextAnchor::MiddleLeft);
 
-    GameObject* prizes =
-        &uikit::Rect(box, "Prizes", uikit::kTop, {0, -500}, {kPrizeRow.x, 500})->gameObject();
-    auto* column = prizes->AddComponent<engine::VerticalLayoutGroup>();
-    column->spacing = 14;
-    column->childControlWidth = false;
-    column->childControlHeight = false;
-    column->childForceExpandHeight = false;
-    column->childAlignment = engine::TextAnchor::UpperCenter;
-    manager->parentOfPrizes = prizes;
+    manager->parentOfPrizes = OfferPrizeColumn(box, -500, 500);
     manager->prizePrefab = OfferPrizeRow;
     manager->prizesSprites = OfferPrizeSprites();
     manager->prizesDescription = OfferPrizeDescriptions();
@@ -151,8 +143,16 @@ void OfferPrizeRow(GameObject& row) {
                                       engine::TextAnchor::MiddleLeft);
 }
 
-float OfferPrizeRowWidth() {
-    return kPrizeRow.x;
+GameObject* OfferPrizeColumn(GameObject* panel, float top, float height) {
+    GameObject* prizes =
+        &uikit::Rect(panel, "Prizes", uikit::kTop, {0, top}, {kPrizeRow.x, height})->gameObject();
+    auto* column = prizes->AddComponent<engine::VerticalLayoutGroup>();
+    column->spacing = 14;
+    column->childControlWidth = false;
+    column->childControlHeight = false;
+    column->childForceExpandHeight = false;
+    column->childAlignment = engine::TextAnchor::UpperCenter;
+    return prizes;
 }
 
 std::vector<std::string> OfferPrizeSprites() {

@@ -7,7 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "session/OfflineEarningManager.h"
 #include "store/OneTimeNotificationManager.h"
 #include "ui/CongratulatonManeger.h"
@@ -44,15 +43,7 @@ void BuildPage(OneTimeNotificationManager& manager, GameObject& full) {
     manager.discountPercent =
         uikit::Label(&badge->gameObject(), "Text", uikit::kCenter, {0, 0}, {180, 100}, "", 50);
 
-    GameObject* prizes =
-        &uikit::Rect(box, "Prizes", uikit::kTop, {0, -340}, {OfferPrizeRowWidth(), 560})->gameObject();
-    auto* column = prizes->AddComponent<engine::VerticalLayoutGroup>();
-    column->spacing = 14;
-    column->childControlWidth = false;
-    column->childControlHeight = false;
-    column->childForceExpandHeight = false;
-    column->childAlignment = engine::TextAnchor::UpperCenter;
-    manager.parentOfPrizes = prizes;
+    manager.parentOfPrizes = OfferPrizeColumn(box, -340, 560);
     manager.prizePrefab = OfferPrizeRow;
     manager.prizesSprites = OfferPrizeSprites();
     manager.prizesDescription = OfferPrizeDescriptions();

@@ -10,6 +10,7 @@
 
 #include "app/frontend/SdlRenderer.h"
 #include "app/frontend/SdlSession.h"
+#include "support/SoftwareOutput.h"
 
 namespace frontend {
 namespace {
@@ -19,30 +20,9 @@ using engine::Rect;
 
 constexpr int kWidth = 240, kHeight = 200;
 
-using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-using Renderer = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
-
-struct Output {
-    Surface surface{SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888),
-                    SDL_FreeSurface};
-    Renderer renderer{SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer};
-    SdlRenderer painter{renderer.get()};
+struct Output : test::SoftwareOutput {
+    Output() : test::SoftwareOutput(kWidth, kHeight) {}
 };
-
-// The largest difference of one colour channel between the two outputs (the fourth byte of a
-// pixel is unused).
-int LargestDifference(SDL_Surface* a, SDL_Surface* b) {
-    int most = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const Uint32 p = static_cast<const Uint32*>(a->pixels)[y * a->pitch / 4 + x];
-            const Uint32 q = static_cast<const Uint32*>(b->pixels)[y * b->pitch / 4 + x];
-            for (int shift : {0, 8, 16})
-                most = std::max(most, std::abs(static_cast<int>((p >> shift) & 0xff) -
-                                               static_cast<int>((q >> shift) & 0xff)));
-        }
-    return most;
-}
 
 struct Frame {
     const char* name;
@@ -120,7 +100,7 @@ TEST(ShapeCacheTest, KeptShapesDrawWhatTheirTrianglesDraw) {
             SCOPED_TRACE(testing::Message() << frame.name << ", drawn " << time << " times");
             kept.painter.Draw(list, mapping);
             SDL_RenderPresent(kept.renderer.get());
-            EXPECT_EQ(LargestDifference(kept.surface.get(), direct.surface.get()), 0);
+            EXPECT_EQ(test::LargestDifference(kept.surface.get(), direct.surface.get()), 0);
         }
     }
     // The opaque pieces were kept (the see-through ones are drawn directly).
@@ -162,7 +142,7 @@ TEST(ShapeCacheTest, RandomShapesDrawWhatTheirTrianglesDraw) {
         SDL_RenderPresent(direct.renderer.get());
         for (int time = 0; time < 2; ++time) kept.painter.Draw(list, mapping);
         SDL_RenderPresent(kept.renderer.get());
-        const int difference = LargestDifference(kept.surface.get(), direct.surface.get());
+        const int difference = test::LargestDifference(kept.surface.get(), direct.surface.get());
         if (difference != 0) ++differing;
         EXPECT_EQ(difference, 0) << "shape " << i << " alpha " << alpha << " turn " << shape.rotationDegrees
                                  << " hole " << shape.roundHole << " outline " << shape.outline.has_value();

@@ -7,6 +7,7 @@
 
 #include "app/frontend/SdlRenderer.h"
 #include "app/frontend/SdlSession.h"
+#include "support/SoftwareOutput.h"
 
 namespace frontend {
 namespace {
@@ -16,26 +17,9 @@ using engine::Rect;
 
 constexpr int kWidth = 200, kHeight = 160;
 
-using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-using Renderer = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
-
-struct Output {
-    Surface surface{SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888),
-                    SDL_FreeSurface};
-    Renderer renderer{SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer};
-    SdlRenderer painter{renderer.get()};
+struct Output : test::SoftwareOutput {
+    Output() : test::SoftwareOutput(kWidth, kHeight) {}
 };
-
-// The fourth byte of a pixel is unused.
-bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (((static_cast<const Uint32*>(a->pixels)[y * a->pitch / 4 + x] ^
-                  static_cast<const Uint32*>(b->pixels)[y * b->pitch / 4 + x]) &
-                 0xffffffu) != 0)
-                return false;
-    return true;
-}
 
 // One frame: a picture over a striped backdrop, so a wrong blend shows.
 struct Frame {
@@ -107,7 +91,7 @@ TEST(SizedPictureTest, ACopyScaledBeforehandDrawsWhatScalingWhileDrawingDraws) {
         scaling.painter.Draw(list, mapping);
         SDL_RenderPresent(scaling.renderer.get());
         EXPECT_EQ(scaling.painter.pictures().sizedCount(), 0u);
-        EXPECT_TRUE(SamePixels(kept.surface.get(), scaling.surface.get()));
+        EXPECT_EQ(test::LargestDifference(kept.surface.get(), scaling.surface.get()), 0);
     }
     // Distinct sizes and pictures each got a copy; the clipped and the turned frames scaled as
     // they drew.

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,38 +26,54 @@
 
 namespace {
 
-// The page as drawn on a 540 x 960 screen, two canvas units a pixel. Set HANGAR_PAGE_SHOT to a
-// path to keep the picture.
-TEST(OfflinePageShot, ThePageDrawsItsPrizeAndVideoButtonOverTheShade) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+// The page as drawn on a 540 x 960 screen, two canvas units a pixel.
+class OfflinePageShot : public testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        session.emplace(0);
+        engine::Screen::SetResolution(540, 960);
+        GameSprites::RegisterAll();
+    }
+
+    // The page built on its canvas and shown with an absence's prize.
+    OfflineEarningManager* ShowPage() {
+        world.Object("Hud")->AddComponent<GameHudManager>();
+        world.Object("Tycoon")->AddComponent<TycoonBoosterManager>()->offlineEarningCurrentLevel = 10;
+        BuildOfflineEarningPage(uikit::Canvas("Canvas", 0)->gameObject());
+        OfflineEarningManager* page = GameHudManager::ins->offlineEarningManager.get();
+        if (!page) return nullptr;
+        page->gameObject().SetActive(true);
+        page->SetOfflineErarningPrize(82080, 1, 7200);
+        world.Frames(1);
+        return page;
+    }
+
+    // The screen drawn and saved at `path`, read back as RGBA rows.
+    frontend::SurfacePtr Shot(const std::string& path) {
+        frontend::DrawList list;
+        frontend::SceneDrawer::Draw(list);
+        std::string error;
+        EXPECT_TRUE(frontend::Screenshot::SaveList(list, 540, 960, path, &error)) << error;
+        frontend::SurfacePtr picture(IMG_Load(path.c_str()), SDL_FreeSurface);
+        if (!picture) return {nullptr, SDL_FreeSurface};
+        return {SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface};
+    }
+
     test::TestWorld world;
     test::TempDir dir;
-    engine::Screen::SetResolution(540, 960);
-    GameSprites::RegisterAll();
+    std::optional<frontend::SdlSession> session;
+};
+
+// Set HANGAR_PAGE_SHOT to a path to keep the picture.
+TEST_F(OfflinePageShot, ThePageDrawsItsPrizeAndVideoButtonOverTheShade) {
     // An ads service with its first video loaded, so the page's video button is live.
     world.Object("AppLovinAds")->AddComponent<AppLovinAds>();
     world.Frames(4);
-    world.Object("Hud")->AddComponent<GameHudManager>();
-    world.Object("Tycoon")->AddComponent<TycoonBoosterManager>()->offlineEarningCurrentLevel = 10;
-    BuildOfflineEarningPage(uikit::Canvas("Canvas", 0)->gameObject());
-    OfflineEarningManager* page = GameHudManager::ins->offlineEarningManager.get();
-    ASSERT_NE(page, nullptr);
-    page->gameObject().SetActive(true);
-    page->SetOfflineErarningPrize(82080, 1, 7200);
-    world.Frames(1);
-
-    frontend::DrawList list;
-    frontend::SceneDrawer::Draw(list);
+    ASSERT_NE(ShowPage(), nullptr);
     const char* keep = std::getenv("HANGAR_PAGE_SHOT");
-    const std::string path = keep ? keep : (dir.path() / "page.png").string();
-    std::string error;
-    ASSERT_TRUE(frontend::Screenshot::SaveList(list, 540, 960, path, &error)) << error;
-
-    frontend::SdlSession session(0);
-    frontend::SurfacePtr picture(IMG_Load(path.c_str()), SDL_FreeSurface);
-    ASSERT_TRUE(picture) << IMG_GetError();
-    frontend::SurfacePtr rgba(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0),
-                              SDL_FreeSurface);
+    const frontend::SurfacePtr rgba = Shot(keep ? keep : (dir.path() / "page.png").string());
+    ASSERT_TRUE(rgba) << IMG_GetError();
     // Top-left origin here. The panel's top is 340 pixels above the centre and the video button
     // 350 below that, 85 tall: a point near its left edge.
     auto at = [&](int x, int y) {
@@ -73,37 +90,18 @@ TEST(OfflinePageShot, ThePageDrawsItsPrizeAndVideoButtonOverTheShade) {
 
 // Without a video the button is dimmed and says it is loading: its "CLAIM" must not show
 // through the loading line. The page drawn with and without the word must be the same.
-TEST(OfflinePageShot, WithoutAVideoTheClaimWordIsHiddenUnderTheLoadingLine) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    test::TestWorld world;
-    test::TempDir dir;
-    engine::Screen::SetResolution(540, 960);
-    GameSprites::RegisterAll();
-    world.Object("Hud")->AddComponent<GameHudManager>();
-    world.Object("Tycoon")->AddComponent<TycoonBoosterManager>()->offlineEarningCurrentLevel = 10;
-    engine::GameObject& canvas = uikit::Canvas("Canvas", 0)->gameObject();
-    BuildOfflineEarningPage(canvas);
-    OfflineEarningManager* page = GameHudManager::ins->offlineEarningManager.get();
+TEST_F(OfflinePageShot, WithoutAVideoTheClaimWordIsHiddenUnderTheLoadingLine) {
+    OfflineEarningManager* page = ShowPage();
     ASSERT_NE(page, nullptr);
-    page->gameObject().SetActive(true);
-    page->SetOfflineErarningPrize(82080, 1, 7200);
-    world.Frames(1);
     ASSERT_TRUE(page->adsCheck->activeInHierarchy());
-
-    frontend::SdlSession session(0);
     auto pixels = [&](const std::string& name) {
-        frontend::DrawList list;
-        frontend::SceneDrawer::Draw(list);
-        const std::string path = (dir.path() / name).string();
-        std::string error;
-        EXPECT_TRUE(frontend::Screenshot::SaveList(list, 540, 960, path, &error)) << error;
-        frontend::SurfacePtr picture(IMG_Load(path.c_str()), SDL_FreeSurface);
-        frontend::SurfacePtr rgba(SDL_ConvertSurfaceFormat(picture.get(), SDL_PIXELFORMAT_RGBA32, 0),
-                                  SDL_FreeSurface);
+        const frontend::SurfacePtr rgba = Shot((dir.path() / name).string());
+        if (!rgba) return std::vector<Uint8>();
         const auto* p = static_cast<const Uint8*>(rgba->pixels);
         return std::vector<Uint8>(p, p + rgba->h * rgba->pitch);
     };
     const std::vector<Uint8> withWord = pixels("with.png");
+    ASSERT_FALSE(withWord.empty());
     engine::GameObject* claim = page->adsButton->gameObject().FindChild("Claim");
     ASSERT_NE(claim, nullptr);
     claim->GetComponent<engine::Text>()->text = "";

@@ -10,6 +10,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/storage/PrefsDatabase.h"
+#include "support/SqliteQuery.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -24,21 +25,7 @@ class RawFile {
     }
     ~RawFile() { sqlite3_close(db_); }
 
-    std::string One(const std::string& sql) {
-        sqlite3_stmt* statement = nullptr;
-        std::string result = "<error>";
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
-            const int rc = sqlite3_step(statement);
-            if (rc == SQLITE_ROW) {
-                const auto* text = sqlite3_column_text(statement, 0);
-                result = text ? reinterpret_cast<const char*>(text) : "<null>";
-            } else if (rc == SQLITE_DONE) {
-                result = "<none>";
-            }
-        }
-        sqlite3_finalize(statement);
-        return result;
-    }
+    std::string One(const std::string& sql) { return test::QueryOne(db_, sql); }
     bool Exec(const std::string& sql) {
         return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
