@@ -165,14 +165,11 @@ bool LimitedTimeOfferHandler::GiveLimitedTimeOfferPrize() {
 }
 
 nlohmann::json LimitedTimeOfferHandler::DumpState() const {
-    nlohmann::json bundle = nlohmann::json::array();
-    for (const ResultBundle& item : limitedOfferResult.bundle)
-        bundle.push_back({{"type", item.type}, {"quantity", item.quantity}});
     return {{"resultLoaded", resultLoaded},
             {"sku", limitedOfferResult.sku},
             {"price", limitedOfferResult.price},
             {"diamond_count", limitedOfferResult.diamond_count},
-            {"bundle", bundle},
+            {"bundle", ResultBundle::Dump(limitedOfferResult.bundle)},
             {"checkPercentage", checkPercentage},
             {"countDownState", countDownState},
             {"countDown", countDown},

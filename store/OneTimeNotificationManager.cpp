@@ -185,9 +185,6 @@ bool OneTimeNotificationManager::GiveOneTimeOfferPrize() {
 }
 
 nlohmann::json OneTimeNotificationManager::DumpState() const {
-    nlohmann::json bundle = nlohmann::json::array();
-    for (const ResultBundle& item : oneTimeOfferResult.bundle)
-        bundle.push_back({{"type", item.type}, {"quantity", item.quantity}});
     return {{"resultLoaded", resultLoaded},
             {"resultHandled", resultHandled},
             {"pagesBuilt", pagesBuilt},
@@ -195,6 +192,6 @@ nlohmann::json OneTimeNotificationManager::DumpState() const {
             {"price", oneTimeOfferResult.price},
             {"discount", oneTimeOfferResult.discount},
             {"diamond_count", oneTimeOfferResult.diamond_count},
-            {"bundle", bundle},
+            {"bundle", ResultBundle::Dump(oneTimeOfferResult.bundle)},
             {"originalPrice", originalPrice}};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "backend/JsonFields.h"
 
@@ -15,5 +16,13 @@ struct ResultBundle {
         JsonFields::Read(item, "type", bundle.type);
         JsonFields::Read(item, "quantity", bundle.quantity);
         return bundle;
+    }
+
+    // A bundle as the state dump lists it.
+    static nlohmann::json Dump(const std::vector<ResultBundle>& bundle) {
+        nlohmann::json items = nlohmann::json::array();
+        for (const ResultBundle& item : bundle)
+            items.push_back({{"type", item.type}, {"quantity", item.quantity}});
+        return items;
     }
 };

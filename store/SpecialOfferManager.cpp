@@ -334,9 +334,6 @@ bool SpecialOfferManager::GiveSpecialPrize() {
 }
 
 nlohmann::json SpecialOfferManager::DumpState() const {
-    nlohmann::json bundle = nlohmann::json::array();
-    for (const ResultBundle& item : specialOfferResult.special.bundle)
-        bundle.push_back({{"type", item.type}, {"quantity", item.quantity}});
     const VideoVariablesContainer* timers = VideoVariablesContainer::ins;
     return {
         {"resultLoaded", resultLoaded},
@@ -349,7 +346,7 @@ nlohmann::json SpecialOfferManager::DumpState() const {
          disableTime > 0 ? engine::ToIso8601(engine::FromUnixSeconds(static_cast<double>(disableTime))) : ""},
         {"freeDiamond", specialOfferResult.free.diamond},
         {"freeTimeCounter", timers ? timers->freeTimeCounter : 0},
-        {"bundle", bundle}};
+        {"bundle", ResultBundle::Dump(specialOfferResult.special.bundle)}};
 }
 
 }  // namespace DiamondShop::Special
