@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -33,20 +34,25 @@ TEST(CrashSafetyTest, KillsAtRandomMomentsNeverLoseOrCorruptSavedValues) {
 
     const auto began = std::chrono::steady_clock::now();
     ASSERT_EQ(run.PlayKilledAfter(20, kRunSeconds, StartOf(0)), 0);
-    const double wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     double committed = std::stod(run.Saved(ENUM_prefsKeys::coinQuantity));
     ASSERT_GT(committed, 500000) << "the racers' laps are saved";
 
+    // Kill moments span a whole run's wall time; a run that ends by itself first shows the
+    // machine has got quicker, and the span shrinks to its time.
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> moment(0.005, wallSeconds);
     int killed = 0;
     for (int i = 1; i <= kKilledRuns; ++i) {
-        const double at = moment(random);
+        const double at = std::uniform_real_distribution<double>(0.005, wallSeconds)(random);
         SCOPED_TRACE("run " + std::to_string(i) + " killed after " + std::to_string(at) + " s");
+        const auto started = std::chrono::steady_clock::now();
         const int status = run.PlayKilledAfter(at, kRunSeconds, StartOf(i));
         ASSERT_TRUE(status == 0 || status == 137) << status;
         killed += status == 137;
+        if (status == 0)
+            wallSeconds =
+                std::min(wallSeconds,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 
         ASSERT_EQ(run.IntegrityCheck(), "ok");
         ASSERT_FALSE(HasSetAsideStore(run.dataDir()));
