@@ -272,9 +272,9 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
     float w = static_cast<float>(picture->width) * fit, h = static_cast<float>(picture->height) * fit;
     Vector2 c = box.center();
     SDL_FRect where{c.x - w / 2, c.y - h / 2, w, h};
-    // Mirrored, the software renderer scales the picture whole to its drawn size first as well,
-    // whatever the clip; a turned picture it scales and turns in ways a copy does not match.
-    if (shape.rotationDegrees == 0 && (shape.flipX || ScalesAsItDraws(where)))
+    // Mirrored or turned, the software renderer scales the picture whole to its drawn size first,
+    // whatever the clip, and turns that about the unrounded centre.
+    if (shape.rotationDegrees != 0 || shape.flipX || ScalesAsItDraws(where))
         if (const PictureCache::Texture* sized =
                 pictures_.Sized(shape.picture, static_cast<int>(w), static_cast<int>(h)))
             picture = sized;
