@@ -260,9 +260,81 @@ void TourElementHandler::HideHint() {
 
 void TourElementHandler::KeepHelpAwayFrom(float screenY) {
     const bool targetHigh = screenY > static_cast<float>(engine::Screen::height) * 0.5f;
+    RestoreHintWidth();
     if (stepHint) Place(*stepHint, targetHigh ? kHintLow : kHintHigh);
     if (TutorialManager::ins && TutorialManager::ins->skipButton)
         Place(*TutorialManager::ins->skipButton, targetHigh ? kSkipLow : kSkipHigh);
+}
+
+std::optional<engine::Rect> TourElementHandler::PageAround(const engine::RectTransform& control) const {
+    const engine::Transform* box = &control.transform();
+    for (; box && box->parent() && box->parent()->parent(); box = box->parent()) {
+        const engine::GameObject* layer = &box->parent()->parent()->gameObject();
+        if (std::any_of(pageLayers.begin(), pageLayers.end(),
+                        [layer](const engine::Ref<engine::GameObject>& l) { return l.get() == layer; }))
+            break;
+    }
+    if (!box || !box->parent() || !box->parent()->parent()) return std::nullopt;
+    std::optional<engine::Rect> drawn;
+    const auto add = [&drawn](const engine::RectTransform& rect) {
+        const engine::Rect r = rect.screenRect();
+        if (!drawn) {
+            drawn = r;
+            return;
+        }
+        const float x = std::min(drawn->x, r.x), y = std::min(drawn->y, r.y);
+        drawn =
+            engine::Rect{x, y, std::max(drawn->xMax(), r.xMax()) - x, std::max(drawn->yMax(), r.yMax()) - y};
+    };
+    for (const engine::Image* image : box->gameObject().GetComponentsInChildren<engine::Image>())
+        if (image->enabled() && image->color.a > 0) add(image->rectTransform());
+    for (const engine::Text* text : box->gameObject().GetComponentsInChildren<engine::Text>())
+        if (text->enabled() && !text->plainText().empty()) add(text->rectTransform());
+    return drawn;
+}
+
+bool TourElementHandler::KeepHelpOffPage(const engine::Rect& page) {
+    constexpr float kGap = 20;
+    constexpr float kSide = 30;
+    TutorialManager* tutorial = TutorialManager::ins;
+    if (!stepHint || !tutorial || !tutorial->skipButton) return false;
+    const engine::RectTransform& layer = engine::RectTransform::Require(gameObject());
+    const engine::Rect screen = layer.screenRect();
+    if (screen.height <= 0) return false;
+    const float perPixel = layer.size().y / screen.height;
+    const float below = (page.y - screen.y) * perPixel;
+    const float above = (screen.yMax() - page.yMax()) * perPixel;
+    const bool under = below >= above;
+    const float band = std::max(below, above);
+    engine::RectTransform& strip = engine::RectTransform::Require(*stepHint);
+    const float hint = strip.sizeDelta().y;
+    const engine::Vector2 skip = engine::RectTransform::Require(*tutorial->skipButton).sizeDelta();
+    // Offsets from the band's edge at the page, into the band.
+    const float edge = under ? below : -above;
+    const float into = under ? -1.f : 1.f;
+    const float anchorY = under ? 0.f : 1.f;
+    if (band >= hint + skip.y + 3 * kGap) {
+        // Stacked: the strip at the page, the skip control beyond it.
+        RestoreHintWidth();
+        Place(*stepHint, {{0.5f, anchorY}, {0.5f, 1 - anchorY}, {0, edge + into * kGap}});
+        Place(*tutorial->skipButton,
+              {{1, anchorY}, {1, 1 - anchorY}, {-kSide, edge + into * (2 * kGap + hint)}});
+        return true;
+    }
+    if (band < std::max(hint, skip.y) + 2 * kGap) return false;
+    // Side by side: a narrower strip on the left, the skip control on its right.
+    RestoreHintWidth();
+    strip.SetSizeDelta({layer.size().x - skip.x - 3 * kSide, hint});
+    Place(*stepHint, {{0, anchorY}, {0, 1 - anchorY}, {kSide, edge + into * kGap}});
+    Place(*tutorial->skipButton, {{1, anchorY}, {1, 0.5f}, {-kSide, edge + into * (kGap + hint / 2)}});
+    return true;
+}
+
+void TourElementHandler::RestoreHintWidth() {
+    if (!stepHint) return;
+    engine::RectTransform& strip = engine::RectTransform::Require(*stepHint);
+    if (builtHintWidth_ <= 0) builtHintWidth_ = strip.sizeDelta().x;
+    strip.SetSizeDelta({builtHintWidth_, strip.sizeDelta().y});
 }
 
 // ---------------------------------------------------------------- presentation primitives
@@ -438,11 +510,15 @@ void TourElementHandler::PointAt(engine::RectTransform& target, engine::RectTran
     LayCatcher(sizeFrom, kCatcherFactor);
     pointedControl_ = engine::Ref<engine::RectTransform>(&target);
     pointedCentre_ = centre;
+    // On a page, the help stays off everything the page shows, the next step's control included.
+    if (const std::optional<engine::Rect> page = PageAround(target)) KeepHelpOffPage(*page);
 }
 
 void TourElementHandler::LateUpdate() {
     engine::RectTransform* control = pointedControl_.get();
     if (!control || !IsPointing() || !control->gameObject().activeInHierarchy()) return;
+    // A page still opening grows: the help follows its edges.
+    if (const std::optional<engine::Rect> page = PageAround(*control)) KeepHelpOffPage(*page);
     const engine::Vector3 centre = ScreenCentre(*control);
     if (centre.x == pointedCentre_.x && centre.y == pointedCentre_.y) return;
     pointedCentre_ = centre;
@@ -677,5 +753,13 @@ nlohmann::json TourElementHandler::DumpState() const {
         const auto& catcher = engine::RectTransform::Require(buttonHandler->gameObject());
         out["catcherSize"] = {catcher.size().x, catcher.size().y};
     }
+    // Where the hint strip and the skip control are drawn, while they show.
+    const auto drawnAt = [&out](const char* key, engine::GameObject* object) {
+        if (!object || !object->activeInHierarchy()) return;
+        const engine::Rect r = engine::RectTransform::Require(*object).screenRect();
+        out[key] = {r.x, r.y, r.width, r.height};
+    };
+    drawnAt("hintRect", stepHint.get());
+    drawnAt("skipRect", TutorialManager::ins ? TutorialManager::ins->skipButton.get() : nullptr);
     return out;
 }

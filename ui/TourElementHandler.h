@@ -3,7 +3,9 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Sequence.h"
@@ -75,6 +77,8 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     engine::Ref<engine::Text> stepHintText;
     engine::Ref<engine::GameObject> blocker;
     engine::Ref<engine::Button> buttonHandler;
+    // The canvas layers that hold the pages (each page a hub with its drawn box as child).
+    std::vector<engine::Ref<engine::GameObject>> pageLayers;
 
     // Steps 16 and 17 ask the banner to make room once pointing is done.
     bool speedTutorial = false;
@@ -171,6 +175,13 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     void HideHint();
     // The hint strip and the skip control move to the half of the screen the pointer is not on.
     void KeepHelpAwayFrom(float screenY);
+    // The screen area drawn by the page the control lies on, when it lies on one.
+    std::optional<engine::Rect> PageAround(const engine::RectTransform& control) const;
+    // The hint strip and the skip control, stacked, move into the wider band of the screen above
+    // or below the page; false when neither band holds them.
+    bool KeepHelpOffPage(const engine::Rect& page);
+    void RestoreHintWidth();
+    float builtHintWidth_ = 0;
     // The hand's anchored position for a screen point or a playfield point; the screen points of
     // the vehicle standing on a slot and of the race start.
     engine::Vector3 AnchoredAtScreen(engine::Vector3 screen);

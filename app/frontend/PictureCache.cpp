@@ -79,6 +79,8 @@ const PictureCache::Texture* PictureCache::Sized(const std::string& text, int wi
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, scaled->pixels, scaled->pitch);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // A turn samples the copy as it would the scaled picture: smoothly.
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     entry = Texture{std::shared_ptr<SDL_Texture>(texture, SDL_DestroyTexture), width, height, nullptr};
     return &entry;
 }

@@ -45,8 +45,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), texts_(renderer, fonts_), pictures_(renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0 &&
-        SDL_RenderTargetSupported(renderer))
+        SDL_RenderTargetSupported(renderer)) {
         shapes_ = std::make_unique<ShapeCache>(renderer);
+        fill_ = std::make_unique<TriangleFill>(renderer);
+    }
 }
 
 SDL_Color SdlRenderer::ToSdl(Color c) {
@@ -272,9 +274,9 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
     float w = static_cast<float>(picture->width) * fit, h = static_cast<float>(picture->height) * fit;
     Vector2 c = box.center();
     SDL_FRect where{c.x - w / 2, c.y - h / 2, w, h};
-    // Mirrored, the software renderer scales the picture whole to its drawn size first as well,
-    // whatever the clip; a turned picture it scales and turns in ways a copy does not match.
-    if (shape.rotationDegrees == 0 && (shape.flipX || ScalesAsItDraws(where)))
+    // Mirrored or turned, the software renderer scales the picture whole to its drawn size first,
+    // whatever the clip, and turns that about the unrounded centre.
+    if (shape.rotationDegrees != 0 || shape.flipX || ScalesAsItDraws(where))
         if (const PictureCache::Texture* sized =
                 pictures_.Sized(shape.picture, static_cast<int>(w), static_cast<int>(h)))
             picture = sized;
@@ -396,14 +398,14 @@ void SdlRenderer::FillRing(const Polygon& outer, const Polygon& inner, Color out
 }
 
 // Draws the triangles gathered since the last flush piece by piece, each through the shape cache
-// where there is one.
+// or the own fill where there are.
 void SdlRenderer::Flush() {
     size_t from = 0;
     for (size_t to : pieces_) {
         if (to > from) {
             piece_.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(from),
                           vertices_.begin() + static_cast<std::ptrdiff_t>(to));
-            if (!shapes_ || !shapes_->Draw(piece_))
+            if ((!shapes_ || !shapes_->Draw(piece_)) && (!fill_ || !fill_->Draw(piece_)))
                 SDL_RenderGeometry(renderer_, nullptr, piece_.data(), static_cast<int>(piece_.size()),
                                    nullptr, 0);
         }
@@ -414,7 +416,9 @@ void SdlRenderer::Flush() {
 }
 
 void SdlRenderer::UseShapeCopies(bool on) {
-    if (!on) shapes_.reset();
+    if (on) return;
+    shapes_.reset();
+    fill_.reset();
 }
 
 }  // namespace frontend

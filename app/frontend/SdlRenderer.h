@@ -13,6 +13,7 @@
 #include "app/frontend/ShapeGeometry.h"
 #include "app/frontend/TextCache.h"
 #include "app/frontend/TextLayout.h"
+#include "app/frontend/TriangleFill.h"
 
 namespace frontend {
 
@@ -36,7 +37,8 @@ class SdlRenderer {
     PictureCache& pictures() { return pictures_; }
     // Null on renderers that draw shapes cheaply as they go.
     const ShapeCache* shapes() const { return shapes_.get(); }
-    // Turns the kept shape textures off: every shape is then drawn triangle by triangle.
+    // Turns the kept shape textures and the own fill off: every shape is then drawn triangle by
+    // triangle by the renderer.
     void UseShapeCopies(bool on);
 
     static SDL_Color ToSdl(engine::Color c);
@@ -80,6 +82,7 @@ class SdlRenderer {
     // Textures of run-time bitmaps by name, with the version they were made from.
     std::map<std::string, std::pair<uint64_t, std::shared_ptr<SDL_Texture>>> bitmaps_;
     std::unique_ptr<ShapeCache> shapes_;
+    std::unique_ptr<TriangleFill> fill_;
     // Triangles gathered for one flush, and where each piece of them ends.
     std::vector<SDL_Vertex> vertices_;
     std::vector<size_t> pieces_;

@@ -311,6 +311,13 @@ void BuildHint(engine::GameObject* layer, TourElementHandler& tour) {
     strip->raycastTarget = false;
     tour.stepHintText =
         uikit::Label(&strip->gameObject(), "HintText", uikit::kCenter, {0, 0}, {960, 140}, "", 40);
+    // The strip narrows beside the skip control on some pages: the text follows it, smaller if it must.
+    engine::RectTransform& text = tour.stepHintText->rectTransform();
+    text.SetAnchors({0, 0}, {1, 1});
+    text.SetSizeDelta({-40, -10});
+    tour.stepHintText->resizeTextForBestFit = true;
+    tour.stepHintText->resizeTextMinSize = 28;
+    tour.stepHintText->resizeTextMaxSize = 40;
     tour.stepHint = Hidden(strip->gameObject());
 }
 
@@ -362,6 +369,8 @@ void HideUntilRevealed() {
 void BuildTutorial(engine::GameObject& canvasRoot) {
     engine::GameObject* layer = &uikit::Fill(&canvasRoot, "Tutorial")->gameObject();
     auto* tour = layer->AddComponent<TourElementHandler>();
+    for (const char* pages : {"HalfPages", "FullPages"})
+        if (engine::GameObject* found = canvasRoot.FindChild(pages)) tour->pageLayers.emplace_back(found);
     engine::Image* blocker = uikit::Box(layer, "Blocker", uikit::kCenter, {0, 0}, {1080, 1920}, kShade);
     blocker->rectTransform().StretchToParent();
     tour->blocker = Hidden(blocker->gameObject());

@@ -72,6 +72,8 @@ TEST(SizedPictureTest, ACopyScaledBeforehandDrawsWhatScalingWhileDrawingDraws) {
         {"Turned", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), std::nullopt, 33},
         {"TurnedTintedAndFaded", car, Rect{40.3f, 50.7f, 60, 60}, Color{1, 0.5f, 0.4f, 0.6f}, std::nullopt,
          33},
+        {"TurnedOffTheSameWholeSize", car, Rect{40.3f, 50.7f, 60.6f, 60.6f}, Color::White(), std::nullopt,
+         33},
         {"TurnedTheOtherWay", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), std::nullopt, -100},
         {"Mirrored", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), std::nullopt, 0, true},
         {"MirroredUnderAClip", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), Rect{60, 60, 100, 100}, 0,
@@ -93,9 +95,9 @@ TEST(SizedPictureTest, ACopyScaledBeforehandDrawsWhatScalingWhileDrawingDraws) {
         EXPECT_EQ(scaling.painter.pictures().sizedCount(), 0u);
         EXPECT_EQ(test::LargestDifference(kept.surface.get(), scaling.surface.get()), 0);
     }
-    // Distinct sizes and pictures each got a copy; the clipped and the turned frames scaled as
-    // they drew.
-    EXPECT_EQ(kept.painter.pictures().sizedCount(), 5u);
+    // Distinct sizes and pictures each got a copy, turned ones too; the frames cut by a clip
+    // scaled as they drew.
+    EXPECT_EQ(kept.painter.pictures().sizedCount(), 7u);
 }
 
 }  // namespace

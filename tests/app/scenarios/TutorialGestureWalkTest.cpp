@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -81,6 +82,21 @@ void ExpectStepText(const nlohmann::json& dump) {
     EXPECT_EQ(scenario::Field(dump, "Canvas/Tutorial/StepHint/HintText", "text"), text);
 }
 
+bool Overlap(const nlohmann::json& a, const nlohmann::json& b) {
+    const auto at = [](const nlohmann::json& r, int i) { return r[i].get<double>(); };
+    return at(a, 0) < at(b, 0) + at(b, 2) && at(b, 0) < at(a, 0) + at(a, 2) &&
+           at(a, 1) < at(b, 1) + at(b, 3) && at(b, 1) < at(a, 1) + at(a, 3);
+}
+
+// The hint strip and the skip control of one step's dump lie off a hand (of that step or another).
+void ExpectHelpOffHand(const nlohmann::json& tour, const nlohmann::json& hand, const std::string& whose) {
+    for (const char* help : {"hintRect", "skipRect"}) {
+        ASSERT_TRUE(tour.contains(help)) << help;
+        EXPECT_FALSE(Overlap(tour[help], hand))
+            << help << " " << tour[help] << " covers " << whose << " " << hand;
+    }
+}
+
 // A script line for the gesture the pointer shows: a drag from where the hand starts to where it
 // ends, or a press and release where a tap hand points.
 std::string GestureShown(double at, const nlohmann::json& tour) {
@@ -144,6 +160,7 @@ TEST(TutorialGestureWalk, EveryPointerTakesTheGestureItsHandShowsOnPhoneAndTable
     for (const char* screen : {"1080x1920", "1536x2048"}) {
         SCOPED_TRACE(screen);
         std::string script;
+        std::map<int, nlohmann::json> tours;
         for (const Move& move : moves) {
             SCOPED_TRACE(move.at);
             if (move.pointerStep == 0) {
@@ -162,8 +179,14 @@ TEST(TutorialGestureWalk, EveryPointerTakesTheGestureItsHandShowsOnPhoneAndTable
             EXPECT_TRUE(Shown(dump, "Canvas/Tutorial/SkipButton"));
             ExpectNothingRevealedEarly(dump);
             EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+            ExpectHelpOffHand(tour, tour["handRect"], "the hand");
+            tours[move.pointerStep] = tour;
             script += GestureShown(move.at, tour);
         }
+        // On the speed page the help of each step leaves the other step's control clear: the
+        // close that step 17 points at shows while step 16 is up, and the diamond button after.
+        ExpectHelpOffHand(tours[16], tours[17]["handRect"], "step 17's hand");
+        ExpectHelpOffHand(tours[17], tours[16]["handRect"], "step 16's hand");
         scenario::ScenarioRun run;
         auto played = run.Play(82, script, scenario::ScenarioRun::kStart, {"--screen", screen});
         ASSERT_EQ(played.exitCode, 0) << played.err;

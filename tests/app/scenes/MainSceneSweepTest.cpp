@@ -865,6 +865,24 @@ TEST_F(MainSceneSweepTest, EveryTutorialControlIsALiveButtonThePointerStandsOn) 
         for (engine::GameObject* help : {TutorialManager::ins->skipButton.get(), tour->stepHint.get()})
             EXPECT_FALSE(Overlap(engine::RectTransform::Require(*help).screenRect(), aim))
                 << help->name() << " covers the control";
+        // A half page leaves room around it: the help covers none of its words and controls,
+        // the next step's among them.
+        engine::GameObject* page = target;
+        while (page && page->parent() && page->parent() != At("/Canvas/HalfPages")) page = page->parent();
+        if (page && page->parent()) {
+            std::vector<engine::RectTransform*> shown;
+            for (engine::Text* text : page->GetComponentsInChildren<engine::Text>())
+                if (!text->plainText().empty()) shown.push_back(&text->rectTransform());
+            for (engine::Button* button : page->GetComponentsInChildren<engine::Button>())
+                shown.push_back(&engine::RectTransform::Require(button->gameObject()));
+            for (engine::GameObject* help : {TutorialManager::ins->skipButton.get(), tour->stepHint.get()})
+                for (engine::RectTransform* part : shown) {
+                    const engine::Rect drawn = part->screenRect();
+                    if (drawn.width * drawn.height > 1080.f * 1920.f / 2) continue;  // a backdrop
+                    EXPECT_FALSE(Overlap(engine::RectTransform::Require(*help).screenRect(), drawn))
+                        << help->name() << " covers " << part->gameObject().name();
+                }
+        }
 
         tour->buttonHandler->onClick.RemoveAllListeners();
         tour->buttonHandler->gameObject().SetActive(false);
