@@ -338,14 +338,24 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
     SDL_FRect where{c.x - w / 2, c.y - h / 2, w, h};
     // Mirrored or turned, the software renderer scales the picture whole to its drawn size first,
     // whatever the clip, and turns that about the unrounded centre.
-    if (shape.rotationDegrees != 0 || shape.flipX || ScalesAsItDraws(where))
+    // Mirrored alone, its mirrored copy is drawn as it stands.
+    bool mirrored = false;
+    if (shape.rotationDegrees != 0 || shape.flipX || ScalesAsItDraws(where)) {
+        const bool mirror = shape.flipX && shape.rotationDegrees == 0;
         if (const PictureCache::Texture* sized =
-                pictures_.Sized(shape.picture, static_cast<int>(w), static_cast<int>(h)))
+                pictures_.Sized(shape.picture, static_cast<int>(w), static_cast<int>(h), mirror)) {
             picture = sized;
+            mirrored = mirror;
+        }
+    }
     SDL_Color tint = ToSdl(shape.color);
     SDL_Texture* texture = picture->texture.get();
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
+    if (shape.rotationDegrees == 0 && (!shape.flipX || mirrored)) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &where);
+        return;
+    }
     // The output's y runs down, so a counter-clockwise turn is a negative SDL angle.
     SDL_RenderCopyExF(renderer_, texture, nullptr, &where, -shape.rotationDegrees, nullptr,
                       shape.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
