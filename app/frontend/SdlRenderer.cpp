@@ -58,8 +58,16 @@ SDL_Color SdlRenderer::ToSdl(Color c) {
 void SdlRenderer::Draw(const DrawList& list, const ScreenMapping& mapping) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The background covers a logical screen the size of the output whole.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const engine::Rect screen = mapping.ToOutput(engine::Rect{
+        0, 0, static_cast<float>(mapping.logicalWidth()), static_cast<float>(mapping.logicalHeight())});
+    if (screen.x != 0 || screen.y != 0 || screen.width != static_cast<float>(width) ||
+        screen.height != static_cast<float>(height)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     Fill(list, mapping, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const DrawCommand& command : list.commands()) {
