@@ -116,6 +116,10 @@ QUEST_BUTTON = "Canvas/HudButtons/QuestButton"
 QUEST_BADGE = QUEST_BUTTON + "/QuestNewTag"
 QUEST_WINDOW = "Canvas/FullPages/QuestWindows"
 CONGRATULATION_PAGE = "Canvas/CongratulationPage"
+# A quest's prize below 4 diamonds is offered doubled for a video instead of by the confirm; a tap
+# to close takes it once.
+PRIZE_VIDEO = CONGRATULATION_PAGE + "/AdsButton"
+PRIZE_CLOSE = CONGRATULATION_PAGE + "/TapToClose"
 DAILY_WINDOW = "Canvas/FullPages/DailyRewardsWindow"
 DAILY_BUTTON = "Canvas/HudButtons/DailyButton"
 # The next daily claim opens this long after the last one (network time). The game offers it by
@@ -444,6 +448,15 @@ class Player:
             return board, prompt
         if tree.shows(QUEST_WINDOW) and not tree.shows(CONGRATULATION_PAGE):
             self.quests_empty_at = parse_time(dump["now"])
+        if not touring and tree.shows(PRIZE_VIDEO) and not tree.shows(PRIZE_CONFIRM):
+            if self.ads:
+                prompt.add(f"tap {PRIZE_VIDEO}", "doubles the prize for a sponsored break")
+                prompt.at += AD_SECONDS
+                prompt.seconds = prompt.at - LOAD_SECONDS
+            else:
+                prompt.add(f"tap {PRIZE_CLOSE}", "takes the prize without the video")
+            prompt.count()
+            return board, prompt
         daily = [] if touring else self.daily_claims(tree)
         claim = daily and (daily[0], last_daily_claim(dump))
         if daily and self.daily_tries.get(claim, 0) < DAILY_TRIES:
@@ -1023,7 +1036,7 @@ class Ledger:
                 return "trash refunds"
             if "DailyRewards" in line:
                 return "daily rewards"
-            if "CongratulationPage/ConfirmButton" in line and congratulation.get("pageUp"):
+            if any(page in line for page in (PRIZE_CONFIRM, PRIZE_VIDEO, PRIZE_CLOSE)) and congratulation.get("pageUp"):
                 # The tutorial's pages hand out its own gifts.
                 if 0 < (before["state"].get("TutorialManager") or {}).get("currentTutorialId", 0) < TOURS_DONE_STEP:
                     return "tutorial"

@@ -11,14 +11,23 @@ event race, whose levels pass in a few sessions); claiming one makes the next av
 start and is listed once the player has unlocked level L (minimumRequiredCarIndex = L), so a
 player meets one new chain every few levels and never a quest for a vehicle not yet seen.
 
-Every quest pays 4 diamonds, the least prize the congratulation page confirms directly (a prize
-below 4 is offered with a video). Diamonds are scarce (see reward_diamond in hangar_economy.py):
-the bot player's first hour makes some 36 vehicles of level 5, 50 of level 10 and 23 of level 15,
+Every quest pays 2 diamonds, and the congratulation page offers them doubled for a video (a
+prize below 4 shows the video button and "Tap to close", which pays it once). Diamonds are scarce
+(see reward_diamond in hangar_economy.py): five turn the lucky spin once, and a turn's rare day of
+income (2 draws in 99) is a lump no race can match. At 4 a quest, the bot player without videos
+earned 20 diamonds from quests in its first hour (plus the tutorial's 3) and turned the wheel 4 to
+7 times (seeds 5, 7, 9); on seed 9 a turn in minutes 10 to 20 paid a day of income, 94.9 M coins
+against 25 K a minute, its balance stayed above 30 quick-buy prices at 92 % of its later looks,
+and the spins made 37 % of its coins. Over the long schedule the merge quest's 4 a day and the
+chains brought some 650 of its 850 to 1,000 diamonds, 157 to 183 turns, and on seed 9 the last
+days' turns made 88 % of the coins beside the offline earnings. At 2 a quest that player gets
+half, 13 diamonds and two turns in its first hour; the player who watches the video keeps the 4.
+The bot player's first hour makes some 36 vehicles of level 5, 50 of level 10 and 23 of level 15,
 so with 2, 4 and 8 it claimed all nine quests of those chains in that hour, 72 diamonds at the
-old prizes (5 + 3 x step + L // 10); with 6, 24 and 60 it claims six, 24 diamonds, and 4 more
-for the daily merge quest. After 15 days of the long schedule its counts stood at 34 to 141 for
-levels 5 to 72 (34 to 45 for levels 5 to 15, 60 to 100 for most from level 19 on), so the third
-step of the first chains stays out of reach of most players.
+old prizes (5 + 3 x step + L // 10); with 6, 24 and 60 it claims five. After 15 days of the long
+schedule its counts stood at 34 to 141 for levels 5 to 72 (34 to 45 for levels 5 to 15, 60 to 100
+for most from level 19 on), so the third step of the first chains stays out of reach of most
+players.
 
 Main race: levels 5, 10, ... 130 (the table has 135 levels, and 8 vehicles of the top levels
 would take a very long time). Event race (thunder): levels 3, 6, ... 18 of its 20 levels.
@@ -40,7 +49,7 @@ RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "resources"
 
 MAIN_STEPS = (6, 24, 60)
 EVENT_STEPS = (2, 4, 8)
-QUEST_DIAMONDS = 4
+QUEST_DIAMONDS = 2
 MAIN_LEVELS = range(5, 131, 5)
 EVENT_LEVELS = range(3, 19, 3)
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/video/VideoPlayer.h"
 
 namespace frontend {
@@ -79,6 +82,96 @@ bool HasTextChild(const engine::GameObject& object) {
     return false;
 }
 
+// Each text's layout, kept between frames while everything it is worked out from stays the same:
+// the text, its colour and font settings, its box, and the metrics the UI measures with.
+class KeptLayouts {
+  public:
+    // Called once per drawn frame: forgets every layout when the metrics changed, and the
+    // layouts of texts no longer drawn now and then.
+    void NewFrame() {
+        const Probe probe = Measure();
+        if (!(probe == probe_)) {
+            kept_.clear();
+            probe_ = probe;
+        }
+        ++frame_;
+        if (frame_ % kSweepFrames == 0)
+            std::erase_if(kept_, [&](const auto& e) { return e.second.usedAt + kSweepFrames < frame_; });
+    }
+
+    const engine::TextLayout& Of(const engine::Text& text) {
+        Entry& e = kept_[&text];
+        const engine::Vector2 box = text.rectTransform().size();
+        if (!e.valid || !Same(e, text, box)) {
+            e.text = text.text;
+            e.color = text.color;
+            e.rich = text.supportRichText;
+            e.fontSize = text.fontSize;
+            e.bestFit = text.resizeTextForBestFit;
+            e.minSize = text.resizeTextMinSize;
+            e.maxSize = text.resizeTextMaxSize;
+            e.alignment = text.alignment;
+            e.horizontal = text.horizontalOverflow;
+            e.vertical = text.verticalOverflow;
+            e.box = box;
+            e.layout = text.Layout();
+            e.valid = true;
+        }
+        e.usedAt = frame_;
+        return e.layout;
+    }
+
+  private:
+    static constexpr uint64_t kSweepFrames = 600;
+
+    struct Entry {
+        std::string text;
+        Color color;
+        bool rich = false;
+        int fontSize = 0;
+        bool bestFit = false;
+        int minSize = 0, maxSize = 0;
+        engine::TextAnchor alignment{};
+        engine::HorizontalWrapMode horizontal{};
+        engine::VerticalWrapMode vertical{};
+        Vector2 box;
+        engine::TextLayout layout;
+        bool valid = false;
+        uint64_t usedAt = 0;
+    };
+    struct Probe {
+        float widths[3];
+        float height;
+        bool operator==(const Probe& o) const {
+            return std::equal(std::begin(widths), std::end(widths), std::begin(o.widths)) &&
+                   height == o.height;
+        }
+    };
+
+    static bool Same(const Entry& e, const engine::Text& t, Vector2 box) {
+        return e.box == box && e.fontSize == t.fontSize && e.color == t.color &&
+               e.rich == t.supportRichText && e.bestFit == t.resizeTextForBestFit &&
+               e.minSize == t.resizeTextMinSize && e.maxSize == t.resizeTextMaxSize &&
+               e.alignment == t.alignment && e.horizontal == t.horizontalOverflow &&
+               e.vertical == t.verticalOverflow && e.text == t.text;
+    }
+    static Probe Measure() {
+        return {{engine::TextMetrics::LineWidth("Hg0 Wi,", 13),
+                 engine::TextMetrics::LineWidth("Hg0 Wi,", 41, true),
+                 engine::TextMetrics::LineWidth("mmm 1.5", 97)},
+                engine::TextMetrics::LineHeight(29)};
+    }
+
+    std::unordered_map<const engine::Text*, Entry> kept_;
+    Probe probe_{{-1, -1, -1}, -1};
+    uint64_t frame_ = 0;
+};
+
+KeptLayouts& Layouts() {
+    static KeptLayouts layouts;
+    return layouts;
+}
+
 // Runs the clip (if any) around one graphic's commands.
 template <class F>
 void Clipped(DrawList& list, const engine::Graphic& graphic, F&& draw) {
@@ -113,6 +206,7 @@ std::vector<std::pair<engine::Canvas*, engine::ParticleSystem*>> CanvasDrawer::U
 
 void CanvasDrawer::Draw(DrawList& list) {
     engine::Canvas::UpdateAll();
+    Layouts().NewFrame();
     const auto particles = UiParticles();
     for (engine::Canvas* canvas : engine::Canvas::SortedCanvases()) {
         canvas->ForEachGraphic([&](engine::Graphic& graphic) {
@@ -234,7 +328,7 @@ std::vector<TextBlock> CanvasDrawer::TextLines(const engine::Text& text) {
     Rect screen = rt.screenRect();
     float scale =
         local.width > 0 ? screen.width / local.width : (text.canvas() ? text.canvas()->scaleFactor() : 1);
-    engine::TextLayout layout = text.Layout();
+    const engine::TextLayout& layout = Layouts().Of(text);
     std::vector<TextBlock> out;
     for (const engine::TextLine& line : layout.lines) {
         float top = screen.yMax() - line.offset.y * scale;

@@ -1,5 +1,6 @@
 #include "app/frontend/PictureCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -18,7 +19,7 @@ PictureCache::PictureCache(SDL_Renderer* renderer, size_t maxSized)
 
 size_t PictureCache::SizedKeyHash::operator()(const SizedKey& k) const {
     return std::hash<std::string>()(k.text) ^ (static_cast<size_t>(k.width) * 40503u) ^
-           (static_cast<size_t>(k.height) << 20);
+           (static_cast<size_t>(k.height) << 20) ^ (k.mirrored ? 0x9e3779b9u : 0u);
 }
 
 TTF_Font* PictureCache::Font() {
@@ -62,9 +63,10 @@ void PictureCache::UseSizedCopies(bool on) {
     sizes_ = on && ScalesOnTheCpu(renderer_);
 }
 
-const PictureCache::Texture* PictureCache::Sized(const std::string& text, int width, int height) {
+const PictureCache::Texture* PictureCache::Sized(const std::string& text, int width, int height,
+                                                 bool mirrored) {
     if (!sizes_ || width <= 0 || height <= 0) return nullptr;
-    SizedKey key{text, width, height};
+    SizedKey key{text, width, height, mirrored};
     if (Texture* found = sized_.Find(key)) return found->texture ? found : nullptr;
     const Texture* source = Get(text);
     if (!source || !source->pixels) return nullptr;
@@ -74,6 +76,11 @@ const PictureCache::Texture* PictureCache::Sized(const std::string& text, int wi
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> scaled(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, from->format->format), SDL_FreeSurface);
     if (!scaled || SDL_SoftStretchLinear(from, nullptr, scaled.get(), nullptr) != 0) return nullptr;
+    if (mirrored)
+        for (int y = 0; y < height; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<char*>(scaled->pixels) + y * scaled->pitch);
+            std::reverse(row, row + width);
+        }
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, from->format->format, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;

@@ -35,8 +35,9 @@ class PictureCache {
     const Texture* Get(const std::string& text);
     // The picture scaled once to exactly width x height pixels, to be drawn unscaled, the way the
     // software renderer scales it when it draws it larger or smaller (a linear stretch into a
-    // picture of the drawn size); null on renderers that scale as they draw, and when it fails.
-    const Texture* Sized(const std::string& text, int width, int height);
+    // picture of the drawn size), and mirrored left to right when asked; null on renderers that
+    // scale as they draw, and when it fails.
+    const Texture* Sized(const std::string& text, int width, int height, bool mirrored = false);
     // Turns the sized copies off (each picture is then scaled as it is drawn) or back on where
     // the renderer scales on the CPU. Only before the first Get.
     void UseSizedCopies(bool on);
@@ -53,6 +54,7 @@ class PictureCache {
     struct SizedKey {
         std::string text;
         int width, height;
+        bool mirrored;
         bool operator==(const SizedKey&) const = default;
     };
     struct SizedKeyHash {

@@ -14,14 +14,60 @@ InstanceRegistry<Renderer>& Registry() {
     return registry;
 }
 uint64_t nextSerial = 1;
+
+// The last draw order, kept so that a frame whose renderers kept their layer, order, depth and
+// activation sorts nothing: only a check that the kept order still holds.
+struct KeptOrder {
+    struct Entry {
+        int layer;
+        int order;
+        float depth;
+        uint64_t serial;
+        Renderer* renderer;
+    };
+    // Every registered renderer: the active ones in their last order, then the others.
+    std::vector<Renderer*> all;
+    // A renderer was made or freed since `all` was taken.
+    bool membersChanged = true;
+    std::vector<std::string> layers;
+    uint64_t layersVersion = 1;
+    std::vector<Entry> entries;
+    std::vector<Renderer*> inactive;
+};
+
+// Never freed, so renderers destroyed at exit still find it.
+KeptOrder& Kept() {
+    static KeptOrder& kept = *new KeptOrder;
+    return kept;
+}
+
+// Same as Renderer::DrawsBefore, on the keys worked out once.
+bool Before(const KeptOrder::Entry& a, const KeptOrder::Entry& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.serial < b.serial;
+}
 }  // namespace
 
 Renderer::Renderer() : serial_(nextSerial++) {
     Registry().Add(this);
+    Kept().membersChanged = true;
 }
 
 Renderer::~Renderer() {
     Registry().Remove(this);
+    Kept().membersChanged = true;
+}
+
+int Renderer::LayerRank() const {
+    const KeptOrder& kept = Kept();
+    if (rankedAt_ != kept.layersVersion || rankedLayer_ != sortingLayerName) {
+        layerRank_ = SortingLayer::ValueOf(sortingLayerName);
+        rankedLayer_ = sortingLayerName;
+        rankedAt_ = kept.layersVersion;
+    }
+    return layerRank_;
 }
 
 float Renderer::SortDepth() const {
@@ -43,10 +89,37 @@ bool Renderer::DrawsBefore(const Renderer& a, const Renderer& b) {
 }
 
 std::vector<Renderer*> Renderer::DrawOrder() {
+    KeptOrder& kept = Kept();
+    if (kept.membersChanged) {
+        kept.all = Registry().items();
+        kept.membersChanged = false;
+    }
+    if (kept.layers != SortingLayer::layers()) {
+        kept.layers = SortingLayer::layers();
+        ++kept.layersVersion;
+    }
+    kept.entries.clear();
+    kept.inactive.clear();
+    bool sorted = true;
+    for (Renderer* r : kept.all) {
+        if (!r->isActiveAndEnabled()) {
+            kept.inactive.push_back(r);
+            continue;
+        }
+        kept.entries.push_back({r->LayerRank(), r->sortingOrder, r->SortDepth(), r->serial_, r});
+        if (sorted && kept.entries.size() > 1 &&
+            !Before(kept.entries[kept.entries.size() - 2], kept.entries.back()))
+            sorted = false;
+    }
+    if (!sorted) std::sort(kept.entries.begin(), kept.entries.end(), Before);
     std::vector<Renderer*> out;
-    for (Renderer* r : Registry().items())
-        if (r->isActiveAndEnabled()) out.push_back(r);
-    std::sort(out.begin(), out.end(), [](Renderer* a, Renderer* b) { return DrawsBefore(*a, *b); });
+    out.reserve(kept.entries.size());
+    kept.all.clear();
+    for (const KeptOrder::Entry& e : kept.entries) {
+        out.push_back(e.renderer);
+        kept.all.push_back(e.renderer);
+    }
+    kept.all.insert(kept.all.end(), kept.inactive.begin(), kept.inactive.end());
     return out;
 }
 

@@ -35,7 +35,14 @@ class Renderer : public Component {
     Renderer();
 
   private:
+    // The rank of sortingLayerName in the layer list of rankedAt_, kept so drawing looks no
+    // layer up while the name and the list stay the same.
+    int LayerRank() const;
+
     uint64_t serial_;
+    mutable std::string rankedLayer_;
+    mutable int layerRank_ = 0;
+    mutable uint64_t rankedAt_ = 0;
 };
 
 // World-space corners of a local rectangle centred on the object, as an axis-aligned rectangle.

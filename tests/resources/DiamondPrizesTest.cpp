@@ -19,7 +19,8 @@ namespace {
 // Five diamonds turn the lucky spin once, and a turn pays about 39 minutes of income on average,
 // so every free diamond is a share of free income.
 constexpr int kSpinPrice = 5;
-// The least quest prize the congratulation page confirms directly; below it a video is offered.
+// The least quest prize the congratulation page confirms directly; below it the page offers the
+// prize doubled for a video, and its tap to close pays it once.
 constexpr int kLeastDirectQuestPrize = 4;
 // A new player's first hour ends near player level 25.
 constexpr int kFirstHourLevels = 25;
@@ -44,8 +45,10 @@ std::vector<STRUCT_level> ShippedLevels() {
     return rows;
 }
 
-// No quest pays a whole turn of the wheel, and none is small enough to need a video.
-TEST(ShippedDiamondPrizes, EveryQuestPaysLessThanASpin) {
+// A quest pays a player who watches no video less than half a turn of the wheel, and one who
+// watches it less than a whole turn: every prize is offered doubled for a video. At 4 a quest the
+// first hour's quests paid for four turns, and a turn's day of income could end the coins' worth.
+TEST(ShippedDiamondPrizes, EveryQuestIsOfferedDoubledForAVideoAndPaysLessThanASpin) {
     test::TestWorld world;
     engine::GameObject* object = world.Object("QuestRepository");
     object->SetActive(false);
@@ -58,8 +61,9 @@ TEST(ShippedDiamondPrizes, EveryQuestPaysLessThanASpin) {
     for (const auto* table : {&quests->Quests, &quests->DailyQuest}) {
         for (const STRUCT_quest& row : *table) {
             SCOPED_TRACE(row.Title);
-            EXPECT_GE(row.PrizeValue, kLeastDirectQuestPrize);
-            EXPECT_LT(row.PrizeValue, kSpinPrice);
+            EXPECT_GE(row.PrizeValue, 1);
+            EXPECT_LT(row.PrizeValue, kLeastDirectQuestPrize);
+            EXPECT_LT(2 * row.PrizeValue, kSpinPrice);
         }
     }
 }

@@ -35,8 +35,8 @@ TEST_F(QuestTablesTest, TheDailyTableHasTheAdQuestFirstAndTheMergeQuestSecond) {
         SCOPED_TRACE("daily row " + std::to_string(row.Id));
         EXPECT_FALSE(row.Title.empty());
         EXPECT_GE(row.RequireQuantity, 1);
-        // Prizes below 4 diamonds are offered with a video, which cannot be watched offline.
-        EXPECT_GE(row.PrizeValue, 4);
+        // Every quest pays something; its amount is ruled by the diamond prize test.
+        EXPECT_GE(row.PrizeValue, 1);
         EXPECT_EQ(row.Status, ENUM_questStatus::available);
     }
 }
@@ -54,7 +54,7 @@ TEST_F(QuestTablesTest, TheAchievementChainsAreWhole) {
         ASSERT_TRUE(levels.count(row.raceType)) << "no vehicle table for its race";
         races.insert(row.raceType);
         EXPECT_GE(row.RequireQuantity, 1);
-        EXPECT_GE(row.PrizeValue, 4);
+        EXPECT_GE(row.PrizeValue, 1);
         EXPECT_GE(row.RequireCarIndex, 1);
         EXPECT_LE(row.RequireCarIndex, levels.at(row.raceType));
         // Listed only once the player can have such vehicles.

@@ -143,8 +143,8 @@ class LookTest(unittest.TestCase):
         self.assertEqual([at for at, _ in plan.looks], [0, 14])
 
     def test_pages_a_player_answers_first(self):
-        def dump(*half, full=()):
-            canvas = node("Canvas", node("FullPages", *full), node("HalfPages", *half))
+        def dump(*half, full=(), over=()):
+            canvas = node("Canvas", node("FullPages", *full), node("HalfPages", *half), *over)
             state = {"ParkingLotManager": {"currentParking": 1, "usedParkingLot": {}, "carInBoxByLotIdex": [],
                                            "undraggableCarsByLotIndex": {}},
                      "RacePathLimitationManager": {"capacity": 1}, "CoinManager": {"quantity": 0},
@@ -167,7 +167,14 @@ class LookTest(unittest.TestCase):
                       node("Item2", node("ClaimButton", interactable=True)))))
         sale = node("ShowOfferSales", node("Box", node("BuyButton", interactable=True),
                                           node("NoThanks", interactable=True)))
+        # A quest's prize below 4 diamonds: the video doubles it, the tap to close takes it once.
+        prize = node("CongratulationPage", node("ConfirmButton", interactable=True, active=False),
+                     node("AdsButton", interactable=True), node("TapToClose", interactable=True))
         cases = [
+            ("a quest's prize is doubled for a sponsored break", dict(full=[quests], over=[prize]), True,
+             ["tap Canvas/CongratulationPage/AdsButton"]),
+            ("without breaks a quest's prize is taken once", dict(full=[quests], over=[prize]), False,
+             ["tap Canvas/CongratulationPage/TapToClose"]),
             ("a bonus is taken for a sponsored break", dict(full=[ufo]), True,
              ["tap Canvas/FullPages/UfoWindow/Frame/Box/VideoButton"]),
             ("a sale drawn over the bonus is declined before the break", dict(full=[ufo, sale]), True,
@@ -192,7 +199,8 @@ class LookTest(unittest.TestCase):
         ]
         for name, pages, ads, expected in cases:
             with self.subTest(name):
-                _, plan = bot.Player(ads=ads).plan(dump(*pages.get("half", []), full=pages.get("full", [])))
+                _, plan = bot.Player(ads=ads).plan(dump(*pages.get("half", []), full=pages.get("full", []),
+                                                        over=pages.get("over", [])))
                 self.assertEqual([line for _, line, _ in plan.moves], expected)
 
         # A claim still offered at the next look was out of the list's view: the list is swiped
@@ -312,6 +320,12 @@ class LedgerTest(unittest.TestCase):
             ("a confirmed page pays what its state says",
              state_dump(0, 0, congratulation=10), [self.CONFIRM], state_dump(10, 100 + 18000, diamonds=10),
              {}, {"races": 100, "reward boxes": 18000}, {"reward boxes": 10}, {}),
+            ("a quest's prize taken once or doubled by its video goes to the quests",
+             state_dump(0, 0, congratulation=3), [(f"tap {bot.PRIZE_CLOSE}", "takes the prize")],
+             state_dump(10, 100, diamonds=2), {"lines": [(f"tap {bot.PRIZE_VIDEO}", "doubles the prize")],
+                                               "before": state_dump(20, 200, diamonds=2, congratulation=3),
+                                               "after": state_dump(30, 300, diamonds=6)},
+             {"races": 200}, {"quests": 6}, {}),
             ("the offline earnings are their own", state_dump(0, 0, offline=7200),
              [(f"tap {bot.OFFLINE_PAGE}", "takes the offline earnings")], state_dump(10, 100 + 7200),
              {}, {"races": 100, "offline earnings": 7200}, {}, {}),
@@ -336,7 +350,8 @@ class LedgerTest(unittest.TestCase):
                     ledger.boost_source["earning"] = more["source"]
                 entries = [ledger.turn(before, plan_of(*moves), [], after, 1.0)]
                 if "after" in more:
-                    entries.append(ledger.turn(after, plan_of(*more["lines"]), [], more["after"], 2.0))
+                    entries.append(ledger.turn(more.get("before", after), plan_of(*more["lines"]), [],
+                                               more["after"], 2.0))
                 for expected, key in ((coins, "coins"), (gained, "diamonds_in"), (spent, "diamonds_out")):
                     booked = {k: sum(getattr(e, key)[k] for e in entries) for k in getattr(entries[0], key)}
                     self.assertEqual({k: round(v) for k, v in booked.items() if round(v)}, expected, key)

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "SceneFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace frontend {
 namespace {
@@ -138,6 +143,102 @@ TEST_F(CanvasDrawerTest, TextsAreDrawnLineByLineWithTheirRuns) {
     EXPECT_NEAR(blocks[0]->rect.y - first.rect.y, -2, 1e-3);
     EXPECT_EQ(blocks[0]->runs[1].color, (Color{0, 0, 0, 0.5f}));
 }
+
+// A text's layout is kept between frames; after each change the drawn lines must be the ones a
+// fresh layout of the changed text gives.
+struct LayoutChange {
+    const char* name;
+    std::function<void(engine::Text&)> change;
+};
+
+class KeptTextLayoutTest : public CanvasDrawerTest, public testing::WithParamInterface<LayoutChange> {
+  protected:
+    void TearDown() override { engine::TextMetrics::UseEstimate(); }
+    // Each line's runs as text, size and colour, as drawn and as the layout gives them.
+    static std::vector<std::string> Lines(const DrawList& list) {
+        std::vector<std::string> out;
+        for (auto& c : list.commands())
+            if (const TextBlock* block = c.text()) out.push_back(Describe(block->runs, block->rect.width));
+        return out;
+    }
+    static std::vector<std::string> Expected(const engine::Text& text) {
+        std::vector<std::string> out;
+        const engine::TextLayout layout = text.Layout();
+        for (const engine::TextLine& line : layout.lines) {
+            std::vector<TextRun> runs;
+            for (const engine::TextRun& run : line.runs)
+                runs.push_back({run.text, text.ApplyTint(run.color),
+                                static_cast<float>(run.fontSize > 0 ? run.fontSize : layout.fontSize) / 2});
+            if (!runs.empty()) out.push_back(Describe(runs, line.width / 2));
+        }
+        return out;
+    }
+    static std::string Describe(const std::vector<TextRun>& runs, float width) {
+        std::string out = std::to_string(static_cast<int>(width + 0.5f)) + ":";
+        for (const TextRun& run : runs)
+            out += "[" + run.text + " " + std::to_string(run.size) + " " + std::to_string(run.color.r) + "," +
+                   std::to_string(run.color.a) + "]";
+        return out;
+    }
+};
+
+TEST_P(KeptTextLayoutTest, IsWorkedOutAgainWhenWhatItDependsOnChanges) {
+    auto* canvas = Canvas("Canvas", 0);
+    auto* text = Box("Label", canvas, {100, 1000, 600, 300})->gameObject().AddComponent<engine::Text>();
+    text->text = "Coins 120 a lap";
+    text->fontSize = 40;
+    text->color = Color{0, 0, 0, 1};
+    const std::vector<std::string> first = Lines(Drawn());
+    ASSERT_EQ(first, Expected(*text));
+    ASSERT_EQ(Lines(Drawn()), first);
+    GetParam().change(*text);
+    const std::vector<std::string> changed = Lines(Drawn());
+    EXPECT_NE(changed, first) << "the change must show";
+    EXPECT_EQ(changed, Expected(*text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, KeptTextLayoutTest,
+    testing::Values(LayoutChange{"WordsChangedNotTheirLength",
+                                 [](engine::Text& t) { t.text = "Coins 450 a lap"; }},
+                    LayoutChange{"LongerTextWraps",
+                                 [](engine::Text& t) { t.text = "Coins 120 a lap and 30 more for the win"; }},
+                    LayoutChange{"ColourFaded",
+                                 [](engine::Text& t) {
+                                     t.color = Color{0, 0, 0, 0.4f};
+                                 }},
+                    LayoutChange{"RichColourChanged",
+                                 [](engine::Text& t) { t.text = "Coins <color=#FF0000>120</color> a lap"; }},
+                    LayoutChange{"FontSizeChanged", [](engine::Text& t) { t.fontSize = 30; }},
+                    LayoutChange{"BoxNarrowed",
+                                 [](engine::Text& t) {
+                                     t.rectTransform().SetSizeDelta({200, 300});
+                                 }},
+                    LayoutChange{"BestFitTurnedOn",
+                                 [](engine::Text& t) {
+                                     t.resizeTextForBestFit = true;
+                                     t.resizeTextMaxSize = 90;
+                                 }},
+                    LayoutChange{"OverflowAllowed",
+                                 [](engine::Text& t) {
+                                     t.text = "Coins 120 a lap and 30 more for the win";
+                                     t.rectTransform().SetSizeDelta({200, 300});
+                                     t.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+                                 }},
+                    LayoutChange{"TintedByItsButton",
+                                 [](engine::Text& t) {
+                                     t.tint = Color{0.5f, 0.5f, 0.5f, 0.5f};
+                                 }},
+                    LayoutChange{"WiderFontInstalled",
+                                 [](engine::Text&) {
+                                     engine::TextMetrics::Install(
+                                         [](std::string_view line, int size, bool) {
+                                             return static_cast<float>(line.size() *
+                                                                       static_cast<size_t>(size));
+                                         },
+                                         [](int size) { return static_cast<float>(size) * 1.4f; });
+                                 }}),
+    [](const testing::TestParamInfo<LayoutChange>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace frontend

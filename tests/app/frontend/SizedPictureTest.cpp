@@ -95,9 +95,9 @@ TEST(SizedPictureTest, ACopyScaledBeforehandDrawsWhatScalingWhileDrawingDraws) {
         EXPECT_EQ(scaling.painter.pictures().sizedCount(), 0u);
         EXPECT_EQ(test::LargestDifference(kept.surface.get(), scaling.surface.get()), 0);
     }
-    // Distinct sizes and pictures each got a copy, turned ones too; the frames cut by a clip
-    // scaled as they drew.
-    EXPECT_EQ(kept.painter.pictures().sizedCount(), 7u);
+    // Distinct sizes and pictures each got a copy, turned ones too, and mirrored ones a mirrored
+    // copy; the frames cut by a clip scaled as they drew.
+    EXPECT_EQ(kept.painter.pictures().sizedCount(), 8u);
 }
 
 }  // namespace

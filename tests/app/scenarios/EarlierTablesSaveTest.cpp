@@ -82,7 +82,7 @@ TEST(EarlierTablesSaveTest, QuestStatusesOfTheEarlierTablesApplyToTheSameQuests)
         "9 tap Canvas/HudButtons/QuestButton\n"
         "10 tap Canvas/FullPages/QuestWindows/Box/AchievementsList/Content/"
         "AchievementQuest_2/ClaimButton\n"
-        "11 tap Canvas/CongratulationPage/ConfirmButton\n";
+        "11 tap Canvas/CongratulationPage/TapToClose\n";
     const auto played = run.Play(14, claim);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
@@ -91,7 +91,7 @@ TEST(EarlierTablesSaveTest, QuestStatusesOfTheEarlierTablesApplyToTheSameQuests)
     EXPECT_EQ(repository["Quests"][2], "done") << "the completed quest was claimed\n" << played.err;
     EXPECT_EQ(repository["Quests"][3], "available");
     EXPECT_EQ(repository["DailyQuest"], nlohmann::json::parse(R"(["done","done"])"));
-    EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 14);
+    EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 12);
     EXPECT_EQ(nlohmann::json::parse(run.Saved(ENUM_prefsKeys::DailyQuestStatus)),
               nlohmann::json::parse("[3,3]"));
 }

@@ -75,7 +75,7 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
         const std::string quest = std::string(kAchievements) + "/AchievementQuest_3";
         EXPECT_EQ(TextAt(dump, quest + "/Title"), "Get 6 Lv.10 planes in the central Airport");
         EXPECT_EQ(TextAt(dump, quest + "/Progress"), "(6/6)");
-        EXPECT_EQ(TextAt(dump, quest + "/Prize"), "x4");
+        EXPECT_EQ(TextAt(dump, quest + "/Prize"), "x2");
         EXPECT_TRUE(Shown(dump, quest + "/ClaimButton"));
         EXPECT_FALSE(Shown(dump, std::string(kAchievements) + "/AchievementQuest_0/ClaimButton"));
         EXPECT_EQ(TextAt(dump, std::string(kAchievements) + "/GloryQuest/Title"),
@@ -83,7 +83,7 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
         const std::string daily = std::string(kDaily) + "/DailyQuest_1";
         EXPECT_EQ(TextAt(dump, daily + "/Title"), "Merge planes 10 times");
         EXPECT_EQ(TextAt(dump, daily + "/Progress"), "(10/10)");
-        EXPECT_EQ(TextAt(dump, daily + "/Prize"), "4");
+        EXPECT_EQ(TextAt(dump, daily + "/Prize"), "2");
         EXPECT_TRUE(Shown(dump, daily + "/ClaimButton"));
         EXPECT_EQ(ChildNames(dump, kDaily).size(), 2u);
         EXPECT_EQ(dump["state"]["QuestRepository"]["Quests"][3], "completed");
@@ -95,7 +95,7 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
     const nlohmann::json& state = dump["state"];
-    EXPECT_DOUBLE_EQ(Diamonds(dump), 10 + 4 + 4);
+    EXPECT_DOUBLE_EQ(Diamonds(dump), 10 + 2 + 2);
     EXPECT_EQ(state["QuestRepository"]["Quests"][3], "done");
     EXPECT_EQ(state["QuestRepository"]["Quests"][4], "available") << "the chain's next quest";
     EXPECT_EQ(state["QuestRepository"]["DailyQuest"][1], "done");
@@ -125,22 +125,25 @@ TEST(QuestScenarioTest, AQuitBetweenClaimAndConfirmNeitherLosesNorRepeatsThePriz
     ASSERT_EQ(played.exitCode, 0) << played.err;
     nlohmann::json dump = run.Dump();
     ASSERT_TRUE(Shown(dump, "Canvas/CongratulationPage"));
+    EXPECT_TRUE(Shown(dump, "Canvas/CongratulationPage/AdsButton"))
+        << "the prize is offered doubled for a video";
+    EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage/ConfirmButton"));
     EXPECT_DOUBLE_EQ(Diamonds(dump), 10);
     EXPECT_EQ(nlohmann::json::parse(run.Saved(ENUM_prefsKeys::QuestsStatus))[3], 3)
         << "claimed before the quit";
 
     const std::string later = "2026-03-01T11:00:00Z";
-    played = run.Play(9, "8 tap Canvas/CongratulationPage/ConfirmButton\n", later);
+    played = run.Play(9, "8 tap Canvas/CongratulationPage/TapToClose\n", later);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     dump = run.Dump();
-    EXPECT_DOUBLE_EQ(Diamonds(dump), 14) << "the reopened page paid the quest's 4 diamonds";
+    EXPECT_DOUBLE_EQ(Diamonds(dump), 12) << "the reopened page paid the quest's 2 diamonds";
     EXPECT_EQ(dump["state"]["QuestRepository"]["Quests"][3], "done");
 
     played = run.Play(9, "", "2026-03-01T12:00:00Z");
     ASSERT_EQ(played.exitCode, 0) << played.err;
     dump = run.Dump();
     EXPECT_FALSE(Shown(dump, "Canvas/CongratulationPage"));
-    EXPECT_DOUBLE_EQ(Diamonds(dump), 14);
+    EXPECT_DOUBLE_EQ(Diamonds(dump), 12);
 }
 
 // Ranked 7th: the medals of 5000, 1000, 500, 100, 50 and 10 are claimed one after the other,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/anim/ParticleSystem.h"
 #include "engine/world/SortingLayer.h"
 #include "engine/world/SpriteRenderer.h"
@@ -51,6 +54,62 @@ TEST(Renderer, EqualKeysKeepCreationOrder) {
     Sprite("third", 0, 0);
     EXPECT_EQ(DrawNames(), (std::vector<std::string>{"first", "second", "third"}));
 }
+
+// The draw order is kept between calls; after each change it must still be what sorting every
+// active renderer afresh gives.
+struct OrderChange {
+    const char* name;
+    std::function<void(std::vector<engine::SpriteRenderer*>&)> change;
+};
+
+class KeptDrawOrderTest : public testing::TestWithParam<OrderChange> {};
+
+TEST_P(KeptDrawOrderTest, FollowsEveryChangeOfWhatItSortsBy) {
+    test::TestWorld world;
+    engine::SortingLayer::Define({"Background", "Default", "Cars"});
+    std::vector<engine::SpriteRenderer*> sprites{Sprite("a", 0, 0),
+                                                 Sprite("b", 1, 0),
+                                                 Sprite("c", 2, 0, "Cars"),
+                                                 Sprite("d", 0, 3),
+                                                 Sprite("e", 5, 0, "Background"),
+                                                 Sprite("g", 0, 1)};
+    sprites[1]->SetEnabled(false);
+    sprites[3]->gameObject().SetActive(false);
+    const std::vector<std::string> before{"e", "g", "a", "c"};
+    ASSERT_EQ(DrawNames(), before);
+    ASSERT_EQ(DrawNames(), before);
+    GetParam().change(sprites);
+    world.Frames(1);
+    std::vector<engine::Renderer*> fresh;
+    for (engine::Renderer* r : engine::Renderer::All())
+        if (r->isActiveAndEnabled()) fresh.push_back(r);
+    std::sort(fresh.begin(), fresh.end(),
+              [](engine::Renderer* x, engine::Renderer* y) { return engine::Renderer::DrawsBefore(*x, *y); });
+    std::vector<std::string> expected;
+    for (engine::Renderer* r : fresh) expected.push_back(r->gameObject().name());
+    EXPECT_NE(expected, before) << "the change must move something";
+    EXPECT_EQ(DrawNames(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, KeptDrawOrderTest,
+    testing::Values(OrderChange{"OrderLowered", [](auto& s) { s[0]->sortingOrder = -1; }},
+                    OrderChange{"LayerRenamed", [](auto& s) { s[2]->sortingLayerName = "Background"; }},
+                    OrderChange{"LayersRedefined",
+                                [](auto&) {
+                                    engine::SortingLayer::Define({"Cars", "Default", "Background"});
+                                }},
+                    OrderChange{"DepthChanged",
+                                [](auto& s) {
+                                    s[5]->transform().SetLocalPosition({0, 0, -1});
+                                }},
+                    OrderChange{"EnabledAgain", [](auto& s) { s[1]->SetEnabled(true); }},
+                    OrderChange{"ObjectShownAgain", [](auto& s) { s[3]->gameObject().SetActive(true); }},
+                    OrderChange{"RendererAdded", [](auto&) { Sprite("f", 1, 0); }},
+                    OrderChange{"RendererDestroyed",
+                                [](auto& s) { engine::GameObject::Destroy(&s[2]->gameObject()); }},
+                    OrderChange{"RendererDisabled", [](auto& s) { s[0]->SetEnabled(false); }}),
+    [](const testing::TestParamInfo<OrderChange>& info) { return info.param.name; });
 
 TEST(SpriteRenderer, BoundsComeFromPixelsPerUnitAndWorldScale) {
     test::TestWorld world;
