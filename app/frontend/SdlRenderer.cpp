@@ -364,6 +364,20 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
         SDL_RenderCopyF(renderer_, texture, nullptr, &where);
         return;
     }
+    // Turned again the same way, it is copied as turned the first time, from where the renderer
+    // would place it: the truncated corner of its box.
+    if (shape.rotationDegrees != 0)
+        if (const PictureCache::TurnedTexture* turned =
+                pictures_.Turned(shape.picture, static_cast<int>(w), static_cast<int>(h), w, h,
+                                 -shape.rotationDegrees, shape.flipX)) {
+            SDL_Texture* copy = turned->texture.get();
+            SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(copy, tint.a);
+            const SDL_Rect place{static_cast<int>(where.x) - turned->margin,
+                                 static_cast<int>(where.y) - turned->margin, turned->width, turned->height};
+            SDL_RenderCopy(renderer_, copy, nullptr, &place);
+            return;
+        }
     // The output's y runs down, so a counter-clockwise turn is a negative SDL angle.
     SDL_RenderCopyExF(renderer_, texture, nullptr, &where, -shape.rotationDegrees, nullptr,
                       shape.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
