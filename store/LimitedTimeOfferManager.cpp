@@ -134,7 +134,9 @@ void LimitedTimeOfferManager::Update() {
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLimitedOfferPage();
     }
     const int seconds = static_cast<int>(std::floor(timeRemaining));
-    SetText(remainingTime, std::to_string(seconds / 60) + "m " + std::to_string(seconds % 60) + "s");
+    shownTime_.Set(remainingTime.get(), seconds, [seconds] {
+        return std::to_string(seconds / 60) + "m " + std::to_string(seconds % 60) + "s";
+    });
 }
 
 void LimitedTimeOfferManager::OnClickedBuy() {

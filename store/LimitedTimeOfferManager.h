@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
+#include "engine/ui/KeyedText.h"
 #include "store/LimitedTimeOfferUtilities.h"
 
 namespace engine {
@@ -74,6 +75,8 @@ class LimitedTimeOfferManager : public engine::Component, public engine::StateSo
 
   private:
     void Fill();
+
+    engine::KeyedText<int> shownTime_;
 };
 
 }  // namespace LimitedTimeOffer

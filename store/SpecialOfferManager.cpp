@@ -260,8 +260,10 @@ void SpecialOfferManager::CountDownFree(float deltaTime) {
         const int hours = static_cast<int>(std::floor(shown / 3600));
         const int minutes = static_cast<int>(std::floor(shown / 60));
         const int seconds = static_cast<int>(std::floor(std::fmod(shown, 60.0)));
-        SetText(freeTimer, ConvertTimeToString(hours) + ":" + ConvertTimeToString(minutes) + ":" +
-                               ConvertTimeToString(seconds));
+        shownFree_.Set(freeTimer.get(), {hours, minutes, seconds}, [&] {
+            return ConvertTimeToString(hours) + ":" + ConvertTimeToString(minutes) + ":" +
+                   ConvertTimeToString(seconds);
+        });
     } else if (t < 0) {
         if (InGameNotification::ins) InGameNotification::ins->ShowFreeGemTag();
         t = 0;
@@ -279,10 +281,13 @@ void SpecialOfferManager::CountDownDeadline(double deltaTime) {
             const int hours = static_cast<int>(std::floor(t / 3600));
             const int minutes = static_cast<int>(std::floor(t / 60)) % 60;
             const int seconds = static_cast<int>(std::floor(std::fmod(t, 60.0)));
-            SetText(specialTimer, ConvertTimeToString(hours) + ":" + ConvertTimeToString(minutes) + ":" +
-                                      ConvertTimeToString(seconds));
+            shownDeadline_.Set(specialTimer.get(), {hours, minutes, seconds}, [&] {
+                return ConvertTimeToString(hours) + ":" + ConvertTimeToString(minutes) + ":" +
+                       ConvertTimeToString(seconds);
+            });
         } else {
-            SetText(specialTimer, std::to_string(days) + "Days");
+            shownDeadline_.Set(specialTimer.get(), {-1, -1, days},
+                               [days] { return std::to_string(days) + "Days"; });
         }
         SetInteractable(specialOfferButton, true);
     } else if (t < 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/StateDump.h"
+#include "engine/ui/KeyedText.h"
 #include "store/ResultBundle.h"
 
 namespace engine {
@@ -125,6 +127,9 @@ class SpecialOfferManager : public engine::Component, public engine::StateSource
     void CountDownDeadline(double deltaTime);
     void EnableFreeButton();
     void DisableSpecialButton();
+
+    // The countdowns' shown hours, minutes and seconds (days alone: -1, -1, days).
+    engine::KeyedText<std::array<int, 3>> shownFree_, shownDeadline_;
 };
 
 }  // namespace DiamondShop::Special

@@ -301,32 +301,24 @@ bool TourElementHandler::KeepHelpOffPage(const engine::Rect& page) {
     const engine::RectTransform& layer = engine::RectTransform::Require(gameObject());
     const engine::Rect screen = layer.screenRect();
     if (screen.height <= 0) return false;
-    const float perPixel = layer.size().y / screen.height;
-    const float below = (page.y - screen.y) * perPixel;
-    const float above = (screen.yMax() - page.yMax()) * perPixel;
-    const bool under = below >= above;
-    const float band = std::max(below, above);
+    // Only the band below: above a page stands the top bar, whose balances a step may be about.
+    const float band = (page.y - screen.y) * layer.size().y / screen.height;
     engine::RectTransform& strip = engine::RectTransform::Require(*stepHint);
     const float hint = strip.sizeDelta().y;
     const engine::Vector2 skip = engine::RectTransform::Require(*tutorial->skipButton).sizeDelta();
-    // Offsets from the band's edge at the page, into the band.
-    const float edge = under ? below : -above;
-    const float into = under ? -1.f : 1.f;
-    const float anchorY = under ? 0.f : 1.f;
     if (band >= hint + skip.y + 3 * kGap) {
-        // Stacked: the strip at the page, the skip control beyond it.
+        // Stacked: the strip under the page, the skip control under it.
         RestoreHintWidth();
-        Place(*stepHint, {{0.5f, anchorY}, {0.5f, 1 - anchorY}, {0, edge + into * kGap}});
-        Place(*tutorial->skipButton,
-              {{1, anchorY}, {1, 1 - anchorY}, {-kSide, edge + into * (2 * kGap + hint)}});
+        Place(*stepHint, {{0.5f, 0}, {0.5f, 1}, {0, band - kGap}});
+        Place(*tutorial->skipButton, {{1, 0}, {1, 1}, {-kSide, band - 2 * kGap - hint}});
         return true;
     }
     if (band < std::max(hint, skip.y) + 2 * kGap) return false;
     // Side by side: a narrower strip on the left, the skip control on its right.
     RestoreHintWidth();
     strip.SetSizeDelta({layer.size().x - skip.x - 3 * kSide, hint});
-    Place(*stepHint, {{0, anchorY}, {0, 1 - anchorY}, {kSide, edge + into * kGap}});
-    Place(*tutorial->skipButton, {{1, anchorY}, {1, 0.5f}, {-kSide, edge + into * (kGap + hint / 2)}});
+    Place(*stepHint, {{0, 0}, {0, 1}, {kSide, band - kGap}});
+    Place(*tutorial->skipButton, {{1, 0}, {1, 0.5f}, {-kSide, band - kGap - hint / 2}});
     return true;
 }
 
@@ -517,8 +509,10 @@ void TourElementHandler::PointAt(engine::RectTransform& target, engine::RectTran
 void TourElementHandler::LateUpdate() {
     engine::RectTransform* control = pointedControl_.get();
     if (!control || !IsPointing() || !control->gameObject().activeInHierarchy()) return;
-    // A page still opening grows: the help follows its edges.
-    if (const std::optional<engine::Rect> page = PageAround(*control)) KeepHelpOffPage(*page);
+    // A page still opening grows: the help follows its edge, or takes its half of the screen
+    // once the page leaves no room below.
+    if (const std::optional<engine::Rect> page = PageAround(*control); page && !KeepHelpOffPage(*page))
+        KeepHelpAwayFrom(handPicture ? handPicture->position().y : handObject->position().y);
     const engine::Vector3 centre = ScreenCentre(*control);
     if (centre.x == pointedCentre_.x && centre.y == pointedCentre_.y) return;
     pointedCentre_ = centre;

@@ -177,8 +177,8 @@ class TourElementHandler : public engine::Component, public engine::StateSource 
     void KeepHelpAwayFrom(float screenY);
     // The screen area drawn by the page the control lies on, when it lies on one.
     std::optional<engine::Rect> PageAround(const engine::RectTransform& control) const;
-    // The hint strip and the skip control, stacked, move into the wider band of the screen above
-    // or below the page; false when neither band holds them.
+    // The hint strip and the skip control move into the band of the screen below the page,
+    // stacked or side by side; false when the band cannot hold them.
     bool KeepHelpOffPage(const engine::Rect& page);
     void RestoreHintWidth();
     float builtHintWidth_ = 0;

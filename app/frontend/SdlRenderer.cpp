@@ -58,8 +58,16 @@ SDL_Color SdlRenderer::ToSdl(Color c) {
 void SdlRenderer::Draw(const DrawList& list, const ScreenMapping& mapping) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The background covers a logical screen the size of the output whole.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const engine::Rect screen = mapping.ToOutput(engine::Rect{
+        0, 0, static_cast<float>(mapping.logicalWidth()), static_cast<float>(mapping.logicalHeight())});
+    if (screen.x != 0 || screen.y != 0 || screen.width != static_cast<float>(width) ||
+        screen.height != static_cast<float>(height)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     Fill(list, mapping, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const DrawCommand& command : list.commands()) {
@@ -191,16 +199,37 @@ void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping
     if (shape.rect.width <= 0 || shape.rect.height <= 0) return;
     if (!shape.picture.empty()) return DrawPicture(shape, mapping);
     if (!shape.bitmap.empty()) return DrawBitmap(shape, mapping);
-    if (shape.roundHole) return DrawRoundHole(shape, mapping);
-    int segments = ShapeGeometry::SegmentsForRadius(shape.cornerRadius * mapping.scale());
-    if (shape.color.a > 0 && TilesThePixelGrid(shape)) {
+    if (!shape.roundHole && shape.color.a > 0 && TilesThePixelGrid(shape)) {
         const engine::Rect out = mapping.ToOutput(shape.rect);
         const float x0 = Snapped(out.x), y0 = Snapped(out.y);
         const SDL_FRect snapped{x0, y0, Snapped(out.xMax()) - x0, Snapped(out.yMax()) - y0};
         const SDL_Color c = ToSdl(shape.color);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &snapped);
-    } else if (shape.color.a > 0) {
+    }
+    if (!shapes_) {
+        DrawPieces(shape, mapping);
+    } else if (const ShapeKey key = KeyOf(shape, mapping); std::vector<Piece>* pieces = drawn_.Find(key)) {
+        for (Piece& piece : *pieces) DrawPiece(piece);
+    } else if (const size_t hash = ShapeKeyHash()(key); !seenOnce_.Find(hash)) {
+        seenOnce_.Insert(hash, true);
+        DrawPieces(shape, mapping);
+    } else {
+        std::vector<Piece> recorded;
+        recording_ = &recorded;
+        DrawPieces(shape, mapping);
+        recording_ = nullptr;
+        drawn_.Insert(key, std::move(recorded));
+    }
+    if (!shape.roundHole && !shape.label.empty()) DrawLabel(shape, mapping);
+}
+
+// What of a shape is drawn as triangles: a round hole, or the body (unless it tiles the pixel
+// grid) and the outline.
+void SdlRenderer::DrawPieces(const RectShape& shape, const ScreenMapping& mapping) {
+    if (shape.roundHole) return DrawRoundHole(shape, mapping);
+    int segments = ShapeGeometry::SegmentsForRadius(shape.cornerRadius * mapping.scale());
+    if (shape.color.a > 0 && !TilesThePixelGrid(shape)) {
         Polygon body = ShapeGeometry::RoundedRect(shape.rect, shape.cornerRadius, segments);
         std::vector<Polygon> parts = ShapeGeometry::Filled(body, shape.rect, shape.fill);
         for (const Polygon& part : parts) {
@@ -211,7 +240,51 @@ void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping
     }
     if (shape.outline && shape.outline->a > 0 && shape.outlineWidth > 0)
         DrawOutline(shape, mapping, segments);
-    if (!shape.label.empty()) DrawLabel(shape, mapping);
+}
+
+void SdlRenderer::DrawPiece(Piece& piece) {
+    if (const std::shared_ptr<SDL_Texture> texture = piece.kept.texture.lock()) {
+        SDL_RenderCopy(renderer_, texture.get(), nullptr, &piece.kept.place);
+        return;
+    }
+    if (!shapes_->Draw(piece.triangles, &piece.kept) && !(fill_ && fill_->Draw(piece.triangles)))
+        SDL_RenderGeometry(renderer_, nullptr, piece.triangles.data(),
+                           static_cast<int>(piece.triangles.size()), nullptr, 0);
+}
+
+SdlRenderer::ShapeKey SdlRenderer::KeyOf(const RectShape& shape, const ScreenMapping& mapping) {
+    const engine::Color outline = shape.outline.value_or(engine::Color{-1, -1, -1, -1});
+    return ShapeKey{{shape.rect.x,
+                     shape.rect.y,
+                     shape.rect.width,
+                     shape.rect.height,
+                     shape.color.r,
+                     shape.color.g,
+                     shape.color.b,
+                     shape.color.a,
+                     shape.cornerRadius,
+                     shape.rotationDegrees,
+                     outline.r,
+                     outline.g,
+                     outline.b,
+                     outline.a,
+                     shape.outlineWidth,
+                     static_cast<float>(shape.fill.method),
+                     shape.fill.amount,
+                     static_cast<float>(shape.fill.origin),
+                     shape.fill.clockwise ? 1.f : 0.f,
+                     shape.roundHole ? 1.f : 0.f,
+                     mapping.scale(),
+                     static_cast<float>(mapping.logicalWidth()),
+                     static_cast<float>(mapping.logicalHeight()),
+                     static_cast<float>(mapping.outputWidth()),
+                     static_cast<float>(mapping.outputHeight()),
+                     shape.outline ? 1.f : 0.f}};
+}
+
+size_t SdlRenderer::ShapeKeyHash::operator()(const ShapeKey& key) const {
+    return std::hash<std::string_view>()(
+        std::string_view(reinterpret_cast<const char*>(key.values.data()), sizeof(key.values)));
 }
 
 // The rectangle less its inscribed rounded shape: a ring from the square corners to the curve,
@@ -276,14 +349,38 @@ void SdlRenderer::DrawPicture(const RectShape& shape, const ScreenMapping& mappi
     SDL_FRect where{c.x - w / 2, c.y - h / 2, w, h};
     // Mirrored or turned, the software renderer scales the picture whole to its drawn size first,
     // whatever the clip, and turns that about the unrounded centre.
-    if (shape.rotationDegrees != 0 || shape.flipX || ScalesAsItDraws(where))
+    // Mirrored alone, its mirrored copy is drawn as it stands.
+    bool mirrored = false;
+    if (shape.rotationDegrees != 0 || shape.flipX || ScalesAsItDraws(where)) {
+        const bool mirror = shape.flipX && shape.rotationDegrees == 0;
         if (const PictureCache::Texture* sized =
-                pictures_.Sized(shape.picture, static_cast<int>(w), static_cast<int>(h)))
+                pictures_.Sized(shape.picture, static_cast<int>(w), static_cast<int>(h), mirror)) {
             picture = sized;
+            mirrored = mirror;
+        }
+    }
     SDL_Color tint = ToSdl(shape.color);
     SDL_Texture* texture = picture->texture.get();
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
+    if (shape.rotationDegrees == 0 && (!shape.flipX || mirrored)) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &where);
+        return;
+    }
+    // Turned again the same way, it is copied as turned the first time, from where the renderer
+    // would place it: the truncated corner of its box.
+    if (shape.rotationDegrees != 0)
+        if (const PictureCache::TurnedTexture* turned =
+                pictures_.Turned(shape.picture, static_cast<int>(w), static_cast<int>(h), w, h,
+                                 -shape.rotationDegrees, shape.flipX)) {
+            SDL_Texture* copy = turned->texture.get();
+            SDL_SetTextureColorMod(copy, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(copy, tint.a);
+            const SDL_Rect place{static_cast<int>(where.x) - turned->margin,
+                                 static_cast<int>(where.y) - turned->margin, turned->width, turned->height};
+            SDL_RenderCopy(renderer_, copy, nullptr, &place);
+            return;
+        }
     // The output's y runs down, so a counter-clockwise turn is a negative SDL angle.
     SDL_RenderCopyExF(renderer_, texture, nullptr, &where, -shape.rotationDegrees, nullptr,
                       shape.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -405,9 +502,13 @@ void SdlRenderer::Flush() {
         if (to > from) {
             piece_.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(from),
                           vertices_.begin() + static_cast<std::ptrdiff_t>(to));
-            if ((!shapes_ || !shapes_->Draw(piece_)) && (!fill_ || !fill_->Draw(piece_)))
+            if (recording_) {
+                recording_->push_back(Piece{piece_, {}});
+                DrawPiece(recording_->back());
+            } else if ((!shapes_ || !shapes_->Draw(piece_)) && (!fill_ || !fill_->Draw(piece_))) {
                 SDL_RenderGeometry(renderer_, nullptr, piece_.data(), static_cast<int>(piece_.size()),
                                    nullptr, 0);
+            }
         }
         from = to;
     }

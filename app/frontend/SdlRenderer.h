@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "app/frontend/DrawList.h"
+#include "app/frontend/LruCache.h"
 #include "app/frontend/PictureCache.h"
 #include "app/frontend/ScreenMapping.h"
 #include "app/frontend/ShapeCache.h"
@@ -51,6 +53,20 @@ class SdlRenderer {
         int size = 0;
         const TextCache::Glyphs* glyphs = nullptr;
     };
+    // What a shape's triangles depend on: its geometry and colours, and the mapping.
+    struct ShapeKey {
+        std::array<float, 26> values;
+        bool operator==(const ShapeKey&) const = default;
+    };
+    struct ShapeKeyHash {
+        size_t operator()(const ShapeKey& key) const;
+    };
+    // One piece of a shape's triangles, and the kept texture it was last drawn from.
+    struct Piece {
+        std::vector<SDL_Vertex> triangles;
+        ShapeCache::Kept kept;
+    };
+    static ShapeKey KeyOf(const RectShape& shape, const ScreenMapping& mapping);
 
     void Fill(const DrawList& list, const ScreenMapping& mapping, const SDL_Rect* within);
     bool ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping,
@@ -61,6 +77,8 @@ class SdlRenderer {
     LabelPlace PlaceLabel(const RectShape& shape, const ScreenMapping& mapping);
     std::vector<TextPiece> LayoutText(const TextBlock& text, const ScreenMapping& mapping);
     void DrawShape(const RectShape& shape, const ScreenMapping& mapping);
+    void DrawPieces(const RectShape& shape, const ScreenMapping& mapping);
+    void DrawPiece(Piece& piece);
     void DrawOutline(const RectShape& shape, const ScreenMapping& mapping, int segments);
     void DrawRoundHole(const RectShape& shape, const ScreenMapping& mapping);
     void DrawLabel(const RectShape& shape, const ScreenMapping& mapping);
@@ -87,6 +105,14 @@ class SdlRenderer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<size_t> pieces_;
     std::vector<SDL_Vertex> piece_;
+    // The pieces of shapes drawn before, in drawing order, so a shape drawn again (most are, frame
+    // after frame) is neither built nor looked up triangle by triangle. Only with the shape cache.
+    LruCache<ShapeKey, std::vector<Piece>, ShapeKeyHash> drawn_{2048};
+    // Hashes of shapes drawn once: a shape is remembered from its second drawing, so those seen
+    // once (a moving spark, a fading one) cost no copy of their triangles.
+    LruCache<size_t, bool> seenOnce_{8192};
+    // Where Flush records the pieces it draws, while a shape is drawn the first time.
+    std::vector<Piece>* recording_ = nullptr;
 };
 
 }  // namespace frontend

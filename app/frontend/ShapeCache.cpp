@@ -21,7 +21,7 @@ void ShapeCache::Clear() {
     pixels_ = 0;
 }
 
-bool ShapeCache::Draw(const std::vector<SDL_Vertex>& triangles) {
+bool ShapeCache::Draw(const std::vector<SDL_Vertex>& triangles, Kept* kept) {
     if (triangles.size() < 3) return true;
     // The software rasterizer blends a few pixels on shared edges twice. Twice opaque is once;
     // twice see-through is not, and a texture holds one colour per pixel: see-through pieces are
@@ -80,6 +80,7 @@ bool ShapeCache::Draw(const std::vector<SDL_Vertex>& triangles) {
     } else {
         layers_.splice(layers_.begin(), layers_, found->second);
     }
+    if (kept) *kept = Kept{found->second->texture, place};
     return SDL_RenderCopy(renderer_, found->second->texture.get(), nullptr, &place) == 0;
 }
 

@@ -25,10 +25,18 @@ class ShapeCache {
   public:
     explicit ShapeCache(SDL_Renderer* renderer, size_t maxLayers = 1024, size_t maxPixels = 8u << 20);
 
+    // A kept texture and where it is copied to, for a caller that remembers which layer its
+    // triangles are; it expires when the cache drops the layer.
+    struct Kept {
+        std::weak_ptr<SDL_Texture> texture;
+        SDL_Rect place{};
+    };
+
     // Draws the triangles (in output pixels), blended, through a kept texture where that gives
     // the same pixels; false when the caller is to draw them itself (see-through pieces, pieces
     // past the output's top or left edge, pieces too large, and a piece drawn the first time).
-    bool Draw(const std::vector<SDL_Vertex>& triangles);
+    // When drawn from a kept texture, that texture and its place go to `kept`.
+    bool Draw(const std::vector<SDL_Vertex>& triangles, Kept* kept = nullptr);
     void Clear();
     size_t size() const { return layers_.size(); }
     size_t pixels() const { return pixels_; }

@@ -25,11 +25,14 @@ uint32_t Argb(int r, int g, int b, int a) {
            static_cast<uint32_t>(b);
 }
 
-// Whether the renderer may take two triangles in a row for one filled rectangle (one colour,
-// two x's and two y's among their corners), which it fills another way.
+// Whether the renderer may take two triangles in a row for one filled rectangle, which it fills
+// another way: one colour, two x's and two y's among their corners, and at least three distinct
+// corners (two triangles over two points are flat, and it fills nothing for them either).
 bool MayBeARectangle(const SDL_Vertex* six) {
     float xs[2] = {six[0].position.x, six[0].position.x}, ys[2] = {six[0].position.y, six[0].position.y};
     int nx = 1, ny = 1;
+    SDL_FPoint points[6];
+    int np = 0;
     for (int i = 0; i < 6; ++i) {
         if (!Same(six[i].color, six[0].color)) return false;
         const float x = six[i].position.x, y = six[i].position.y;
@@ -41,8 +44,11 @@ bool MayBeARectangle(const SDL_Vertex* six) {
             if (ny == 2) return false;
             ys[ny++] = y;
         }
+        bool seen = false;
+        for (int k = 0; k < np && !seen; ++k) seen = points[k].x == x && points[k].y == y;
+        if (!seen) points[np++] = six[i].position;
     }
-    return true;
+    return nx == 2 && ny == 2 && np >= 3;
 }
 
 // Above this doubled area (in half pixels) a shaded triangle's colour sums leave an int.
@@ -62,7 +68,7 @@ bool TriangleFill::Draw(const std::vector<SDL_Vertex>& triangles) {
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
         SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
     else if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
-        format = SDL_GetWindowPixelFormat(window);
+        if (const SDL_Surface* surface = SDL_GetWindowSurface(window)) format = surface->format->format;
     if (SDL_ISPIXELFORMAT_ALPHA(format) && format != SDL_PIXELFORMAT_ARGB8888) return false;
     for (size_t i = 0; i + 6 <= triangles.size(); i += 3)
         if (MayBeARectangle(&triangles[i])) return false;

@@ -87,6 +87,13 @@ bool DrawsOnTheCpu(SDL_Renderer* renderer) {
            text.find("Software Rasterizer") != std::string::npos;
 }
 
+// SDL's software renderer of a window draws into the window's own surface.
+bool DrawsOnTheWindowSurface(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+           std::strcmp(info.name, "software") == 0 && SDL_RenderGetWindow(renderer) != nullptr;
+}
+
 struct WindowParts {
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer{nullptr, SDL_DestroyRenderer};
@@ -140,8 +147,11 @@ class FrameLoop {
             else
                 runtime_.Step(start - last_);
             last_ = start;
-            Draw();
+            // The frame is drawn first and shown at its deadline, so frames reach the screen a
+            // period apart however long each one took to draw.
+            const bool changed = Draw();
             Pace();
+            if (changed) Show();
         }
     }
 
@@ -183,36 +193,48 @@ class FrameLoop {
         return false;
     }
 
-    // Draws the frame at the renderer's output size (the window's pixels) and shows it, unless
-    // it would show just what the window holds already. The frame is kept in a texture, where
-    // only the areas that changed since the last one shown are drawn again.
-    void Draw() {
+    // Draws the frame at the renderer's output size (the window's pixels), unless it would show
+    // just what the window holds already; true when there is a new frame to show. Only the areas
+    // that changed since the last frame shown are drawn again: straight into the window's own
+    // pixels under the software renderer (which keeps them), else into a texture that keeps the
+    // frame.
+    bool Draw() {
         list_.Clear();
         if (options_.drawFrame) options_.drawFrame(list_);
         int w = 0, h = 0;
         SDL_Renderer* renderer = parts_.renderer.get();
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        if (!stale_ && w == shownWidth_ && h == shownHeight_ && list_.SameDrawing(shown_)) return;
+        if (!stale_ && w == shownWidth_ && h == shownHeight_ && list_.SameDrawing(shown_)) return false;
         const ScreenMapping mapping(options_.logicalWidth, options_.logicalHeight, w, h);
         bounds_ = painter_.Bounds(list_, mapping);
-        if (!Kept(w, h)) {
+        const bool whole = stale_ || w != shownWidth_ || h != shownHeight_;
+        changed_ = whole ? std::vector<SDL_Rect>{SDL_Rect{0, 0, w, h}}
+                         : ChangedArea::Between(shown_, shownBounds_, list_, bounds_, w, h);
+        if (onSurface_) {
+            for (const SDL_Rect& area : changed_) painter_.DrawWithin(list_, bounds_, mapping, area);
+            SDL_RenderFlush(renderer);
+        } else if (!Kept(w, h)) {
             painter_.Draw(list_, mapping);
         } else {
-            const bool whole = stale_ || w != shownWidth_ || h != shownHeight_;
-            const std::vector<SDL_Rect> areas =
-                whole ? std::vector<SDL_Rect>{SDL_Rect{0, 0, w, h}}
-                      : ChangedArea::Between(shown_, shownBounds_, list_, bounds_, w, h);
             SDL_SetRenderTarget(renderer, kept_.get());
-            for (const SDL_Rect& area : areas) painter_.DrawWithin(list_, bounds_, mapping, area);
+            for (const SDL_Rect& area : changed_) painter_.DrawWithin(list_, bounds_, mapping, area);
             SDL_SetRenderTarget(renderer, nullptr);
             SDL_RenderCopy(renderer, kept_.get(), nullptr, nullptr);
         }
-        SDL_RenderPresent(renderer);
         std::swap(list_, shown_);
         std::swap(bounds_, shownBounds_);
         shownWidth_ = w;
         shownHeight_ = h;
         stale_ = false;
+        return true;
+    }
+
+    // The software renderer's window is sent only the areas drawn again; other renderers show
+    // their whole frame.
+    void Show() {
+        if (!onSurface_ || SDL_UpdateWindowSurfaceRects(parts_.window.get(), changed_.data(),
+                                                        static_cast<int>(changed_.size())) != 0)
+            SDL_RenderPresent(parts_.renderer.get());
         if (options_.presented) options_.presented();
     }
 
@@ -241,6 +263,10 @@ class FrameLoop {
     DrawList shown_;
     std::vector<engine::Rect> bounds_, shownBounds_;
     int shownWidth_ = 0, shownHeight_ = 0;
+    // The output areas drawn for the frame about to be shown.
+    std::vector<SDL_Rect> changed_;
+    // The renderer draws straight into the window's pixels, which stay between frames.
+    const bool onSurface_ = DrawsOnTheWindowSurface(parts_.renderer.get());
     std::unique_ptr<SDL_Texture, decltype(&SDL_DestroyTexture)> kept_{nullptr, SDL_DestroyTexture};
     int keptWidth_ = 0, keptHeight_ = 0;
     bool stale_ = true;

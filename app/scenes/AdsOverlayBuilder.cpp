@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "app/scenes/UiKit.h"
 #include "engine/core/Component.h"
@@ -41,12 +42,29 @@ class SponsoredAdsView : public engine::Component {
 
   protected:
     void Update() override {
-        auto* ads = dynamic_cast<platform::LocalAds*>(&platform::Ads::Current());
+        platform::LocalAds* ads = Local();
         ShowBreak(ads ? ads->Showing() : std::nullopt);
         ShowBanners(ads);
     }
 
   private:
+    // The current ads layer when it is the local one; cast again only when another layer (at
+    // another place, or of another type) is current.
+    platform::LocalAds* Local() {
+        platform::Ads* current = &platform::Ads::Current();
+        const std::type_info* type = &typeid(*current);
+        if (current != seenAds_ || type != seenType_) {
+            seenAds_ = current;
+            seenType_ = type;
+            localAds_ = dynamic_cast<platform::LocalAds*>(current);
+        }
+        return localAds_;
+    }
+
+    platform::Ads* seenAds_ = nullptr;
+    const std::type_info* seenType_ = nullptr;
+    platform::LocalAds* localAds_ = nullptr;
+
     void ShowBreak(const std::optional<platform::LocalAds::Break>& shown) {
         Show(breakPage, shown.has_value());
         if (!shown) return;

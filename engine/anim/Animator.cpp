@@ -74,6 +74,7 @@ void Animator::AddState(std::string name, float lengthSeconds, bool loop, int la
     Layer& l = layers_[layer];
     l.states.push_back({std::move(name), std::max(0.f, lengthSeconds), loop, std::move(sample), {}});
     ++buildVersion_;
+    ++changes_;
     if (l.current < 0) Enter(l, 0, 0);
 }
 
@@ -98,6 +99,7 @@ void Animator::AddEvent(std::string_view state, float normalizedTime, std::funct
     auto at = std::upper_bound(events.begin(), events.end(), normalizedTime,
                                [](float t, const ClipEvent& e) { return t < e.normalizedTime; });
     events.insert(at, {normalizedTime, std::move(call)});
+    ++changes_;
 }
 
 void Animator::AddParameter(std::string name, AnimatorParameterType type) {
@@ -110,6 +112,7 @@ void Animator::AddTransition(AnimatorTransition transition) {
         if (!parameters_.count(c.parameter)) parameters_[c.parameter] = {ImpliedType(c.mode), 0, true};
     transitions_.push_back(std::move(transition));
     ++buildVersion_;
+    ++changes_;
 }
 
 // ---- lookup ----
@@ -142,6 +145,7 @@ void Animator::Enter(Layer& layer, int state, double normalizedTime) {
     layer.time = normalizedTime;
     layer.fresh = true;
     ++layer.entries;
+    ++changes_;
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -162,11 +166,24 @@ void Animator::CrossFade(std::string_view state, float, int layer, float normali
 }
 
 void Animator::Step(double seconds) {
+    if (restingAt_ == changes_) return;
+    const uint64_t before = changes_;
+    bool resting = transitions_.empty();
     for (auto& [index, layer] : layers_) {
         if (layer.current < 0) continue;
         TryTransitions(index, layer);
         PlayOn(layer, seconds * std::max(0.f, speed));
+        resting = resting && AtRest(layer);
     }
+    // A sampler or event that entered a state or added to this animator leaves it stepping.
+    if (resting && changes_ == before) restingAt_ = changes_;
+}
+
+// A state of no length that has played out goes no further, whatever the speed: PlayOn advances
+// it by nothing and fires nothing. With nothing to sample, stepping it changes nothing.
+bool Animator::AtRest(const Layer& layer) const {
+    const State& s = layer.states[layer.current];
+    return s.length == 0 && layer.time >= 1 && !s.sample && s.events.empty();
 }
 
 void Animator::Resolve() {

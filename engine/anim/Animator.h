@@ -143,6 +143,7 @@ class Animator : public Component {
     bool ConditionsHold(const ResolvedTransition& r, const AnimatorTransition& t) const;
     bool TryTransitions(int layerIndex, Layer& layer);
     void PlayOn(Layer& layer, double seconds);
+    bool AtRest(const Layer& layer) const;
     void FireEvents(Layer& layer, double from, double to);
 
     std::map<int, Layer> layers_;
@@ -152,6 +153,11 @@ class Animator : public Component {
     std::vector<ResolvedTransition> resolved_;
     uint64_t buildVersion_ = 1;
     uint64_t resolvedVersion_ = 0;
+    // Counts every state entered and everything added; a Step that found each layer at rest
+    // (a still state with nothing to sample and no transition to take) notes the count, and
+    // Steps until it changes have nothing to do.
+    uint64_t changes_ = 0;
+    uint64_t restingAt_ = ~uint64_t{0};
     bool wasDisabled_ = false;
 };
 

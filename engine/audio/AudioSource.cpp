@@ -31,7 +31,10 @@ AudioSource::~AudioSource() {
 
 void AudioSource::StepAll() {
     if (AudioListener::pause) return;
-    Registry().ForEachLive([](AudioSource& s) { s.Step(Time::unscaledDeltaTime); });
+    // A source with no voice has nothing to follow.
+    Registry().ForEachLive([](AudioSource& s) {
+        if (s.main_ || !s.oneShots_.empty()) s.Step(Time::unscaledDeltaTime);
+    });
 }
 
 float AudioSource::VolumeOf(const Voice& voice) const {

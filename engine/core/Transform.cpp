@@ -84,7 +84,8 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     const Transform* p = parent();
     Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
     Vector3 v = Rotate(inParent - localPosition_, -localEulerZ_);
-    auto safe = [](float a, float b) { return b == 0 ? 0.f : a / b; };
+    // A division by 1 gives the dividend bit for bit, and most scales are 1.
+    auto safe = [](float a, float b) { return b == 1 ? a : b == 0 ? 0.f : a / b; };
     return {safe(v.x, localScale_.x), safe(v.y, localScale_.y), safe(v.z, localScale_.z)};
 }
 

@@ -43,6 +43,7 @@ const Shape2D& Collider2D::CurrentWorldShape() {
         bounds_ = shape_.Bounds();
         shapeValues_ = values;
         shapePose_ = pose;
+        ++shapeVersion_;
     }
     return shape_;
 }

@@ -25,6 +25,8 @@ class Collider2D : public Component {
     const Shape2D& CurrentWorldShape();
     // The bounds of the shape CurrentWorldShape last gave.
     const Rect& currentBounds() const { return bounds_; }
+    // Changes each time CurrentWorldShape works the shape out again.
+    uint64_t shapeVersion() const { return shapeVersion_; }
     bool OverlapPoint(Vector2 worldPoint) const { return WorldShape().Contains(worldPoint); }
     Rect bounds() const { return WorldShape().Bounds(); }
     float depth() const;
@@ -35,6 +37,8 @@ class Collider2D : public Component {
     // Kept by the contact step: the world shape this collider had at step `steppedAt` (0: none
     // to go by, as after its contacts were ended).
     Shape2D steppedShape;
+    // The shapeVersion steppedShape was taken at.
+    uint64_t steppedVersion = 0;
     uint64_t steppedAt = 0;
     // Its place among the colliders of that step.
     uint32_t steppedIndex = 0;
@@ -53,6 +57,7 @@ class Collider2D : public Component {
     // its object.
     ShapeValues shapeValues_{};
     uint64_t shapePose_ = 0;
+    uint64_t shapeVersion_ = 0;
     Shape2D shape_;
     Rect bounds_;
 };

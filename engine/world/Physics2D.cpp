@@ -50,7 +50,8 @@ struct Pair {
 // Scratch of the contact step, kept between steps so a frame allocates nothing.
 struct Scratch {
     std::vector<Collider2D*> live;
-    std::vector<Shape2D> shapes;
+    // Each live collider's own current shape, which stays put until the step ends.
+    std::vector<const Shape2D*> shapes;
     std::vector<Corners> boxes;
     // Whether the collider had the same shape at the last step and its contacts since are the
     // ones that step found.
@@ -77,13 +78,18 @@ bool TakeShapes() {
     bool changed = false;
     for (Collider2D* c : s.live) {
         c->steppedIndex = static_cast<uint32_t>(s.shapes.size());
-        s.shapes.push_back(c->CurrentWorldShape());
+        const Shape2D& shape = c->CurrentWorldShape();
+        s.shapes.push_back(&shape);
         s.boxes.emplace_back(c->currentBounds());
-        const Shape2D& shape = s.shapes.back();
+        // A shape not worked out again since it was kept is the kept one.
+        const bool sameVersion = c->steppedVersion == c->shapeVersion();
         s.unchanged.push_back(c->steppedAt + 1 == stepNumber &&
-                              std::memcmp(&c->steppedShape, &shape, sizeof shape) == 0);
+                              (sameVersion || std::memcmp(&c->steppedShape, &shape, sizeof shape) == 0));
         changed = changed || !s.unchanged.back();
-        c->steppedShape = shape;
+        if (!sameVersion) {
+            c->steppedShape = shape;
+            c->steppedVersion = c->shapeVersion();
+        }
         c->steppedAt = stepNumber;
     }
     auto live = [](const Ref<Collider2D>& c) { return c && c->steppedAt == stepNumber; };
@@ -113,7 +119,7 @@ const std::vector<Pair>& FindOverlaps() {
             if (j == i || (!s.unchanged[j] && j < i) || !s.boxes[i].Meet(s.boxes[j])) continue;
             const uint32_t first = std::min(i, j), second = std::max(i, j);
             if (&s.live[first]->gameObject() != &s.live[second]->gameObject() &&
-                Shape2D::Overlap(s.shapes[first], s.shapes[second]))
+                Shape2D::Overlap(*s.shapes[first], *s.shapes[second]))
                 s.pairs.push_back({first, second});
         }
     }

@@ -59,8 +59,9 @@ DrawList Draw(const Frame& frame) {
 }
 
 // Frames drawn one after another by one renderer, which keeps its shapes as textures, must
-// each show what a renderer drawing every triangle shows: no texture of another size, colour,
-// place or turn may be handed back, and a kept texture must blend as the triangles do.
+// each show what a renderer drawing every triangle shows: no texture or remembered pieces of
+// another size, colour, place, turn, fill or outline may be handed back, and a kept texture must
+// blend as the triangles do.
 TEST(ShapeCacheTest, KeptShapesDrawWhatTheirTrianglesDraw) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SdlSession session(0);
@@ -78,10 +79,15 @@ TEST(ShapeCacheTest, KeptShapesDrawWhatTheirTrianglesDraw) {
         {"Badge", Outlined(Rect{120.4f, 30.6f, 40, 40}, Color{0.2f, 0.5f, 0.9f, 1}, 20, 0, white, 3.2f)},
         {"BadgeFading", Outlined(Rect{120.4f, 30.6f, 40, 40}, Color{0.2f, 0.5f, 0.9f, 0.4f}, 20, 0,
                                  white.WithAlpha(0.4f), 3.2f)},
+        {"BadgeOutlineWider", Outlined(Rect{120.4f, 30.6f, 40, 40}, Color{0.2f, 0.5f, 0.9f, 0.4f}, 20, 0,
+                                       white.WithAlpha(0.4f), 4.5f)},
+        {"BadgeOutlineRecoloured", Outlined(Rect{120.4f, 30.6f, 40, 40}, Color{0.2f, 0.5f, 0.9f, 0.4f}, 20, 0,
+                                            orange.WithAlpha(0.4f), 4.5f)},
         {"RacerTurned", Outlined(Rect{60.2f, 80.9f, 90, 40}, orange, 9, 33, white, 2)},
         {"RacerTurnedFurther", Outlined(Rect{60.2f, 80.9f, 90, 40}, orange, 9, 61, white, 2)},
         {"PieFilled", Filled(Rect{40.5f, 40.5f, 80, 80}, glass, 40, FillMethod::Radial360, 0.62f)},
         {"BarFilled", Filled(Rect{20.1f, 150.3f, 180, 24}, orange, 12, FillMethod::Horizontal, 0.37f)},
+        {"BarFilledFurther", Filled(Rect{20.1f, 150.3f, 180, 24}, orange, 12, FillMethod::Horizontal, 0.52f)},
         {"RoundHole", Hole(Rect{90.6f, 60.2f, 70, 70}, Color{0, 0, 0, 0.6f})},
         {"Tiny", RectShape{Rect{200.3f, 10.7f, 3, 3}, white, 1.5f}},
         {"CutByAClip", RectShape{Rect{10.3f, 20.7f, 170, 95}, orange, 18}, Rect{50, 40, 60, 200}},

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "app/frontend/SdlRenderer.h"
 #include "app/frontend/SdlSession.h"
@@ -95,9 +97,59 @@ TEST(SizedPictureTest, ACopyScaledBeforehandDrawsWhatScalingWhileDrawingDraws) {
         EXPECT_EQ(scaling.painter.pictures().sizedCount(), 0u);
         EXPECT_EQ(test::LargestDifference(kept.surface.get(), scaling.surface.get()), 0);
     }
-    // Distinct sizes and pictures each got a copy, turned ones too; the frames cut by a clip
-    // scaled as they drew.
-    EXPECT_EQ(kept.painter.pictures().sizedCount(), 7u);
+    // Distinct sizes and pictures each got a copy, turned ones too, and mirrored ones a mirrored
+    // copy; the frames cut by a clip scaled as they drew.
+    EXPECT_EQ(kept.painter.pictures().sizedCount(), 8u);
+}
+
+// A picture turned the same way again is drawn from its turned copy: each frame, drawn twice by
+// one renderer, must show the second time what a renderer turning it as it draws shows.
+TEST(SizedPictureTest, ATurnedCopyDrawsWhatTurningWhileDrawingDraws) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlSession session(0);
+    ASSERT_TRUE(session.ok()) << session.error();
+    Output kept;
+    ASSERT_TRUE(kept.painter.pictures().ok());
+    const std::string car = "\xF0\x9F\x9A\x97", plane = "\xE2\x9C\x88";
+    std::vector<Frame> frames = {
+        {"Turned", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), std::nullopt, 33},
+        {"TurnedAndTinted", car, Rect{40.3f, 50.7f, 60, 60}, Color{1, 0.5f, 0.4f, 0.6f}, std::nullopt, 33},
+        {"MovedWithinAPixel", car, Rect{40.9f, 50.2f, 60, 60}, Color::White(), std::nullopt, 33},
+        {"SameWholeSizeOtherCentre", car, Rect{40.3f, 50.7f, 60.6f, 60.6f}, Color::White(), std::nullopt, 33},
+        {"TurnedAlmostRight", plane, Rect{70.5f, 30.5f, 51, 37}, Color::White(), std::nullopt, 89.5f},
+        {"TurnedRight", plane, Rect{70.5f, 30.5f, 51, 37}, Color::White(), std::nullopt, -90},
+        {"TurnedAndMirrored", plane, Rect{70.5f, 30.5f, 51, 37}, Color::White(), std::nullopt, 161, true},
+        {"UnderAClip", car, Rect{40.3f, 50.7f, 60, 60}, Color::White(), Rect{60, 60, 100, 100}, 33},
+        {"PastTheTopLeft", car, Rect{-20.6f, -15.2f, 60, 60}, Color::White(), std::nullopt, 15},
+        {"PastTheBottomRight", plane, Rect{170.2f, 140.8f, 44, 44}, Color::White(), std::nullopt, -47},
+        {"Tiny", car, Rect{100.4f, 100.4f, 7.5f, 7.5f}, Color::White(), std::nullopt, 21},
+    };
+    std::mt19937 random(3);
+    auto between = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    for (int i = 0; i < 20; ++i)
+        frames.push_back({"Random", i % 2 ? car : plane,
+                          Rect{between(-30, 180), between(-30, 140), between(5, 90), between(5, 90)},
+                          Color{1, 1, 1, between(0.2f, 1)}, std::nullopt, between(-180, 180), i % 3 == 0});
+    const ScreenMapping mapping(kWidth, kHeight, kWidth, kHeight);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << frames[i].name << " " << i);
+        const DrawList list = Draw(frames[i]);
+        Output turning;
+        turning.painter.pictures().UseSizedCopies(false);
+        turning.painter.Draw(list, mapping);
+        SDL_RenderPresent(turning.renderer.get());
+        for (int time = 0; time < 2; ++time) {
+            kept.painter.Draw(list, mapping);
+            SDL_RenderPresent(kept.renderer.get());
+            EXPECT_EQ(test::LargestDifference(kept.surface.get(), turning.surface.get()), 0)
+                << "drawn " << time;
+        }
+    }
+    // Each turn got a copy, but those turned as one before them (tinted, moved within a pixel,
+    // under a clip).
+    EXPECT_EQ(kept.painter.pictures().turnedCount(), frames.size() - 3);
 }
 
 }  // namespace

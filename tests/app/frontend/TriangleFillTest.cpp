@@ -129,6 +129,10 @@ TEST(TriangleFillTest, FillsWhatTheRendererFillsTriangleByTriangle) {
                      V(60.1f, 110.9f, SDL_Color{0, 0, 255, 130})};
     Triangles flatAndTiny{V(10, 10, red),          V(50, 50, red),          V(90, 90, red),
                           V(120.5f, 90.5f, glass), V(121.9f, 90.1f, glass), V(120.2f, 91.8f, glass)};
+    // Flat pairs a rounded shape's repeated corners make: not a rectangle, nothing filled.
+    Triangles flatPairs = Fan(70.3f, 60.6f, 20, 12, glass);
+    const SDL_FPoint p{109.367f, 43.658f}, q{70, 44};
+    for (SDL_FPoint at : {p, q, p, q, q, p}) flatPairs.push_back(V(at.x, at.y, glass));
     const Piece pieces[] = {
         {"SeeThroughFan", Fan(70.3f, 60.6f, 45, 24, glass), std::nullopt},
         {"OpaqueFan", Fan(70.3f, 60.6f, 45, 24, solid), std::nullopt},
@@ -138,6 +142,7 @@ TEST(TriangleFillTest, FillsWhatTheRendererFillsTriangleByTriangle) {
         {"BothWindings", windings, std::nullopt},
         {"Shaded", shaded, std::nullopt},
         {"FlatAndTiny", flatAndTiny, std::nullopt},
+        {"FlatPairsOverTwoPoints", flatPairs, std::nullopt},
         {"PastTheTopLeft", Fan(-3.6f, -2.4f, 30, 16, glass), std::nullopt},
         {"PastTheBottomRight", Fan(150.6f, 115.4f, 30, 16, red), std::nullopt},
         {"UnderAClip", Fan(70.3f, 60.6f, 45, 24, glass), SDL_Rect{40, 30, 50, 41}},

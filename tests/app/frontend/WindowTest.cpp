@@ -5,12 +5,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "app/frontend/SceneDrawer.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/world/Camera.h"
 #include "engine/world/SpriteRenderer.h"
 #include "support/TestWorld.h"
@@ -78,6 +84,14 @@ struct ShownFramesCase {
     int shown;
 };
 
+// A HUD over the board: a coin count and a badge. Each case changes one thing at the fourth
+// frame that a kept list or layout could miss; the window must show that frame.
+struct HudChangeCase {
+    const char* name;
+    std::function<void(engine::Text&, engine::Image&)> before;
+    std::function<void(engine::Text&, engine::Image&)> atFourth;
+};
+
 class WindowShownFramesTest : public WindowTest, public testing::WithParamInterface<ShownFramesCase> {};
 
 TEST_P(WindowShownFramesTest, ShowsAFrameOnlyWhenTheDrawingChanged) {
@@ -118,6 +132,63 @@ INSTANTIATE_TEST_SUITE_P(Boards, WindowShownFramesTest,
                                          ShownFramesCase{"RacerMovingOnce", {4}, {}, 2},
                                          ShownFramesCase{"StillBoardUncovered", {}, {3}, 2}),
                          [](const testing::TestParamInfo<ShownFramesCase>& info) { return info.param.name; });
+
+class WindowHudChangeTest : public WindowTest, public testing::WithParamInterface<HudChangeCase> {};
+
+TEST_P(WindowHudChangeTest, ShowsTheFrameWhereTheHudChanged) {
+    const HudChangeCase& c = GetParam();
+    auto* canvas = engine::RectTransform::Create("Hud");
+    canvas->gameObject().AddComponent<engine::Canvas>();
+    canvas->gameObject().AddComponent<engine::CanvasScaler>();
+    auto place = [&](const char* name, engine::Rect r) {
+        auto* rt = engine::RectTransform::Create(name, &canvas->gameObject());
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetAnchoredPosition({r.x, r.y});
+        rt->SetSizeDelta({r.width, r.height});
+        return &rt->gameObject();
+    };
+    auto* coins = place("Coins", {100, 1600, 600, 120})->AddComponent<engine::Text>();
+    coins->text = "Coins 120";
+    coins->fontSize = 60;
+    auto* badge = place("Badge", {100, 1000, 300, 300})->AddComponent<engine::Image>();
+    badge->sprite = engine::Sprite{"Gold", {300, 300}, engine::Color{1, 0.8f, 0, 1}, "G"};
+    if (c.before) c.before(*coins, *badge);
+    WindowOptions options;
+    int frame = 0;
+    std::vector<int> shownAt;
+    options.step = [&](double seconds) {
+        ++frame;
+        if (frame == 4) c.atFourth(*coins, *badge);
+        world.runtime().Step(seconds);
+        if (frame == 6) engine::Application::Quit();
+    };
+    options.drawFrame = SceneDrawer::Draw;
+    options.presented = [&] { shownAt.push_back(frame); };
+    std::string error;
+    ASSERT_TRUE(RunWindow(world.runtime(), options, error)) << error;
+    EXPECT_EQ(shownAt, (std::vector<int>{1, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hud, WindowHudChangeTest,
+    testing::Values(
+        HudChangeCase{
+            "WordsChangedNotTheirSize", {}, [](engine::Text& t, engine::Image&) { t.text = "Coins 450"; }},
+        HudChangeCase{"TextFaded", {}, [](engine::Text& t, engine::Image&) { t.color.a = 0.5f; }},
+        HudChangeCase{"BadgeFaded", {}, [](engine::Text&, engine::Image& i) { i.color.a = 0.6f; }},
+        HudChangeCase{
+            "PictureSwappedInPlace",
+            {},
+            [](engine::Text&, engine::Image& i) {
+                i.sprite = engine::Sprite{"Silver", {300, 300}, engine::Color{0.7f, 0.7f, 0.75f, 1}, "S"};
+            }},
+        HudChangeCase{"BadgeEnabledAgain", [](engine::Text&, engine::Image& i) { i.SetEnabled(false); },
+                      [](engine::Text&, engine::Image& i) { i.SetEnabled(true); }},
+        HudChangeCase{"TextShownAgain",
+                      [](engine::Text& t, engine::Image&) { t.gameObject().SetActive(false); },
+                      [](engine::Text& t, engine::Image&) { t.gameObject().SetActive(true); }}),
+    [](const testing::TestParamInfo<HudChangeCase>& info) { return info.param.name; });
 
 TEST_F(WindowTest, WithoutADisplayTheWindowRefusesToRunUnseen) {
     unsetenv("SDL_VIDEODRIVER");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/scenarios/ScenarioRun.h"
 
 namespace {
@@ -48,6 +50,33 @@ TEST(MergeSessionTest, MergesRaceAndRecallLeaveTheBoardTheSlotModelSays) {
         EXPECT_EQ(state["LevelManager"]["currentLevel"], 1);
         EXPECT_DOUBLE_EQ(state["LevelManager"]["currentXp"].get<double>(), 30);
         EXPECT_DOUBLE_EQ(state["CoinManager"]["quantity"].get<double>(), 100000 - 2000);
+    }
+}
+
+bool Holds(const nlohmann::json& list, int slot) {
+    return std::find(list.begin(), list.end(), slot) != list.end();
+}
+
+// A racing vehicle keeps its slot: merging its parked twin onto its copy, and the random boxes
+// that come while it races, leave slot 1 to the racer; the boxes land on the free slots only.
+TEST(MergeSessionTest, BoxesLandOnlyOnFreeSlotsWhileAMergedRacerKeepsItsSlot) {
+    // The moments: just after the merge, after the first box and after the second, which fills the lot.
+    const std::pair<double, size_t> moments[] = {{8, 2}, {30, 3}, {50, 4}};
+    for (const auto& [seconds, used] : moments) {
+        SCOPED_TRACE(seconds);
+        scenario::ScenarioRun run;
+        run.Seed(
+            {.levelIndex = 1, .lastFreeCar = 3, .cars = R"({"1":2,"2":2,"3":1})", .racing = R"({"1":true})"});
+        auto played = run.Play(seconds, scenario::ScriptText("boxes_while_racing.txt"));
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const nlohmann::json dump = run.Dump();
+        const nlohmann::json& lot = dump["state"]["ParkingLotManager"];
+        EXPECT_EQ(scenario::RacingModel(dump), (Board{{1, 3}})) << lot;
+        EXPECT_EQ(scenario::RacerObjects(dump), std::vector<int>{3});
+        EXPECT_FALSE(Holds(lot["freeParkingLotIndexes"], 1)) << lot;
+        EXPECT_FALSE(Holds(lot["carInBoxByLotIdex"], 1)) << lot;
+        EXPECT_EQ(scenario::SlotModel(dump).size(), used) << lot;
+        EXPECT_EQ(scenario::ParkedObjects(dump), scenario::SlotModel(dump)) << "one object per used slot";
     }
 }
 

@@ -258,3 +258,60 @@ TEST(Animator, EventThatSwitchesStateStopsTheOldStatesEvents) {
 }
 
 }  // namespace
+
+// An animator whose states of no length have played out stands still; each way of giving it
+// something to do again must get it moving on the next frame.
+TEST(Animator, AnAnimatorAtRestMovesAgainWhenGivenSomethingToDo) {
+    struct Case {
+        const char* name;
+        std::function<void(AnimatorScene&)> wake;
+        std::function<void(AnimatorScene&)> check;
+    };
+    auto playing = [](const char* state, float time) {
+        return [state, time](AnimatorScene& s) {
+            EXPECT_EQ(s.animator->currentStateName(), state);
+            EXPECT_NEAR(s.animator->normalizedTime(), time, 1e-5);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"played", [](AnimatorScene& s) { s.animator->Play("Move"); }, playing("Move", 0.5)},
+        {"a transition added",
+         [](AnimatorScene& s) {
+             s.animator->AddTransition({"Idle", "Move", {{"go", Mode::If, 0}}});
+             s.animator->SetBool("go", true);
+         },
+         playing("Move", 0.5)},
+        {"a sampled layer added",
+         [](AnimatorScene& s) {
+             s.animator->AddState("Spin", 1, true, 1,
+                                  [&s](float at) { s.log.Add("spin " + std::to_string(at).substr(0, 4)); });
+         },
+         [](AnimatorScene& s) { EXPECT_EQ(s.log.lines.size(), 30u) << "sampled on every frame"; }},
+        {"its state entered by an event of another animator's frame",
+         [](AnimatorScene& s) {
+             auto* other = s.animator->gameObject().AddComponent<Animator>();
+             other->AddState("Tick", 1.f / 60, false);
+             other->AddEvent("Tick", 1, [&s] { s.animator->Play("Move"); });
+         },
+         playing("Move", 29.0 / 60)},
+        {"re-enabled with a moving default state",
+         [](AnimatorScene& s) {
+             s.animator->SetDefaultState("Move");
+             s.animator->SetEnabled(false);
+             s.animator->SetEnabled(true);
+         },
+         playing("Move", 0.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimatorScene s;
+        s.animator->AddState("Idle", 0, false);
+        s.animator->AddState("Move", 1, false);
+        s.world.Frames(5);
+        ASSERT_EQ(s.animator->currentStateName(), "Idle");
+        ASSERT_FLOAT_EQ(s.animator->normalizedTime(), 1);
+        c.wake(s);
+        s.world.Frames(30);
+        c.check(s);
+    }
+}
