@@ -40,6 +40,7 @@
 #include "minigames/quiz/UILevelItem.h"
 #include "minigames/quiz/UIManager.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
+#include "store/LimitedTimeOfferHandler.h"
 #include "ui/GameHudController.h"
 #include "ui/HudEvenetHandler.h"
 #include "ui/TutorialElementPosition.h"
@@ -642,7 +643,10 @@ void ConnectWindows(VuraDezMiniGameManager& entry) {
     entry.LevelUpWindow = hub->levelUpPage;
     entry.UnlockedItem = hub->unlockTourItemWindow;
     entry.CarSale = hub->bigSaleWindow;
-    entry.OneTimeOffer = hub->LimitedTimeOfferObject;
+    // The limited offer opens its own page (the offers' second page), not the hub's window.
+    auto* offers = GameObject::FindObjectOfType<LimitedTimeOfferHandler>(true);
+    entry.OneTimeOffer =
+        offers && offers->limitedTimeOffer2 ? offers->limitedTimeOffer2 : hub->LimitedTimeOfferObject;
     entry.RateUs = hub->rateUsWindow;
 }
 

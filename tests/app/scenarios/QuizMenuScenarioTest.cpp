@@ -111,6 +111,34 @@ TEST(QuizMenuScenarioTest, TheMenuDressesTheHeroByWealthAndShowsFriendsAndTheTow
     EXPECT_EQ(menu["sideCharacters"][1]["title"], "Tina");
 }
 
+// The entry's pointer waits for the pages over the board: on a board at an even top level the
+// limited offer opens with the quiz's unlock window; the hand comes only once the offer is closed.
+TEST(QuizMenuScenarioTest, TheEntryPointerWaitsUntilTheLimitedOfferIsClosed) {
+    const std::string offer = "Canvas/FullPages/NewLimitedTimeOffer";
+    const std::string script =
+        "14 tap Canvas/HalfPages/UnlockTourItemWindow/Box/OK\n15.5 dump offer.json\n16 tap " + offer +
+        "/Box/Close\n";
+    scenario::ScenarioRun run;
+    run.Seed({.levelIndex = 30,
+              .lastFreeCar = 40,
+              .cars = R"({"1":39,"2":40,"3":38,"4":39,"5":40})",
+              .racing = R"({"1":true,"2":true,"3":true})",
+              .quizTutorialSeen = false});
+    auto played = run.Play(18, script);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_TRUE(scenario::ScriptWarnings(played.err).empty()) << played.err;
+    const nlohmann::json covered = nlohmann::json::parse(test::ReadFile(run.folder() / "offer.json"));
+    ASSERT_TRUE(scenario::Shown(covered, offer)) << "the offer opened with the unlock window";
+    EXPECT_FALSE(scenario::Shown(covered, "Canvas/HalfPages/UnlockTourItemWindow"));
+    EXPECT_FALSE(covered["state"]["TourElementHandler"]["pointing"].get<bool>())
+        << "no hand on the quiz button under the offer";
+    const nlohmann::json after = run.Dump();
+    EXPECT_FALSE(scenario::Shown(after, offer));
+    EXPECT_TRUE(after["state"]["TourElementHandler"]["pointing"].get<bool>())
+        << "the hand once the offer is closed";
+    EXPECT_TRUE(after["state"]["VuraDezMiniGameManager"]["tutorialSeen"].get<bool>());
+}
+
 TEST(QuizMenuScenarioTest, TheFirstEntryPlaysTheDemoOnceAndEndsWithTheHand) {
     auto fresh = [](scenario::ScenarioRun& run) {
         run.Seed({.levelIndex = 12, .lastFreeCar = 10, .diamonds = "5"});
