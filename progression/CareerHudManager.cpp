@@ -61,6 +61,8 @@ void CareerHudManager::OnDestroy() {
 void CareerHudManager::ChangeUsername(const std::string& name) {
     shownName = name;
     Write(userName.get(), name);
+    // The id line carries the name too; a rename made over the open page would leave it stale.
+    Write(userId.get(), "UserID: " + name);
 }
 
 void CareerHudManager::SetProfileImage() {

@@ -14,7 +14,7 @@ vehicle of its level waits for it, throws its lowest vehicle away when the
 board is full of single levels, spends its diamonds on the lucky spin and the
 speed booster, and catches the UFO. With --ads it also takes the bonuses the
 game offers for a sponsored break (the UFO's, the reward box's, the free
-delivery's); without, it closes their pages.
+delivery's, a quest prize's double); without, it closes their pages.
 
 Every run starts with the splash, which is not play: the minutes printed are
 minutes of play, counted from the moment the main scene takes input.

@@ -14,14 +14,17 @@ player meets one new chain every few levels and never a quest for a vehicle not 
 Every quest pays 2 diamonds, and the congratulation page offers them doubled for a video (a
 prize below 4 shows the video button and "Tap to close", which pays it once). Diamonds are scarce
 (see reward_diamond in hangar_economy.py): five turn the lucky spin once, and a turn's rare day of
-income (2 draws in 99) is a lump no race can match. At 4 a quest, the bot player without videos
-earned 20 diamonds from quests in its first hour (plus the tutorial's 3) and turned the wheel 4 to
-7 times (seeds 5, 7, 9); on seed 9 a turn in minutes 10 to 20 paid a day of income, 94.9 M coins
-against 25 K a minute, its balance stayed above 30 quick-buy prices at 92 % of its later looks,
-and the spins made 37 % of its coins. Over the long schedule the merge quest's 4 a day and the
-chains brought some 650 of its 850 to 1,000 diamonds, 157 to 183 turns, and on seed 9 the last
-days' turns made 88 % of the coins beside the offline earnings. At 2 a quest that player gets
-half, 13 diamonds and two turns in its first hour; the player who watches the video keeps the 4.
+income (2 draws in 99) is a lump no race can match, so each free turn is a small chance that
+coins stop mattering. At 4 a quest the bot player without videos earned 20 diamonds from quests
+in its first hour (plus the tutorial's 3) and turned the wheel 4, 4 and 7 times (seeds 5, 7, 9);
+over the long schedule the merge quest's 4 a day and the chains brought some 650 of its 850 to
+1,000 diamonds, 157 to 183 turns, and on seed 9 the last days' turns made 88 % of its coins
+beside the offline earnings. At 2 its quests pay 8 to 10 diamonds in the first hour, and over the
+long schedule it earns 529 to 603 diamonds and turns the wheel 98 to 110 times; the player who
+watches the video keeps the 4. A day of income stays a draw the tables cannot rule out: on seed 5
+one of the 8 turns of days 61 to 78 paid 84 % of the coins beside the offline earnings (15 and
+2 % on seeds 7 and 9), and seed 9's first turn draws the wheel's 20 diamonds, whose turns draw a
+day of income in its first 20 minutes, at 4, 2 or 1 diamonds a quest alike.
 The bot player's first hour makes some 36 vehicles of level 5, 50 of level 10 and 23 of level 15,
 so with 2, 4 and 8 it claimed all nine quests of those chains in that hour, 72 diamonds at the
 old prizes (5 + 3 x step + L // 10); with 6, 24 and 60 it claims five. After 15 days of the long

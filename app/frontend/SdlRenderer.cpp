@@ -209,14 +209,17 @@ void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping
     }
     if (!shapes_) {
         DrawPieces(shape, mapping);
-    } else if (std::vector<Piece>* pieces = drawn_.Find(KeyOf(shape, mapping))) {
+    } else if (const ShapeKey key = KeyOf(shape, mapping); std::vector<Piece>* pieces = drawn_.Find(key)) {
         for (Piece& piece : *pieces) DrawPiece(piece);
+    } else if (const size_t hash = ShapeKeyHash()(key); !seenOnce_.Find(hash)) {
+        seenOnce_.Insert(hash, true);
+        DrawPieces(shape, mapping);
     } else {
         std::vector<Piece> recorded;
         recording_ = &recorded;
         DrawPieces(shape, mapping);
         recording_ = nullptr;
-        drawn_.Insert(KeyOf(shape, mapping), std::move(recorded));
+        drawn_.Insert(key, std::move(recorded));
     }
     if (!shape.roundHole && !shape.label.empty()) DrawLabel(shape, mapping);
 }

@@ -108,6 +108,9 @@ class SdlRenderer {
     // The pieces of shapes drawn before, in drawing order, so a shape drawn again (most are, frame
     // after frame) is neither built nor looked up triangle by triangle. Only with the shape cache.
     LruCache<ShapeKey, std::vector<Piece>, ShapeKeyHash> drawn_{2048};
+    // Hashes of shapes drawn once: a shape is remembered from its second drawing, so those seen
+    // once (a moving spark, a fading one) cost no copy of their triangles.
+    LruCache<size_t, bool> seenOnce_{8192};
     // Where Flush records the pieces it draws, while a shape is drawn the first time.
     std::vector<Piece>* recording_ = nullptr;
 };

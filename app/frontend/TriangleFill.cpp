@@ -68,7 +68,7 @@ bool TriangleFill::Draw(const std::vector<SDL_Vertex>& triangles) {
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_))
         SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
     else if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
-        format = SDL_GetWindowPixelFormat(window);
+        if (const SDL_Surface* surface = SDL_GetWindowSurface(window)) format = surface->format->format;
     if (SDL_ISPIXELFORMAT_ALPHA(format) && format != SDL_PIXELFORMAT_ARGB8888) return false;
     for (size_t i = 0; i + 6 <= triangles.size(); i += 3)
         if (MayBeARectangle(&triangles[i])) return false;

@@ -182,6 +182,17 @@ TEST(CareerPageTest, StatisticsShowTheOwnedUpgradesAndTheSignedInName) {
     EXPECT_EQ(career.page->googleButtonText->text, platform::LocalAchievements::kPlayerName);
 }
 
+// A rename made while the page is open (the name window lies over it) shows in both lines that
+// carry the name, not only in the name line.
+TEST(CareerPageTest, ARenameOverTheOpenPageShowsInTheNameAndTheIdLine) {
+    CareerPage career;
+    UserManager::userName = "Captain_ace";
+    career.page->UpdateStatsInfo();
+    career.page->ChangeUsername("Skyrunner7");
+    EXPECT_EQ(career.page->userName->text, "Skyrunner7");
+    EXPECT_EQ(career.page->userId->text, "UserID: Skyrunner7");
+}
+
 // In the event race the name block hides, the rank is the event board's, and the sign-in
 // button is left as it was.
 TEST(CareerPageTest, TheEventRaceHidesTheNameAndReadsTheEventRank) {

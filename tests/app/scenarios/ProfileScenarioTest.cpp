@@ -205,6 +205,20 @@ TEST_F(OnlineProfileTest, ARenameKeepsTheOwnLeaderboardRowAtOnce) {
     EXPECT_EQ(yours, std::vector<std::string>{"You"});
 }
 
+// The profile stays open under the name window: once the rename is through, both of its lines that
+// carry the name show the new one.
+TEST_F(OnlineProfileTest, ARenameShowsOnTheOpenProfileInTheNameAndTheIdLine) {
+    const std::string script = std::string("7 tap Canvas/HudButtons/ProfileButton\n") + "8 tap " + kProfile +
+                               "Name\n" + "9 type Canvas/HalfPages/ChangeUsername/Box/Field Ace42\n" +
+                               "10 tap Canvas/HalfPages/ChangeUsername/Box/Continue\n";
+    const nlohmann::json dump = Play(11.5, script);
+    ASSERT_EQ(dump["state"]["UserManager"]["userName"], "Ace42");
+    EXPECT_FALSE(Shown(dump, "Canvas/HalfPages/ChangeUsername"));
+    const nlohmann::json& page = dump["state"]["CareerHudManager"];
+    EXPECT_EQ(page.value("userName", ""), "Ace42");
+    EXPECT_EQ(page.value("userId", ""), "UserID: Ace42");
+}
+
 // The recovery window's field also renames: a name typed there becomes the player's name (the
 // window's wait sign goes when the server answers), and an address is refused with the name rule.
 TEST_F(OnlineProfileTest, TheRecoveryWindowRenamesWithWhatIsTyped) {

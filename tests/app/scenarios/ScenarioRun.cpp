@@ -33,10 +33,12 @@ namespace {
 
 // The step id the finished tour rests on: the table's last step, which no level check shows.
 constexpr int kTutorialFinishedStep = 44;
-constexpr unsigned kRunTimeoutSeconds = 20;
+// Hang guards, not time budgets: a sanitizer build on a busy machine plays a few minutes of game
+// time in 20-30 s of wall time.
+constexpr unsigned kRunTimeoutSeconds = 90;
 constexpr const char* kSeed = "20261226";
 // Online runs also wait on the loopback services.
-constexpr unsigned kOnlineRunTimeoutSeconds = 60;
+constexpr unsigned kOnlineRunTimeoutSeconds = 120;
 constexpr const char* kParkedParent = "Playfield/ParentsRepository/InstantiatedCarsInParking";
 constexpr const char* kRacingParent = "Playfield/ParentsRepository/InstantiatedCarsInRace";
 // A vehicle's picture stands 0.28 units above its slot's centre; slots are 1.1 units apart or more.
