@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -48,6 +49,12 @@ void Transform::Invalidate() {
     for (size_t i = 0; i < owner_.childCount(); ++i) owner_.GetChild(i)->transform().Invalidate();
 }
 
+bool Transform::LocalIsIdentity() const {
+    const auto positive0 = [](float v) { return std::bit_cast<uint32_t>(v) == 0; };
+    return positive0(localPosition_.x) && positive0(localPosition_.y) && positive0(localPosition_.z) &&
+           localEulerZ_ == 0 && localScale_.x == 1 && localScale_.y == 1 && localScale_.z == 1;
+}
+
 const Transform::WorldPose& Transform::World() const {
     if (!worldStale_) return world_;
     const Transform* p = parent();
@@ -56,10 +63,12 @@ const Transform::WorldPose& Transform::World() const {
         world_.position = p->TransformPoint(localPosition_);
         world_.eulerZ = localEulerZ_ + above.eulerZ;
         world_.lossyScale = Vector3::Scale(above.lossyScale, localScale_);
+        world_.identity = above.identity && LocalIsIdentity();
     } else {
         world_.position = localPosition_;
         world_.eulerZ = localEulerZ_;
         world_.lossyScale = localScale_;
+        world_.identity = LocalIsIdentity();
     }
     world_.version = ++lastPoseVersion;
     worldStale_ = false;
@@ -73,14 +82,20 @@ float Transform::positionZ() const {
     return z;
 }
 
+// A chain that changes nothing is passed at once where its pose is known: each of its levels
+// would add +0 to a point scaled by 1 and not turned, which leaves it as one addition of +0 does.
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 v = local;
-    for (const Transform* t = this; t; t = t->parent())
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (!t->worldStale_ && t->world_.identity) return Vector3{} + v;
         v = t->localPosition_ + Rotate(Vector3::Scale(v, t->localScale_), t->localEulerZ_);
+    }
     return v;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    // Taking +0 away, not turning and dividing by 1 at every level gives the point back as it is.
+    if (!worldStale_ && world_.identity) return world;
     const Transform* p = parent();
     Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
     Vector3 v = Rotate(inParent - localPosition_, -localEulerZ_);

@@ -52,7 +52,12 @@ class Transform {
         float eulerZ = 0;
         Vector3 lossyScale;
         uint64_t version = 0;
+        // This transform and every one above it change nothing: positions of +0, no turn, scales
+        // of 1. Points then pass through them as they are (a -0 coming out as +0 on the way up).
+        bool identity = false;
     };
+
+    bool LocalIsIdentity() const;
 
     const WorldPose& World() const;
     // Marks the world pose stale here and in every descendant. A stale transform's descendants

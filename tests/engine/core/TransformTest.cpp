@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/GameObject.h"
@@ -125,6 +129,98 @@ TEST(Transform, ThePoseVersionMovesOnlyWhenThePoseWasWorkedOutAgain) {
     EXPECT_NE(turned, first) << "an ancestor turned";
     chain.middle->SetParent(chain.other, true);
     EXPECT_NE(leaf.poseVersion(), turned) << "an ancestor changed parents";
+}
+
+// The walk up the chain, level by level, as points pass through transforms.
+Vector3 RotateRef(Vector3 v, float degrees) {
+    if (degrees == 0) return v;
+    float c = std::cos(degrees * engine::kDeg2Rad), s = std::sin(degrees * engine::kDeg2Rad);
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+
+Vector3 UpRef(const GameObject& o, Vector3 v) {
+    for (const GameObject* t = &o; t; t = t->parent())
+        v = t->transform().localPosition() +
+            RotateRef(Vector3::Scale(v, t->transform().localScale()), t->transform().localEulerZ());
+    return v;
+}
+
+Vector3 DownRef(const GameObject& o, Vector3 w) {
+    Vector3 in = o.parent() ? DownRef(*o.parent(), w) : w;
+    Vector3 v = RotateRef(in - o.transform().localPosition(), -o.transform().localEulerZ());
+    const Vector3& s = o.transform().localScale();
+    auto safe = [](float a, float b) { return b == 0 ? 0.f : a / b; };
+    return {safe(v.x, s.x), safe(v.y, s.y), safe(v.z, s.z)};
+}
+
+std::array<uint32_t, 3> Bits(Vector3 v) {
+    return {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+}
+
+// A chain of transforms that change nothing passes points through at once; every change that makes
+// one of them do something (even a position of -0) must bring the level by level walk back, bit for
+// bit, and undoing it must give the pass-through again.
+TEST(Transform, PointsThroughAChainThatChangesNothingMatchTheWalkBitForBit) {
+    struct Case {
+        const char* change;
+        std::function<void(Chain&)> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [](Chain&) {}},
+        {"the root moves",
+         [](Chain& c) {
+             c.root->transform().SetLocalPosition({1, 0, 0});
+         }},
+        {"the root moves to -0",
+         [](Chain& c) {
+             c.root->transform().SetLocalPosition({-0.f, 0, 0});
+         }},
+        {"the middle scales",
+         [](Chain& c) {
+             c.middle->transform().SetLocalScale({2, 1, 1});
+         }},
+        {"the middle scales and back",
+         [](Chain& c) {
+             c.middle->transform().SetLocalScale({1, 3, 1});
+             c.leaf->transform().position();
+             c.middle->transform().SetLocalScale({1, 1, 1});
+         }},
+        {"the root turns a little", [](Chain& c) { c.root->transform().SetLocalEulerZ(0.001f); }},
+        {"the middle goes under a moved object", [](Chain& c) { c.middle->SetParent(c.other, false); }},
+        {"the middle goes under a moved object and back",
+         [](Chain& c) {
+             c.middle->SetParent(c.other, false);
+             c.leaf->transform().position();
+             c.middle->SetParent(c.root, false);
+         }},
+    };
+    const Vector3 points[] = {{-0.f, -0.f, -0.f}, {1.5f, -2.25f, 3}, {-0.f, 7, -1e-30f}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.change);
+        test::TestWorld world;
+        Chain c{};
+        c.root = world.Object("Root");
+        c.middle = world.Object("Middle", c.root);
+        c.leaf = world.Object("Leaf", c.middle);
+        c.other = world.Object("Other");
+        c.other->transform().SetLocalPosition({2, 3, 0});
+        for (GameObject* o : {c.root, c.middle, c.leaf, c.other}) o->transform().position();
+        row.apply(c);
+        // Asked both before the stale poses are worked out again and after.
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            for (const Vector3& p : points) {
+                EXPECT_EQ(Bits(c.leaf->transform().TransformPoint(p)), Bits(UpRef(*c.leaf, p)));
+                EXPECT_EQ(Bits(c.leaf->transform().InverseTransformPoint(p)), Bits(DownRef(*c.leaf, p)));
+                EXPECT_EQ(Bits(c.middle->transform().InverseTransformPoint(p)), Bits(DownRef(*c.middle, p)));
+            }
+            EXPECT_EQ(Bits(c.leaf->transform().position()),
+                      Bits(UpRef(*c.middle, c.leaf->transform().localPosition())));
+            c.leaf->transform().SetPosition(points[2]);
+            EXPECT_EQ(Bits(c.leaf->transform().localPosition()), Bits(DownRef(*c.middle, points[2])));
+            for (GameObject* o : {c.root, c.middle, c.leaf}) o->transform().position();
+        }
+    }
 }
 
 }  // namespace
