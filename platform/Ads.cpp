@@ -145,19 +145,25 @@ void LocalAds::HideBanner(const std::string& unit) {
     if (it != units_.end()) it->second.visible = false;
 }
 
-AdRect LocalAds::GetBannerLayout(const std::string& unit) const {
-    const auto it = units_.find(unit);
-    if (it == units_.end() || !it->second.visible || it->second.state != LoadState::Loaded) return {};
+AdRect LocalAds::LayoutOf(const Unit& u) {
+    if (!u.visible || u.state != LoadState::Loaded) return {};
     const float width = static_cast<float>(std::max(engine::Screen::width, 1));
     const float screenPoints = kScreenPoints * static_cast<float>(engine::Screen::height) / width;
     return {0, screenPoints - kBannerPoints, kScreenPoints, kBannerPoints};
 }
 
+AdRect LocalAds::GetBannerLayout(const std::string& unit) const {
+    const auto it = units_.find(unit);
+    return it == units_.end() ? AdRect{} : LayoutOf(it->second);
+}
+
 std::vector<std::pair<std::string, AdRect>> LocalAds::VisibleBanners() const {
+    // Asked every frame: the units are read where they stand, not looked up again by name.
     std::vector<std::pair<std::string, AdRect>> shown;
     for (const auto& [unit, u] : units_) {
-        const AdRect rect = GetBannerLayout(unit);
-        if (u.format == Format::Banner && rect.width > 0) shown.emplace_back(unit, rect);
+        if (u.format != Format::Banner) continue;
+        const AdRect rect = LayoutOf(u);
+        if (rect.width > 0) shown.emplace_back(unit, rect);
     }
     return shown;
 }

@@ -177,6 +177,8 @@ class LocalAds final : public Ads {
         bool closed = false;
     };
 
+    // Where the unit's banner stands on screen; empty while it is hidden or not loaded.
+    static AdRect LayoutOf(const Unit& u);
     void Load(const std::string& unit, Format format);
     bool Ready(const std::string& unit) const;
     void ShowFullScreen(const std::string& unit, Format format);

@@ -89,6 +89,9 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Counts components added to or destroyed on this object: a component found on it stays the
+    // one GetComponent gives while the count stays the same.
+    uint64_t componentsVersion() const { return componentsVersion_; }
 
     // Counts changes of the tree of layout nodes (objects with a component that takes part in
     // layout, such as a UI rectangle): their parents, sibling order, activation, components
@@ -114,7 +117,10 @@ class GameObject final : public Object {
     // type until a component is added or destroyed, so a look-up is a short scan of type keys.
     template <class T>
     const std::vector<void*>& Matches() const;
-    void ForgetComponentTypes() const { typeCache_.clear(); }
+    void ForgetComponentTypes() const {
+        typeCache_.clear();
+        ++componentsVersion_;
+    }
     void RefreshActive(bool parentActive);
     // A destroy of this object or of an ancestor has been asked for and not yet carried out.
     bool Doomed() const;
@@ -140,6 +146,7 @@ class GameObject final : public Object {
         std::vector<void*> matches;
     };
     mutable std::vector<TypeMatches> typeCache_;
+    mutable uint64_t componentsVersion_ = 1;
     static inline uint64_t structureVersion_ = 1;
 };
 

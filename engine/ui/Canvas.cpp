@@ -112,7 +112,11 @@ Vector2 Canvas::CanvasToScreenPoint(Vector2 canvasPoint) {
 
 bool Canvas::ApplyScreen() {
     if (!rect_ || !enabled() || !isRootCanvas()) return false;
-    auto* scaler = gameObject().GetComponent<CanvasScaler>();
+    if (scalerAt_ != gameObject().componentsVersion()) {
+        scaler_ = gameObject().GetComponent<CanvasScaler>();
+        scalerAt_ = gameObject().componentsVersion();
+    }
+    CanvasScaler* scaler = scaler_;
     float s = scaler && scaler->enabled() ? scaler->ComputeScaleFactor() : 1.f;
     if (!(s > 0)) s = 1;
     float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);

@@ -11,6 +11,7 @@ namespace engine {
 
 class GameObject;
 class Graphic;
+class CanvasScaler;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay };
@@ -69,6 +70,9 @@ class Canvas final : public Component {
     float scaleFactor_ = 1;
     mutable bool isRoot_ = true;
     mutable uint64_t rootCheckedAt_ = 0;
+    // The scaler on this object, as found when its components were last counted.
+    CanvasScaler* scaler_ = nullptr;
+    uint64_t scalerAt_ = 0;
 };
 
 }  // namespace engine

@@ -110,4 +110,60 @@ TEST(CanvasScaler, AKeptFactorFollowsEveryChangeOfItsInputs) {
     }
 }
 
+// The canvas keeps the scaler it found on its object; scalers added, destroyed or switched off
+// later set the factor as a fresh look-up would.
+TEST(CanvasScaler, TheCanvasFollowsScalersAddedAndDestroyedOnItsObject) {
+    using engine::CanvasScaler;
+    auto pixels = [](engine::GameObject& o, float factor) {
+        auto* s = o.AddComponent<CanvasScaler>();
+        s->uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+        s->scaleFactor = factor;
+        return s;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(uitest::UiWorld&)> apply;
+        float factor;
+    };
+    const Case cases[] = {
+        {"nothing", [](uitest::UiWorld&) {}, 2},
+        {"destroyed", [](uitest::UiWorld& ui) { engine::GameObject::Destroy(ui.scaler); }, 1},
+        {"switched off", [](uitest::UiWorld& ui) { ui.scaler->SetEnabled(false); }, 1},
+        {"another added after it", [&](uitest::UiWorld& ui) { pixels(ui.root->gameObject(), 3); }, 2},
+        {"destroyed, another added",
+         [&](uitest::UiWorld& ui) {
+             engine::GameObject::Destroy(ui.scaler);
+             ui.world.Frames(1);
+             pixels(ui.root->gameObject(), 3);
+         },
+         3},
+        {"another added, then it destroyed",
+         [&](uitest::UiWorld& ui) {
+             pixels(ui.root->gameObject(), 4);
+             engine::GameObject::Destroy(ui.scaler);
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        uitest::UiWorld ui(2160, 3840);
+        auto* box = uitest::UiWorld::Box("Box", &ui.root->gameObject(), {0, 0, 100, 100});
+        ui.world.Frames(1);
+        ASSERT_EQ(ui.canvas->scaleFactor(), 2);
+        c.apply(ui);
+        ui.world.Frames(1);
+        EXPECT_EQ(ui.canvas->scaleFactor(), c.factor);
+        EXPECT_NEAR(box->screenRect().width, 100 * c.factor, 1e-3);
+    }
+    // A canvas that had none takes one added later.
+    uitest::UiWorld ui(2160, 3840);
+    auto* bare = engine::RectTransform::Create("Bare");
+    auto* canvas = bare->gameObject().AddComponent<engine::Canvas>();
+    ui.world.Frames(1);
+    EXPECT_EQ(canvas->scaleFactor(), 1);
+    pixels(bare->gameObject(), 5);
+    ui.world.Frames(1);
+    EXPECT_EQ(canvas->scaleFactor(), 5);
+}
+
 }  // namespace
