@@ -38,6 +38,8 @@ class BannerManager : public engine::Component, public engine::StateSource {
     std::vector<engine::Ref<engine::GameObject>> buttomButtons;
     // Full pages that keep the whole screen: their bottom goes back down by the same height.
     std::vector<engine::Ref<engine::GameObject>> exceptionPages;
+    // The offline-earnings page (one of the exception pages): tours wait while it shows.
+    engine::Ref<engine::GameObject> offlineEarningPage;
     // The top bar: the playfield keeps its place under it and shrinks from below.
     engine::Ref<engine::GameObject> statisticTextParent;
 

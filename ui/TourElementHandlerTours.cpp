@@ -31,8 +31,14 @@ engine::Routine TourElementHandler::LeaderBoardSelfToturial() {
         engine::Debug::Log("We start the loading rank 9");
         if (HudEvenetHandler::ins) HudEvenetHandler::ins->ShowMyRank(false);
     }
-    // Not over the guide's words, nor while the story quiz holds the rank view.
-    while ((driverPack && driverPack->activeInHierarchy()) || VuraDezMiniGameManager::InDuriRarForRank)
+    // Not over the guide's words, the offline earnings or the membership window, nor while the
+    // story quiz holds the rank view.
+    const auto shows = [](const engine::Ref<engine::GameObject>& page) {
+        return page && page->activeInHierarchy();
+    };
+    while ((driverPack && driverPack->activeInHierarchy()) || VuraDezMiniGameManager::InDuriRarForRank ||
+           (IAP::BannerManager::ins && shows(IAP::BannerManager::ins->offlineEarningPage)) ||
+           (HudEvenetHandler::ins && shows(HudEvenetHandler::ins->MemberWindow)))
         co_await engine::WaitForSeconds(kTourPollSeconds);
     if (UplayerPrefs::GetInt(RaceKey(ENUM_prefsKeys::LeaderBoardToturial), 0) == 1) co_return;
     engine::RectTransform* target = Element(kRankElement);

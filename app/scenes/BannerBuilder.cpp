@@ -47,6 +47,7 @@ void BuildBanners(GameObject& canvas) {
         for (size_t i = 0; i < canvas.childCount(); ++i)
             if (GameObject* child = canvas.GetChild(i); AnchoredAtBottom(*child))
                 banners->buttomButtons.emplace_back(child);
+        banners->offlineEarningPage = canvas.FindChild("FullPages/OfflineEarningPage");
         for (const char* page : {"OfflineEarningPage", "DailyRewardsWindow", "LimitedTimeOffer"})
             if (GameObject* full = canvas.FindChild(std::string("FullPages/") + page))
                 banners->exceptionPages.emplace_back(full);

@@ -17,6 +17,7 @@
 #include "minigames/quiz/SaveSystem.h"
 #include "playfield/CarRepository.h"
 #include "services/AppLovinAds.h"
+#include "services/BannerManager.h"
 #include "services/ConsentMenu.h"
 #include "services/FirebaseAnalytics.h"
 #include "services/FirebaseLogs.h"
@@ -131,6 +132,7 @@ void VuraDezMiniGameManager::CheckNewTag() {
 bool VuraDezMiniGameManager::AnyWindowShows() const {
     if (SplashManager::ins && Shows(SplashManager::ins->splashScreenPage)) return true;
     if (Shows(ConsentMenu::staticMenu)) return true;
+    if (IAP::BannerManager::ins && Shows(IAP::BannerManager::ins->offlineEarningPage)) return true;
     for (const auto* window :
          {&NewFreeCarWindow, &LevelUpWindow, &UnlockedItem, &CarSale, &OneTimeOffer, &RateUs})
         if (Shows(*window)) return true;

@@ -18,6 +18,7 @@
 #include "minigames/quiz/SaveSystem.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "playfield/CarRepository.h"
+#include "services/BannerManager.h"
 #include "services/FirebaseAnalytics.h"
 #include "session/DiamondManager.h"
 #include "support/SessionScene.h"
@@ -175,6 +176,8 @@ TEST_F(QuizEntryTest, TheTutorialOpensTheWindowOnceAndPointsAfterEveryWindowClos
     catcher->SetActive(false);
     elements->elementPosition[VuraDezMiniGameManager::kTutorialElement].pos =
         button->GetComponent<engine::RectTransform>();
+    engine::GameObject* offline = world.Object("OfflineEarningPage");
+    world.Object("Banners")->AddComponent<IAP::BannerManager>()->offlineEarningPage = offline;
     levelUp->SetActive(true);
     AtPlane(7);
     AtPlane(7);  // a level-up check meanwhile: still one routine
@@ -187,6 +190,9 @@ TEST_F(QuizEntryTest, TheTutorialOpensTheWindowOnceAndPointsAfterEveryWindowClos
     world.Advance(2);
     EXPECT_FALSE(SaveSystem::HasSeenMiniGameToturial()) << "the level-up window is still up";
     levelUp->SetActive(false);
+    world.Advance(0.5);
+    EXPECT_FALSE(SaveSystem::HasSeenMiniGameToturial()) << "the offline earnings are still up";
+    offline->SetActive(false);
     world.Advance(0.1);
     EXPECT_TRUE(SaveSystem::HasSeenMiniGameToturial());
     EXPECT_FALSE(entry->TutorialRunning());
