@@ -9,6 +9,7 @@
 #include "engine/world/Camera.h"
 #include "minigames/quiz/VuraDezMiniGameManager.h"
 #include "minigames/rescue/MiniGameManager.h"
+#include "services/BannerManager.h"
 #include "session/DiamondManager.h"
 #include "session/UfoAnimationResizer.h"
 #include "session/UfoController.h"
@@ -202,7 +203,16 @@ TEST(TourPresenterTours, LeaderboardTourPointsOnceAfterTheTextAndLeavesTheStep) 
     scene.tour->driverPack->SetActive(false);
     scene.world.Advance(0.5);
     EXPECT_FALSE(scene.PointerShows()) << "not while the story quiz holds the rank view";
+    engine::GameObject* offline = scene.world.Object("OfflineEarningPage");
+    scene.world.Object("Banners")->AddComponent<IAP::BannerManager>()->offlineEarningPage = offline;
+    scene.hud->MemberWindow = scene.world.Object("MemberWindow");
     VuraDezMiniGameManager::InDuriRarForRank = false;
+    scene.world.Advance(0.5);
+    EXPECT_FALSE(scene.PointerShows()) << "not under the offline earnings";
+    offline->SetActive(false);
+    scene.world.Advance(0.5);
+    EXPECT_FALSE(scene.PointerShows()) << "not under the membership window";
+    scene.hud->MemberWindow->SetActive(false);
     scene.world.Advance(0.2);
     ASSERT_TRUE(scene.PointerShows());
     EXPECT_TRUE(scene.tour->FromTour);
