@@ -74,17 +74,15 @@ const PictureCache::Texture* PictureCache::Sized(const std::string& text, int wi
     if (!source || !source->pixels) return nullptr;
     // A size that fails is remembered as failed too.
     Texture& entry = sized_.Insert(key, Texture{});
-    SDL_Surface* from = source->pixels.get();
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> scaled(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, from->format->format), SDL_FreeSurface);
-    if (!scaled || SDL_SoftStretchLinear(from, nullptr, scaled.get(), nullptr) != 0) return nullptr;
+    const std::shared_ptr<SDL_Surface> scaled = Scaled(*source, width, height);
+    if (!scaled) return nullptr;
     if (mirrored)
         for (int y = 0; y < height; ++y) {
             Uint32* row = reinterpret_cast<Uint32*>(static_cast<char*>(scaled->pixels) + y * scaled->pitch);
             std::reverse(row, row + width);
         }
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, from->format->format, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(renderer_, scaled->format->format, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, scaled->pixels, scaled->pitch);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -247,9 +247,15 @@ void SdlRenderer::DrawPiece(Piece& piece) {
         SDL_RenderCopy(renderer_, texture.get(), nullptr, &piece.kept.place);
         return;
     }
-    if (!shapes_->Draw(piece.triangles, &piece.kept) && !(fill_ && fill_->Draw(piece.triangles)))
-        SDL_RenderGeometry(renderer_, nullptr, piece.triangles.data(),
-                           static_cast<int>(piece.triangles.size()), nullptr, 0);
+    DrawTriangles(piece.triangles, &piece.kept);
+}
+
+// Through a kept texture where the shape cache gives the same pixels, else the own fill, else
+// the renderer itself.
+void SdlRenderer::DrawTriangles(const std::vector<SDL_Vertex>& triangles, ShapeCache::Kept* kept) {
+    if (shapes_ && shapes_->Draw(triangles, kept)) return;
+    if (fill_ && fill_->Draw(triangles)) return;
+    SDL_RenderGeometry(renderer_, nullptr, triangles.data(), static_cast<int>(triangles.size()), nullptr, 0);
 }
 
 SdlRenderer::ShapeKey SdlRenderer::KeyOf(const RectShape& shape, const ScreenMapping& mapping) {
@@ -505,9 +511,8 @@ void SdlRenderer::Flush() {
             if (recording_) {
                 recording_->push_back(Piece{piece_, {}});
                 DrawPiece(recording_->back());
-            } else if ((!shapes_ || !shapes_->Draw(piece_)) && (!fill_ || !fill_->Draw(piece_))) {
-                SDL_RenderGeometry(renderer_, nullptr, piece_.data(), static_cast<int>(piece_.size()),
-                                   nullptr, 0);
+            } else {
+                DrawTriangles(piece_, nullptr);
             }
         }
         from = to;

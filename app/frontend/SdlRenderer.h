@@ -79,6 +79,7 @@ class SdlRenderer {
     void DrawShape(const RectShape& shape, const ScreenMapping& mapping);
     void DrawPieces(const RectShape& shape, const ScreenMapping& mapping);
     void DrawPiece(Piece& piece);
+    void DrawTriangles(const std::vector<SDL_Vertex>& triangles, ShapeCache::Kept* kept);
     void DrawOutline(const RectShape& shape, const ScreenMapping& mapping, int segments);
     void DrawRoundHole(const RectShape& shape, const ScreenMapping& mapping);
     void DrawLabel(const RectShape& shape, const ScreenMapping& mapping);

@@ -41,7 +41,7 @@ KeptOrder& Kept() {
     return kept;
 }
 
-// Same as Renderer::DrawsBefore, on the keys worked out once.
+// The draw order's rule, on keys worked out once.
 bool Before(const KeptOrder::Entry& a, const KeptOrder::Entry& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -79,13 +79,9 @@ const std::vector<Renderer*>& Renderer::All() {
 }
 
 bool Renderer::DrawsBefore(const Renderer& a, const Renderer& b) {
-    int layerA = SortingLayer::ValueOf(a.sortingLayerName),
-        layerB = SortingLayer::ValueOf(b.sortingLayerName);
-    if (layerA != layerB) return layerA < layerB;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    float depthA = a.SortDepth(), depthB = b.SortDepth();
-    if (depthA != depthB) return depthA > depthB;
-    return a.serial_ < b.serial_;
+    return Before(
+        {SortingLayer::ValueOf(a.sortingLayerName), a.sortingOrder, a.SortDepth(), a.serial_, nullptr},
+        {SortingLayer::ValueOf(b.sortingLayerName), b.sortingOrder, b.SortDepth(), b.serial_, nullptr});
 }
 
 std::vector<Renderer*> Renderer::DrawOrder() {
