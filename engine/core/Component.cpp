@@ -80,6 +80,7 @@ void Component::DoDestroy() {
     owner_->ForgetComponentTypes();
     owner_->NoteStructureChange();
     Expire();
+    ++destroyedCount_;
     rt.Unregister(this);
 }
 
