@@ -637,6 +637,9 @@ class Player:
             count += 1
         plan.add(f"tap {SHOP_CLOSE}", "closes the shop")
         self.shop_due = (level, bought)
+        # A look whose purchases were made in the shop: its balance after them counts as a board
+        # look's does.
+        board.coins, plan.board_look = coins, True
         plan.seconds = plan.at - LOAD_SECONDS + PROMPT_LOOK_SECONDS
         return True
 

@@ -131,8 +131,13 @@ class ShopVisitTest(unittest.TestCase):
         return player.visit_shop(b, now, plan), [(line, why) for _, line, why in plan.moves]
 
     def test_a_windfall_fills_the_free_slots_with_the_dearest_coin_vehicle(self):
-        visited, moves = self.visit(self.shop_board(coins=10e6))
-        self.assertTrue(visited)
+        b = self.shop_board(coins=10e6)
+        player, plan = bot.Player(), bot.Plan()
+        self.assertTrue(player.visit_shop(b, self.NOW, plan))
+        moves = [(line, why) for _, line, why in plan.moves]
+        # The balance after the purchases is weighed as at a look at the board.
+        self.assertTrue(plan.board_look)
+        self.assertEqual(b.coins, 10e6 - 74200 - 79394)
         self.assertEqual(moves, [
             ("tap Canvas/ShopButton", "opens the shop"),
             ("swipe 830 1153 830 1153", "buys in the shop a level 6 for 74,200"),
