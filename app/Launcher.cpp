@@ -63,8 +63,12 @@ int Launcher::Run() {
     engine::Runtime runtime(MakeClock());
     engine::Screen::SetResolution(options_.screenWidth, options_.screenHeight);
     SceneCatalog::RegisterAll(runtime.scenes());
+    // The start scene's build commits with its first frame (PlaySession::Frame).
+    engine::Preferences::BeginStartUpBatch();
     runtime.scenes().LoadSceneNow(SceneCatalog::kStartScene);
-    if (!Play(runtime, problem) || !WriteOutputs(runtime, problem)) return Report(problem, kFailedExitCode);
+    const bool played = Play(runtime, problem);
+    engine::Preferences::EndStartUpBatch();
+    if (!played || !WriteOutputs(runtime, problem)) return Report(problem, kFailedExitCode);
     return 0;
 }
 

@@ -3,6 +3,10 @@
 #include <istream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/storage/Preferences.h"
 
 namespace {
 // Frame steps of 1/60 s add up to slightly less than whole seconds.
@@ -57,7 +61,16 @@ void PlaySession::Frame(double frameSeconds) {
     }
     if (runtime_.paused()) return;
     input_.BeforeFrame();
-    runtime_.Step(frameSeconds);
+    if (engine::Preferences::StartingUp()) {
+        // Until the board takes input a frame's saves are one commit, and a scene built at a
+        // frame's end commits with its first starts in the next frame.
+        engine::Preferences::BeginStartUpBatch();
+        const int scene = runtime_.scenes().GetActiveScene().buildIndex();
+        runtime_.Step(frameSeconds);
+        if (runtime_.scenes().GetActiveScene().buildIndex() == scene) engine::Preferences::EndStartUpBatch();
+    } else {
+        runtime_.Step(frameSeconds);
+    }
     playSeconds_ += frameSeconds;
 }
 

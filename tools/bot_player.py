@@ -9,7 +9,8 @@ the bot's next lines. A session of the long schedule is one run of the game,
 and its end is a quit. Its player follows the tutorial's prompts, closes the pages the game
 opens by their own buttons, opens boxes, merges the lowest pairs first, buys
 the quick-buy vehicle while a slot is free and the coins suffice, keeps every
-race place filled with its best vehicles, calls a racer back when a parked
+race place filled with its best vehicles, buys the shop's dearest coin vehicle
+instead when its coins would fill every free slot with it, calls a racer back when a parked
 vehicle of its level waits for it, throws its lowest vehicle away when the
 board is full of single levels, spends its diamonds on the lucky spin and the
 speed booster, and catches the UFO. With --ads it also takes the bonuses the
@@ -97,6 +98,9 @@ UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
 AD_BUTTONS = {"UfoWindow": "Frame/Box/VideoButton", "FreeDeliveryWindow": "Box/AdsButton", "RewardBoxPage": "Box/Claim"}
 AD_SECONDS = 4.5
 BONUS_NAMES = {"UfoWindow": "UFO's bonus", "FreeDeliveryWindow": "free delivery", "RewardBoxPage": "reward box"}
+# The store's purchase sheet lies over every page; this player buys nothing and cancels it.
+STORE_SHEET = "StoreCanvas/StoreSheet"
+STORE_CANCEL = STORE_SHEET + "/Box/Cancel"
 SPIN_BUTTON = "Canvas/HudButtons/LuckySpinButton"
 SPIN_WINDOW = "Canvas/FullPages/LuckySpinWindow"
 SPIN_BY_DIAMOND = SPIN_WINDOW + "/Box/SpinByDiamond"
@@ -112,6 +116,18 @@ SPEED_BY_DIAMOND = SPEED_WINDOW + "/Box/3 diamonds"
 SPEED_DIAMONDS = 3
 # A window takes input this long after the tap that opens it.
 WINDOW_SECONDS = 0.5
+# The vehicle shop opens with the row of level lastFreeCar - 5 at the top of its list; offline the
+# level above it (sold for a video when one can be shown) is sold for coins and is the dearest
+# coin vehicle. Its buy button is tapped on the screen (the list's cells share one name): the
+# top row's button centre and the rows' spacing, in pixels of the 1080x1920 screen.
+SHOP_BUTTON = "Canvas/ShopButton"
+SHOP_CLOSE = "Canvas/FullPages/ShopWindow/Box/Close"
+SHOP_FIRST_LEVEL = 8
+SHOP_ROWS_ABOVE = 5
+SHOP_ROW_X, SHOP_TOP_ROW_Y, SHOP_ROW_STEP = 830, 1355, 202
+SHOP_BY_VIDEO = 2
+# After a visit whose purchases did not show the shop is left alone this long.
+SHOP_REST_SECONDS = 60.0
 QUEST_BUTTON = "Canvas/HudButtons/QuestButton"
 QUEST_BADGE = QUEST_BUTTON + "/QuestNewTag"
 QUEST_WINDOW = "Canvas/FullPages/QuestWindows"
@@ -174,11 +190,12 @@ def unit_scale(unit):
 
 
 class Tree:
-    """The dump's object tree, looked up by path."""
+    """The dump's object tree, looked up by path: the scene's objects and those kept across
+    scenes (the store's sheet, the sponsored breaks)."""
 
     def __init__(self, dump):
         self.nodes = {}
-        for root in dump.get("tree", []):
+        for root in dump.get("tree", []) + dump.get("kept", []):
             self._index(root, root["name"])
 
     def _index(self, node, path):
@@ -260,6 +277,9 @@ class Board:
     delivery: tuple = ()  # (slot, object path) of a landed free-delivery box
     level: int = 1  # the player level
     base_income: float = 0.0  # coins a second with the running boosters taken out
+    bought: list = field(default_factory=list)  # coin purchases so far, by level
+    sold_as: list = field(default_factory=list)  # how the shop sells each level
+    shop: bool = False  # the shop's button shows
 
     @property
     def occupied(self):
@@ -316,7 +336,24 @@ def read_board(dump):
         delivery=(box["slotParking"], box["path"]) if box.get("isClickable") and box.get("path") else (),
         level=state["LevelManager"].get("currentLevel", 1),
         base_income=base_income(state["RacePathManager"]),
+        bought=listed(state["CarRepository"].get("beingBoughtQuantity")),
+        sold_as=listed(state["CarRepository"].get("enumItemState")),
+        shop=tree.shows(SHOP_BUTTON),
     )
+
+
+def listed(value):
+    """A list the dump gives as it is or as JSON text."""
+    return json.loads(value) if isinstance(value, str) else list(value or [])
+
+
+def shop_price(level, bought):
+    """A level's coin price after `bought` purchases: 7 % more a purchase, rounded to the whole
+    coin each time, halves to the even one (the player buys no discount)."""
+    price = float(LAPS_COST[level - 1])
+    for _ in range(bought):
+        price = float(round(price * 1.07))
+    return price
 
 
 def base_income(race):
@@ -332,6 +369,7 @@ def _table(path):
 
 XP_BY_LEVEL = [row["xpEarning"] for row in _table(CARS_TABLE)]
 LAPS_BY_LEVEL = [(row["coinEarning"], row["movementSpeed"]) for row in _table(CARS_TABLE)]
+LAPS_COST = [row["initialCost"] for row in _table(CARS_TABLE)]
 LEVEL_ROWS = _table(LEVELS_TABLE)
 XP_NEEDED = [row["xpNeededToNewLevel"] for row in LEVEL_ROWS]
 REWARD_COINS = [row["reward_coin"] for row in LEVEL_ROWS]
@@ -406,6 +444,9 @@ class Player:
         self.quests_empty_at = None
         # The diamonds held at the last visit to the lucky spin.
         self.spun_at = None
+        # The level the last shop visit bought and its purchases before the visit; when a visit's
+        # purchases last did not show, and how many visits' did not.
+        self.shop_due, self.shop_missed_at, self.shop_misses = None, None, 0
         # Taps on each daily claim so far, by its button and the claim before it.
         self.daily_tries = {}
         # When the player last opened the daily rewards by their button.
@@ -421,9 +462,14 @@ class Player:
     def plan(self, dump):
         board, tree = read_board(dump), Tree(dump)
         self.note_refused_merges(board)
+        self.note_shop_purchases(board, dump)
         plan = Plan(seconds=self.look_seconds)
         prompt = Plan(seconds=PROMPT_LOOK_SECONDS, gap=PROMPT_GAP)
         prompt.look(PROMPT_DELAY)
+        if tree.shows(STORE_SHEET):
+            prompt.add(f"tap {STORE_CANCEL}", "declines the purchase")
+            prompt.count()
+            return board, prompt
         # A bonus offered for a sponsored break is taken; a window that comes up over the pages is
         # closed before them.
         watch = [f"{page}/{AD_BUTTONS[page.rsplit('/', 1)[1]]}" for page in tree.pages()
@@ -493,7 +539,7 @@ class Player:
             prompt.seconds = PROMPT_LOOK_SECONDS
             return board, prompt
         if self.spend_diamonds(board, tree, prompt) or self.visit_quests(board, tree, dump, prompt) \
-                or self.visit_daily(board, tree, dump, prompt):
+                or self.visit_daily(board, tree, dump, prompt) or self.visit_shop(board, dump, prompt):
             prompt.count()
             return board, prompt
         plan.look(0)
@@ -569,6 +615,52 @@ class Player:
             plan.add(f"tap {SPEED_WINDOW}/Box/Close", "closes the speed booster")
             return True
         return False
+
+    def visit_shop(self, board, dump, plan):
+        """Coins that would fill every free slot with the shop's dearest coin vehicle (one level
+        above the quick-buy's, by the shop's rule) go to the shop: a player holding a windfall
+        buys the best it may and has room for, which pays more a slot and merges up sooner. The
+        player who watches videos finds that level offered for one and buys at the quick-buy."""
+        level = board.unlocked - SHOP_ROWS_ABOVE + 1
+        free = len(board.free())
+        now = parse_time(dump["now"])
+        if self.ads or not board.shop or board.unlocked < SHOP_FIRST_LEVEL or not free \
+                or (self.shop_missed_at and (now - self.shop_missed_at).total_seconds() < SHOP_REST_SECONDS) \
+                or 0 < board.tutorial_step < TOURS_DONE_STEP \
+                or len(board.sold_as) < level or board.sold_as[level - 1] != SHOP_BY_VIDEO:
+            return False
+        bought = board.bought[level - 1] if len(board.bought) >= level else 0
+        price = shop_price(level, bought)
+        if board.coins < free * price:
+            return False
+        # The list opens with level unlocked - 5 on its top row; this level is on the next.
+        y = SHOP_TOP_ROW_Y - SHOP_ROW_STEP * (level - max(board.unlocked - SHOP_ROWS_ABOVE - 1, 0) - 1)
+        plan.add(f"tap {SHOP_BUTTON}", "opens the shop")
+        plan.at += WINDOW_SECONDS
+        coins, count = board.coins, 0
+        while count < free and coins >= price:
+            plan.add(f"swipe {SHOP_ROW_X} {y} {SHOP_ROW_X} {y}", f"buys in the shop a level {level} for {price:,.0f}")
+            coins -= price
+            price = float(round(price * 1.07))
+            count += 1
+        plan.add(f"tap {SHOP_CLOSE}", "closes the shop")
+        self.shop_due = (level, bought)
+        # A look whose purchases were made in the shop: its balance after them counts as a board
+        # look's does.
+        board.coins, plan.board_look = coins, True
+        plan.seconds = plan.at - LOAD_SECONDS + PROMPT_LOOK_SECONDS
+        return True
+
+    def note_shop_purchases(self, board, dump):
+        """A visit none of whose purchases shows (a guided tour held the shop's list, or the list
+        lay otherwise than the player took it to) makes the player leave the shop for a while."""
+        if self.shop_due is None:
+            return
+        level, before = self.shop_due
+        self.shop_due = None
+        if (board.bought[level - 1] if len(board.bought) >= level else 0) <= before:
+            self.shop_missed_at = parse_time(dump["now"])
+            self.shop_misses += 1
 
     @staticmethod
     def quest_claims(tree):
@@ -1141,6 +1233,7 @@ def play(exe, minutes, marks, data_dir, start=START, look_seconds=LOOK_SECONDS, 
         game.quit()
     finally:
         game.close()
+        print_shop_misses(player)
     return rows, turns
 
 
@@ -1165,7 +1258,13 @@ def play_days(exe, days, data_dir, seed=None, ads=False, resources=None, out=sys
         print(f"stopped after {len(turns)} looks", file=out, flush=True)
     finally:
         game.close()
+        print_shop_misses(player)
     return reached, turns
+
+
+def print_shop_misses(player):
+    if player.shop_misses:
+        print(f"shop visits whose purchases did not show: {player.shop_misses}", file=sys.stderr)
 
 
 def play_sessions(game, player, ledger, starts, day0, reached, turns, out):
@@ -1272,6 +1371,7 @@ USES = [
     ("UFO bonuses taken for a sponsored break", "takes the UFO's bonus"),
     ("free deliveries taken for a sponsored break", "takes the free delivery"),
     ("reward boxes taken for a sponsored break", "takes the reward box"),
+    ("vehicles bought in the shop", "buys in the shop"),
     ("boxes opened", "opens a box"),
     ("vehicles thrown away on a full board of single levels", "throws away"),
     ("offline earnings taken", "takes the offline earnings"),

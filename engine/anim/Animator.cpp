@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/AnimMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,7 +66,8 @@ Animator::~Animator() {
 
 void Animator::StepAll() {
     Registry().ForEachLive([](Animator& a) {
-        if (a.isActiveAndEnabled()) a.Step(a.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+        if (a.restingAt_ != a.changes_ && a.isActiveAndEnabled())
+            a.Step(a.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     });
 }
 
@@ -169,11 +172,15 @@ void Animator::Step(double seconds) {
     if (restingAt_ == changes_) return;
     const uint64_t before = changes_;
     bool resting = transitions_.empty();
-    for (auto& [index, layer] : layers_) {
-        if (layer.current < 0) continue;
-        TryTransitions(index, layer);
-        PlayOn(layer, seconds * std::max(0.f, speed));
-        resting = resting && AtRest(layer);
+    // A layer added by a sampler or event is stepped in the same pass when it comes later.
+    for (auto it = layers_.begin(); it != layers_.end(); ++it) {
+        Layer& layer = it->second;
+        if (layer.current >= 0) {
+            if (!transitions_.empty()) TryTransitions(layer);
+            PlayOn(layer, seconds * std::max(0.f, speed));
+            resting = resting && AtRest(layer);
+        }
+        if (layers_.size() == 1) break;
     }
     // A sampler or event that entered a state or added to this animator leaves it stepping.
     if (resting && changes_ == before) restingAt_ = changes_;
@@ -192,6 +199,7 @@ void Animator::Resolve() {
         for (const State& s : layer.states) layer.firstOfName.push_back(FindState(layer, s.name));
     }
     resolved_.clear();
+
     for (const AnimatorTransition& t : transitions_) {
         ResolvedTransition r;
         if (const Layer* layer = FindLayer(t.layer)) {
@@ -204,6 +212,22 @@ void Animator::Resolve() {
         }
         resolved_.push_back(std::move(r));
     }
+    for (auto& [index, layer] : layers_) {
+        layer.candidates.clear();
+        layer.candidateBegin.clear();
+        for (size_t state = 0; state < layer.states.size(); ++state) {
+            layer.candidateBegin.push_back(static_cast<uint32_t>(layer.candidates.size()));
+            const int from = layer.firstOfName[state];
+            for (bool anyState : {true, false})
+                for (size_t k = 0; k < transitions_.size(); ++k) {
+                    const AnimatorTransition& t = transitions_[k];
+                    if (t.layer != index || (anyState ? !t.from.empty() : resolved_[k].from != from))
+                        continue;
+                    layer.candidates.push_back({static_cast<int>(k), anyState});
+                }
+        }
+        layer.candidateBegin.push_back(static_cast<uint32_t>(layer.candidates.size()));
+    }
     resolvedVersion_ = buildVersion_;
 }
 
@@ -215,45 +239,48 @@ bool Animator::ConditionsHold(const ResolvedTransition& r, const AnimatorTransit
     return true;
 }
 
-bool Animator::TryTransitions(int layerIndex, Layer& layer) {
+bool Animator::TryTransitions(Layer& layer) {
     if (transitions_.empty()) return false;
     // Parameters live in a map, so the pointers looked up stay good until the next lookup.
     if (resolvedVersion_ != buildVersion_) Resolve();
-    const int current = layer.firstOfName[layer.current];
-    for (bool anyState : {true, false})
-        for (size_t k = 0; k < transitions_.size(); ++k) {
-            const AnimatorTransition& t = transitions_[k];
-            const ResolvedTransition& r = resolved_[k];
-            if (t.layer != layerIndex || (anyState ? !t.from.empty() : r.from != current)) continue;
-            const int target = r.to;
-            if (target < 0 || (anyState && !t.canTransitionToSelf && target == layer.current)) continue;
-            if (t.hasExitTime && layer.time + kEpsilon < t.exitTime) continue;
-            if (!ConditionsHold(r, t)) continue;
-            for (Parameter* p : r.parameters)
-                if (p && p->type == AnimatorParameterType::Trigger) p->value = 0;
-            Enter(layer, target, 0);
-            return true;
-        }
+    const Candidate* c = layer.candidates.data() + layer.candidateBegin[layer.current];
+    const Candidate* end = layer.candidates.data() + layer.candidateBegin[layer.current + 1];
+    for (; c != end; ++c) {
+        const AnimatorTransition& t = transitions_[c->transition];
+        const ResolvedTransition& r = resolved_[c->transition];
+        const int target = r.to;
+        if (target < 0 || (c->anyState && !t.canTransitionToSelf && target == layer.current)) continue;
+        if (t.hasExitTime && layer.time + kEpsilon < t.exitTime) continue;
+        if (!ConditionsHold(r, t)) continue;
+        for (Parameter* p : r.parameters)
+            if (p && p->type == AnimatorParameterType::Trigger) p->value = 0;
+        Enter(layer, target, 0);
+        return true;
+    }
     return false;
 }
 
 void Animator::PlayOn(Layer& layer, double seconds) {
-    int state = layer.current;
-    uint64_t entry = layer.entries;
-    double length = layer.states[state].length;
-    double from = layer.time;
-    double advance = length > 0 ? seconds / length : (seconds > 0 ? std::max(0.0, 1.0 - from) : 0);
+    const int state = layer.current;
+    const State* s = &layer.states[state];
+    const double length = s->length;
+    const double from = layer.time;
+    const double advance = length > 0 ? seconds / length : (seconds > 0 ? std::max(0.0, 1.0 - from) : 0);
     if (advance > 0) {
         layer.time = from + advance;
-        FireEvents(layer, from, layer.time);
-        if (layer.entries != entry) return;
+        if (!s->events.empty()) {
+            const uint64_t entry = layer.entries;
+            FireEvents(layer, from, layer.time);
+            if (layer.entries != entry) return;
+            // An event may have added states.
+            s = &layer.states[state];
+        }
         layer.fresh = false;
     }
-    const State& s = layer.states[state];
-    if (!s.sample) return;
-    double t = layer.time;
-    float at = static_cast<float>(s.loop ? t - std::floor(t + kEpsilon) : std::min(t, 1.0));
-    Runtime::Dispatch(*this, "animation sampler", [&] { s.sample(at); });
+    if (!s->sample) return;
+    const double t = layer.time;
+    const float at = static_cast<float>(s->loop ? t - anim::Floor(t + kEpsilon) : std::min(t, 1.0));
+    Runtime::Dispatch(*this, "animation sampler", [&] { s->sample(at); });
 }
 
 void Animator::FireEvents(Layer& layer, double from, double to) {
@@ -267,7 +294,7 @@ void Animator::FireEvents(Layer& layer, double from, double to) {
         if (after && at <= to + kEpsilon) due.emplace_back(at, i);
     };
     const auto& events = layer.states[state].events;
-    for (double k = loop ? std::floor(from) : 0; k <= (loop ? std::floor(to + kEpsilon) : 0); ++k)
+    for (double k = loop ? anim::Floor(from) : 0; k <= (loop ? anim::Floor(to + kEpsilon) : 0); ++k)
         for (size_t i = 0; i < events.size(); ++i) consider(k + events[i].normalizedTime, i);
     std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [at, i] : due) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -108,10 +109,19 @@ class Animator : public Component {
         Sampler sample;
         std::vector<ClipEvent> events;
     };
+    // A transition that may leave a state: the any-state ones first, then those from its name,
+    // each in the order added.
+    struct Candidate {
+        int transition;
+        bool anyState;
+    };
     struct Layer {
         std::vector<State> states;
         // Per state, the first state of the same name, as names are what transitions go by.
         std::vector<int> firstOfName;
+        // Per state, its candidates: candidates[candidateBegin[s] .. candidateBegin[s + 1]).
+        std::vector<Candidate> candidates;
+        std::vector<uint32_t> candidateBegin;
         int defaultState = 0;
         int current = -1;
         double time = 0;
@@ -141,7 +151,7 @@ class Animator : public Component {
     };
     void Resolve();
     bool ConditionsHold(const ResolvedTransition& r, const AnimatorTransition& t) const;
-    bool TryTransitions(int layerIndex, Layer& layer);
+    bool TryTransitions(Layer& layer);
     void PlayOn(Layer& layer, double seconds);
     bool AtRest(const Layer& layer) const;
     void FireEvents(Layer& layer, double from, double to);

@@ -1,5 +1,7 @@
 #include "engine/anim/ParticleSystem.h"
 
+#include "engine/anim/AnimMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -108,23 +110,31 @@ void ParticleSystem::EmitOne(const ParticleEmitParams& params) {
 void ParticleSystem::Simulate(double seconds) {
     if (paused_) return;
     seconds *= std::max(0.f, simulationSpeed);
-    Age(seconds);
+    if (!particles_.empty()) Age(seconds);
     if (emitting_) EmitOver(seconds);
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
 
-// Ages and moves every particle and drops the spent ones in one pass, keeping the order.
+// Ages and moves every particle and drops the spent ones, keeping the order: the live ones
+// before the first spent one stay where they are.
 void ParticleSystem::Age(double seconds) {
     const float step = static_cast<float>(seconds);
-    auto kept = particles_.begin();
-    for (Particle& p : particles_) {
-        p.age += step;
-        if (p.age + kEpsilon >= p.lifetime) continue;
-        p.position = p.position + p.velocity * step;
-        if (&*kept != &p) *kept = p;
-        ++kept;
+    Particle* p = particles_.data();
+    Particle* const end = p + particles_.size();
+    for (; p != end; ++p) {
+        p->age += step;
+        if (p->age + kEpsilon >= p->lifetime) break;
+        p->position = p->position + p->velocity * step;
     }
-    particles_.erase(kept, particles_.end());
+    if (p == end) return;
+    Particle* kept = p;
+    for (++p; p != end; ++p) {
+        p->age += step;
+        if (p->age + kEpsilon >= p->lifetime) continue;
+        p->position = p->position + p->velocity * step;
+        *kept++ = *p;
+    }
+    particles_.erase(particles_.begin() + (kept - particles_.data()), particles_.end());
 }
 
 void ParticleSystem::EmitOver(double seconds) {
@@ -139,9 +149,9 @@ void ParticleSystem::EmitOver(double seconds) {
         double from = cycleTime_;
         cycleTime_ += step;
         seconds -= step;
-        EmitBursts(from, cycleTime_);
+        if (!bursts.empty()) EmitBursts(from, cycleTime_);
         rateCarry_ += rateOverTime * step;
-        int count = static_cast<int>(std::floor(rateCarry_ + kEpsilon));
+        int count = static_cast<int>(anim::Floor(rateCarry_ + kEpsilon));
         rateCarry_ = std::max(0.0, rateCarry_ - count);
         Emit(count);
         if (duration <= 0 || cycleTime_ + kEpsilon >= duration) EndCycle();

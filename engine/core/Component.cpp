@@ -14,7 +14,9 @@ Transform& Component::transform() const {
 }
 
 void Component::RefreshLive() {
+    const bool was = live_;
     live_ = enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+    if (live_ != was) LiveChanged();
 }
 
 void Component::SetEnabled(bool value) {

@@ -70,6 +70,9 @@ class Component : public Object {
     // (GameObject::structureVersion).
     virtual bool takesPartInLayout() const { return false; }
 
+    // Called each time isActiveAndEnabled turns.
+    virtual void LiveChanged() {}
+
   public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}

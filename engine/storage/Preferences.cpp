@@ -1,6 +1,7 @@
 #include "engine/storage/Preferences.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/core/Application.h"
 #include "engine/core/Statics.h"
@@ -13,12 +14,15 @@ int batchDepth = 0;
 bool saveAsked = false;
 int unsyncedDepth = 0;
 bool startingUp = false;
+std::optional<PrefsBatch> startUpBatch;
 StaticReset reset([] {
     startingUp = false;
     store.reset();
     batchDepth = 0;
     saveAsked = false;
     unsyncedDepth = 0;
+    // Closed with nothing asked for: it commits nothing.
+    startUpBatch.reset();
 });
 
 }  // namespace
@@ -78,6 +82,22 @@ void Preferences::BeginStartUp() {
 
 void Preferences::EndStartUp() {
     startingUp = false;
+    EndStartUpBatch();
+}
+
+bool Preferences::StartingUp() {
+    return startingUp;
+}
+
+void Preferences::BeginStartUpBatch() {
+    if (!startUpBatch) startUpBatch.emplace();
+}
+
+bool Preferences::EndStartUpBatch() {
+    if (!startUpBatch) return true;
+    const bool saved = startUpBatch->Commit();
+    startUpBatch.reset();
+    return saved;
 }
 
 bool Preferences::CommitsSynced() {

@@ -31,7 +31,14 @@ class Preferences {
     // player could lose: its commits then skip the disk's sync (a crash of the game still loses
     // none). The first synced commit after makes them lasting too.
     static void BeginStartUp();
+    // Also ends the start-up batch, so that what is saved after it is committed at once.
     static void EndStartUp();
+    static bool StartingUp();
+    // Until the board takes input the run loop groups the saves of whole frames: those between
+    // these two calls are one commit, made at the end (or at EndStartUp). Begin while one is
+    // open and End while none is change nothing.
+    static void BeginStartUpBatch();
+    static bool EndStartUpBatch();
     // Whether the next commit waits for the disk.
     static bool CommitsSynced();
 };

@@ -6,7 +6,9 @@
 #include "app/PlaySession.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/storage/Preferences.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -81,6 +83,50 @@ TEST_F(PlaySessionTest, ScriptCommandsRunAtTheirTimesOfPlay) {
                              }));
     EXPECT_NEAR(session.playSeconds(), 5.0, 1e-6);
     EXPECT_TRUE(session.finished());
+}
+
+// Saves a new key at each step of its life, twice per update.
+struct Saver : engine::Component {
+    static inline int saved = 0;
+    static void SaveOne() {
+        engine::Preferences::SetString("k" + std::to_string(++saved), "1");
+        engine::Preferences::Save();
+    }
+    void Awake() override { SaveOne(); }
+    void Start() override { SaveOne(); }
+    void Update() override {
+        SaveOne();
+        SaveOne();
+    }
+};
+
+TEST_F(PlaySessionTest, UntilTheBoardTakesInputAFramesSavesAreOneCommitAndASceneBuiltCommitsWithItsStarts) {
+    using engine::Preferences;
+    world.runtime().scenes().Register(
+        1, "next", [](engine::Scene&) { engine::GameObject::Create("Saver")->AddComponent<Saver>(); });
+    Preferences::BeginStartUp();
+    // As the launcher does: the start scene's build commits with the first frame.
+    Preferences::BeginStartUpBatch();
+    world.Object("Saver")->AddComponent<Saver>();
+    const auto commits = [] { return Preferences::Store().commitCount(); };
+    const uint64_t before = commits();
+    PlaySession session(world.runtime(), input, nullptr, std::nullopt);
+
+    session.Frame(engine::kFixedStepSeconds);
+    EXPECT_EQ(commits(), before + 1) << "the build, the start and the updates";
+    world.runtime().scenes().LoadSceneAsync(1);
+    session.Frame(engine::kFixedStepSeconds);
+    EXPECT_EQ(commits(), before + 1) << "the scene built at the frame's end waits for its starts";
+    session.Frame(engine::kFixedStepSeconds);
+    EXPECT_EQ(commits(), before + 2);
+    EXPECT_FALSE(Preferences::InBatch());
+
+    // The board takes input: every save commits at once again.
+    Preferences::EndStartUp();
+    session.Frame(engine::kFixedStepSeconds);
+    EXPECT_EQ(commits(), before + 4);
+    Preferences::Open(world.dataDir());
+    EXPECT_EQ(Preferences::GetString("k" + std::to_string(Saver::saved)), "1");
 }
 
 TEST_F(PlaySessionTest, PlayLimitEndsThroughTheQuitSignal) {

@@ -113,6 +113,72 @@ def node(name, *children, active=True, **fields):
     return {"name": name, "activeInHierarchy": active, "children": list(children), **fields}
 
 
+class ShopVisitTest(unittest.TestCase):
+    NOW = {"now": "2027-01-04T10:00:00.000Z"}
+
+    @staticmethod
+    def shop_board(coins, free=2, bought=0, unlocked=10):
+        # Top level 10: level 6 is sold for a video or, offline, for coins (74,200 new); level 5
+        # is the quick-buy's.
+        b = board({s: 1 for s in range(1, 7 - free)}, slots=6, coins=coins, price=36000, unlocked=unlocked)
+        b.shop = True
+        b.sold_as = [0] * 5 + [2, 3, 3, 4, 4] + [5] * 125
+        b.bought = [0] * 5 + [bought] + [0] * 129
+        return b
+
+    def visit(self, b, player=None, now=NOW):
+        player, plan = player or bot.Player(), bot.Plan()
+        return player.visit_shop(b, now, plan), [(line, why) for _, line, why in plan.moves]
+
+    def test_a_windfall_fills_the_free_slots_with_the_dearest_coin_vehicle(self):
+        b = self.shop_board(coins=10e6)
+        player, plan = bot.Player(), bot.Plan()
+        self.assertTrue(player.visit_shop(b, self.NOW, plan))
+        moves = [(line, why) for _, line, why in plan.moves]
+        # The balance after the purchases is weighed as at a look at the board.
+        self.assertTrue(plan.board_look)
+        self.assertEqual(b.coins, 10e6 - 74200 - 79394)
+        self.assertEqual(moves, [
+            ("tap Canvas/ShopButton", "opens the shop"),
+            ("swipe 830 1153 830 1153", "buys in the shop a level 6 for 74,200"),
+            ("swipe 830 1153 830 1153", "buys in the shop a level 6 for 79,394"),
+            ("tap Canvas/FullPages/ShopWindow/Box/Close", "closes the shop")])
+        # The price rises 7 % a purchase, each time rounded halves to even, as the shop shows it
+        # (17,500, 18,725, 20,036 for level 4).
+        self.assertEqual([bot.shop_price(4, n) for n in range(3)], [17500, 18725, 20036])
+        self.assertEqual(bot.shop_price(6, 5), 104070)
+
+    def test_the_quick_buy_serves_otherwise(self):
+        cases = [
+            ("coins for one slot of two", self.shop_board(coins=140000), False),
+            ("coins for both", self.shop_board(coins=74200 * 2), True),
+            ("earlier purchases raised the price", self.shop_board(coins=74200 * 2, bought=1), False),
+            ("no free slot", self.shop_board(coins=10e6, free=0), False),
+            ("below top level 8 the dearest coin vehicle is the quick-buy's", self.shop_board(10e6, unlocked=7),
+             False),
+        ]
+        for name, b, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.visit(b)[0], expected)
+        b = self.shop_board(coins=10e6)
+        b.shop = False
+        self.assertFalse(self.visit(b)[0], "the shop's button does not show yet")
+        self.assertFalse(self.visit(self.shop_board(10e6), bot.Player(ads=True))[0],
+                         "online the level is offered for a video")
+
+    def test_a_visit_whose_purchases_did_not_show_rests_the_shop(self):
+        player = bot.Player()
+        self.assertTrue(self.visit(self.shop_board(coins=10e6), player)[0])
+        player.note_shop_purchases(self.shop_board(coins=10e6), self.NOW)
+        self.assertEqual(player.shop_misses, 1)
+        self.assertFalse(self.visit(self.shop_board(coins=10e6), player, {"now": "2027-01-04T10:00:59.000Z"})[0])
+        self.assertTrue(self.visit(self.shop_board(coins=10e6), player, {"now": "2027-01-04T10:01:01.000Z"})[0])
+        # Purchases that showed leave no miss.
+        player.note_shop_purchases(self.shop_board(coins=10e6, bought=2), self.NOW)
+        self.assertEqual(player.shop_misses, 1)
+        self.assertIsNone(player.shop_due)
+
+
 class AmountsTest(unittest.TestCase):
     def test_shown_amounts_read_with_the_games_units(self):
         cases = [("68,106", 68106), ("1,234K", 1.234e6), ("150M", 1.5e8), ("24T", 2.4e13),
@@ -143,7 +209,7 @@ class LookTest(unittest.TestCase):
         self.assertEqual([at for at, _ in plan.looks], [0, 14])
 
     def test_pages_a_player_answers_first(self):
-        def dump(*half, full=(), over=()):
+        def dump(*half, full=(), over=(), roots=()):
             canvas = node("Canvas", node("FullPages", *full), node("HalfPages", *half), *over)
             state = {"ParkingLotManager": {"currentParking": 1, "usedParkingLot": {}, "carInBoxByLotIdex": [],
                                            "undraggableCarsByLotIndex": {}},
@@ -151,7 +217,7 @@ class LookTest(unittest.TestCase):
                      "RacePathManager": {"incomePerSec": 0}, "CarRepository": {"lastFreeCar": 5},
                      "LevelManager": {"currentLevel": 5, "currentXp": 0}, "DiamondManager": {"quantity": 0},
                      "SpeedBoosterManager": {}}
-            return {"tree": [canvas], "state": state, "now": "2027-01-04T09:00:00Z"}
+            return {"tree": [canvas], "kept": list(roots), "state": state, "now": "2027-01-04T09:00:00Z"}
 
         ufo = node("UfoWindow", node("Frame", node("Box", node("VideoButton", interactable=True),
                                                         node("CloseButton", interactable=True))))
@@ -170,7 +236,12 @@ class LookTest(unittest.TestCase):
         # A quest's prize below 4 diamonds: the video doubles it, the tap to close takes it once.
         prize = node("CongratulationPage", node("ConfirmButton", interactable=True, active=False),
                      node("AdsButton", interactable=True), node("TapToClose", interactable=True))
+        # The store's purchase sheet, over everything, kept across scenes.
+        store = node("StoreCanvas", node("StoreSheet", node("Box", node("Buy", interactable=True),
+                                                            node("Cancel", interactable=True))))
         cases = [
+            ("the store's purchase sheet is cancelled before any page", dict(full=[ufo], roots=[store]), True,
+             ["tap StoreCanvas/StoreSheet/Box/Cancel"]),
             ("a quest's prize is doubled for a sponsored break", dict(full=[quests], over=[prize]), True,
              ["tap Canvas/CongratulationPage/AdsButton"]),
             ("without breaks a quest's prize is taken once", dict(full=[quests], over=[prize]), False,
@@ -200,7 +271,7 @@ class LookTest(unittest.TestCase):
         for name, pages, ads, expected in cases:
             with self.subTest(name):
                 _, plan = bot.Player(ads=ads).plan(dump(*pages.get("half", []), full=pages.get("full", []),
-                                                        over=pages.get("over", [])))
+                                                        over=pages.get("over", []), roots=pages.get("roots", [])))
                 self.assertEqual([line for _, line, _ in plan.moves], expected)
 
         # A claim still offered at the next look was out of the list's view: the list is swiped

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -82,13 +83,11 @@ bool StraceWorks() {
     return std::system("strace -qq -o /dev/null true > /dev/null 2>&1") == 0;
 }
 
-// The disk syncs of a fresh install before the board takes input, each with its file. The run
-// dumps its state at every frame around the splash's end (outside the data folder, so the dumps'
-// own syncs are not counted); the first dump without the splash stands before the first frame
-// whose input reaches the board.
-TEST(FreshInstallFilesTest, AFreshInstallSyncsTheDiskAtMostFiveTimesBeforeTheBoardTakesInput) {
-    if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
-    ScenarioRun run;
+// The disk syncs from the launch until the board takes input, each with its file. The run dumps
+// its state at every frame around the splash's end (outside the data folder, so the dumps' own
+// syncs are not counted); the first dump without the splash stands before the first frame whose
+// input reaches the board.
+std::vector<std::string> SyncsBeforeInput(const ScenarioRun& run, int& inputFrame) {
     constexpr int kFirstFrame = 84;
     constexpr int kLastFrame = 120;
     std::ostringstream script;
@@ -105,15 +104,23 @@ TEST(FreshInstallFilesTest, AFreshInstallSyncsTheDiskAtMostFiveTimesBeforeTheBoa
         HANGAR_EXECUTABLE + "' --headless --offline --seconds 3 --seed 7 --now " + ScenarioRun::kStart +
         " --data-dir '" + run.dataDir().string() + "' --script '" + (run.folder() / "script.txt").string() +
         "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-
-    int inputFrame = -1;
+    inputFrame = -1;
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "the traced run failed";
+        return {};
+    }
     for (int frame = kFirstFrame; frame <= kLastFrame && inputFrame < 0; frame += 1) {
         const nlohmann::json dump = ReadJson(run.folder() / ("f" + std::to_string(frame) + ".json"));
-        ASSERT_TRUE(dump.is_object()) << frame;
+        if (!dump.is_object()) {
+            ADD_FAILURE() << "no dump at frame " << frame;
+            return {};
+        }
         if (dump["scene"] == "mainScene" && !SplashShows(dump)) inputFrame = frame;
     }
-    ASSERT_GT(inputFrame, kFirstFrame) << "the splash must show at the first dump and end by the last";
+    if (inputFrame <= kFirstFrame) {
+        ADD_FAILURE() << "the splash must show at the first dump and end by the last";
+        return {};
+    }
 
     const std::regex sync(R"(\b(fsync|fdatasync|sync_file_range|msync|syncfs)\(\d+<([^>]*)>)");
     const std::string marker = "f" + std::to_string(inputFrame) + ".json.tmp";
@@ -127,11 +134,39 @@ TEST(FreshInstallFilesTest, AFreshInstallSyncsTheDiskAtMostFiveTimesBeforeTheBoa
             syncs.push_back(found[1].str() + " " + found[2].str());
         if (line.find(" sync()") != std::string::npos) syncs.push_back("sync");
     }
-    ASSERT_FALSE(in.eof()) << "the dump at frame " << inputFrame << " was traced";
-    std::string listed;
-    for (const std::string& s : syncs) listed += "\n  " + s;
-    EXPECT_LE(syncs.size(), 5u) << "before frame " << inputFrame << ":" << listed;
-    EXPECT_GE(syncs.size(), 1u) << "the new preferences file is synced once";
+    if (in.eof()) ADD_FAILURE() << "the dump at frame " << inputFrame << " was not traced";
+    return syncs;
+}
+
+// A fresh install and a launch on a busy board a player left each sync the disk at most five
+// times before the board takes input.
+TEST(FreshInstallFilesTest, ALaunchSyncsTheDiskAtMostFiveTimesBeforeTheBoardTakesInput) {
+    if (!StraceWorks()) GTEST_SKIP() << "strace cannot trace here";
+    // Level 30, 11 slots of vehicles of levels 38 to 40, 8 of them racing, 10 boxes waiting.
+    scenario::ReturningPlayer busy{.levelIndex = 30, .lastFreeCar = 40, .coins = "1500000000000000000000"};
+    busy.cars = busy.racing = "{";
+    busy.boxQueue = "[";
+    for (int slot = 1; slot <= 11; ++slot) {
+        const std::string comma = slot > 1 ? "," : "";
+        busy.cars += comma + "\"" + std::to_string(slot) + "\":" + std::to_string(38 + slot % 3);
+        if (slot <= 8) busy.racing += comma + "\"" + std::to_string(slot) + "\":true";
+        if (slot <= 10) busy.boxQueue += comma + R"({"boxMode":1,"carIndex":38})";
+    }
+    busy.cars += "}";
+    busy.racing += "}";
+    busy.boxQueue += "]";
+    const std::optional<scenario::ReturningPlayer> cases[] = {std::nullopt, busy};
+    for (const auto& player : cases) {
+        SCOPED_TRACE(player ? "a busy board" : "a fresh install");
+        ScenarioRun run;
+        if (player) run.Seed(*player);
+        int inputFrame = -1;
+        const std::vector<std::string> syncs = SyncsBeforeInput(run, inputFrame);
+        std::string listed;
+        for (const std::string& s : syncs) listed += "\n  " + s;
+        EXPECT_LE(syncs.size(), 5u) << "before frame " << inputFrame << ":" << listed;
+        EXPECT_GE(syncs.size(), 1u) << "the preferences file is synced at least once";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/Time.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -148,6 +152,43 @@ TEST(ParticleSystem, GradientStartColoursAndEmitOverrides) {
     EXPECT_EQ(last.color, engine::Color::Black());
     EXPECT_EQ(last.size, 2);
     EXPECT_EQ(last.position, (engine::Vector3{1, 2, 3}));
+}
+
+// Ageing drops spent particles wherever they stand and moves the others, bit for bit as a
+// plain walk over the list does: lifetimes vary, so the first, the last and runs in between die.
+TEST(ParticleSystem, AgeingMatchesAPlainWalkBitForBit) {
+    ParticleScene s(false);
+    s.ps->simulationSpeed = 1.3f;
+    s.ps->startSpeed = 2;
+    const float lifetimes[] = {0.05f, 0.4f, 0.1f, 0.02f, 0.25f, 0.02f, 0.6f, 0.08f};
+    auto reference = [](std::vector<engine::Particle> particles, float step) {
+        std::vector<engine::Particle> kept;
+        for (engine::Particle p : particles) {
+            p.age += step;
+            if (p.age + 1e-6 >= p.lifetime) continue;
+            p.position = p.position + p.velocity * step;
+            kept.push_back(p);
+        }
+        return kept;
+    };
+    size_t emitted = 0, died = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame % 3 == 0 && frame < 60)
+            for (int i = 0; i < 5; ++i) {
+                float lifetime = lifetimes[emitted++ % std::size(lifetimes)];
+                s.ps->Emit({{}, {}, lifetime, engine::Vector3{0.1f * i, -0.3f, 0}}, 1);
+            }
+        const std::vector<engine::Particle> before = s.ps->particles();
+        s.world.Frames(1);
+        const std::vector<engine::Particle> expected =
+            reference(before, static_cast<float>(engine::Time::deltaTime * 1.3f));
+        died += before.size() - expected.size();
+        ASSERT_EQ(s.ps->particles().size(), expected.size()) << "frame " << frame;
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(std::memcmp(&s.ps->particles()[i], &expected[i], sizeof(engine::Particle)), 0)
+                << "frame " << frame << ", particle " << i;
+    }
+    EXPECT_EQ(died, emitted) << "each has died, the last ones too";
 }
 
 TEST(Gradient, BlendsBetweenKeysAndHoldsTheEnds) {
