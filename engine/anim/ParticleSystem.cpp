@@ -1,13 +1,13 @@
 #include "engine/anim/ParticleSystem.h"
 
 #include "engine/anim/AnimMath.h"
+#include "engine/anim/LiveList.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/world/InstanceRegistry.h"
 #include "engine/world/WorldSystems.h"
 
 namespace engine {
@@ -15,23 +15,33 @@ namespace {
 // A rate of 10 a second over 60 steps of 1/60 s must give 10 particles, not 9.
 constexpr double kEpsilon = 1e-6;
 
-InstanceRegistry<ParticleSystem>& Registry() {
-    static InstanceRegistry<ParticleSystem> registry;
-    return registry;
+// The live ones; made counts every one ever made.
+struct Stepped {
+    anim::LiveList<ParticleSystem> live;
+    uint64_t made = 0;
+};
+
+Stepped& Registry() {
+    static Stepped stepped;
+    return stepped;
 }
 }  // namespace
 
-ParticleSystem::ParticleSystem() : random_(0x5eed) {
-    Registry().Add(this);
+ParticleSystem::ParticleSystem() : random_(0x5eed), serial_(Registry().made++) {
     WorldSystems::EnsureInstalled();
 }
 
 ParticleSystem::~ParticleSystem() {
-    Registry().Remove(this);
+    Registry().live.Leave(serial_);
+}
+
+void ParticleSystem::OnLiveChanged() {
+    Registry().live.Set(this, serial_, isActiveAndEnabled());
 }
 
 void ParticleSystem::StepAll() {
-    Registry().ForEachLive([](ParticleSystem& p) {
+    Stepped& stepped = Registry();
+    stepped.live.ForEach(stepped.made, [](ParticleSystem& p) {
         if (p.isActiveAndEnabled()) p.Simulate(p.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     });
 }

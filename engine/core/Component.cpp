@@ -14,7 +14,10 @@ Transform& Component::transform() const {
 }
 
 void Component::RefreshLive() {
-    live_ = enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+    const bool live = enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+    if (live == live_) return;
+    live_ = live;
+    OnLiveChanged();
 }
 
 void Component::SetEnabled(bool value) {

@@ -57,6 +57,8 @@ class Component : public Object {
     virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Called each time isActiveAndEnabled changes.
+    virtual void OnLiveChanged() {}
 
     // A component with nothing to do each frame for a while leaves the Update pass (false) until
     // it has again (true): the runtime then skips it at no cost.
