@@ -1,6 +1,7 @@
 #include "foundations/DebugLogWindow.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/ui/Button.h"
@@ -13,10 +14,6 @@ engine::StaticReset reset([] {
     DebugLogWindow::instance = nullptr;
     DebugLogWindow::enableApplovinDebuger = nullptr;
 });
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -122,17 +119,17 @@ void DebugLogWindow::ResetEvery5Seconds() {
 
 void DebugLogWindow::ShowPanel(bool shown) {
     panelShown = shown;
-    SetShown(panel, shown);
+    engine::SetShown(panel, shown);
 }
 
 void DebugLogWindow::ShowPane(bool shown) {
     paneShown = shown;
-    SetShown(scrollRect, shown);
+    engine::SetShown(scrollRect, shown);
 }
 
 void DebugLogWindow::ShowPane2(bool shown) {
     pane2Shown = shown;
-    SetShown(scrollRect2, shown);
+    engine::SetShown(scrollRect2, shown);
 }
 
 nlohmann::json DebugLogWindow::DumpState() const {

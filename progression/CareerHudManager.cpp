@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "backend/GooglePlayServiceManager.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/CommonFunctions.h"
@@ -24,15 +25,6 @@
 
 namespace {
 engine::StaticReset reset([] { CareerHudManager::ins = nullptr; });
-
-void Show(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-template <class T>
-void ShowWith(T* component, bool shown) {
-    if (component) component->gameObject().SetActive(shown);
-}
 
 void Write(engine::Text* label, const std::string& text) {
     if (label) label->text = text;
@@ -125,8 +117,8 @@ void CareerHudManager::ShowUpgrades() {
     const STRUCT_shopItemProps discount =
         CarDiscountRepository::ins ? CarDiscountRepository::ins->GetCurrenItem() : STRUCT_shopItemProps{};
     const bool discounted = !discount.hexColor.empty();
-    ShowWith(discountBack.get(), discounted);
-    ShowWith(discountInfoText.get(), discounted);
+    engine::SetShown(discountBack.get(), discounted);
+    engine::SetShown(discountInfoText.get(), discounted);
     if (discounted) {
         if (discountBack) discountBack->SetSprite(SpriteAt(discountSprite, discount.index));
         Write(lastDiscountText.get(), std::to_string(discount.percentage) + "%  off");
@@ -137,8 +129,8 @@ void CareerHudManager::ShowUpgrades() {
                                              ? RaceEarningIncreaseRepository::ins->GetCurrenItem()
                                              : STRUCT_shopItemProps{};
     const bool earns = !earning.hexColor.empty();
-    ShowWith(earningsBack.get(), earns);
-    ShowWith(earningInfoText.get(), earns);
+    engine::SetShown(earningsBack.get(), earns);
+    engine::SetShown(earningInfoText.get(), earns);
     if (earns) {
         if (earningsBack) earningsBack->SetSprite(SpriteAt(earningSprite, earning.index));
         Write(earningInfoText.get(),
@@ -147,8 +139,8 @@ void CareerHudManager::ShowUpgrades() {
 }
 
 void CareerHudManager::ShowSignIn() {
-    Show(GooglePlaySignIn.get(), true);
-    Show(GameCenterSignIn.get(), false);
+    engine::SetShown(GooglePlaySignIn.get(), true);
+    engine::SetShown(GameCenterSignIn.get(), false);
     GooglePlayServiceManager* play = GooglePlayServiceManager::ins;
     if (play && play->GetConnectionState())
         Write(googleButtonText.get(), play->PlayerName());
@@ -165,9 +157,9 @@ void CareerHudManager::WriteGameCenterButtonText(const std::string& text) {
 }
 
 void CareerHudManager::CloseAll() {
-    Show(stats.get(), false);
-    Show(glory.get(), false);
-    Show(setting.get(), false);
+    engine::SetShown(stats.get(), false);
+    engine::SetShown(glory.get(), false);
+    engine::SetShown(setting.get(), false);
 }
 
 void CareerHudManager::PaintTabs(engine::Image* background, engine::Image* title) {
@@ -185,21 +177,21 @@ void CareerHudManager::PaintTabs(engine::Image* background, engine::Image* title
 
 void CareerHudManager::OpenStats() {
     CloseAll();
-    Show(stats.get(), true);
+    engine::SetShown(stats.get(), true);
     PaintTabs(StatsNavBackground.get(), statsBackTitle.get());
     UpdateStatsInfo();
 }
 
 void CareerHudManager::OpenGlory() {
     CloseAll();
-    Show(glory.get(), true);
+    engine::SetShown(glory.get(), true);
     PaintTabs(GloryNavBackground.get(), gloryBackTitle.get());
     if (DebugLogWindow::instance) DebugLogWindow::instance->ToggleApplovinDebuger();
 }
 
 void CareerHudManager::OpenSetting() {
     CloseAll();
-    Show(setting.get(), true);
+    engine::SetShown(setting.get(), true);
     PaintTabs(SettingNavBackgorund.get(), settingBackTitle.get());
     if (DebugLogWindow::instance) DebugLogWindow::instance->Toggle();
     if (!SoundManager::GetSoundState() && soundSlider) soundSlider->Play("Off");

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "backend/ServerApi.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -60,10 +61,6 @@ HudEvenetHandler* Hub() {
 
 void CloseLoading() {
     if (Hub()) Hub()->CloseLoadingPage();
-}
-
-void Show(engine::GameObject* object, bool on) {
-    if (object) object->SetActive(on);
 }
 
 bool Reachable() {
@@ -210,7 +207,7 @@ std::optional<DailRewardResult> DailyRewardsManager::LocalFallbackList() const {
 // ---------------------------------------------------------------- network-time check and list
 
 void DailyRewardsManager::EnableDailyReward() {
-    Show(gameInfoFailedGo, false);
+    engine::SetShown(gameInfoFailedGo, false);
     if (!resultUILoeded && !isDailyFromStart && Hub()) Hub()->OpenLoadingPage(false);
     isDailyFromStart = false;
     StartCoroutine(DailyRewardCall());
@@ -219,7 +216,7 @@ void DailyRewardsManager::EnableDailyReward() {
 engine::Routine DailyRewardsManager::DailyRewardCall() {
     if (!Reachable()) {
         if (netProblemPageText) netProblemPageText->text = "Please connect to internet and try again later!";
-        Show(netProblemPage, true);
+        engine::SetShown(netProblemPage, true);
         if (parentScroll) parentScroll->gameObject().SetActive(false);
         CloseLoading();
         co_return;
@@ -237,13 +234,13 @@ void DailyRewardsManager::OnNetworkTime(bool success) {
         if (netProblemPageText)
             netProblemPageText->text =
                 "Please make sure your device time/date is correct and you have internet connectivity.";
-        if (WindowOpen()) Show(netProblemPage, true);
+        if (WindowOpen()) engine::SetShown(netProblemPage, true);
         if (parentScroll) parentScroll->gameObject().SetActive(false);
         CloseLoading();
         return;
     }
     LogManager::Log("NTP request callback succeeded");
-    Show(netProblemPage, false);
+    engine::SetShown(netProblemPage, false);
     if (parentScroll) parentScroll->gameObject().SetActive(true);
     if (!gameObject().activeInHierarchy() || (resultDataLoaded && resultUILoeded)) CloseLoading();
     if (DevelopmentManager::ins && DevelopmentManager::ins->ActivateDailyReward) {
@@ -286,7 +283,7 @@ void DailyRewardsManager::OnList(std::shared_ptr<DailyRewardsUtilities> result) 
         SaneList(result->dailyRewardModel.result)) {
         resultDataLoaded = true;
         SetDailyRewardListUI(result->dailyRewardModel.result);
-        Show(gameInfoFailedGo, false);
+        engine::SetShown(gameInfoFailedGo, false);
         CloseLoading();
         FirstTime = false;
         return;
@@ -300,7 +297,7 @@ void DailyRewardsManager::OnList(std::shared_ptr<DailyRewardsUtilities> result) 
 }
 
 void DailyRewardsManager::SetDailyRewardListUI(DailRewardResult rewards) {
-    Show(gameInfoFailedGo, false);
+    engine::SetShown(gameInfoFailedGo, false);
     dailyRewardsListData = ListToJson(rewards);
     UplayerPrefs::SetString(kDataKey, dailyRewardsListData);
     UplayerPrefs::SetFloat(kDataTimeKey, static_cast<float>(StoredTime(-1)));
@@ -441,7 +438,7 @@ void DailyRewardsManager::ClearPage() {
     listOfWeekItem.clear();
     listOfElement.clear();
     rowIndex.clear();
-    Show(gameInfoFailedGo, false);
+    engine::SetShown(gameInfoFailedGo, false);
     CloseLoading();
     StopPageRoutines();
 }
@@ -449,7 +446,7 @@ void DailyRewardsManager::ClearPage() {
 engine::Routine DailyRewardsManager::InitalDailyRewardPage() {
     co_await engine::WaitForEndOfFrame();
     if (!dailRewardResult) {
-        Show(gameInfoFailedGo, false);
+        engine::SetShown(gameInfoFailedGo, false);
         resultUILoeded = true;
         co_return;
     }
@@ -535,7 +532,7 @@ void DailyRewardsManager::SetCell(int i) {
     if (L < 0 || i > L) return;
     if (i < L) {
         if (button) button->SetInteractable(false);
-        Show(dark, true);
+        engine::SetShown(dark, true);
         if (status) {
             status->gameObject().SetActive(true);
             status->SetSprite(spriteDailyRewardStatus);
@@ -583,8 +580,8 @@ void DailyRewardsManager::SetCell(int i) {
                 if (large) self->sevethDayCount = 3;
             });
         }
-        Show(small ? small->boarder : big->boarder, true);
-        if (small) Show(small->backLight, true);
+        engine::SetShown(small ? small->boarder : big->boarder, true);
+        if (small) engine::SetShown(small->backLight, true);
     }
     indexToSnap = rowIndex[static_cast<size_t>(i)];
 }

@@ -13,6 +13,7 @@
 #include "backend/NakamaController.h"
 #include "backend/ServerApi.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/storage/Preferences.h"
@@ -82,9 +83,6 @@ void Write(const engine::Ref<engine::Text>& text, const std::string& value, int 
     text->fontSize = fontSize;
 }
 
-void Show(const engine::Ref<engine::Text>& text, bool on) {
-    if (text) text->gameObject().SetActive(on);
-}
 }  // namespace
 
 void EventGameManager::Awake() {
@@ -205,7 +203,7 @@ void EventGameManager::ActivateDisabledEventIcon() {
     if (!GameManager::IsMainRace()) return;
     ShowEventIcon();
     Write(remainingTimeText, "Unlock", kLockFontSize);
-    Show(loadingText, true);
+    engine::SetShown(loadingText, true);
     Write(loadingText, "lvl. " + std::to_string(kUnlockLevel), kLockFontSize);
 }
 
@@ -219,7 +217,7 @@ void EventGameManager::HideEventIcon() {
 
 engine::Routine EventGameManager::ShowEventIconAndTimer() {
     while (!(ins && ins->canStartDownloadEventAssets)) co_await engine::WaitForSeconds(kGateStepSeconds);
-    Show(loadingText, false);
+    engine::SetShown(loadingText, false);
     if (remainingTimeText) remainingTimeText->fontSize = kCountdownFontSize;
     if (newEventId) {
         newEventId = false;
@@ -285,7 +283,7 @@ engine::Routine EventGameManager::EventTimer(bool firstTime) {
         }
         if (GameManager::IsMainRace() && eventIcon && eventIcon->activeSelf()) {
             if (remainingTimeText) remainingTimeText->fontSize = kCountdownFontSize;
-            Show(loadingText, false);
+            engine::SetShown(loadingText, false);
             if (remainingTimeText) remainingTimeText->text = CountdownText(remainingTime);
         }
     }

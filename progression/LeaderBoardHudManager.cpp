@@ -1,6 +1,7 @@
 #include "progression/LeaderBoardHudManager.h"
 
 #include "backend/ServerApi.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -29,10 +30,6 @@ bool Shows(const engine::GameObject* object) {
 nlohmann::json SpriteShown(const engine::Image* image) {
     if (!image || !image->gameObject().activeSelf() || !image->sprite) return nullptr;
     return image->sprite->name;
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
 }
 
 void MoveTo(engine::GameObject* object, engine::Vector2 position) {
@@ -133,10 +130,10 @@ void LeaderBoardHudManager::MakeRows(engine::GameObject& area, const std::vector
 
 engine::Routine LeaderBoardHudManager::FillLeaderboard(std::vector<UserInfo> items) {
     ClearRows(content.get(), leaderboardItems);
-    SetShown(content.get(), true);
+    engine::SetShown(content.get(), true);
     FitPinLines();
     if (RankManager::ins) RankManager::ins->leaderBoard = items;
-    if (!isLBFilled && !Shows(tempBackGround.get())) SetShown(yourItem.get(), true);
+    if (!isLBFilled && !Shows(tempBackGround.get())) engine::SetShown(yourItem.get(), true);
     isLBFilled = true;
     if (content) MakeRows(*content, items, 1, leaderboardItems);
     if (RankManager::StoredRank() != "-1" && RankManager::StoredRankNumber() > 100)
@@ -144,7 +141,7 @@ engine::Routine LeaderBoardHudManager::FillLeaderboard(std::vector<UserInfo> ite
     leaderboardItemsInstantiated = true;
     SetYouRankItem(TotalCoinText());
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
-    SetShown(tempBackGround.get(), false);
+    engine::SetShown(tempBackGround.get(), false);
     co_return;
 }
 
@@ -164,7 +161,7 @@ engine::Routine LeaderBoardHudManager::FillLeaderboardMyRank(std::vector<UserInf
     leaderboardItemsMyRankInstantiated = true;
     SetYouRankItem(TotalCoinText());
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
-    SetShown(tempBackGround.get(), false);
+    engine::SetShown(tempBackGround.get(), false);
     isLBFilledMyRank = true;
     processingMyRank = false;
     co_return;
@@ -206,7 +203,7 @@ engine::Routine LeaderBoardHudManager::FillTourRewardLeaderboard(std::vector<Use
         hub->CloseLoadingPage();
         hub->CloseLoadingAnimation();
     }
-    SetShown(WeeklytempBackGround.get(), false);
+    engine::SetShown(WeeklytempBackGround.get(), false);
     co_return;
 }
 
@@ -230,17 +227,18 @@ void LeaderBoardHudManager::SetVisibleRankitem(bool isVisble, bool isUp) {
         MoveTo(yourItem.get(), isUp ? upPlayerRankPos : downPlayerRankPos);
         MoveTo(yourItemWeekly.get(), isUp ? upPlayerRankPosWeekly : downPlayerRankPosWeekly);
     }
-    if (!Shows(tempBackGround.get())) SetShown(yourItem.get(), isVisble);
+    if (!Shows(tempBackGround.get())) engine::SetShown(yourItem.get(), isVisble);
     // The period list's copy belongs to that list: over the top list it would cover the player's
     // own summary with a row of no one.
     const bool periodListShown = WeeklyRewardContent && WeeklyRewardContent->activeInHierarchy();
-    if (!Shows(WeeklytempBackGround.get())) SetShown(yourItemWeekly.get(), isVisble && periodListShown);
+    if (!Shows(WeeklytempBackGround.get()))
+        engine::SetShown(yourItemWeekly.get(), isVisble && periodListShown);
 }
 
 void LeaderBoardHudManager::ShowErrorMessageInsteadOfLeaderBoard(const std::string& errorMessage) {
     if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
-    SetShown(problemNetPage.get(), true);
-    SetShown(problemNetPageTour.get(), true);
+    engine::SetShown(problemNetPage.get(), true);
+    engine::SetShown(problemNetPageTour.get(), true);
     if (errorMessageText) errorMessageText->text = errorMessage;
     if (errorMessageTextForTour) errorMessageTextForTour->text = errorMessage;
 }
@@ -256,8 +254,8 @@ void LeaderBoardHudManager::showLeaderBoard(const std::string& wichGroup, bool /
             scroll->SetContent(area);
     if (contentViewport)
         if (auto* scroll = contentViewport->GetComponent<engine::ScrollRect>()) scroll->SetContent(area);
-    SetShown(leaderboardScrollView.get(), true);
-    SetShown(problemNetPage.get(), false);
+    engine::SetShown(leaderboardScrollView.get(), true);
+    engine::SetShown(problemNetPage.get(), false);
 }
 
 void LeaderBoardHudManager::SetRankWindowRankText(int rank) {
@@ -265,7 +263,7 @@ void LeaderBoardHudManager::SetRankWindowRankText(int rank) {
 }
 
 void LeaderBoardHudManager::SetDeactiveYourItem() {
-    SetShown(yourItem.get(), false);
+    engine::SetShown(yourItem.get(), false);
 }
 
 engine::Routine LeaderBoardHudManager::FillLeaderboard(std::vector<UserInfoLegacy> items) {
@@ -277,7 +275,7 @@ engine::Routine LeaderBoardHudManager::FillLeaderboard(std::vector<UserInfoLegac
         recycling->fillCell = [this](engine::GameObject& cell, int index) { FillCell(cell, index); };
         recycling->SetItemCount(GetNumberOfCells());
     }
-    SetShown(content.get(), true);
+    engine::SetShown(content.get(), true);
     showLeaderBoard("legacy", false);
     if (RankManager::ins) RankManager::ins->leaderBoardLegacy = Datas;
     co_await engine::NextFrame();
@@ -285,7 +283,7 @@ engine::Routine LeaderBoardHudManager::FillLeaderboard(std::vector<UserInfoLegac
 
 engine::Routine LeaderBoardHudManager::FillLeaderboardLegacy(std::vector<UserInfoLegacy> items,
                                                              const std::string& /*wichGroup*/) {
-    SetShown(content.get(), true);
+    engine::SetShown(content.get(), true);
     showLeaderBoard("legacy", false);
     if (RankManager::ins) RankManager::ins->leaderBoardLegacy = std::move(items);
     co_return;

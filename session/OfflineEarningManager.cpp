@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/Random.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -47,9 +48,6 @@ bool LimitedOfferShown() {
     return hub && hub->LimitedTimeOfferObject && hub->LimitedTimeOfferObject->activeInHierarchy();
 }
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 }  // namespace
 
 void OfflineEarningManager::Awake() {
@@ -113,11 +111,11 @@ void OfflineEarningManager::DrawAdFactor() {
 
 void OfflineEarningManager::SetOfferButton(int state, const std::string& desc) {
     if (state == kOfferDiamondShop) {
-        SetShown(membershipBUtton, false);
-        SetShown(diamondShopButton, true);
+        engine::SetShown(membershipBUtton, false);
+        engine::SetShown(diamondShopButton, true);
     } else if (state == kOfferMembership) {
-        SetShown(membershipBUtton, true);
-        SetShown(diamondShopButton, false);
+        engine::SetShown(membershipBUtton, true);
+        engine::SetShown(diamondShopButton, false);
     }
     SetText(OfferDescription, desc);
 }
@@ -125,7 +123,7 @@ void OfflineEarningManager::SetOfferButton(int state, const std::string& desc) {
 // A showing starts without an ad until the service has one ready.
 void OfflineEarningManager::StartVideoButtonCheck() {
     if (adsButton) adsButton->SetInteractable(false);
-    SetShown(adsCheck, true);
+    engine::SetShown(adsCheck, true);
     StartCoroutine(VideoButtonCheck());
 }
 
@@ -133,7 +131,7 @@ engine::Routine OfflineEarningManager::VideoButtonCheck() {
     while (!AppLovinAds::ins || !platform::Ads::Current().IsRewardedReady(AppLovinAds::ins->adUnitId1))
         co_await engine::WaitForSeconds(kAdCheckSeconds);
     if (adsButton) adsButton->SetInteractable(true);
-    SetShown(adsCheck, false);
+    engine::SetShown(adsCheck, false);
 }
 
 // ---- filling ----

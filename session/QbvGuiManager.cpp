@@ -1,14 +1,9 @@
 #include "session/QbvGuiManager.h"
 
+#include "engine/core/GameObjectShown.h"
 #include "ui/GameHudController.h"
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void QbvGuiManager::OnEnable() {
     switch (firstTab) {
@@ -38,7 +33,7 @@ void QbvGuiManager::OpenVip() {
 
 void QbvGuiManager::Open(ENUM_footerNavMenuItems menu, engine::Ref<engine::GameObject>& window, bool topBar) {
     CloseAllWindows();
-    Show(window, true);
+    engine::SetShown(window, true);
     ShowBackground(menu);
     if (!GameHudController::ins) return;
     if (topBar) {
@@ -49,28 +44,28 @@ void QbvGuiManager::Open(ENUM_footerNavMenuItems menu, engine::Ref<engine::GameO
 }
 
 void QbvGuiManager::CloseAllWindows() {
-    Show(QuestWindow, false);
-    Show(BoostsWindow, false);
-    Show(VipWindow, false);
+    engine::SetShown(QuestWindow, false);
+    engine::SetShown(BoostsWindow, false);
+    engine::SetShown(VipWindow, false);
 }
 
 void QbvGuiManager::ShowBackground(ENUM_footerNavMenuItems menu) {
     HideAllBackgrounds();
     switch (menu) {
         case ENUM_footerNavMenuItems::Quest:
-            Show(QuestNavBackground, true);
+            engine::SetShown(QuestNavBackground, true);
             break;
         case ENUM_footerNavMenuItems::Boosts:
-            Show(BoostsNavBackground, true);
+            engine::SetShown(BoostsNavBackground, true);
             break;
         case ENUM_footerNavMenuItems::Vip:
-            Show(VipNavBackground, true);
+            engine::SetShown(VipNavBackground, true);
             break;
     }
 }
 
 void QbvGuiManager::HideAllBackgrounds() {
-    Show(QuestNavBackground, false);
-    Show(BoostsNavBackground, false);
-    Show(VipNavBackground, false);
+    engine::SetShown(QuestNavBackground, false);
+    engine::SetShown(BoostsNavBackground, false);
+    engine::SetShown(VipNavBackground, false);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/GameObjectShown.h"
 #include "engine/storage/Preferences.h"
 #include "playfield/CarRepository.h"
 #include "playfield/ParkingLotManager.h"
@@ -12,10 +13,6 @@ namespace {
 
 void Write(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->text = value;
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
 }
 
 int HaveOfLevel(int carIndex) {
@@ -77,9 +74,9 @@ void TycoonItemController::UpdateStats() {
     if (carImage) carImage->SetSprite(CarRepository::GetCarByIndex(needed).isometricView);
     Write(QuantityNeeded, std::to_string(have) + " /3");
     Write(description, FillDescription(descriptionTemplate_, needed, p[1]));
-    Show(TopLevelImage, false);
-    Show(rightPart, true);
-    Show(Arrow, true);
+    engine::SetShown(TopLevelImage, false);
+    engine::SetShown(rightPart, true);
+    engine::SetShown(Arrow, true);
     if (description) description->gameObject().SetActive(true);
     if (nextPercentage) nextPercentage->gameObject().SetActive(true);
     CheckBuyingPossibility(have);
@@ -97,9 +94,9 @@ void TycoonItemController::SetInfoForLastLevel() {
     if (BuyButton) BuyButton->SetInteractable(false);
     Write(previousPercentage, std::to_string(static_cast<int>(std::trunc(p0 + correction_))) + " %");
     Write(level, std::to_string(current));
-    Show(Arrow, false);
-    Show(rightPart, false);
-    Show(TopLevelImage, true);
+    engine::SetShown(Arrow, false);
+    engine::SetShown(rightPart, false);
+    engine::SetShown(TopLevelImage, true);
 }
 
 // The button is the only way here, but a call past the last level or without three vehicles

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
@@ -61,10 +62,6 @@ std::string Amount(double value) {
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->text = value;
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
 }
 
 void SetOutline(engine::GameObject& picture, bool on) {
@@ -183,9 +180,9 @@ void CarExhibitionHandler::AdjustPicture(engine::GameObject& picture, CarExhibit
             } else if (kLastLevel >= UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::LastFreeCar), 0)) {
                 // Masked until it is bought: a black shape under its shine.
                 if (image) image->color = engine::Color::Black();
-                Show(model.shineParticle1, true);
-                Show(model.shineParticle2, true);
-                Show(model.startParticle, true);
+                engine::SetShown(model.shineParticle1, true);
+                engine::SetShown(model.shineParticle2, true);
+                engine::SetShown(model.startParticle, true);
             }
             break;
         default:

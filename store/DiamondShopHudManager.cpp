@@ -1,6 +1,7 @@
 #include "store/DiamondShopHudManager.h"
 
 #include "backend/ServerApi.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "store/DiamondShopManager.h"
@@ -9,10 +10,6 @@
 
 namespace {
 engine::StaticReset reset([] { DiamondShopHudManager::ins = nullptr; });
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 
 StoreManager* Store() {
     return StoreManager::ins;
@@ -45,22 +42,22 @@ void DiamondShopHudManager::OnEnable() {
 
 void DiamondShopHudManager::Fill() {
     if (!ServerApi::CheckInternetConnection()) {
-        SetActive(warningMsg, true);
-        SetActive(diamondShop, false);
-        SetActive(memberShipButton, false);
+        engine::SetShown(warningMsg, true);
+        engine::SetShown(diamondShop, false);
+        engine::SetShown(memberShipButton, false);
         return;
     }
-    SetActive(warningMsg, false);
-    SetActive(diamondShop, true);
+    engine::SetShown(warningMsg, false);
+    engine::SetShown(diamondShop, true);
     const DiamondShopManager* shop = DiamondShopManager::ins;
     if (!shop) return;
     for (size_t i = 0; i < shop->items.size(); ++i) {
         ShowPackTexts(offItems, diamondCount, price, shop->items[i], i);
         if (shop->items[i].type != DiamondShopManager::kFestivalType) {
-            SetActive(memberShipButton, true);
+            engine::SetShown(memberShipButton, true);
             continue;
         }
-        SetActive(memberShipButton, false);
+        engine::SetShown(memberShipButton, false);
         if (timeWarpDays) timeWarpDays->text = std::to_string(shop->day_time_warp) + "Day";
         hour = shop->hours;
         min = shop->min;

@@ -2,6 +2,7 @@
 
 #include "backend/ServerApi.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -29,10 +30,6 @@ constexpr float kHighestProgress = 0.99f;
 // Below this top level a trigger only uses up the armed check.
 constexpr int kPageFromLevel = 15;
 constexpr double kNoThanksSeconds = 2;
-
-void Show(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 
 bool Shown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeSelf();
@@ -90,11 +87,11 @@ void LimitedTimeOfferHandler::LoadData2() {
         ServerApi::ins->GetLimitedTimeOffer([self](std::shared_ptr<LimitedTimeOfferUtilities> reply) {
             if (!self) return;
             if (!reply) {
-                Show(self->netProblemPageGo, true);
+                engine::SetShown(self->netProblemPageGo, true);
                 if (HudEvenetHandler::ins) HudEvenetHandler::ins->CloseLoadingPage();
                 return;
             }
-            Show(self->netProblemPageGo, false);
+            engine::SetShown(self->netProblemPageGo, false);
             if (reply->isError) {
                 if (GameHudController::ins) GameHudController::ins->ShowMsg("");
                 return;
@@ -139,26 +136,27 @@ void LimitedTimeOfferHandler::CheckForOffer() {
         lastFreeCarDiamondShop = top;
         if (planeIcon) planeIcon->sprite = CarProgressGuiController::ParkedSprite(top);
     }
-    Show(limitedTimeOffer2, true);
+    engine::SetShown(limitedTimeOffer2, true);
     countDownState = false;
-    Show(noThanksLimitedTimeOffer, false);
+    engine::SetShown(noThanksLimitedTimeOffer, false);
     StartCoroutine(NoThanksShow());
 }
 
 void LimitedTimeOfferHandler::SetPriceLook() {
     for (const auto* sale : {&newoldPriceEvent, &newnewPriceEvent, &newredLineEvent, &newbadge})
-        Show(*sale, true);
-    for (const auto* plain : {&newoldPrice, &newnewPrice, &newredLine, &newDiscount}) Show(*plain, false);
+        engine::SetShown(*sale, true);
+    for (const auto* plain : {&newoldPrice, &newnewPrice, &newredLine, &newDiscount})
+        engine::SetShown(*plain, false);
 }
 
 engine::Routine LimitedTimeOfferHandler::NoThanksShow() {
     co_await engine::WaitForSeconds(kNoThanksSeconds);
-    Show(noThanksLimitedTimeOffer, true);
+    engine::SetShown(noThanksLimitedTimeOffer, true);
 }
 
 bool LimitedTimeOfferHandler::GiveLimitedTimeOfferPrize() {
     if (!resultLoaded) return false;
-    Show(limitedTimeOffer, false);
+    engine::SetShown(limitedTimeOffer, false);
     DiamondManager::Add(limitedOfferResult.diamond_count);
     OfferPrizes::GrantBundle(OfferPrizes::kOfferTypes, limitedOfferResult.bundle);
     return true;

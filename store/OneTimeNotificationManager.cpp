@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "backend/ServerApi.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/ui/Text.h"
@@ -24,10 +25,6 @@
 
 namespace {
 engine::StaticReset reset([] { OneTimeNotificationManager::ins = nullptr; });
-
-void Show(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 
 bool Shown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy();
@@ -154,7 +151,7 @@ engine::Routine OneTimeNotificationManager::CreateFromCallback() {
     co_await engine::WaitForSeconds(kAfterStartPagesSeconds);
     while (Shown(congratAnimationObject) || TutorialShows())
         co_await engine::WaitForSeconds(kPagePollSeconds);
-    Show(oneTimeOfferObject, true);
+    engine::SetShown(oneTimeOfferObject, true);
 }
 
 void OneTimeNotificationManager::OnClickedBuy() {
@@ -162,23 +159,23 @@ void OneTimeNotificationManager::OnClickedBuy() {
 }
 
 void OneTimeNotificationManager::OpenWarningMsg() {
-    Show(warningMessage, true);
+    engine::SetShown(warningMessage, true);
 }
 
 void OneTimeNotificationManager::CloseWarningMsg() {
-    Show(warningMessage, false);
+    engine::SetShown(warningMessage, false);
 }
 
 void OneTimeNotificationManager::CloseWindow() {
     if (EventHandleManager::ins) EventHandleManager::ins->ActiveMouse();
     if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, false);
-    Show(warningMessage, false);
-    Show(oneTimeOfferObject, false);
+    engine::SetShown(warningMessage, false);
+    engine::SetShown(oneTimeOfferObject, false);
 }
 
 bool OneTimeNotificationManager::GiveOneTimeOfferPrize() {
     if (!resultLoaded) return false;
-    Show(oneTimeOfferObject, false);
+    engine::SetShown(oneTimeOfferObject, false);
     DiamondManager::Add(oneTimeOfferResult.diamond_count);
     OfferPrizes::GrantBundle(OfferPrizes::kOfferTypes, oneTimeOfferResult.bundle);
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/SingleInstance.h"
@@ -26,10 +27,6 @@ constexpr const char* kLog = "### CheckForCarSale: ";
 // Shown when the store has no price for the product.
 constexpr const char* kFixedOldPrice = "$17.99";
 constexpr const char* kFixedNewPrice = "$7.99";
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void MoveBy(const engine::Ref<engine::GameObject>& object, float dy) {
     if (!object) return;
@@ -83,16 +80,16 @@ void ShowRoomOffer::SetPreDetailsToCall() {
 
 void ShowRoomOffer::SetDetails(const CarExhibitionResult& row) {
     if (discount <= 0) {
-        Show(redLine, false);
+        engine::SetShown(redLine, false);
         if (oldPriceText) oldPriceText->gameObject().SetActive(false);
-        Show(discountImage, false);
+        engine::SetShown(discountImage, false);
     }
     if (imageObjects) imageObjects->SetSprite(CarRepository::GetCarByIndex(row.car_level).isometricView);
     car_Level_Id = row.car_level;
     for (const engine::Ref<engine::GameObject>& sale : {oldPriceEvent, newPriceEvent, LineEvent, badge})
-        Show(sale, true);
+        engine::SetShown(sale, true);
     for (const engine::Ref<engine::GameObject>& plain : {oldPriceobject, newPriceobject, line})
-        Show(plain, false);
+        engine::SetShown(plain, false);
     skuString = row.sku;
     const bool masked = row.car_level == 130 || row.sku == "showroom06" || row.sku == "Zorv_showroom06";
     if (imageObjects) imageObjects->color = masked ? engine::Color::Black() : engine::Color::White();
@@ -133,7 +130,7 @@ engine::Routine ShowRoomOffer::OpenSaleCarPage(std::string sku) {
     if (levelUpText) levelUpText->text = "Unlock to Level " + std::to_string(car_Level_Id);
     if (MiniGameManager::IsInMiniGame()) co_return;
     if (WideScreen() && showOfferSalesObj) showOfferSalesObj->transform().SetLocalScale({0.9f, 0.9f, 1});
-    Show(showOfferSalesObj, true);
+    engine::SetShown(showOfferSalesObj, true);
 }
 
 void ShowRoomOffer::TopStatisticBack() const {
@@ -145,11 +142,11 @@ void ShowRoomOffer::TopStatisticBack() const {
 void ShowRoomOffer::BuyCar() {
     if (StoreManager::ins) StoreManager::ins->BuyItem(skuString);
     TopStatisticBack();
-    Show(showOfferSalesObj, false);
+    engine::SetShown(showOfferSalesObj, false);
 }
 
 void ShowRoomOffer::CloseSaleCarPage() {
-    Show(showOfferSalesObj, false);
+    engine::SetShown(showOfferSalesObj, false);
     TopStatisticBack();
     if (IAP::BannerManager::ins) IAP::BannerManager::ins->CheckForBanner(false, false);
 }

@@ -6,6 +6,7 @@
 #include "backend/JsonFields.h"
 #include "engine/core/BoundedJson.h"
 #include "engine/core/Clock.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -46,10 +47,6 @@ constexpr int kVehicleKind = 4;
 constexpr int kFirstIncomeKind = 5;
 constexpr int kLastIncomeKind = 7;
 constexpr float kItemScale = 0.8f;
-
-void Show(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->text = value;
@@ -127,8 +124,8 @@ std::string SpecialOfferManager::ConvertTimeToString(int n) {
 
 void SpecialOfferManager::Awake() {
     if (!engine::ClaimFirstInstance(ins, this, engine::DuplicateRule::DestroyComponent)) return;
-    Show(specialOfferTitle, false);
-    Show(specialOfferBox, false);
+    engine::SetShown(specialOfferTitle, false);
+    engine::SetShown(specialOfferBox, false);
 }
 
 void SpecialOfferManager::OnDestroy() {
@@ -166,13 +163,14 @@ void SpecialOfferManager::GetSpecialDataFromServer() {
     SetInteractable(freeDiamondButton, false);
     FillSpecialOffer();
     resultLoaded = true;
-    Show(specialOfferTitle, true);
-    Show(specialOfferBox, true);
+    engine::SetShown(specialOfferTitle, true);
+    engine::SetShown(specialOfferBox, true);
 }
 
 void SpecialOfferManager::CheckEvent() {
-    for (const auto* sale : {&oldPriceEvent, &newPriceEvent, &badge, &lineEvent}) Show(*sale, true);
-    for (const auto* plain : {&price, &discount}) Show(*plain, false);
+    for (const auto* sale : {&oldPriceEvent, &newPriceEvent, &badge, &lineEvent})
+        engine::SetShown(*sale, true);
+    for (const auto* plain : {&price, &discount}) engine::SetShown(*plain, false);
 }
 
 void SpecialOfferManager::FillSpecialOffer() {
@@ -300,13 +298,13 @@ void SpecialOfferManager::EnableFreeButton() {
     if (InGameNotification::ins) InGameNotification::ins->ShowFreeGemTag();
     SetInteractable(freeDiamondButton, true);
     SetText(freeTimer, "Claim");
-    Show(particle1, true);
-    Show(particle2, true);
+    engine::SetShown(particle1, true);
+    engine::SetShown(particle2, true);
 }
 
 void SpecialOfferManager::DisableSpecialButton() {
-    Show(specialOfferBox, false);
-    Show(specialOfferTitle, false);
+    engine::SetShown(specialOfferBox, false);
+    engine::SetShown(specialOfferTitle, false);
     SetInteractable(specialOfferButton, false);
     if (specialTimer) specialTimer->resizeTextForBestFit = true;
     SetText(specialTimer, "Unavailable");
@@ -321,8 +319,8 @@ void SpecialOfferManager::ClaimFreeDiamonds() {
     if (AppLovinAds::ins) AppLovinAds::ins->SetIsFulfilled();
     if (DiamondManager::ins) DiamondManager::ins->AddFreeDiamond(specialOfferResult.free.diamond);
     if (InGameNotification::ins) InGameNotification::ins->HideShowFreeGemTag();
-    Show(particle1, false);
-    Show(particle2, false);
+    engine::SetShown(particle1, false);
+    engine::SetShown(particle2, false);
     if (VideoVariablesContainer* timers = SharedTimers())
         timers->freeTimeCounter = timers->freeTimeCounterDefault;
     SetInteractable(freeDiamondButton, false);

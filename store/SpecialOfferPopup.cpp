@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/Statics.h"
 #include "foundations/ENUM_prefsKeys.h"
 #include "foundations/UplayerPrefs.h"
@@ -17,10 +18,6 @@ engine::StaticReset reset([] {
     SpecialOfferPopup::offerIndex = 0;
     SpecialOfferPopup::offerPackIndex = 0;
 });
-
-void Show(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
 
 void SetText(engine::Text* text, const std::string& value) {
     if (text) text->text = value;
@@ -58,7 +55,7 @@ void SpecialOfferPopup::ChoosePack(const NewOneTimeOfferTriple& table, int level
 
 void SpecialOfferPopup::Start() {
     ChoosePack(offers, CarRepository::lastFreeCar);
-    Show(warningMsg.get(), false);
+    engine::SetShown(warningMsg.get(), false);
     Fill();
 }
 
@@ -66,9 +63,9 @@ void SpecialOfferPopup::Fill() {
     const NewOneTimeOfferItem* pack = offers.Pack(offerIndex, offerPackIndex);
     if (!pack || offerPackIndex >= NewOneTimeOfferTriple::kPacks) return;
     // Shops and offers always show their sale look.
-    Show(badge.get(), true);
-    Show(buyButton.get(), false);
-    Show(eventBuyButton.get(), true);
+    engine::SetShown(badge.get(), true);
+    engine::SetShown(buyButton.get(), false);
+    engine::SetShown(eventBuyButton.get(), true);
     SetText(eventOldPrice.get(), prices[offerPackIndex]);
     SetText(eventPrice.get(), eventPrices[offerPackIndex]);
     SetText(priceText.get(), prices[offerPackIndex]);
@@ -100,9 +97,9 @@ void SpecialOfferPopup::ClosePopup() {
 }
 
 void SpecialOfferPopup::OpenWarning() {
-    Show(warningMsg.get(), true);
+    engine::SetShown(warningMsg.get(), true);
 }
 
 void SpecialOfferPopup::CloseWarning() {
-    Show(warningMsg.get(), false);
+    engine::SetShown(warningMsg.get(), false);
 }

@@ -98,6 +98,9 @@ UFO = "Playfield/ParentsRepository/Ufo/UfoObject"
 AD_BUTTONS = {"UfoWindow": "Frame/Box/VideoButton", "FreeDeliveryWindow": "Box/AdsButton", "RewardBoxPage": "Box/Claim"}
 AD_SECONDS = 4.5
 BONUS_NAMES = {"UfoWindow": "UFO's bonus", "FreeDeliveryWindow": "free delivery", "RewardBoxPage": "reward box"}
+# The store's purchase sheet lies over every page; this player buys nothing and cancels it.
+STORE_SHEET = "StoreCanvas/StoreSheet"
+STORE_CANCEL = STORE_SHEET + "/Box/Cancel"
 SPIN_BUTTON = "Canvas/HudButtons/LuckySpinButton"
 SPIN_WINDOW = "Canvas/FullPages/LuckySpinWindow"
 SPIN_BY_DIAMOND = SPIN_WINDOW + "/Box/SpinByDiamond"
@@ -187,11 +190,12 @@ def unit_scale(unit):
 
 
 class Tree:
-    """The dump's object tree, looked up by path."""
+    """The dump's object tree, looked up by path: the scene's objects and those kept across
+    scenes (the store's sheet, the sponsored breaks)."""
 
     def __init__(self, dump):
         self.nodes = {}
-        for root in dump.get("tree", []):
+        for root in dump.get("tree", []) + dump.get("kept", []):
             self._index(root, root["name"])
 
     def _index(self, node, path):
@@ -462,6 +466,10 @@ class Player:
         plan = Plan(seconds=self.look_seconds)
         prompt = Plan(seconds=PROMPT_LOOK_SECONDS, gap=PROMPT_GAP)
         prompt.look(PROMPT_DELAY)
+        if tree.shows(STORE_SHEET):
+            prompt.add(f"tap {STORE_CANCEL}", "declines the purchase")
+            prompt.count()
+            return board, prompt
         # A bonus offered for a sponsored break is taken; a window that comes up over the pages is
         # closed before them.
         watch = [f"{page}/{AD_BUTTONS[page.rsplit('/', 1)[1]]}" for page in tree.pages()
@@ -637,6 +645,9 @@ class Player:
             count += 1
         plan.add(f"tap {SHOP_CLOSE}", "closes the shop")
         self.shop_due = (level, bought)
+        # A look whose purchases were made in the shop: its balance after them counts as a board
+        # look's does.
+        board.coins, plan.board_look = coins, True
         plan.seconds = plan.at - LOAD_SECONDS + PROMPT_LOOK_SECONDS
         return True
 

@@ -32,6 +32,11 @@ schedule its counts stood at 34 to 141 for levels 5 to 72 (34 to 45 for levels 5
 for most from level 19 on), so the third step of the first chains stays out of reach of most
 players.
 
+The daily quests pay 1 diamond (2 for the video): they come back every day to the end of the
+game, where the coins grow about a thousand times every few days, so a day of income drawn in the
+schedule's last days outweighs everything earned before it. At 2 the merge quest's 2 a day were
+most of the bot player's late turns (8 in days 61 to 78 on seed 5).
+
 Main race: levels 5, 10, ... 130 (the table has 135 levels, and 8 vehicles of the top levels
 would take a very long time). Event race (thunder): levels 3, 6, ... 18 of its 20 levels.
 
@@ -53,12 +58,13 @@ RESOURCES = pathlib.Path(__file__).resolve().parent.parent / "resources"
 MAIN_STEPS = (6, 24, 60)
 EVENT_STEPS = (2, 4, 8)
 QUEST_DIAMONDS = 2
+DAILY_DIAMONDS = 1
 MAIN_LEVELS = range(5, 131, 5)
 EVENT_LEVELS = range(3, 19, 3)
 
 DAILY = [
-    {"Title": "Watch 3 videos", "dailyMode": "watchedAds", "RequireQuantity": 3, "PrizeValue": QUEST_DIAMONDS},
-    {"Title": "Merge planes 10 times", "dailyMode": "brantel", "RequireQuantity": 10, "PrizeValue": QUEST_DIAMONDS},
+    {"Title": "Watch 3 videos", "dailyMode": "watchedAds", "RequireQuantity": 3, "PrizeValue": DAILY_DIAMONDS},
+    {"Title": "Merge planes 10 times", "dailyMode": "brantel", "RequireQuantity": 10, "PrizeValue": DAILY_DIAMONDS},
 ]
 
 

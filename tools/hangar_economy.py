@@ -264,22 +264,26 @@ def signs(level):
 # diamond shop's packs. Five of them turn the lucky spin once, and a turn is
 # worth about 39 minutes of income on average, mostly from its rare day of
 # income, so every free diamond is a share of free income. Ten diamonds, two
-# turns, at every tenth level from 30 on: before that (the first hour of play,
-# player level 20 to 23) the quests and the tutorial bring 31, and the
+# turns, at every tenth level from 30 to 80: before that (the first hour of
+# play, player level 20 to 23) the quests and the tutorial bring 31, and the
 # bot player's first hour (seeds 5, 7, 9) comes to 31 to 51 free diamonds
 # with the wheel's own 20-diamond prize, 6 to 10 turns, and 0.1 to 19 % of
 # its coins from time prizes. (Every fifth level paying 10 + 2 x level gave
 # 140 in that hour; with the quests' old prizes the bot turned the wheel 51
 # to 67 times, and 29 to 82 % of its coins came from the spins.) The level-up
 # page's milestone bar shows one marker per diamond level, so they stay
-# sparse.
+# sparse. None from level 90 on: the coins grow about a thousand times every
+# few days, so a day of income drawn in the schedule's last days outweighs
+# everything earned before it (1 - (97/99)^n for n turns there); levels 90 to
+# 120 paid 40 of the bot player's diamonds, eight turns, most of them late.
 FIRST_DIAMOND_LEVEL = 30
+LAST_DIAMOND_LEVEL = 80
 DIAMOND_LEVEL_STEP = 10
 LEVEL_DIAMONDS = 10
 
 
 def reward_diamond(level):
-    if level < FIRST_DIAMOND_LEVEL or level % DIAMOND_LEVEL_STEP:
+    if not FIRST_DIAMOND_LEVEL <= level <= LAST_DIAMOND_LEVEL or level % DIAMOND_LEVEL_STEP:
         return 0
     return LEVEL_DIAMONDS
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/ui/RectTransform.h"
@@ -35,10 +36,6 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 bool IsCross(ENUM_congratulatonState state) {
     return state == ENUM_congratulatonState::firstCrossReward ||
            state == ENUM_congratulatonState::secondCrossReward ||
@@ -69,13 +66,13 @@ void CongratulatonGuiManager::SetIcon(bool isOtherShopIcon) {
 }
 
 void CongratulatonGuiManager::SetConfrimButton() {
-    Show(confirmButton, true);
-    Show(adsButton, false);
+    engine::SetShown(confirmButton, true);
+    engine::SetShown(adsButton, false);
 }
 
 void CongratulatonGuiManager::SetAdsButton() {
-    Show(confirmButton, false);
-    Show(adsButton, true);
+    engine::SetShown(confirmButton, false);
+    engine::SetShown(adsButton, true);
 }
 
 void CongratulatonGuiManager::SetBikePage(bool bike, ENUM_congratulatonState bonusState) {
@@ -87,8 +84,8 @@ void CongratulatonGuiManager::SetBikePage(bool bike, ENUM_congratulatonState bon
         SetText(titleText, bonusState == ENUM_congratulatonState::firstCrossReward ? "Daskell Reward"
                                                                                    : "Brantel Reward");
     }
-    Show(tapToClose, !cross);
-    Show(diamondReward, cross);
+    engine::SetShown(tapToClose, !cross);
+    engine::SetShown(diamondReward, cross);
     if (bonusImage) {
         bonusImage->transform().SetLocalScale({layout.imageScale, layout.imageScale, layout.imageScale});
         bonusImage->transform().SetLocalPosition(layout.imagePosition);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "foundations/LogManager.h"
@@ -13,10 +14,6 @@
 namespace {
 
 engine::StaticReset reset([] { GameHudController::ins = nullptr; });
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
 
 bool ActiveSelf(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeSelf();
@@ -108,23 +105,23 @@ void GameHudController::SetUserNameText() {
 }
 
 void GameHudController::ShowCoinInsteadOfLevelBar() {
-    SetActive(TopStatistic, true);
-    SetActive(topCoin, true);
-    SetActive(levelBar, false);
+    engine::SetShown(TopStatistic, true);
+    engine::SetShown(topCoin, true);
+    engine::SetShown(levelBar, false);
 }
 
 void GameHudController::ShowLevelBarInsteadOfCoin() {
-    SetActive(TopStatistic, true);
-    SetActive(topCoin, false);
-    SetActive(levelBar, true);
+    engine::SetShown(TopStatistic, true);
+    engine::SetShown(topCoin, false);
+    engine::SetShown(levelBar, true);
 }
 
 void GameHudController::HideTopStatistic() {
-    SetActive(TopStatistic, false);
+    engine::SetShown(TopStatistic, false);
 }
 
 void GameHudController::ShowTopStatistic() {
-    SetActive(TopStatistic, true);
+    engine::SetShown(TopStatistic, true);
 }
 
 void GameHudController::ShowMsg(const std::string& msg) {
@@ -136,12 +133,12 @@ void GameHudController::ShowMsg(const std::string& msg) {
         return;
     }
     // The top bar hides inside the mini-games, where no routine of its own runs: a timed call does.
-    Invoke("HideMsg", kMessageSeconds, [this] { SetActive(warningMsg, false); });
+    Invoke("HideMsg", kMessageSeconds, [this] { engine::SetShown(warningMsg, false); });
 }
 
 engine::Routine GameHudController::HideMsg() {
     co_await engine::WaitForSeconds(kMessageSeconds);
-    SetActive(warningMsg, false);
+    engine::SetShown(warningMsg, false);
 }
 
 void GameHudController::CheckEnablingInstallBikeIcon(int) {}

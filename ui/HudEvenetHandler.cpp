@@ -49,8 +49,8 @@ void HudEvenetHandler::OnDestroy() {
 void HudEvenetHandler::ApplyStartSideButtons() {
     if (!GameManager::IsMainRace()) return;
     const bool show = DevelopmentManager::ins && DevelopmentManager::ins->MediationTestSuite;
-    Show(mediationTestButton, show);
-    Show(adTestButton, show);
+    SetShown(mediationTestButton, show);
+    SetShown(adTestButton, show);
 }
 
 void HudEvenetHandler::RecordLeaderboardListTop() {
@@ -150,22 +150,22 @@ void HudEvenetHandler::OpenLoadingPage(bool goingToPurchase) {
         waitingForPurchaseResult = true;
         checkerForLoadingStarted = false;
     }
-    Show(LoadingWindow, true);
+    SetShown(LoadingWindow, true);
 }
 
 void HudEvenetHandler::CloseLoadingPage() {
     waitingForPurchaseResult = false;
     checkerForLoadingStarted = true;
-    Show(LoadingWindow, false);
-    Show(loadingObject, true);
+    SetShown(LoadingWindow, false);
+    SetShown(loadingObject, true);
 }
 
 void HudEvenetHandler::OpenLoadingAnimation() {
-    Show(loadingObject, true);
+    SetShown(loadingObject, true);
 }
 
 void HudEvenetHandler::CloseLoadingAnimation() {
-    Show(loadingObject, false);
+    SetShown(loadingObject, false);
 }
 
 void HudEvenetHandler::SetCheckerVariables() {
@@ -197,11 +197,11 @@ void HudEvenetHandler::PurchaseTimeout() {
 }
 
 void HudEvenetHandler::LockUiGame() {
-    Show(lockBackground, true);
+    SetShown(lockBackground, true);
 }
 
 void HudEvenetHandler::UnlockUiGame() {
-    Show(lockBackground, false);
+    SetShown(lockBackground, false);
 }
 
 void HudEvenetHandler::CloseAllWindows() {
@@ -259,7 +259,7 @@ void HudEvenetHandler::OpenDailyRewardsWindow() {
     BannerCheck(true, true);
     if (GameManager::IsMainRace() && !Up(dailyRewardsWindow)) {
         GateClosed();
-        Show(dailyRewardsWindow, true);
+        SetShown(dailyRewardsWindow, true);
         Click();
         if (DailyRewardsManager::instance) DailyRewardsManager::instance->EnableDailyReward();
     }
@@ -272,7 +272,7 @@ void HudEvenetHandler::CloseDailyRewardsWindow() {
         setOfflineAfterDaily = false;
         if (TimeManager::ins) TimeManager::ins->StartCoroutine(TimeManager::ins->OpenOfflineEarning());
     } else {
-        Show(dailyRewardsWindow, false);
+        SetShown(dailyRewardsWindow, false);
         MainBanner();
         if (IAP::BannerManager::ins && IAP::BannerManager::ins->bannerOfUser && AppLovinAds::ins)
             StartCoroutine(AppLovinAds::ins->RequestMainPageBanner());
@@ -280,7 +280,7 @@ void HudEvenetHandler::CloseDailyRewardsWindow() {
         GateOpened();
         Click();
     }
-    Show(dailyRewardsWindow, false);
+    SetShown(dailyRewardsWindow, false);
     if (DailyRewardDue() && WebRequest::ins)
         WebRequest::ins->StartCoroutine(WebRequest::ins->GetText(ShowOrHideDailyTag));
     AppLovinAds* ads = AppLovinAds::ins;
@@ -345,7 +345,7 @@ void HudEvenetHandler::OpenUnlockCarPage(int firstCarIndex) {
     if (TutorialManager::ins && TutorialManager::ins->skipButton)
         TutorialManager::ins->skipButton->SetActive(false);
     if (VuraDezMiniGameManager::Instance) VuraDezMiniGameManager::Instance->CheckGameAvailable();
-    Show(unlockedCarPage, true);
+    SetShown(unlockedCarPage, true);
     if (ShortScreen()) SetAnchoredY(titleAndClose, 180);
     if (unlockedCarPage)
         if (auto* page = unlockedCarPage->GetComponentInChildren<UnlockedCarHudController>(true))
@@ -431,7 +431,7 @@ void HudEvenetHandler::OpenLevelUpPage(int level) {
     if (ShortScreen())
         SetAnchoredY(navigation,
                      UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::BannerUser), kMissing) == 1 ? -50 : 51);
-    Show(levelUpPage, true);
+    SetShown(levelUpPage, true);
     if (levelUpPage)
         if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true))
             page->SetLevelUpPage(level);
@@ -454,7 +454,7 @@ void HudEvenetHandler::CloseLevelUpPage() {
     if (levelUpPage)
         if (auto* page = levelUpPage->GetComponentInChildren<LevelUpHudController>(true))
             StartCoroutine(page->GetReward());
-    Show(levelUpPage, false);
+    SetShown(levelUpPage, false);
     Click();
     if (UIPagePriorityManager::ins) UIPagePriorityManager::ins->SetDeactiveLevelUpState();
 }
@@ -464,7 +464,7 @@ void HudEvenetHandler::OpenRateUsWindow() {
     openWindow = true;
     GateClosed();
     BarHidden();
-    Show(rateUsWindow, true);
+    SetShown(rateUsWindow, true);
 }
 
 void HudEvenetHandler::CloseRateUsWindow() {
@@ -481,7 +481,7 @@ void HudEvenetHandler::CloseRateUsWindow() {
 
 void HudEvenetHandler::OpenUnlockTourItemPage() {
     GateClosed();
-    Show(unlockTourItemWindow, true);
+    SetShown(unlockTourItemWindow, true);
 }
 
 void HudEvenetHandler::CloseUnlockTourItemPage() {
@@ -494,13 +494,13 @@ void HudEvenetHandler::CloseUnlockTourItemPage() {
 }
 
 engine::Routine HudEvenetHandler::ShowExtraPlaneButton() {
-    Show(BuyExtraPlaneButton, false);
+    SetShown(BuyExtraPlaneButton, false);
     co_await engine::WaitForSeconds(kExtraPlaneButtonDelaySeconds);
-    Show(BuyExtraPlaneButton, true);
+    SetShown(BuyExtraPlaneButton, true);
     const bool firstBuy = UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::BuyExtraPlaneCount), kMissing) < 1;
     for (const engine::Ref<GameObject>& part : {BeforePrice, OffPrice, PriceLine, BuyExtraPlaneOffBadge})
-        Show(part, firstBuy);
-    Show(MainPrice, !firstBuy);
+        SetShown(part, firstBuy);
+    SetShown(MainPrice, !firstBuy);
     extraPlaneSku = firstBuy ? IAPManager::ExtraPlane : IAPManager::ExtraPlane3;
 }
 
@@ -516,15 +516,15 @@ void HudEvenetHandler::GiveExtraPlaneReward() {
 }
 
 void HudEvenetHandler::HideExtraPlaneButton() {
-    Show(BuyExtraPlaneButton, false);
+    SetShown(BuyExtraPlaneButton, false);
 }
 
 void HudEvenetHandler::OpenEventRewardWindow() {
-    Show(eventRewardWindow, true);
+    SetShown(eventRewardWindow, true);
 }
 
 void HudEvenetHandler::CloseEventRewardWindow() {
-    Show(eventRewardWindow, false);
+    SetShown(eventRewardWindow, false);
 }
 
 nlohmann::json HudEvenetHandler::DumpState() const {

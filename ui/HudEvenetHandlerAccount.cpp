@@ -11,7 +11,7 @@ void HudEvenetHandler::OpenUserInfoWindow() {
     if (AppLovinAds::ins) AppLovinAds::ins->DestroyMainPageBanner();
     openWindow = true;
     GateClosed();
-    Show(userInfoWindow, true);
+    SetShown(userInfoWindow, true);
     if (CareerHudManager::ins) CareerHudManager::ins->UpdateStatsInfo();
     Click();
 }
@@ -28,76 +28,76 @@ void HudEvenetHandler::CloseUserInfoWindow() {
 }
 
 void HudEvenetHandler::OpenChangeUsernameWindow() {
-    Show(changeUsername, true);
+    SetShown(changeUsername, true);
     Click();
 }
 
 void HudEvenetHandler::CloseChangeUsernameWindow() {
-    Show(changeUsername, false);
+    SetShown(changeUsername, false);
     Click();
 }
 
 void HudEvenetHandler::OpenRecoveryRequestWindow() {
-    Show(RecoveryRequestwindow, true);
+    SetShown(RecoveryRequestwindow, true);
     if (EmailHudManager::ins) EmailHudManager::ins->OnWindowShown();
     LogManager::Log("OpenRecoveryRequestWindow true");
     Click();
 }
 
 void HudEvenetHandler::CloseRecoveryRequestWindow() {
-    Show(RecoveryRequestwindow, false);
+    SetShown(RecoveryRequestwindow, false);
     LogManager::Log("OpenRecoveryRequestWindow false");
     Click();
 }
 
 void HudEvenetHandler::OpenFlagGallery() {
-    Show(flagGallery, true);
+    SetShown(flagGallery, true);
     Click();
 }
 
 void HudEvenetHandler::CloseFlagGallery() {
-    Show(flagGallery, false);
+    SetShown(flagGallery, false);
     Click();
 }
 
 void HudEvenetHandler::OpenProfileGallery() {
-    Show(profileGallery, true);
+    SetShown(profileGallery, true);
     Click();
 }
 
 void HudEvenetHandler::CloseProfileGallery() {
-    Show(profileGallery, false);
+    SetShown(profileGallery, false);
     Click();
 }
 
 void HudEvenetHandler::OpenPlayService() {
-    Show(playServiceWindow, true);
+    SetShown(playServiceWindow, true);
     Click();
 }
 
 void HudEvenetHandler::ClosePlayService() {
-    Show(playServiceWindow, false);
+    SetShown(playServiceWindow, false);
     Click();
 }
 
 void HudEvenetHandler::OpenGameCenter() {
     Click();
-    Show(GameCenterObject, true);
+    SetShown(GameCenterObject, true);
 }
 
 void HudEvenetHandler::CloseGameCenterService() {
     if (!GameManager::IsMainRace()) return;
-    Show(GameCenterObject, false);
+    SetShown(GameCenterObject, false);
     Click();
 }
 
 void HudEvenetHandler::OpenRestoreDataPage() {
     GateClosed();
-    Show(RestoreDataPage, true);
+    SetShown(RestoreDataPage, true);
 }
 
 void HudEvenetHandler::CloseRestoreDataPage() {
-    Show(RestoreDataPage, false);
+    SetShown(RestoreDataPage, false);
     if (RestoreGameDataManager::ins) RestoreGameDataManager::ins->isOpen = false;
 }
 
@@ -108,7 +108,7 @@ void HudEvenetHandler::OpenRestoreAccount() {
         return;
     }
     GateClosed();
-    Show(restoreAccount, true);
+    SetShown(restoreAccount, true);
 }
 
 void HudEvenetHandler::CloseRestoreAccount() {
@@ -148,23 +148,23 @@ void HudEvenetHandler::SetUpdateTexts() const {
 
 void HudEvenetHandler::OpenForceUpdateWindow() {
     SetUpdateTexts();
-    Show(tutorialParent, false);
+    SetShown(tutorialParent, false);
     ForceUpdateController* update = ForceUpdateController::ins;
     if (ForceUpdateController::versionState == ENUM_versionCode::optional_update) {
         optionalUpdateOpenedOnce = true;
-        if (update) Show(update->exitButton, true);
+        if (update) SetShown(update->exitButton, true);
         SetUpdateTexts();
     }
     GateClosed();
-    Show(forceUpdateWindow, true);
+    SetShown(forceUpdateWindow, true);
 }
 
 void HudEvenetHandler::CloseForceUpdateWindow() {
     Guarded([&] {
         ShowRequired(forceUpdateWindow, false);
         ForceUpdateController* update = ForceUpdateController::ins;
-        if (update) Show(update->exitButton, false);
-        Show(tutorialParent, true);
+        if (update) SetShown(update->exitButton, false);
+        SetShown(tutorialParent, true);
         ForceUpdateController::versionState = ENUM_versionCode::normal_state;
     });
     GateOpenedIfIdle();
@@ -174,7 +174,7 @@ void HudEvenetHandler::OpenExitWindow() {
     const bool splashUp = SplashManager::ins && Up(SplashManager::ins->splashScreenPage);
     if (splashUp || Up(ConsentMenu::staticMenu)) return;
     GateClosed();
-    Show(exitWindow, true);
+    SetShown(exitWindow, true);
 }
 
 void HudEvenetHandler::CloseExitWindow() {
@@ -186,7 +186,7 @@ void HudEvenetHandler::OpenTimeWarningWindow() {
     timeWarningIsOpen = true;
     openWindow = true;
     GateClosed();
-    Show(TimeWarningWindow, true);
+    SetShown(TimeWarningWindow, true);
 }
 
 void HudEvenetHandler::CloseTimeWarningWindow() {
@@ -221,7 +221,7 @@ void HudEvenetHandler::OpenPlayGameWarnning() {
 }
 
 void HudEvenetHandler::BackToTheGame() {
-    Show(PlayServicePopup, false);
+    SetShown(PlayServicePopup, false);
 }
 
 engine::Routine HudEvenetHandler::OpenLoginWarning() {
@@ -234,7 +234,7 @@ engine::Routine HudEvenetHandler::OpenLoginWarning() {
     LogManager::Log("Diamond quantity is " +
                     UplayerPrefs::GetString(ToString(ENUM_prefsKeys::DiamondQuantity), "-1"));
     LogManager::Log("Sytem is wait and its ready to start 2");
-    Show(LoginWarning, true);
+    SetShown(LoginWarning, true);
 }
 
 // The congratulation page, any tour element or the event reward is still up.
@@ -253,22 +253,22 @@ bool HudEvenetHandler::SomethingToFinishFirst() const {
 }
 
 void HudEvenetHandler::CloseLoginWarning() {
-    Show(LoginWarning, false);
+    SetShown(LoginWarning, false);
 }
 
 void HudEvenetHandler::LoginFromWarning() {
     isFromLoginWarning = true;
     if (GooglePlayServiceManager::ins)
         GooglePlayServiceManager::ins->StartCoroutine(GooglePlayServiceManager::ins->HandleLogin());
-    Show(LoginWarning, false);
+    SetShown(LoginWarning, false);
     if (GooglePlayServiceManager::ins) GooglePlayServiceManager::ins->OnConnectClick(true);
 }
 
 engine::Routine HudEvenetHandler::SignInGameCenterInLoginWarning() {
-    Show(LoadingWindow, true);
+    SetShown(LoadingWindow, true);
     GameCenterServiceManager* gameCenter = GameCenterServiceManager::ins;
     if (gameCenter && gameCenter->GetConnectionState()) {
-        Show(LoadingWindow, false);
+        SetShown(LoadingWindow, false);
         if (GameHudController::ins) GameHudController::ins->ShowMsg("Already Signed in!");
         co_return;
     }
@@ -280,7 +280,7 @@ engine::Routine HudEvenetHandler::SignInGameCenterInLoginWarning() {
     }
     if (!online && GameHudController::ins) GameHudController::ins->ShowMsg("Please check your connection!");
     if (online && GameCenterServiceManager::ins) GameCenterServiceManager::ins->OnConnectClick();
-    Show(LoadingWindow, false);
+    SetShown(LoadingWindow, false);
 }
 
 void HudEvenetHandler::OpenPlayGameCenture() {

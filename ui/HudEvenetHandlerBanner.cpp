@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Clock.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/Screen.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/RectTransform.h"
@@ -20,10 +21,6 @@
 namespace {
 
 constexpr int kMissing = -1;
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
-
 }  // namespace
 
 // The window is a day long from its first call; a running removal (the flag 1, or never
@@ -93,13 +90,13 @@ void HudEvenetHandler::PositionRemoveBannerButton() {
 
 void HudEvenetHandler::OpenBannerRemover() {
     Click();
-    Show(HideBannerAdPopUp, true);
+    engine::SetShown(HideBannerAdPopUp, true);
     if (HideBannerAdPopUp) HideBannerAdPopUp->SetAsLastSibling();
 }
 
 void HudEvenetHandler::CloseBannerRemover() {
     Click();
-    Show(HideBannerAdPopUp, false);
+    engine::SetShown(HideBannerAdPopUp, false);
 }
 
 void HudEvenetHandler::RemoveBannerAdByWatchVideo() {
@@ -108,7 +105,7 @@ void HudEvenetHandler::RemoveBannerAdByWatchVideo() {
     AppLovinAds::ins->ShowRewardBasedAd([self](bool rewarded) {
         FirebaseAnalytics::LogEvent("Speed_booster_by_Ads", "Ads_Callback", rewarded ? "True" : "False");
         if (!rewarded || !self) return;
-        Show(self->HideBannerAdPopUp, false);
+        engine::SetShown(self->HideBannerAdPopUp, false);
         self->RemoveBannerForOneDay();
         if (RewardBoxManager::ins) RewardBoxManager::ins->GiveRewardForRemoveBanner();
         FirebaseAnalytics::LogEvent("Remove_banner_by_video");

@@ -5,6 +5,7 @@
 #include "backend/NakamaController.h"
 #include "backend/ServerApi.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -51,14 +52,6 @@ bool Thunder() {
 
 bool Shows(const engine::GameObject* object) {
     return object && object->activeInHierarchy();
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    SetShown(object.get(), shown);
 }
 
 float Now() {
@@ -166,20 +159,20 @@ engine::Routine HudEvenetHandler::OpenTournamentRoutine() {
     LeaderBoardHudManager* board = Board();
     if (!board) co_return;
     if (Thunder()) {
-        Show(tournamentWindow, true);
+        engine::SetShown(tournamentWindow, true);
         BarHidden();
     }
     if (board->isLBFilled) {
         if (RankManager::StoredRank() != "-1" && RankManager::StoredRankNumber() > 100)
             board->SetVisibleRankitem(true, false);
     } else {
-        SetShown(board->tempBackGround.get(), true);
+        engine::SetShown(board->tempBackGround.get(), true);
         OpenLoadingPage(true);
     }
     cd = LeaderBoardHudManager::kPinHoldSeconds;
-    SetShown(board->pageItemLoader.get(), false);
+    engine::SetShown(board->pageItemLoader.get(), false);
     ActivateButtons("nakama");
-    SetShown(board->content.get(), true);
+    engine::SetShown(board->content.get(), true);
     board->showLeaderBoard("nakama", false);
     if (Now() - board->lastLeaderboardGetTime > board->leaderboardGetTimePeriod) {
         board->lastLeaderboardGetTime = Now();
@@ -270,7 +263,7 @@ engine::Routine HudEvenetHandler::ShowMyRankRoutine(bool forceShow) {
     if (LeaderboardCombine && !starting) {
         BarHidden();
         SubPageBanner();
-        Show(LeaderboardCombine, true);
+        engine::SetShown(LeaderboardCombine, true);
     }
     for (auto [badge, key] :
          {std::pair{WeeklyNewBadge.get(), ENUM_prefsKeys::FirstWeeklyLeaderBoardVisit},
@@ -287,12 +280,12 @@ engine::Routine HudEvenetHandler::ShowMyRankRoutine(bool forceShow) {
     UnselectButton(WeeklyRankButton.get(), 2, false);
     UnselectButton(MonthRankButton.get(), 2, false);
     SelectButton(TotalRankButton.get(), 3, false);
-    SetShown(board->content.get(), true);
-    SetShown(board->WeeklyRewardContent.get(), false);
-    SetShown(board->problemNetPageTour.get(), false);
+    engine::SetShown(board->content.get(), true);
+    engine::SetShown(board->WeeklyRewardContent.get(), false);
+    engine::SetShown(board->problemNetPageTour.get(), false);
     if (nakamaButton) nakamaButton->gameObject().SetActive(true);
     if (MyRankButtonChild) MyRankButtonChild->gameObject().SetActive(true);
-    SetShown(board->tempBackGround.get(), false);
+    engine::SetShown(board->tempBackGround.get(), false);
     if (GameManager::IsMainRace() && board->leaderboardScrollView)
         if (auto* rect = board->leaderboardScrollView->GetComponent<engine::RectTransform>())
             rect->SetOffsetMax(leaderboardScrollViewTop);
@@ -323,18 +316,18 @@ engine::Routine HudEvenetHandler::ShowMyRankRoutine(bool forceShow) {
     }
 
     if (!board->isLBFilledMyRank) {
-        SetShown(board->tempBackGround.get(), true);
+        engine::SetShown(board->tempBackGround.get(), true);
         if (!starting) OpenLoadingPage(false);
     }
     if (GameManager::ins) GameManager::ins->isLeaderBourdStart = false;
-    SetShown(board->yourItem.get(), false);
+    engine::SetShown(board->yourItem.get(), false);
     ranksMyRank.clear();
     ActivateButtons("myrank");
-    if (GameManager::IsMainRace()) SetShown(board->content.get(), true);
+    if (GameManager::IsMainRace()) engine::SetShown(board->content.get(), true);
     StopScrolling(board->leaderboardScrollView.get());
     StopScrolling(board->contentViewport.get());
     cd = 0;
-    Show(upRankIcon, false);
+    engine::SetShown(upRankIcon, false);
     GateClosed();
     OpenLoadingAnimation();
     Click();
@@ -404,10 +397,10 @@ void HudEvenetHandler::OpenPeriodLeaderboard(const engine::Ref<engine::GameObjec
                                              engine::Button* selected, engine::Button* other,
                                              const std::string& season) {
     LeaderBoardHudManager* board = Board();
-    Show(badge, false);
+    engine::SetShown(badge, false);
     if (board) {
-        SetShown(board->content.get(), false);
-        SetShown(board->WeeklyRewardContent.get(), true);
+        engine::SetShown(board->content.get(), false);
+        engine::SetShown(board->WeeklyRewardContent.get(), true);
         if (board->WeeklyleaderboardScrollView && board->WeeklyRewardContent)
             if (auto* scroll = board->WeeklyleaderboardScrollView->GetComponent<engine::ScrollRect>())
                 scroll->SetContent(board->WeeklyRewardContent->GetComponent<engine::RectTransform>());
@@ -429,7 +422,7 @@ engine::Routine HudEvenetHandler::LeaderBoardSeasonRoutine(std::string time) {
     LeaderBoardHudManager* board = Board();
     if (!board) co_return;
     if (LeaderboardCombine && !GameIsStarting()) SubPageBanner();
-    SetShown(board->problemNetPageTour.get(), false);
+    engine::SetShown(board->problemNetPageTour.get(), false);
     Click();
     ranksMyRankWeekly.clear();
     ranksMyRankMonthly.clear();
@@ -450,7 +443,7 @@ engine::Routine HudEvenetHandler::LeaderBoardSeasonRoutine(std::string time) {
     }
     OpenLoadingPage(false);
     OpenLoadingAnimation();
-    SetShown(board->WeeklytempBackGround.get(), true);
+    engine::SetShown(board->WeeklytempBackGround.get(), true);
     NakamaController* server = Server();
     if (server) co_await server->ConnectDevice();
     server = Server();
@@ -459,7 +452,7 @@ engine::Routine HudEvenetHandler::LeaderBoardSeasonRoutine(std::string time) {
     if (!server || !NakamaController::nakaConnected) {
         CloseLoadingPage();
         CloseLoadingAnimation();
-        SetShown(board->WeeklytempBackGround.get(), false);
+        engine::SetShown(board->WeeklytempBackGround.get(), false);
         board->ShowErrorMessageInsteadOfLeaderBoard(kConnectMessage);
         coolDownMyRankTourWeekly = 0;
         coolDownMyRankTourMonthly = 0;
@@ -536,7 +529,7 @@ void HudEvenetHandler::ActivateButtons(const std::string& group) {
 
 void HudEvenetHandler::CloseLeaderBoardFirstPage() {
     if (!LeaderboardCombine) return;
-    Show(LeaderboardCombine, false);
+    engine::SetShown(LeaderboardCombine, false);
     BarShown();
     if (AppLovinAds::ins) AppLovinAds::ins->DestroyAllBanners();
     MainBanner();
@@ -547,7 +540,7 @@ void HudEvenetHandler::CloseTournamentWindow() {
     Guarded([this] {
         if (upRankIcon && upRankIcon->activeSelf()) upRankIcon->SetActive(false);
         MainBanner();
-        Show(tournamentWindow, false);
+        engine::SetShown(tournamentWindow, false);
         Click();
         BarShown();
         ArmInterstitial();
@@ -631,7 +624,7 @@ engine::Routine HudEvenetHandler::CheckRanksRoutine() {
     if (baseline == -1) {
         UplayerPrefs::SetString(Key(ENUM_prefsKeys::PlayerRankCheckOld), rankText);
     } else if (baseline > n) {
-        Show(upRankIcon, true);
+        engine::SetShown(upRankIcon, true);
         const float quotient = static_cast<float>(n) / static_cast<float>(baseline);
         if (static_cast<double>(quotient) <= kRankUpQuotient) {
             if (!Shows(tournamentWindow.get()) && CongratulatonManeger::ins)
@@ -639,7 +632,7 @@ engine::Routine HudEvenetHandler::CheckRanksRoutine() {
             UplayerPrefs::SetString(Key(ENUM_prefsKeys::PlayerRankCheckOld), rankText);
         }
     } else {
-        Show(upRankIcon, false);
+        engine::SetShown(upRankIcon, false);
     }
     StartCoroutine(CountDowntimeInSeconds());
 }

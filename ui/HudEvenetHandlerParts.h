@@ -10,6 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -110,9 +111,7 @@ inline bool AnyChildUp(const engine::GameObject& parent) {
 }
 
 // Outside a guard a missing window is skipped.
-inline void Show(const engine::Ref<engine::GameObject>& window, bool active) {
-    if (window) window->SetActive(active);
-}
+using engine::SetShown;
 
 // Inside a guard a missing window fails the guarded steps, as the rest depend on it.
 inline void ShowRequired(const engine::Ref<engine::GameObject>& window, bool active) {

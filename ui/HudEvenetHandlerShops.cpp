@@ -13,7 +13,7 @@ using namespace hub_parts;
 void HudEvenetHandler::OpenShop() {
     SubPageBanner();
     GateClosed();
-    Show(shopWindow, true);
+    SetShown(shopWindow, true);
     CoinsShown();
     Click();
 }
@@ -52,14 +52,14 @@ void HudEvenetHandler::OpenOtherShop() {
 void HudEvenetHandler::OpenPowerUpShop() {
     SubPageBanner();
     GateClosed();
-    Show(PowerUpShop, true);
+    SetShown(PowerUpShop, true);
     CoinsShown();
     Click();
 }
 
 void HudEvenetHandler::ClosePowerUpShop() {
     if (ParkingLotManager::ins) ParkingLotManager::ins->SaveDraggableAndUndraggableCarsInTheParking();
-    Show(PowerUpShop, false);
+    SetShown(PowerUpShop, false);
     LevelBarBack();
     GateOpened();
     CloseSpeedXTwo();
@@ -74,7 +74,7 @@ void HudEvenetHandler::OpenSpeedXTwo() {
         SetAnchoredY(speedTitle, 50);
         SetAnchoredY(speedExit, 10);
     }
-    Show(speedXTwoWindow, true);
+    SetShown(speedXTwoWindow, true);
     Click();
     CoinsShown();
 }
@@ -96,7 +96,7 @@ void HudEvenetHandler::OpenCurrencyExchange() {
     if (AppLovinAds::ins) AppLovinAds::ins->isFromTutorial = true;
     CloseDiamondShop(false);
     CloseShop(false);
-    Show(CurrencyExchangeWindow, true);
+    SetShown(CurrencyExchangeWindow, true);
     Click();
     CoinsShown();
     GateClosed();
@@ -119,7 +119,7 @@ void HudEvenetHandler::OpenDiamondShop(bool byOther) {
     RefreshSpecialOfferPicture();
     openWindow = true;
     byOtherPage = byOther;
-    Show(DiamondShopWindow, true);
+    SetShown(DiamondShopWindow, true);
     // Over the page that sent the player here, which stays open below it.
     if (DiamondShopWindow) DiamondShopWindow->SetAsLastSibling();
     CloseCurrencyExchange(false);
@@ -160,8 +160,8 @@ void HudEvenetHandler::OpenLuckySpin() {
     SubPageBanner();
     openWindow = true;
     GateClosed();
-    Show(luckySpinWindow, true);
-    Show(luckySpinTag, false);
+    SetShown(luckySpinWindow, true);
+    SetShown(luckySpinTag, false);
     Click();
     CoinsShown();
     FeatureUnlock(kLuckySpinItem,
@@ -189,7 +189,7 @@ void HudEvenetHandler::OpenQuestWindow() {
     ArmInterstitial();
     openWindow = true;
     GateClosed();
-    Show(QuestWindows, true);
+    SetShown(QuestWindows, true);
     Click();
     CoinsShown();
     FeatureUnlock(kQuestItem, !ItemSet(kQuestItem) && LevelIndex() <= 8,
@@ -214,7 +214,7 @@ void HudEvenetHandler::OpenBoostWindow() {
     SubPageBanner();
     openWindow = true;
     GateClosed();
-    Show(BoostsWindow, true);
+    SetShown(BoostsWindow, true);
     Click();
     CoinsShown();
     FeatureUnlock(kBoostItem, !ItemSet(kBoostItem) && LevelIndex() <= 11,
@@ -249,7 +249,7 @@ void HudEvenetHandler::OpenMiniPackWindow() {
     if (!GameManager::IsMainRace()) return;
     openWindow = true;
     GateClosed();
-    Show(MiniPackWindow, true);
+    SetShown(MiniPackWindow, true);
     Click();
 }
 
@@ -277,7 +277,7 @@ void HudEvenetHandler::OpenMemberWindow() {
         SetAnchoredY(MemberTitle, 1132);
         SetAnchoredY(MemberExit, -20);
     }
-    Show(MemberWindow, true);
+    SetShown(MemberWindow, true);
     Click();
     BarHidden();
 }
@@ -302,7 +302,7 @@ void HudEvenetHandler::OpenBigSaleWindow() {
         SetAnchoredY(bigSaleTitle, 140);
         SetAnchoredY(bigSaleExit, 120);
     }
-    Show(bigSaleWindow, true);
+    SetShown(bigSaleWindow, true);
     Click();
     BarHidden();
 }
@@ -361,7 +361,7 @@ void HudEvenetHandler::CloseFreeDeliveryWindow() {
 void HudEvenetHandler::OpenFreeUpgradeWindow() {
     openWindow = true;
     GateClosed();
-    Show(freeUpgradeWindow, true);
+    SetShown(freeUpgradeWindow, true);
 }
 
 void HudEvenetHandler::CloseFreeUpgradeWindow() {
@@ -381,61 +381,61 @@ void HudEvenetHandler::OpenRewardBoxPage() {
         SetAnchoredY(rewardBoxTitle, 50);
         SetAnchoredY(rewardBoxExit, 50);
     }
-    Show(rewardBoxPage, true);
+    SetShown(rewardBoxPage, true);
 }
 
 void HudEvenetHandler::CloseRewardBoxPage() {
-    Show(rewardBoxPage, false);
+    SetShown(rewardBoxPage, false);
     MainBanner();
 }
 
 void HudEvenetHandler::OpenCarExhibition() {
     SubPageBanner();
     GateClosed();
-    Show(carExhibitionPage, true);
+    SetShown(carExhibitionPage, true);
     if (CarExhibition::CarExhibitionHandler::ins) CarExhibition::CarExhibitionHandler::ins->LoadData();
 }
 
 void HudEvenetHandler::CloseCarExhibition() {
     MainBanner();
     GateOpened();
-    Show(carExhibitionPage, false);
+    SetShown(carExhibitionPage, false);
 }
 
 void HudEvenetHandler::CloseLimitedOfferPage() {
     MainBanner();
     GateOpened();
-    Show(LimitedTimeOfferObject, false);
+    SetShown(LimitedTimeOfferObject, false);
 }
 
 void HudEvenetHandler::CloseNewLimitedTimeOffer() {
-    if (LimitedTimeOfferHandler::ins) Show(LimitedTimeOfferHandler::ins->limitedTimeOffer2, false);
+    if (LimitedTimeOfferHandler::ins) SetShown(LimitedTimeOfferHandler::ins->limitedTimeOffer2, false);
 }
 
 void HudEvenetHandler::OpenFirstCrossPage() {
     openedCrossPage = 1;
     SubPageBanner();
     GateClosed();
-    Show(installFirstCrossObject, true);
+    SetShown(installFirstCrossObject, true);
 }
 
 void HudEvenetHandler::CloseFirstCrossPage() {
     MainBanner();
     GateOpened();
-    Show(installFirstCrossObject, false);
+    SetShown(installFirstCrossObject, false);
 }
 
 void HudEvenetHandler::OpenSecondCrossPage() {
     openedCrossPage = 2;
     SubPageBanner();
     GateClosed();
-    Show(installSecondCrossObject, true);
+    SetShown(installSecondCrossObject, true);
 }
 
 void HudEvenetHandler::CloseSecondCrossPage() {
     MainBanner();
     GateOpened();
-    Show(installSecondCrossObject, false);
+    SetShown(installSecondCrossObject, false);
 }
 
 void HudEvenetHandler::OpenThirdCrossPage() {
@@ -452,18 +452,18 @@ void HudEvenetHandler::CloseThirdCrossPage() {
 void HudEvenetHandler::OpenGoldMemberShipPopUp() {
     if (UplayerPrefs::GetInt(ToString(ENUM_prefsKeys::MemberShipBuyStatus), kMissing) > 0) {
         if (FreeGoldMemberShipPopUpButtonText) FreeGoldMemberShipPopUpButtonText->text = "4.99$ Per week";
-        Show(VipMemberShipBadge, false);
+        SetShown(VipMemberShipBadge, false);
     }
     if (MemberShipManager::ins && MemberShipManager::ins->isMember && FreeGoldMemberShipPopUpButtonText)
         FreeGoldMemberShipPopUpButtonText->text = "You have gold membership";
     goldMemberShipPopUpIsOpen = true;
-    Show(FreeGoldMemberShipPopUp, true);
+    SetShown(FreeGoldMemberShipPopUp, true);
     Click();
 }
 
 void HudEvenetHandler::CloseGoldMemberShipPopUp() {
     goldMemberShipPopUpIsOpen = false;
-    Show(FreeGoldMemberShipPopUp, false);
+    SetShown(FreeGoldMemberShipPopUp, false);
 }
 
 void HudEvenetHandler::BuyGoldMemberShipFromVIP() {
@@ -471,9 +471,9 @@ void HudEvenetHandler::BuyGoldMemberShipFromVIP() {
 }
 
 void HudEvenetHandler::OpenDescriptionMemberShipFromVIP() {
-    Show(DescriptionPageForVipMemberShip, true);
+    SetShown(DescriptionPageForVipMemberShip, true);
 }
 
 void HudEvenetHandler::CloseDescriptionMemberShipFromVIP() {
-    Show(DescriptionPageForVipMemberShip, false);
+    SetShown(DescriptionPageForVipMemberShip, false);
 }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/ui/Image.h"
@@ -19,10 +20,6 @@
 namespace {
 
 engine::StaticReset reset([] { LevelUpHudController::ins = nullptr; });
-
-void Show(engine::GameObject* icon, bool shown) {
-    if (icon) icon->SetActive(shown);
-}
 
 void SetAmount(engine::GameObject* icon, const std::string& text) {
     if (!icon) return;
@@ -48,20 +45,20 @@ void LevelUpHudController::SetLevelUpPage(int level) {
     const STRUCT_level row = LevelRepository::ins->GetLevelByIndex(level);
     for (engine::GameObject* icon :
          {diamondIcon.get(), coinIcon.get(), parkingIcon.get(), raceLineIcon.get()})
-        Show(icon, false);
+        engine::SetShown(icon, false);
     diamaontCount = row.reward_diamond;
     coinCount = row.reward_coin;
     pageLevel = level;
     if (row.reward_diamond > 0) {
-        Show(diamondIcon.get(), true);
+        engine::SetShown(diamondIcon.get(), true);
         SetAmount(diamondIcon.get(), "+" + std::to_string(row.reward_diamond));
     }
     if (row.reward_coin > 0) {
-        Show(coinIcon.get(), true);
+        engine::SetShown(coinIcon.get(), true);
         SetAmount(coinIcon.get(), CommonFunctions::GetShowableCoinWithUnit(row.reward_coin));
     }
-    if (row.parking_slots - level > 2) Show(parkingIcon.get(), true);
-    if (row.signs - level > 0) Show(raceLineIcon.get(), true);
+    if (row.parking_slots - level > 2) engine::SetShown(parkingIcon.get(), true);
+    if (row.signs - level > 0) engine::SetShown(raceLineIcon.get(), true);
     if (GameManager::IsMainRace()) SetNavigationSlider(level);
     if (levelText) levelText->text = std::to_string(level);
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "backend/AssetBundleNewLoader.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/ui/Button.h"
@@ -32,15 +33,6 @@ void ShowElement(int element) {
 
 void SetItem(int item) {
     if (TutorialManager::ins) TutorialManager::ins->SetItemState(item, true);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
-
-template <class T>
-void SetActive(const engine::Ref<T>& component, bool on) {
-    if (component) component->gameObject().SetActive(on);
 }
 
 }  // namespace
@@ -141,7 +133,7 @@ void UnlockedIemGuiController::SetEventGui() {
     SetBody(kDefaultBody);
     SetTitle("NEW EVENT");
     SetPicture(eventIcon);
-    SetActive(eventButton, true);
+    engine::SetShown(eventButton, true);
 }
 
 void UnlockedIemGuiController::FillMiniGame(const std::string& text, const engine::Sprite& picture) {
@@ -149,9 +141,9 @@ void UnlockedIemGuiController::FillMiniGame(const std::string& text, const engin
     SetBody(kDefaultBody);
     SetTitle(text);
     SetPicture(picture);
-    if (!unlockTabs.empty()) SetActive(unlockTabs[0], true);
-    SetActive(miniGameButton, true);
-    SetActive(MiniGameButton, false);
+    if (!unlockTabs.empty()) engine::SetShown(unlockTabs[0], true);
+    engine::SetShown(miniGameButton, true);
+    engine::SetShown(MiniGameButton, false);
 }
 
 void UnlockedIemGuiController::SetMiniGameGui() {
@@ -166,7 +158,7 @@ void UnlockedIemGuiController::CloseWindow(bool flag) {
     HudEvenetHandler* hub = HudEvenetHandler::ins;
     if (isMini) {
         if (hub) hub->CloseUnlockTourItemPage();
-        SetActive(miniGameButton, false);
+        engine::SetShown(miniGameButton, false);
         isMini = false;
         if (unlockTabs.size() >= 2 && unlockTabs[0] && unlockTabs[1]) {
             unlockTabs[0]->SetActive(true);
@@ -176,7 +168,7 @@ void UnlockedIemGuiController::CloseWindow(bool flag) {
         return;
     }
     if (flag || isEvent) {
-        if (AssetBundleNewLoader::ins) SetActive(eventButton, false);
+        if (AssetBundleNewLoader::ins) engine::SetShown(eventButton, false);
         if (hub) hub->CloseUnlockTourItemPage();
         return;
     }

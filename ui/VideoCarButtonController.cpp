@@ -6,6 +6,7 @@
 #include "backend/ServerApi.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -28,10 +29,6 @@
 
 namespace {
 engine::StaticReset reset([] { VideoCarButtonController::ins = nullptr; });
-
-void Show(engine::Component* part, bool on) {
-    if (part && part->gameObject().activeSelf() != on) part->gameObject().SetActive(on);
-}
 
 void Message(const std::string& text) {
     if (GameHudController::ins) GameHudController::ins->ShowMsg(text);
@@ -84,18 +81,18 @@ void VideoCarButtonController::SetButton(int carId, const std::string& carSprite
 void VideoCarButtonController::Update() {
     if (DiamondMode()) {
         if (animationImage) animationImage->SetFillAmount(0);
-        Show(adsIcon.get(), false);
-        Show(txtWatch.get(), false);
-        Show(gemIcon.get(), true);
-        Show(txtGemCount.get(), true);
+        engine::SetShown(adsIcon.get(), false);
+        engine::SetShown(txtWatch.get(), false);
+        engine::SetShown(gemIcon.get(), true);
+        engine::SetShown(txtGemCount.get(), true);
         if (txtGemCount) txtGemCount->text = std::to_string(LastCar.diamondCost);
         return;
     }
     if (GameManager::IsMainRace()) {
-        Show(adsIcon.get(), true);
-        Show(txtWatch.get(), true);
-        Show(gemIcon.get(), false);
-        Show(txtGemCount.get(), false);
+        engine::SetShown(adsIcon.get(), true);
+        engine::SetShown(txtWatch.get(), true);
+        engine::SetShown(gemIcon.get(), false);
+        engine::SetShown(txtGemCount.get(), false);
     }
     const double left = CoolDownLeft();
     if (left > 0) {

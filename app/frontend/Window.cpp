@@ -15,6 +15,7 @@
 #include "app/frontend/EventTranslator.h"
 #include "app/frontend/SdlRenderer.h"
 #include "app/frontend/SdlSession.h"
+#include "app/frontend/WindowWatch.h"
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/TextMetrics.h"
@@ -121,10 +122,11 @@ std::string Open(WindowParts& parts, const WindowOptions& options) {
 // Runs frames until the game has quit: events, the game's step, drawing, pacing.
 class FrameLoop {
   public:
-    FrameLoop(engine::Runtime& runtime, const WindowOptions& options, WindowParts& parts)
+    FrameLoop(engine::Runtime& runtime, const WindowOptions& options, WindowParts& parts, WindowWatch& watch)
         : runtime_(runtime),
           options_(options),
           parts_(parts),
+          watch_(watch),
           painter_(parts.renderer.get()),
           input_(runtime, Mapping(parts.window.get()), NowSeconds),
           last_(NowSeconds() - FramePeriodSeconds()) {
@@ -180,8 +182,11 @@ class FrameLoop {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (LosesTheDrawing(event)) stale_ = true;
+            watch_.Note(event);
             input_.Handle(event);
         }
+        // A window destroyed under the game ends it as its close does.
+        if (watch_.gone()) engine::Application::Quit();
         if (input_.pausedByWindow() != away_) {
             away_ = input_.pausedByWindow();
             if (options_.awayChanged) options_.awayChanged(away_);
@@ -256,6 +261,7 @@ class FrameLoop {
     engine::Runtime& runtime_;
     const WindowOptions& options_;
     WindowParts& parts_;
+    WindowWatch& watch_;
     SdlRenderer painter_;
     EventTranslator input_;
     DrawList list_;
@@ -277,6 +283,7 @@ class FrameLoop {
 }  // namespace
 
 bool RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::string& error) {
+    WindowWatch watch;
     SdlSession session(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (!session.ok()) {
         error = session.error();
@@ -290,7 +297,11 @@ bool RunWindow(engine::Runtime& runtime, const WindowOptions& options, std::stri
     WindowParts parts;
     error = Open(parts, options);
     if (!error.empty()) return false;
-    FrameLoop(runtime, options, parts).Run();
+    watch.Watch(parts.window.get());
+    FrameLoop(runtime, options, parts, watch).Run();
+    parts.renderer.reset();
+    parts.window.reset();
+    watch.Settle();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "app/scenes/UiKit.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -25,10 +26,6 @@ constexpr engine::Color kStripText{0.25f, 0.25f, 0.3f, 1};
 
 void SetText(engine::Text* text, const std::string& value) {
     if (text && text->text != value) text->text = value;
-}
-
-void Show(engine::GameObject* object, bool shown) {
-    if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
 
 // Follows the stand-in network each frame: the break page while a full-screen ad runs, and one
@@ -66,7 +63,7 @@ class SponsoredAdsView : public engine::Component {
     platform::LocalAds* localAds_ = nullptr;
 
     void ShowBreak(const std::optional<platform::LocalAds::Break>& shown) {
-        Show(breakPage, shown.has_value());
+        engine::SetShown(breakPage, shown.has_value());
         if (!shown) return;
         const bool rewarded = shown->format == platform::Ads::Format::Rewarded;
         const int seconds = static_cast<int>(std::ceil(shown->secondsLeft));
@@ -84,7 +81,7 @@ class SponsoredAdsView : public engine::Component {
             engine::GameObject* strip = banners->GetChild(i);
             const bool shown = std::any_of(visible.begin(), visible.end(),
                                            [&](const auto& banner) { return banner.first == strip->name(); });
-            if (!shown) Show(strip, false);
+            if (!shown) engine::SetShown(strip, false);
         }
         const float scale = kCanvasWidth / platform::LocalAds::kScreenPoints;
         const float canvasHeight = kCanvasWidth * static_cast<float>(engine::Screen::height) /
@@ -95,7 +92,7 @@ class SponsoredAdsView : public engine::Component {
             auto* place = strip->GetComponent<engine::RectTransform>();
             place->SetSizeDelta({rect.width * scale, rect.height * scale});
             place->SetAnchoredPosition({rect.x * scale, canvasHeight - (rect.y + rect.height) * scale});
-            Show(strip, true);
+            engine::SetShown(strip, true);
         }
     }
 

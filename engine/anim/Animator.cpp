@@ -69,7 +69,7 @@ Animator::~Animator() {
     if (stepped_) Registry().live.Leave(serial_);
 }
 
-void Animator::OnLiveChanged() {
+void Animator::LiveChanged() {
     SyncStepped();
 }
 

@@ -96,7 +96,7 @@ class Animator : public Component {
   protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnLiveChanged() override;
+    void LiveChanged() override;
 
   private:
     struct ClipEvent {

@@ -35,7 +35,7 @@ ParticleSystem::~ParticleSystem() {
     Registry().live.Leave(serial_);
 }
 
-void ParticleSystem::OnLiveChanged() {
+void ParticleSystem::LiveChanged() {
     Registry().live.Set(this, serial_, isActiveAndEnabled());
 }
 

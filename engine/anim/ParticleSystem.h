@@ -94,7 +94,7 @@ class ParticleSystem : public Renderer {
   protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnLiveChanged() override;
+    void LiveChanged() override;
 
   private:
     template <class F>

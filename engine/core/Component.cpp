@@ -14,10 +14,9 @@ Transform& Component::transform() const {
 }
 
 void Component::RefreshLive() {
-    const bool live = enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-    if (live == live_) return;
-    live_ = live;
-    OnLiveChanged();
+    const bool was = live_;
+    live_ = enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+    if (live_ != was) LiveChanged();
 }
 
 void Component::SetEnabled(bool value) {
@@ -83,6 +82,7 @@ void Component::DoDestroy() {
     owner_->ForgetComponentTypes();
     owner_->NoteStructureChange();
     Expire();
+    ++destroyedCount_;
     rt.Unregister(this);
 }
 

@@ -38,7 +38,7 @@ class Transform {
     Vector3 lossyScale() const { return World().lossyScale; }
     // Changes whenever the world pose was worked out again, so what is derived from it (a
     // collider's shape) knows when to follow.
-    uint64_t poseVersion() const { return World().version; }
+    uint64_t poseVersion() const { return worldStale_ ? World().version : world_.version; }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;

@@ -7,14 +7,13 @@ namespace engine {
 // A rectangle of size local units around offset, scaled and turned with its object.
 class BoxCollider2D : public Collider2D {
   public:
+    BoxCollider2D() : Collider2D(&size.x, &size.y) {}
+
     Vector2 size{1, 1};
 
     Shape2D WorldShape() const override;
     // Takes the size of the object's sprite, when it has one.
     void FitToSprite();
-
-  protected:
-    ShapeValues OwnShapeValues() const override { return {offset.x, offset.y, size.x, size.y}; }
 };
 
 }  // namespace engine

@@ -8,12 +8,11 @@ namespace engine {
 // scales it.
 class CircleCollider2D : public Collider2D {
   public:
+    CircleCollider2D() : Collider2D(&radius, &kNoValue) {}
+
     float radius = 0.5f;
 
     Shape2D WorldShape() const override;
-
-  protected:
-    ShapeValues OwnShapeValues() const override { return {offset.x, offset.y, radius, 0}; }
 };
 
 }  // namespace engine

@@ -16,13 +16,14 @@ InstanceRegistry<Collider2D>& Registry() {
 uint64_t nextSerial = 1;
 }  // namespace
 
-Collider2D::Collider2D() : serial_(nextSerial++) {
+Collider2D::Collider2D(const float* first, const float* second) : serial_(nextSerial++), own_{first, second} {
     Registry().Add(this);
     WorldSystems::EnsureInstalled();
 }
 
 Collider2D::~Collider2D() {
     Registry().Remove(this);
+    ++liveVersion_;
     Physics2D::ForgetContacts(*this);
 }
 
@@ -46,6 +47,11 @@ const Shape2D& Collider2D::CurrentWorldShape() {
         ++shapeVersion_;
     }
     return shape_;
+}
+
+void Collider2D::LiveChanged() {
+    pose_ = &transform();
+    ++liveVersion_;
 }
 
 void Collider2D::OnDisable() {

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/world/Shape2D.h"
 
 namespace engine {
@@ -23,6 +25,13 @@ class Collider2D : public Component {
     // The same, worked out again only when the collider's own values or the placement of its
     // object or of an ancestor changed since the last call.
     const Shape2D& CurrentWorldShape();
+    // Whether CurrentWorldShape would give its last shape without working it out: the
+    // collider's values and its object's world pose are those it was worked out from. Asked only
+    // of a collider that is active and enabled.
+    bool ShapeStands() const {
+        return pose_ && pose_->poseVersion() == shapePose_ &&
+               std::memcmp(OwnShapeValues().data(), shapeValues_.data(), sizeof(ShapeValues)) == 0;
+    }
     // The bounds of the shape CurrentWorldShape last gave.
     const Rect& currentBounds() const { return bounds_; }
     // Changes each time CurrentWorldShape works the shape out again.
@@ -33,6 +42,8 @@ class Collider2D : public Component {
     uint64_t serial() const { return serial_; }
 
     static const std::vector<Collider2D*>& All();
+    // Changes whenever a collider starts or stops being active and enabled, or is freed.
+    static uint64_t liveVersion() { return liveVersion_; }
 
     // Kept by the contact step: the world shape this collider had at step `steppedAt` (0: none
     // to go by, as after its contacts were ended).
@@ -42,17 +53,27 @@ class Collider2D : public Component {
     uint64_t steppedAt = 0;
     // Its place among the colliders of that step.
     uint32_t steppedIndex = 0;
+    // isTrigger as it was when the contacts were last brought up to date.
+    bool steppedTrigger = false;
 
   protected:
-    Collider2D();
-    // The collider's own values that WorldShape reads; those it does not have are 0.
-    using ShapeValues = std::array<float, 4>;
-    virtual ShapeValues OwnShapeValues() const = 0;
+    // The collider's own values past offset that WorldShape reads, which the derived class
+    // holds; one it does not have points at a 0.
+    Collider2D(const float* first, const float* second);
+    static constexpr float kNoValue = 0;
     // A collider that stops taking part ends its contacts at once.
     void OnDisable() override;
+    void LiveChanged() override;
 
   private:
+    using ShapeValues = std::array<float, 4>;
+    ShapeValues OwnShapeValues() const { return {offset.x, offset.y, *own_[0], *own_[1]}; }
+
+    static inline uint64_t liveVersion_ = 0;
     uint64_t serial_;
+    const float* own_[2];
+    // Its object's transform, known from the first time it took part.
+    const Transform* pose_ = nullptr;
     // What the cached shape was worked out from: the collider's values and the world pose of
     // its object.
     ShapeValues shapeValues_{};

@@ -49,7 +49,10 @@ struct Pair {
 
 // Scratch of the contact step, kept between steps so a frame allocates nothing.
 struct Scratch {
+    // The active and enabled colliders in the order of Collider2D::All(), as they were at
+    // Collider2D::liveVersion() `liveAt`.
     std::vector<Collider2D*> live;
+    uint64_t liveAt = 0;
     // Each live collider's own current shape, which stays put until the step ends.
     std::vector<const Shape2D*> shapes;
     std::vector<Corners> boxes;
@@ -64,16 +67,37 @@ Scratch& TheScratch() {
     return scratch;
 }
 
+// True when the live colliders are those of the last step, each stepped there and still with the
+// shape it had. Its contacts then stand; those whose triggers changed since are brought up to date.
+bool NothingMoved() {
+    Scratch& s = TheScratch();
+    if (s.liveAt != Collider2D::liveVersion()) {
+        s.live.clear();
+        for (Collider2D* c : Collider2D::All())
+            if (c->isActiveAndEnabled()) s.live.push_back(c);
+        s.liveAt = Collider2D::liveVersion();
+        return false;
+    }
+    bool triggers = false;
+    for (const Collider2D* c : s.live) {
+        if (c->steppedAt != stepNumber || c->steppedVersion != c->shapeVersion() || !c->ShapeStands())
+            return false;
+        triggers = triggers || c->isTrigger != c->steppedTrigger;
+    }
+    if (triggers) {
+        for (Contact& c : contacts) c.trigger = c.a->isTrigger || c.b->isTrigger;
+        for (Collider2D* c : s.live) c->steppedTrigger = c->isTrigger;
+    }
+    return true;
+}
+
 // Takes this step's shape of every live collider. False when the last step's contacts stand:
 // every live collider kept its shape since, and every contact is between live colliders.
 bool TakeShapes() {
     Scratch& s = TheScratch();
-    s.live.clear();
     s.shapes.clear();
     s.boxes.clear();
     s.unchanged.clear();
-    for (Collider2D* c : Collider2D::All())
-        if (c->isActiveAndEnabled()) s.live.push_back(c);
     ++stepNumber;
     bool changed = false;
     for (Collider2D* c : s.live) {
@@ -91,6 +115,8 @@ bool TakeShapes() {
             c->steppedVersion = c->shapeVersion();
         }
         c->steppedAt = stepNumber;
+        // Whatever comes of this step, its contacts' triggers will be those of now.
+        c->steppedTrigger = c->isTrigger;
     }
     auto live = [](const Ref<Collider2D>& c) { return c && c->steppedAt == stepNumber; };
     return changed || !std::all_of(contacts.begin(), contacts.end(),
@@ -185,6 +211,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask, float minDepth
 }
 
 void Physics2D::StepContacts() {
+    if (NothingMoved()) return;
     if (!TakeShapes()) {
         // The same pairs touch; only whether one is a trigger may have changed.
         for (Contact& c : contacts) c.trigger = c.a->isTrigger || c.b->isTrigger;

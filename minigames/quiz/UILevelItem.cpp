@@ -1,15 +1,12 @@
 #include "minigames/quiz/UILevelItem.h"
 
+#include "engine/core/GameObjectShown.h"
 #include "engine/ui/Text.h"
 
 namespace {
 
 void Write(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->text = value;
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
 }
 
 }  // namespace
@@ -31,28 +28,28 @@ void UILevelItem::setGemReward(const std::string& text) {
 }
 
 void UILevelItem::resetState() {
-    Show(Completed, false);
-    Show(Locked, false);
-    Show(Timer, false);
+    engine::SetShown(Completed, false);
+    engine::SetShown(Locked, false);
+    engine::SetShown(Timer, false);
 }
 
 void UILevelItem::stateCompleted() {
     resetState();
-    Show(gemReward, false);
-    Show(Completed, true);
+    engine::SetShown(gemReward, false);
+    engine::SetShown(Completed, true);
 }
 
 void UILevelItem::stateLocked(const std::string& text) {
     resetState();
-    Show(Locked, true);
+    engine::SetShown(Locked, true);
     Write(lockText, text);
 }
 
 void UILevelItem::stateTimer() {
     resetState();
-    Show(Timer, true);
+    engine::SetShown(Timer, true);
 }
 
 void UILevelItem::enableGemReward() {
-    Show(gemReward, true);
+    engine::SetShown(gemReward, true);
 }

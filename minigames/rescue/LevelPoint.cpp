@@ -1,15 +1,12 @@
 #include "minigames/rescue/LevelPoint.h"
 
+#include "engine/core/GameObjectShown.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "minigames/rescue/Map.h"
 #include "minigames/rescue/Parking.h"
 
 namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 bool Shown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeSelf();
@@ -27,9 +24,9 @@ engine::Button* LevelPoint::FindButton() {
 
 void LevelPoint::SetInfo(Map& map, const MiniConfig& config, int level, int done, int available) {
     if (levelText) levelText->text = std::to_string(level);
-    Show(lockIcon, level > available);
-    Show(completeIcon, level <= done);
-    Show(currentIcon, level == done + 1 && level <= available);
+    engine::SetShown(lockIcon, level > available);
+    engine::SetShown(completeIcon, level <= done);
+    engine::SetShown(currentIcon, level == done + 1 && level <= available);
 
     engine::Button* button = FindButton();
     if (button) button->onClick.RemoveAllListeners();

@@ -5,6 +5,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/Tweens.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -25,10 +26,6 @@ namespace {
 
 constexpr int kWeathers = 4;
 constexpr int kGameOverIcons = 4;
-
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 bool Shown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeSelf();
@@ -88,21 +85,21 @@ int PopUps::WinReward(const MiniConfig& config) {
 
 void PopUps::Start() {
     _exp = engine::GameObject::FindObjectOfType<Exp>(true);
-    Show(handPopup, false);
-    Show(devButton, false);
-    Show(developmentWindow, false);
+    engine::SetShown(handPopup, false);
+    engine::SetShown(devButton, false);
+    engine::SetShown(developmentWindow, false);
     if (Parking::Instance && Parking::Instance->isDev && devButton)
         if (auto* button = devButton->GetComponent<engine::Button>()) {
             engine::Ref<engine::GameObject> panel = developmentWindow;
-            Show(devButton, true);
-            OnlyAction(button, [panel] { Show(panel, !Shown(panel)); });
+            engine::SetShown(devButton, true);
+            OnlyAction(button, [panel] { engine::SetShown(panel, !Shown(panel)); });
         }
     const bool withMap = Parking::Instance && Parking::Instance->useMapForStart;
-    Show(maskTop, !withMap);
-    Show(map, withMap);
+    engine::SetShown(maskTop, !withMap);
+    engine::SetShown(map, withMap);
     for (const auto* window :
          {&gameOverWindow, &winWindow, &repairWindow, &startGameWindow, &notification, &guideWindow}) {
-        Show(*window, false);
+        engine::SetShown(*window, false);
         if (engine::CanvasGroup* group = GroupOf(*window)) group->alpha = 0;
     }
     for (const auto* page : {&guideParent1CanvasGroup, &guideParent2CanvasGroup})
@@ -129,13 +126,13 @@ void PopUps::FadeOut(const engine::Ref<engine::GameObject>& window) {
         return;
     }
     engine::Ref<engine::GameObject> target = window;
-    FadeGroup(*group, 0, transition, [target] { Show(target, false); });
+    FadeGroup(*group, 0, transition, [target] { engine::SetShown(target, false); });
 }
 
 void PopUps::DrawPrizes(bool claimable, const MiniConfig& config, engine::Text* rewardLine,
                         const std::vector<engine::Text*>& prizes,
                         const std::vector<engine::Text*>& unlimited) {
-    for (const auto& banner : x5Banners) Show(banner, claimable);
+    for (const auto& banner : x5Banners) engine::SetShown(banner, claimable);
     for (const auto& rect : unlimitedTexts) {
         if (!rect) continue;
         rect->SetAnchoredPosition(claimable ? unlimitedTextPos
@@ -174,7 +171,7 @@ void PopUps::ShowStartGame(const MiniConfig& config) {
                 handPopup->SetActive(true);
             }
         } else {
-            Show(handPopup, false);
+            engine::SetShown(handPopup, false);
         }
         const int level = config.levelIndex;
         play = [this, level] {
@@ -185,7 +182,7 @@ void PopUps::ShowStartGame(const MiniConfig& config) {
     OnlyAction(startGamePlayButton.get(), std::move(play));
     if (startGamePlayButton) startGamePlayButton->gameObject().SetActive(true);
 
-    Show(startGameWindow, true);
+    engine::SetShown(startGameWindow, true);
     startWindowOpen = true;
     cachedConfig = config;
     FadeIn(startGameWindow);
@@ -221,9 +218,9 @@ void PopUps::StartChosenLevel() {
         parking->Init();
         parking->ContinuePlaying();
     }
-    Show(map, false);
-    Show(maskTop, true);
-    Show(startGameWindow, false);
+    engine::SetShown(map, false);
+    engine::SetShown(maskTop, true);
+    engine::SetShown(startGameWindow, false);
     startWindowOpen = false;
     ToggleGuide(false);
 }
@@ -247,10 +244,11 @@ void PopUps::ToggleGameOver(bool active) {
     }
     const size_t index = static_cast<size_t>(config.levelIndex);
     if (gameOverImage && index < adventureSprites.size()) gameOverImage->SetSprite(adventureSprites[index]);
-    for (const auto& icon : gameOverAdventureIcons) Show(icon, false);
+    for (const auto& icon : gameOverAdventureIcons) engine::SetShown(icon, false);
     if (!gameOverAdventureIcons.empty())
-        Show(gameOverAdventureIcons[index % std::min<size_t>(kGameOverIcons, gameOverAdventureIcons.size())],
-             true);
+        engine::SetShown(
+            gameOverAdventureIcons[index % std::min<size_t>(kGameOverIcons, gameOverAdventureIcons.size())],
+            true);
     for (const auto* button :
          {&gameOverPlayButton, &gameOverUnlimitedPlayButton, &gameOverWatchAdButton, &gameOverBuyButton})
         HideButton(*button);
@@ -274,7 +272,7 @@ void PopUps::ToggleGameOver(bool active) {
     }
     OnlyAction(gameOverPlayButton.get(), std::move(again));
     if (gameOverPlayButton) gameOverPlayButton->gameObject().SetActive(true);
-    Show(gameOverWindow, true);
+    engine::SetShown(gameOverWindow, true);
     gameOverWindowOpen = true;
     FadeIn(gameOverWindow);
 }
@@ -292,7 +290,7 @@ void PopUps::ToggleWin(bool active, bool canClaim) {
     }
     SetText(gemRewardText.get(),
             canClaim ? std::to_string(WinReward(LevelConfig())) + " Gems" : "Already claimed");
-    Show(winWindow, true);
+    engine::SetShown(winWindow, true);
     FadeIn(winWindow);
 }
 
@@ -308,16 +306,16 @@ void PopUps::ToggleGuide(bool active) {
         FadeIn(guideWindow);
         return;
     }
-    Show(handPopup, false);
-    Show(guideWindow, false);
+    engine::SetShown(handPopup, false);
+    engine::SetShown(guideWindow, false);
 }
 
 void PopUps::ToggleLeave(bool active) {
-    Show(leaveWindow, active);
+    engine::SetShown(leaveWindow, active);
 }
 
 void PopUps::ToggleMap(bool active) {
-    Show(map, active);
+    engine::SetShown(map, active);
 }
 
 void PopUps::SetTop(MiniGameType type, MiniGameWeatherType weather) {
@@ -331,12 +329,12 @@ void PopUps::SetTop(MiniGameType type, MiniGameWeatherType weather) {
     if (repairText) repairText->text = RepairHint(type);
     const size_t background = static_cast<size_t>(story * kWeathers + w);
     if (story <= 1) {
-        if (background < backgroundHolders.size()) Show(backgroundHolders[background], true);
+        if (background < backgroundHolders.size()) engine::SetShown(backgroundHolders[background], true);
     } else {
-        Show(backgroundHolderDowning, true);
+        engine::SetShown(backgroundHolderDowning, true);
     }
     const size_t character = static_cast<size_t>(story * kWeathers + w);
-    if (character < topCharacters.size()) Show(topCharacters[character], true);
+    if (character < topCharacters.size()) engine::SetShown(topCharacters[character], true);
 }
 
 void PopUps::ChangeParticlesSpeed() {

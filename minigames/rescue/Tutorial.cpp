@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Tweens.h"
+#include "engine/core/GameObjectShown.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/Statics.h"
 #include "engine/ui/Button.h"
@@ -30,10 +31,6 @@ constexpr const char* kTrapHide = "TrapHide";
 constexpr const char* kStepD = "StepD";
 constexpr engine::Vector3 kClockOffset{-1.1f, 0.6f, 0};
 constexpr engine::Vector3 kBarOffset{0.1f, 0, 0};
-
-void Show(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (object) object->SetActive(on);
-}
 
 void Scale(engine::Component* part, engine::Vector2 scale) {
     if (part) part->gameObject().transform().SetLocalScale({scale.x, scale.y, 1});
@@ -143,9 +140,9 @@ void Tutorial::ShowStartTip() {
     isInTutorial = true;
     _shown.push_back("start");
     _text.clear();
-    Show(parent, true);
-    Show(talkBox, true);
-    Show(showTop, true);
+    engine::SetShown(parent, true);
+    engine::SetShown(talkBox, true);
+    engine::SetShown(showTop, true);
     if (showCircle) showCircle->gameObject().SetActive(false);
     if (showCircle2) showCircle2->gameObject().SetActive(false);
     if (talkCloud) talkCloud->gameObject().SetActive(false);
@@ -154,8 +151,8 @@ void Tutorial::ShowStartTip() {
         Scale(clickButton.get(), {kFullScreenScale, kFullScreenScale});
     }
     ClickListener([this] {
-        Show(showTop, false);
-        Show(talkBox, false);
+        engine::SetShown(showTop, false);
+        engine::SetShown(talkBox, false);
         if (MiniSave::TutorialGameEnter() == 1) {
             HideTutorial();
             return;
@@ -232,8 +229,8 @@ void Tutorial::ShowTutorial(engine::Vector3 position, engine::Vector2 tScale, co
     _text = tText;
     if (!_popUps) _popUps = engine::GameObject::FindObjectOfType<PopUps>(true);
     if (_popUps) _popUps->ToggleLeave(false);
-    Show(parent, true);
-    Show(showTop, false);
+    engine::SetShown(parent, true);
+    engine::SetShown(showTop, false);
     if (clickButton) {
         clickButton->gameObject().SetActive(true);
         engine::RectTransform::Require(clickButton->gameObject()).SetPosition(position);
@@ -300,7 +297,7 @@ void Tutorial::ClickListener(std::function<void()> action) {
 void Tutorial::HideTutorial() {
     isInTutorial = false;
     _text.clear();
-    Show(parent, false);
+    engine::SetShown(parent, false);
     if (Parking::Instance) Parking::Instance->ResumeGameOnHideTutorial();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,6 +25,8 @@ constexpr int kSpinPrice = 5;
 constexpr int kLeastDirectQuestPrize = 4;
 // A new player's first hour ends near player level 25.
 constexpr int kFirstHourLevels = 25;
+// Player levels from here on come in the long schedule's last weeks.
+constexpr int kLateLevels = 90;
 
 std::vector<STRUCT_level> ShippedLevels() {
     std::ifstream in(test::ResourceDir() + "/Jsons/REPO_levels.json");
@@ -48,6 +51,8 @@ std::vector<STRUCT_level> ShippedLevels() {
 // A quest pays a player who watches no video less than half a turn of the wheel, and one who
 // watches it less than a whole turn: every prize is offered doubled for a video. At 4 a quest the
 // first hour's quests paid for four turns, and a turn's day of income could end the coins' worth.
+// A daily quest comes back every day to the end of the game, where a late day of income outweighs
+// all the coins before it: it pays half an achievement's prize.
 TEST(ShippedDiamondPrizes, EveryQuestIsOfferedDoubledForAVideoAndPaysLessThanASpin) {
     test::TestWorld world;
     engine::GameObject* object = world.Object("QuestRepository");
@@ -58,22 +63,28 @@ TEST(ShippedDiamondPrizes, EveryQuestIsOfferedDoubledForAVideoAndPaysLessThanASp
     object->SetActive(true);
     ASSERT_FALSE(quests->Quests.empty());
     ASSERT_FALSE(quests->DailyQuest.empty());
+    int leastAchievement = kSpinPrice;
     for (const auto* table : {&quests->Quests, &quests->DailyQuest}) {
         for (const STRUCT_quest& row : *table) {
             SCOPED_TRACE(row.Title);
             EXPECT_GE(row.PrizeValue, 1);
             EXPECT_LT(row.PrizeValue, kLeastDirectQuestPrize);
             EXPECT_LT(2 * row.PrizeValue, kSpinPrice);
+            if (table == &quests->Quests) leastAchievement = std::min(leastAchievement, row.PrizeValue);
         }
+    }
+    for (const STRUCT_quest& row : quests->DailyQuest) {
+        SCOPED_TRACE(row.Title);
+        EXPECT_LE(2 * row.PrizeValue, leastAchievement);
     }
 }
 
 // The first hour's levels pay less than a turn together; later, a diamond level pays at most two
 // turns and comes at most once in ten levels, so the milestone bar shows at most one marker a
-// segment.
+// segment. The last levels, reached in the schedule's last weeks, pay none.
 TEST(ShippedDiamondPrizes, LevelDiamondsAreFewAndComeAfterTheFirstHour) {
     const std::vector<STRUCT_level> levels = ShippedLevels();
-    ASSERT_GT(levels.size(), static_cast<size_t>(kFirstHourLevels));
+    ASSERT_GT(levels.size(), static_cast<size_t>(kLateLevels));
     int firstHour = 0;
     int lastDiamondLevel = -10;
     for (size_t r = 0; r < levels.size(); ++r) {
@@ -83,6 +94,9 @@ TEST(ShippedDiamondPrizes, LevelDiamondsAreFewAndComeAfterTheFirstHour) {
         EXPECT_GE(diamonds, 0);
         EXPECT_LE(diamonds, 2 * kSpinPrice);
         if (level <= kFirstHourLevels) firstHour += diamonds;
+        if (level >= kLateLevels) {
+            EXPECT_EQ(diamonds, 0);
+        }
         if (diamonds == 0) continue;
         EXPECT_GE(level - lastDiamondLevel, 10);
         lastDiamondLevel = level;

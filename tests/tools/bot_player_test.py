@@ -131,8 +131,13 @@ class ShopVisitTest(unittest.TestCase):
         return player.visit_shop(b, now, plan), [(line, why) for _, line, why in plan.moves]
 
     def test_a_windfall_fills_the_free_slots_with_the_dearest_coin_vehicle(self):
-        visited, moves = self.visit(self.shop_board(coins=10e6))
-        self.assertTrue(visited)
+        b = self.shop_board(coins=10e6)
+        player, plan = bot.Player(), bot.Plan()
+        self.assertTrue(player.visit_shop(b, self.NOW, plan))
+        moves = [(line, why) for _, line, why in plan.moves]
+        # The balance after the purchases is weighed as at a look at the board.
+        self.assertTrue(plan.board_look)
+        self.assertEqual(b.coins, 10e6 - 74200 - 79394)
         self.assertEqual(moves, [
             ("tap Canvas/ShopButton", "opens the shop"),
             ("swipe 830 1153 830 1153", "buys in the shop a level 6 for 74,200"),
@@ -204,7 +209,7 @@ class LookTest(unittest.TestCase):
         self.assertEqual([at for at, _ in plan.looks], [0, 14])
 
     def test_pages_a_player_answers_first(self):
-        def dump(*half, full=(), over=()):
+        def dump(*half, full=(), over=(), roots=()):
             canvas = node("Canvas", node("FullPages", *full), node("HalfPages", *half), *over)
             state = {"ParkingLotManager": {"currentParking": 1, "usedParkingLot": {}, "carInBoxByLotIdex": [],
                                            "undraggableCarsByLotIndex": {}},
@@ -212,7 +217,7 @@ class LookTest(unittest.TestCase):
                      "RacePathManager": {"incomePerSec": 0}, "CarRepository": {"lastFreeCar": 5},
                      "LevelManager": {"currentLevel": 5, "currentXp": 0}, "DiamondManager": {"quantity": 0},
                      "SpeedBoosterManager": {}}
-            return {"tree": [canvas], "state": state, "now": "2027-01-04T09:00:00Z"}
+            return {"tree": [canvas], "kept": list(roots), "state": state, "now": "2027-01-04T09:00:00Z"}
 
         ufo = node("UfoWindow", node("Frame", node("Box", node("VideoButton", interactable=True),
                                                         node("CloseButton", interactable=True))))
@@ -231,7 +236,12 @@ class LookTest(unittest.TestCase):
         # A quest's prize below 4 diamonds: the video doubles it, the tap to close takes it once.
         prize = node("CongratulationPage", node("ConfirmButton", interactable=True, active=False),
                      node("AdsButton", interactable=True), node("TapToClose", interactable=True))
+        # The store's purchase sheet, over everything, kept across scenes.
+        store = node("StoreCanvas", node("StoreSheet", node("Box", node("Buy", interactable=True),
+                                                            node("Cancel", interactable=True))))
         cases = [
+            ("the store's purchase sheet is cancelled before any page", dict(full=[ufo], roots=[store]), True,
+             ["tap StoreCanvas/StoreSheet/Box/Cancel"]),
             ("a quest's prize is doubled for a sponsored break", dict(full=[quests], over=[prize]), True,
              ["tap Canvas/CongratulationPage/AdsButton"]),
             ("without breaks a quest's prize is taken once", dict(full=[quests], over=[prize]), False,
@@ -261,7 +271,7 @@ class LookTest(unittest.TestCase):
         for name, pages, ads, expected in cases:
             with self.subTest(name):
                 _, plan = bot.Player(ads=ads).plan(dump(*pages.get("half", []), full=pages.get("full", []),
-                                                        over=pages.get("over", [])))
+                                                        over=pages.get("over", []), roots=pages.get("roots", [])))
                 self.assertEqual([line for _, line, _ in plan.moves], expected)
 
         # A claim still offered at the next look was out of the list's view: the list is swiped

@@ -62,8 +62,9 @@ TEST(EarlierTablesSaveTest, ALevelAndExperienceOfTheEarlierTablesPlayOn) {
 // Quest statuses saved while the earlier quest tables were shipped: four daily rows, and chains
 // that asked for 2, 4 and 8 vehicles. Statuses are stored by row position and the positions are
 // kept, so each applies to the same quest; the daily entries past today's two rows are dropped.
-// The level-5 chain's last quest was completed then; with 60 level-5 planes counted it meets
-// today's count too, and its claim pays today's prize.
+// The level-5 chain's last quest and the day's merge quest (10 merges) were completed then; with
+// 60 level-5 planes counted the chain's quest meets today's count too, and each claim pays today's
+// prize: 2 for the achievement, 1 for the daily quest.
 TEST(EarlierTablesSaveTest, QuestStatusesOfTheEarlierTablesApplyToTheSameQuests) {
     scenario::ScenarioRun run;
     run.Seed({.levelIndex = 10, .lastFreeCar = 12, .diamonds = "10"});
@@ -74,24 +75,27 @@ TEST(EarlierTablesSaveTest, QuestStatusesOfTheEarlierTablesApplyToTheSameQuests)
     for (int level = 6; level <= 135; ++level) counts += ",0";
     counts += "]";
     run.SeedValues({{ToString(ENUM_prefsKeys::QuestsStatus), quests},
-                    {ToString(ENUM_prefsKeys::DailyQuestStatus), "[3,3,1,3]"},
+                    {ToString(ENUM_prefsKeys::DailyQuestStatus), "[3,2,1,3]"},
                     {ToString(ENUM_prefsKeys::carCount), counts},
+                    {ToString(ENUM_prefsKeys::Brantel), "10"},
                     // The scenarios' start day, 2026-03-01: no daily reset at this start.
                     {ToString(ENUM_prefsKeys::LastDailyVisit), "5903"}});
     const std::string claim =
         "9 tap Canvas/HudButtons/QuestButton\n"
         "10 tap Canvas/FullPages/QuestWindows/Box/AchievementsList/Content/"
         "AchievementQuest_2/ClaimButton\n"
-        "11 tap Canvas/CongratulationPage/TapToClose\n";
-    const auto played = run.Play(14, claim);
+        "11 tap Canvas/CongratulationPage/TapToClose\n"
+        "12 tap Canvas/FullPages/QuestWindows/Box/DailyList/Content/DailyQuest_1/ClaimButton\n"
+        "13 tap Canvas/CongratulationPage/TapToClose\n";
+    const auto played = run.Play(15, claim);
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
     const nlohmann::json& repository = dump["state"]["QuestRepository"];
     EXPECT_EQ(repository["Quests"][0], "done");
     EXPECT_EQ(repository["Quests"][2], "done") << "the completed quest was claimed\n" << played.err;
     EXPECT_EQ(repository["Quests"][3], "available");
-    EXPECT_EQ(repository["DailyQuest"], nlohmann::json::parse(R"(["done","done"])"));
-    EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 12);
+    EXPECT_EQ(repository["DailyQuest"], nlohmann::json::parse(R"(["done","done"])")) << played.err;
+    EXPECT_DOUBLE_EQ(dump["state"]["DiamondManager"]["quantity"].get<double>(), 10 + 2 + 1);
     EXPECT_EQ(nlohmann::json::parse(run.Saved(ENUM_prefsKeys::DailyQuestStatus)),
               nlohmann::json::parse("[3,3]"));
 }

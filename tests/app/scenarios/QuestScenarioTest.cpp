@@ -83,7 +83,7 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
         const std::string daily = std::string(kDaily) + "/DailyQuest_1";
         EXPECT_EQ(TextAt(dump, daily + "/Title"), "Merge planes 10 times");
         EXPECT_EQ(TextAt(dump, daily + "/Progress"), "(10/10)");
-        EXPECT_EQ(TextAt(dump, daily + "/Prize"), "2");
+        EXPECT_EQ(TextAt(dump, daily + "/Prize"), "1") << "a daily quest pays half an achievement";
         EXPECT_TRUE(Shown(dump, daily + "/ClaimButton"));
         EXPECT_EQ(ChildNames(dump, kDaily).size(), 2u);
         EXPECT_EQ(dump["state"]["QuestRepository"]["Quests"][3], "completed");
@@ -95,7 +95,7 @@ TEST(QuestScenarioTest, AMergeFinishesTwoQuestsThatAreClaimedFromTheQuestWindow)
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const nlohmann::json dump = run.Dump();
     const nlohmann::json& state = dump["state"];
-    EXPECT_DOUBLE_EQ(Diamonds(dump), 10 + 2 + 2);
+    EXPECT_DOUBLE_EQ(Diamonds(dump), 10 + 2 + 1);
     EXPECT_EQ(state["QuestRepository"]["Quests"][3], "done");
     EXPECT_EQ(state["QuestRepository"]["Quests"][4], "available") << "the chain's next quest";
     EXPECT_EQ(state["QuestRepository"]["DailyQuest"][1], "done");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "engine/anim/Animator.h"
@@ -222,10 +223,75 @@ TEST(Physics2D, ContactsSeeWhereAnimationsPutThingsThisFrame) {
     EXPECT_EQ(scene.log.lines, (Lines{"line.enter:car@30", "car.enter:line@30"}));
 }
 
+// What the contact step must find: every pair of live colliders on different objects whose
+// shapes overlap, compared now. Check tells whether the events logged since the last check and
+// the contacts are those: exits before enters, each in the order the colliders were made.
+class EveryPairCompared {
+  public:
+    // Without frames, the events' frame numbers are left out of the comparison.
+    explicit EveryPairCompared(bool frames) : frames_(frames) {}
+
+    void Check(const Lines& logged) {
+        std::vector<Pair> now;
+        const auto& all = engine::Collider2D::All();
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j)
+                if (all[i]->isActiveAndEnabled() && all[j]->isActiveAndEnabled() &&
+                    &all[i]->gameObject() != &all[j]->gameObject() &&
+                    engine::Shape2D::Overlap(all[i]->WorldShape(), all[j]->WorldShape()))
+                    now.push_back(Pair{all[i], all[j], all[i]->gameObject().name(),
+                                       all[j]->gameObject().name(), all[i]->isTrigger || all[j]->isTrigger});
+        Lines expected;
+        const auto& alive = engine::Collider2D::All();
+        auto isAlive = [&](engine::Collider2D* c) {
+            return std::find(alive.begin(), alive.end(), c) != alive.end() && !c->destroyed();
+        };
+        for (Pair& p : before_) {
+            if (Contains(now, p)) continue;
+            // A collider destroyed since is not asked: its kind is as it was. Neither it nor one on
+            // an inactive object hears the exit.
+            const bool aLives = isAlive(p.a), bLives = isAlive(p.b);
+            if (aLives && bLives) p.trigger = p.a->isTrigger || p.b->isTrigger;
+            if (aLives && p.a->gameObject().activeInHierarchy())
+                expected.push_back(Line(p.nameA, p.nameB, p.trigger, false));
+            if (bLives && p.b->gameObject().activeInHierarchy())
+                expected.push_back(Line(p.nameB, p.nameA, p.trigger, false));
+        }
+        for (const Pair& p : now)
+            if (!Contains(before_, p)) {
+                expected.push_back(Line(p.nameA, p.nameB, p.trigger, true));
+                expected.push_back(Line(p.nameB, p.nameA, p.trigger, true));
+            }
+        Lines got = logged;
+        if (!frames_)
+            for (std::string& line : got) line = line.substr(0, line.find('@'));
+        ASSERT_EQ(got, expected);
+        ASSERT_EQ(Physics2D::contactCount(), now.size());
+        for (const Pair& p : now) ASSERT_TRUE(Physics2D::AreTouching(*p.a, *p.b));
+        before_ = now;
+    }
+
+  private:
+    struct Pair {
+        engine::Collider2D *a, *b;
+        std::string nameA, nameB;
+        bool trigger;
+    };
+    static bool Contains(const std::vector<Pair>& list, const Pair& p) {
+        return std::any_of(list.begin(), list.end(), [&](const Pair& q) { return q.a == p.a && q.b == p.b; });
+    }
+    std::string Line(const std::string& self, const std::string& other, bool trigger, bool enter) const {
+        const char* what = trigger ? (enter ? "enter:" : "exit:") : (enter ? "hit:" : "part:");
+        return self + "." + what + other + (frames_ ? "@" + std::to_string(engine::Time::frameCount) : "");
+    }
+
+    bool frames_;
+    std::vector<Pair> before_;
+};
+
 // A crowd of boxes and circles, turned, scaled, some sharing an object, some triggers, one
 // disabled, wandering for a hundred frames, all of them or a third at a time: each frame's
-// contacts and their events are those of comparing every pair, exits before enters, each in the
-// order the colliders were made.
+// contacts and their events are those of comparing every pair, in the frame they happen.
 void CrowdOfContacts(int movingOneIn) {
     worldtest::CallLog log;
     test::TestWorld world;
@@ -252,14 +318,7 @@ void CrowdOfContacts(int movingOneIn) {
     objects[1]->GetChild(0)->AddComponent<engine::CircleCollider2D>();
     objects[1]->GetChild(0)->AddComponent<ContactLog>(&log);
 
-    using Key = std::pair<engine::Collider2D*, engine::Collider2D*>;
-    std::vector<Key> before;
-    auto line = [](engine::Collider2D* self, engine::Collider2D* other, bool enter) {
-        const bool trigger = self->isTrigger || other->isTrigger;
-        const char* what = trigger ? (enter ? "enter:" : "exit:") : (enter ? "hit:" : "part:");
-        return self->gameObject().name() + "." + what + other->gameObject().name() + "@" +
-               std::to_string(engine::Time::frameCount);
-    };
+    EveryPairCompared reference(true);
     for (int frame = 0; frame < 100; ++frame) {
         for (size_t k = 0; k < objects.size(); ++k) {
             if ((k + frame) % movingOneIn != 0) continue;
@@ -270,30 +329,9 @@ void CrowdOfContacts(int movingOneIn) {
         }
         log.lines.clear();
         world.Frames(1);
-        std::vector<Key> now;
-        const auto& all = engine::Collider2D::All();
-        for (size_t i = 0; i < all.size(); ++i)
-            for (size_t j = i + 1; j < all.size(); ++j)
-                if (all[i]->isActiveAndEnabled() && all[j]->isActiveAndEnabled() &&
-                    &all[i]->gameObject() != &all[j]->gameObject() &&
-                    engine::Shape2D::Overlap(all[i]->WorldShape(), all[j]->WorldShape()))
-                    now.push_back({all[i], all[j]});
-        Lines expected;
-        for (const Key& k : before)
-            if (std::find(now.begin(), now.end(), k) == now.end()) {
-                expected.push_back(line(k.first, k.second, false));
-                expected.push_back(line(k.second, k.first, false));
-            }
-        for (const Key& k : now)
-            if (std::find(before.begin(), before.end(), k) == before.end()) {
-                expected.push_back(line(k.first, k.second, true));
-                expected.push_back(line(k.second, k.first, true));
-            }
         SCOPED_TRACE("frame " + std::to_string(engine::Time::frameCount));
-        ASSERT_EQ(log.lines, expected);
-        ASSERT_EQ(Physics2D::contactCount(), now.size());
-        for (const Key& k : now) ASSERT_TRUE(Physics2D::AreTouching(*k.first, *k.second));
-        before = now;
+        reference.Check(log.lines);
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
 
@@ -304,5 +342,120 @@ TEST(Physics2D, ContactsOfACrowdMatchComparingEveryPair) {
         if (HasFatalFailure()) return;
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A board at rest: a and b touch; c, a trigger, stands right of b; d sits under a parent below a;
+// e, switched off, lies on a's corner.
+struct StillBoard {
+    worldtest::CallLog log;
+    test::TestWorld world;
+    std::vector<engine::GameObject*> o;
+    EveryPairCompared reference{false};
+
+    StillBoard() {
+        Add(Place("a", {0, 0}, 0))->AddComponent<engine::BoxCollider2D>();
+        Add(Place("b", {0.8f, 0}, 0))->AddComponent<engine::CircleCollider2D>();
+        Add(Place("c", {2.2f, 0}, 0))->AddComponent<engine::BoxCollider2D>()->isTrigger = true;
+        engine::GameObject* holder = Add(Place("holder", {0, -2}, 0));
+        engine::GameObject* d = Add(Place("d", {0, 0}, 0));
+        d->SetParent(holder, false);
+        d->AddComponent<engine::CircleCollider2D>();
+        auto* e = Add(Place("e", {-0.5f, 0.5f}, 0))->AddComponent<engine::BoxCollider2D>();
+        e->size = {0.5f, 0.5f};
+        e->SetEnabled(false);
+    }
+    engine::GameObject* Add(engine::GameObject* object) {
+        object->AddComponent<ContactLog>(&log);
+        o.push_back(object);
+        return object;
+    }
+    template <class T>
+    T* Of(const char* name) {
+        for (auto* object : o)
+            if (object->name() == name) return object->GetComponent<T>();
+        return nullptr;
+    }
+    // A frame, then what the events and contacts must be.
+    void Settle() {
+        world.Frames(1);
+        reference.Check(log.lines);
+        log.lines.clear();
+    }
+};
+
+// After frames where nothing moved, one change that moves no collider's own transform: it shows
+// by the end of the frame it is made in (with an event), and the board then rests again.
+struct StillChange {
+    std::string name;
+    std::function<void(StillBoard&)> change;
+};
+
+class ContactsAfterRest : public ::testing::TestWithParam<StillChange> {};
+
+TEST_P(ContactsAfterRest, FollowAChangeInItsFrame) {
+    StillBoard board;
+    ASSERT_NO_FATAL_FAILURE(board.Settle());
+    ASSERT_EQ(Physics2D::contactCount(), 1u);
+    board.world.Frames(3);
+    ASSERT_TRUE(board.log.lines.empty());
+    GetParam().change(board);
+    board.world.Frames(1);
+    EXPECT_FALSE(board.log.lines.empty());
+    ASSERT_NO_FATAL_FAILURE(board.reference.Check(board.log.lines));
+    board.log.lines.clear();
+    board.world.Frames(2);
+    ASSERT_NO_FATAL_FAILURE(board.reference.Check(board.log.lines));
+}
+
+engine::GameObject* Named(StillBoard& b, const char* name) {
+    for (auto* object : b.o)
+        if (object->name() == name) return object;
+    return nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics2D, ContactsAfterRest,
+    ::testing::Values(
+        StillChange{"SizeGrown",
+                    [](StillBoard& b) {
+                        b.Of<engine::BoxCollider2D>("c")->size = {2, 1};
+                    }},
+        StillChange{"OffsetMoved",
+                    [](StillBoard& b) {
+                        b.Of<engine::BoxCollider2D>("a")->offset = {-2, 0};
+                    }},
+        StillChange{"RadiusShrunk",
+                    [](StillBoard& b) { b.Of<engine::CircleCollider2D>("b")->radius = 0.2f; }},
+        StillChange{"TurnedTriggerAtRestThenParted",
+                    [](StillBoard& b) {
+                        b.Of<engine::BoxCollider2D>("a")->isTrigger = true;
+                        b.Settle();
+                        b.Of<engine::CircleCollider2D>("b")->radius = 0.2f;
+                    }},
+        StillChange{"ParentMoved",
+                    [](StillBoard& b) {
+                        Named(b, "holder")->transform().SetLocalPosition({0, -0.9f, 0});
+                    }},
+        StillChange{"ParentScaled",
+                    [](StillBoard& b) {
+                        Named(b, "holder")->transform().SetLocalScale({5, 5, 1});
+                    }},
+        StillChange{"Enabled", [](StillBoard& b) { b.Of<engine::BoxCollider2D>("e")->SetEnabled(true); }},
+        StillChange{"Disabled", [](StillBoard& b) { b.Of<engine::BoxCollider2D>("a")->SetEnabled(false); }},
+        StillChange{"ParentDeactivatedAfterRest",
+                    [](StillBoard& b) {
+                        Named(b, "holder")->transform().SetLocalPosition({0, -0.9f, 0});
+                        b.Settle();
+                        b.world.Frames(2);
+                        Named(b, "holder")->SetActive(false);
+                    }},
+        StillChange{"Destroyed", [](StillBoard& b) { engine::GameObject::Destroy(Named(b, "b")); }},
+        StillChange{
+            "AddedOnTop",
+            [](StillBoard& b) { Named(b, "c")->AddComponent<engine::CircleCollider2D>()->radius = 2; }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
