@@ -18,14 +18,9 @@ namespace {
 // state must fire on frame 30.
 constexpr double kEpsilon = 1e-6;
 
-// The ones with something to do each frame; made counts every one ever made.
-struct Stepped {
-    anim::LiveList<Animator> live;
-    uint64_t made = 0;
-};
-
-Stepped& Registry() {
-    static Stepped stepped;
+// The ones with something to do each frame.
+anim::LiveList<Animator>& Stepped() {
+    static anim::LiveList<Animator> stepped;
     return stepped;
 }
 
@@ -61,12 +56,12 @@ bool Holds(const AnimatorCondition& c, float value) {
 }
 }  // namespace
 
-Animator::Animator() : serial_(Registry().made++) {
+Animator::Animator() : serial_(Stepped().NewOrder()) {
     WorldSystems::EnsureInstalled();
 }
 
 Animator::~Animator() {
-    if (stepped_) Registry().live.Leave(serial_);
+    if (stepped_) Stepped().Leave(serial_);
 }
 
 void Animator::LiveChanged() {
@@ -78,7 +73,7 @@ void Animator::SyncStepped() {
     const bool wanted = isActiveAndEnabled() && restingAt_ != changes_;
     if (wanted == stepped_) return;
     stepped_ = wanted;
-    Registry().live.Set(this, serial_, wanted);
+    Stepped().Set(this, serial_, wanted);
 }
 
 void Animator::Changed() {
@@ -87,8 +82,7 @@ void Animator::Changed() {
 }
 
 void Animator::StepAll() {
-    Stepped& stepped = Registry();
-    stepped.live.ForEach(stepped.made, [](Animator& a) {
+    Stepped().ForEach([](Animator& a) {
         if (a.restingAt_ != a.changes_ && a.isActiveAndEnabled())
             a.Step(a.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     });

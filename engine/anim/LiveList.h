@@ -15,7 +15,9 @@ namespace engine::anim {
 template <class T>
 class LiveList {
   public:
-    // `order` rises with each instance made; an instance keeps its own.
+    // The order of an instance being made; it keeps it for life.
+    uint64_t NewOrder() { return made_++; }
+
     void Join(T* item, uint64_t order) {
         auto at = Find(order);
         if (at != slots_.end() && at->order == order) {
@@ -47,11 +49,12 @@ class LiveList {
         }
     }
 
-    // Calls f on each instance on the list that was made before `end` (the order the next
-    // instance would get). A pass from inside a pass calls f on the members as they stand when
-    // it begins, which f must check are still alive.
+    // Calls f on each instance on the list that was made before the pass began. A pass from
+    // inside a pass calls f on the members as they stand when it begins, which f must check
+    // are still alive.
     template <class F>
-    void ForEach(uint64_t end, F&& f) {
+    void ForEach(F&& f) {
+        const uint64_t end = made_;
         if (passing_) {
             // A pass from inside a pass: the members as they stand.
             const std::vector<Slot> members = slots_;
@@ -90,6 +93,7 @@ class LiveList {
     }
 
     std::vector<Slot> slots_;
+    uint64_t made_ = 0;
     size_t cursor_ = 0;
     bool passing_ = false;
     bool holes_ = false;

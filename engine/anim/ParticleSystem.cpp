@@ -15,33 +15,26 @@ namespace {
 // A rate of 10 a second over 60 steps of 1/60 s must give 10 particles, not 9.
 constexpr double kEpsilon = 1e-6;
 
-// The live ones; made counts every one ever made.
-struct Stepped {
-    anim::LiveList<ParticleSystem> live;
-    uint64_t made = 0;
-};
-
-Stepped& Registry() {
-    static Stepped stepped;
-    return stepped;
+anim::LiveList<ParticleSystem>& Live() {
+    static anim::LiveList<ParticleSystem> live;
+    return live;
 }
 }  // namespace
 
-ParticleSystem::ParticleSystem() : random_(0x5eed), serial_(Registry().made++) {
+ParticleSystem::ParticleSystem() : random_(0x5eed), serial_(Live().NewOrder()) {
     WorldSystems::EnsureInstalled();
 }
 
 ParticleSystem::~ParticleSystem() {
-    Registry().live.Leave(serial_);
+    Live().Leave(serial_);
 }
 
 void ParticleSystem::LiveChanged() {
-    Registry().live.Set(this, serial_, isActiveAndEnabled());
+    Live().Set(this, serial_, isActiveAndEnabled());
 }
 
 void ParticleSystem::StepAll() {
-    Stepped& stepped = Registry();
-    stepped.live.ForEach(stepped.made, [](ParticleSystem& p) {
+    Live().ForEach([](ParticleSystem& p) {
         if (p.isActiveAndEnabled()) p.Simulate(p.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     });
 }
@@ -163,7 +156,7 @@ void ParticleSystem::EmitOver(double seconds) {
         rateCarry_ += rateOverTime * step;
         int count = static_cast<int>(anim::Floor(rateCarry_ + kEpsilon));
         rateCarry_ = std::max(0.0, rateCarry_ - count);
-        Emit(count);
+        if (count > 0) Emit(count);
         if (duration <= 0 || cycleTime_ + kEpsilon >= duration) EndCycle();
         if (step <= 0) break;
     }
