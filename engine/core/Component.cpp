@@ -82,6 +82,7 @@ void Component::DoDestroy() {
     owner_->ForgetComponentTypes();
     owner_->NoteStructureChange();
     Expire();
+    ++destroyedCount_;
     rt.Unregister(this);
 }
 

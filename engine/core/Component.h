@@ -29,6 +29,10 @@ class Component : public Object {
     bool isActiveAndEnabled() const { return live_; }
     bool awoken() const { return awoken_; }
     bool destroyed() const { return destroyed_; }
+    // Later-created components have higher numbers; the runtime calls them in this order.
+    uint64_t creationOrder() const { return order_; }
+    // Counts the components destroyed so far: a Ref to a component turns null only when it moves.
+    static uint64_t destroyedCount() { return destroyedCount_; }
 
     // Runs the routine at once up to its first wait; refused (with a warning) when the
     // object is inactive. Routines end when the object is deactivated or destroyed.
@@ -101,6 +105,7 @@ class Component : public Object {
     bool inUpdates_ = false;
     bool inLateUpdates_ = false;
     uint64_t order_ = 0;
+    static inline uint64_t destroyedCount_ = 0;
 };
 
 }  // namespace engine

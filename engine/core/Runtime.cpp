@@ -22,20 +22,6 @@ Runtime* current = nullptr;
 // Sums of frame steps drift below exact multiples; a wait of 1 s must end on frame 60.
 constexpr double kTimeEpsilon = 1e-7;
 
-// False when a wait for a frame or for game seconds cannot be over in this pass; the other waits
-// are left to Runtime::Ready. Most routines wait so, and are passed over without a step.
-bool MayBeReady(const Routine::promise_type& p, bool endOfFrame) {
-    switch (p.wait) {
-        case WaitKind::None:
-        case WaitKind::NextFrame:
-            return !endOfFrame && Time::frameCount > p.frameSet;
-        case WaitKind::Seconds:
-            return !endOfFrame && Time::frameCount > p.frameSet && Time::time + kTimeEpsilon >= p.until;
-        default:
-            return true;
-    }
-}
-
 std::string Describe(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -65,6 +51,10 @@ struct Runtime::RoutineEntry {
     Routine::Handle handle;
     bool stopped = false;
     bool running = false;
+    bool placed = false;
+    Bed bed = kPolled;
+    // The wake-up time of a sleeping one.
+    double wake = 0;
 
     ~RoutineEntry() {
         if (handle) handle.destroy();
@@ -99,6 +89,7 @@ Runtime::~Runtime() {
         scenes_->UnloadAll();
     }
     FlushDestroys();
+    for (auto& bed : beds_) bed.clear();
     routines_.clear();
     invokes_.clear();
     FreeDestroyed();
@@ -126,8 +117,12 @@ void Runtime::ForEachSystem(const char* phase, F&& f) {
         std::vector<System*>& snapshot;
         ~Keep() { kept = std::move(snapshot); }
     } keep{systemsWalked_, snapshot};
+    const uint64_t version = systemsVersion_;
     for (System* system : snapshot) {
-        if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) continue;
+        // One removed meanwhile is passed over.
+        if (systemsVersion_ != version &&
+            std::find(systems_.begin(), systems_.end(), system) == systems_.end())
+            continue;
         try {
             f(*system);
         } catch (const std::exception& e) {
@@ -223,10 +218,11 @@ void Runtime::AddSystem(System* system) {
     auto at = std::upper_bound(systems_.begin(), systems_.end(), system,
                                [](const System* a, const System* b) { return a->order() < b->order(); });
     systems_.insert(at, system);
+    ++systemsVersion_;
 }
 
 void Runtime::RemoveSystem(System* system) {
-    std::erase(systems_, system);
+    if (std::erase(systems_, system) > 0) ++systemsVersion_;
 }
 
 namespace {
@@ -485,18 +481,61 @@ RoutineHandle Runtime::StartRoutine(Component* owner, Routine routine) {
     if (raw->handle.done()) {
         if (raw->handle.promise().error) LogRoutineFailure(raw->handle.promise().error);
         raw->stopped = true;
+        routinesStopped_ = true;
+    } else {
+        Place(raw);
     }
     return RoutineHandle{raw->id};
 }
 
 void Runtime::StopRoutine(RoutineHandle h) {
     for (auto& e : routines_)
-        if (e->id == h.id) e->stopped = true;
+        if (e->id == h.id) e->stopped = routinesStopped_ = true;
 }
 
 void Runtime::StopRoutines(Component* owner) {
     for (auto& e : routines_)
-        if (e->owner == owner) e->stopped = true;
+        if (e->owner == owner) e->stopped = routinesStopped_ = true;
+}
+
+namespace {
+constexpr auto EarlierStart = [](const auto* a, const auto* b) { return a->id < b->id; };
+constexpr auto EarlierWake = [](const auto* a, const auto* b) {
+    return a->wake != b->wake ? a->wake < b->wake : a->id < b->id;
+};
+}  // namespace
+
+void Runtime::Place(RoutineEntry* e) {
+    // What an awaited nested routine waits for decides when the chain may go on.
+    const Routine::promise_type* leaf = &e->handle.promise();
+    while (leaf->wait == WaitKind::Child && leaf->child && !leaf->child.done()) leaf = &leaf->child.promise();
+    Bed bed = kPolled;
+    double wake = 0;
+    if (!e->handle.done()) {
+        if (leaf->wait == WaitKind::EndOfFrame) bed = kEndOfFrame;
+        // A wake-up time that does not order (NaN) is polled.
+        if (leaf->wait == WaitKind::Seconds && !std::isnan(leaf->until)) bed = kGameTime;
+        if (leaf->wait == WaitKind::RealSeconds && !std::isnan(leaf->until)) bed = kRealTime;
+        if (bed == kGameTime || bed == kRealTime) wake = leaf->until;
+    }
+    if (e->placed && e->bed == bed && (bed < kGameTime || e->wake == wake)) return;
+    Unplace(e);
+    e->placed = true;
+    e->bed = bed;
+    e->wake = wake;
+    auto& list = beds_[bed];
+    list.insert(bed < kGameTime ? std::upper_bound(list.begin(), list.end(), e, EarlierStart)
+                                : std::upper_bound(list.begin(), list.end(), e, EarlierWake),
+                e);
+}
+
+void Runtime::Unplace(RoutineEntry* e) {
+    if (!e->placed) return;
+    auto& list = beds_[e->bed];
+    auto at = e->bed < kGameTime ? std::lower_bound(list.begin(), list.end(), e, EarlierStart)
+                                 : std::lower_bound(list.begin(), list.end(), e, EarlierWake);
+    if (at != list.end() && *at == e) list.erase(at);
+    e->placed = false;
 }
 
 bool Runtime::IsRunning(RoutineHandle h) const {
@@ -554,11 +593,29 @@ bool Runtime::StepRoutine(Routine::Handle h, bool endOfFrame) {
 }
 
 void Runtime::TickRoutines(bool endOfFrame) {
-    size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
-        RoutineEntry* e = routines_[i].get();
+    // Those a tick may wake: at the end of the frame, the ones waiting for it; otherwise the
+    // polled ones and the sleepers whose time has come. Routines started during the tick wait
+    // for the next one.
+    std::vector<RoutineEntry*>& due = due_;
+    due.clear();
+    if (endOfFrame) {
+        due = beds_[kEndOfFrame];
+    } else {
+        due = beds_[kPolled];
+        const size_t polled = due.size();
+        for (RoutineEntry* e : beds_[kGameTime]) {
+            if (Time::time + kTimeEpsilon < e->wake) break;
+            due.push_back(e);
+        }
+        for (RoutineEntry* e : beds_[kRealTime]) {
+            if (Time::realtimeSinceStartup + kTimeEpsilon < e->wake) break;
+            due.push_back(e);
+        }
+        if (due.size() > polled) std::sort(due.begin(), due.end(), EarlierStart);
+    }
+    for (size_t i = 0; i < due.size(); ++i) {
+        RoutineEntry* e = due[i];
         if (e->stopped) continue;
-        if (!e->handle.done() && !MayBeReady(e->handle.promise(), endOfFrame)) continue;
         e->running = true;
         bool finished = true;
         try {
@@ -567,21 +624,30 @@ void Runtime::TickRoutines(bool endOfFrame) {
             // A wait condition threw.
             e->running = false;
             LogRoutineFailure(std::current_exception());
-            e->stopped = true;
+            e->stopped = routinesStopped_ = true;
             continue;
         }
         e->running = false;
         if (finished) {
             const std::exception_ptr error = e->handle.promise().error;
             if (error) LogRoutineFailure(error);
-            e->stopped = true;
+            e->stopped = routinesStopped_ = true;
+        } else {
+            Place(e);
         }
     }
+    due.clear();
 }
 
 void Runtime::CompactRoutines() {
-    std::erase_if(routines_,
-                  [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped && !e->running; });
+    if (!routinesStopped_) return;
+    routinesStopped_ = false;
+    const auto gone = [](const auto& e) { return e->stopped && !e->running; };
+    for (auto& bed : beds_) std::erase_if(bed, [&](RoutineEntry* e) { return gone(e); });
+    std::erase_if(routines_, gone);
+    // One stopped while it runs goes at a later compaction.
+    routinesStopped_ =
+        std::any_of(routines_.begin(), routines_.end(), [](const auto& e) { return e->stopped; });
 }
 
 // ---- delayed calls ----

@@ -140,6 +140,9 @@ class Runtime {
     bool StepRoutine(Routine::Handle h, bool endOfFrame);
     bool Ready(Routine::promise_type& p, bool endOfFrame);
     void CompactRoutines();
+    // Files a routine under what it waits for now (see beds_), or takes it out.
+    void Place(RoutineEntry* e);
+    void Unplace(RoutineEntry* e);
 
     void AddInvoke(InvokeEntry entry) { invokes_.push_back(std::move(entry)); }
     void CancelInvokes(Component* owner, const std::string* name);
@@ -192,13 +195,25 @@ class Runtime {
     PhaseList updaters_;
     PhaseList lateUpdaters_;
     std::vector<Component*> pendingAwake_;
+    // In start order.
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    // The unstopped routines by what the innermost routine they wait on waits for: polled every
+    // frame (next frame, conditions, other routines) and the end of the frame, in start order;
+    // game and real seconds, in order of wake-up time and then start order, so a frame looks at
+    // those due only. A tick steps the ones it may wake in start order.
+    enum Bed : uint8_t { kPolled, kEndOfFrame, kGameTime, kRealTime, kBeds };
+    std::vector<RoutineEntry*> beds_[kBeds];
+    // The routines a tick looks at, kept between ticks so a frame allocates nothing.
+    std::vector<RoutineEntry*> due_;
+    bool routinesStopped_ = false;
     std::vector<InvokeEntry> invokes_;
     std::vector<DestroyRequest> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<System*> systems_;
     // The systems a phase walks, kept between phases so a frame allocates nothing.
     std::vector<System*> systemsWalked_;
+    // Counts additions and removals of systems.
+    uint64_t systemsVersion_ = 0;
     std::vector<std::unique_ptr<GameObject>> deadObjects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;
     uint64_t nextRoutineId_ = 1;

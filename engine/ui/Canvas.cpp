@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -35,6 +36,11 @@ std::vector<int> HierarchyKey(const GameObject& object, const std::map<const Sce
     key.push_back(rank == sceneRank.end() ? 0 : rank->second);
     std::reverse(key.begin(), key.end());
     return key;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 void VisitBatch(GameObject& object, bool isStart, const std::function<void(Graphic&)>& visit) {
@@ -120,18 +126,27 @@ bool Canvas::ApplyScreen() {
     float s = scaler && scaler->enabled() ? scaler->ComputeScaleFactor() : 1.f;
     if (!(s > 0)) s = 1;
     float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    const Vector2 size{w / s, h / s}, centre{w / 2, h / 2};
+    Transform& t = transform();
+    // Most frames find everything as the last pass left it: then there is nothing to write.
+    if (SameBits(s, scaleFactor_) && rect_->initialised_ && SameBits(rect_->sizeDelta_, size) &&
+        SameBits(rect_->anchoredPosition_, centre) && SameBits(rect_->written_, centre) &&
+        SameBits(rect_->anchorMin_, Vector2{}) && SameBits(rect_->anchorMax_, Vector2{}) &&
+        SameBits(rect_->pivot_, Vector2{0.5f, 0.5f}) &&
+        SameBits(t.localPosition(), Vector3{centre.x, centre.y, t.localPosition().z}) &&
+        SameBits(t.localScale(), Vector3{s, s, 1}) && SameBits(t.localEulerZ(), 0.f))
+        return true;
     if (s != scaleFactor_ || rect_->sizeDelta_ != Vector2{w / s, h / s} || rect_->anchorMin_ != Vector2{} ||
         rect_->anchorMax_ != Vector2{} || rect_->pivot_ != Vector2{0.5f, 0.5f})
         RectTransform::NoteGeometryChange();
     scaleFactor_ = s;
     rect_->anchorMin_ = rect_->anchorMax_ = {0, 0};
     rect_->pivot_ = {0.5f, 0.5f};
-    rect_->sizeDelta_ = {w / s, h / s};
-    rect_->anchoredPosition_ = {w / 2, h / 2};
+    rect_->sizeDelta_ = size;
+    rect_->anchoredPosition_ = centre;
     rect_->written_ = rect_->anchoredPosition_;
     rect_->initialised_ = true;
-    Transform& t = transform();
-    t.SetLocalPosition({w / 2, h / 2, t.localPosition().z});
+    t.SetLocalPosition({centre.x, centre.y, t.localPosition().z});
     t.SetLocalScale({s, s, 1});
     t.SetLocalEulerZ(0);
     return true;

@@ -1,10 +1,47 @@
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+// Canvas groups change, and a target graphic goes or turns up, without telling anyone; the
+// selectables' tints follow them once a frame, after the late updates. A frame in which none of
+// that can have happened costs one comparison.
+struct SelectableTints final : System {
+    // The enabled selectables, oldest first.
+    std::vector<Selectable*> live;
+    uint64_t groupsSeen = 0;
+    uint64_t destroyedSeen = 0;
+    // A target graphic was found after the tint was last worked out.
+    bool targetFound = false;
+
+    void Join(Selectable* s) {
+        auto at = std::lower_bound(live.begin(), live.end(), s, [](const Selectable* a, const Selectable* b) {
+            return a->creationOrder() < b->creationOrder();
+        });
+        if (at == live.end() || *at != s) live.insert(at, s);
+    }
+    void Leave(Selectable* s) { std::erase(live, s); }
+
+    void OnAnimate() override {
+        const uint64_t groups = CanvasGroup::StateVersion(), destroyed = Component::destroyedCount();
+        if (groups == groupsSeen && destroyed == destroyedSeen && !targetFound) return;
+        groupsSeen = groups;
+        destroyedSeen = destroyed;
+        targetFound = false;
+        for (const Selectable* s : live) s->FollowTint();
+    }
+};
+
+namespace {
+SelectableTints tints;
+}  // namespace
 
 void Selectable::SetInteractable(bool value) {
     interactable_ = value;
@@ -37,7 +74,10 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
 }
 
 Graphic* Selectable::targetGraphic() const {
-    if (!targetGraphic_) targetGraphic_ = gameObject().GetComponent<Graphic>();
+    if (!targetGraphic_) {
+        targetGraphic_ = gameObject().GetComponent<Graphic>();
+        if (targetGraphic_) tints.targetFound = true;
+    }
     return targetGraphic_.get();
 }
 
@@ -97,17 +137,18 @@ void Selectable::OnPointerExit(PointerEventData&) {
 }
 
 void Selectable::OnEnable() {
+    tints.Join(this);
+    Runtime::Get().AddSystem(&tints);
     ApplyTint();
 }
 
 void Selectable::OnDisable() {
+    tints.Leave(this);
     pointerDown_ = pointerInside_ = false;
     ApplyTint();
 }
 
-// Canvas groups change, and a target graphic goes, without telling anyone; the tint follows
-// them when they differ from what it was last worked out from.
-void Selectable::LateUpdate() {
+void Selectable::FollowTint() const {
     if (tintedAtGroups_ == CanvasGroup::StateVersion() && tintedGraphic_ == targetGraphic_.get()) return;
     ApplyTint();
 }

@@ -61,10 +61,13 @@ class Selectable : public Component,
     Selectable() = default;
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
     void ApplyTint() const;
 
   private:
+    friend struct SelectableTints;
+    // Tints again when what the tint was last worked out from no longer holds.
+    void FollowTint() const;
+
     Transition transition_ = Transition::ColorTint;
     ColorBlock colors_;
     bool interactable_ = true;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -95,6 +97,60 @@ TEST(Routines, EveryWaitUnderTimeScales) {
             for (int frame = 0; frame < 200 && resumedAt < 0; ++frame) world.Frames(1);
             EXPECT_EQ(resumedAt, test.resumedAt[s]);
         }
+}
+
+Routine Logs(CallLog& log, std::string name, double seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    log.push_back(name + "@" + std::to_string(Time::frameCount));
+}
+
+Routine TwoSleeps(double first, double second) {
+    co_await engine::WaitForSeconds(first);
+    co_await engine::WaitForSeconds(second);
+}
+
+Routine AfterTwoNestedSleeps(CallLog& log) {
+    co_await TwoSleeps(0.5, 0.25);
+    log.push_back("nested@" + std::to_string(Time::frameCount));
+}
+
+// Game seconds, the end of the frame, real seconds and the next frame, one after the other.
+Routine EveryKindInTurn(CallLog& log) {
+    co_await engine::WaitForSeconds(0.25);
+    co_await engine::WaitForEndOfFrame();
+    log.push_back("end@" + std::to_string(Time::frameCount));
+    co_await engine::WaitForSecondsRealtime(0.25);
+    log.push_back("real@" + std::to_string(Time::frameCount));
+    co_await engine::NextFrame();
+    log.push_back("next@" + std::to_string(Time::frameCount));
+}
+
+Routine WhenFrame(CallLog& log, int64_t frame) {
+    co_await engine::WaitUntil([frame] { return Time::frameCount >= frame; });
+    log.push_back("until@" + std::to_string(Time::frameCount));
+}
+
+// Many routines with every kind of wait at once: each resumes when its wait is over, whatever it
+// waited for before, and those resuming in the same frame go in the order they were started
+// (not in the order of their wake-up times, nor sleepers after polled ones).
+TEST(Routines, ManyAtOnceResumeInStartOrderEachWhenItsCurrentWaitIsOver) {
+    test::TestWorld world;
+    auto* host = world.Object("Host")->AddComponent<Host>();
+    CallLog log;
+    host->StartCoroutine(Logs(log, "one second", 1.0));
+    host->StartCoroutine(Logs(log, "a little less", 0.99));
+    host->StartCoroutine(EveryKindInTurn(log));
+    host->StartCoroutine(AfterTwoNestedSleeps(log));
+    host->StartCoroutine(Logs(log, "never (NaN)", std::nan("")));
+    host->StartCoroutine(WhenFrame(log, 30));
+    host->StartCoroutine(Logs(log, "half", 0.5));
+    RoutineHandle stopped = host->StartCoroutine(Logs(log, "stopped", 0.25));
+    world.Frames(10);
+    host->StopCoroutine(stopped);
+    world.Frames(60);
+    EXPECT_EQ(log, (CallLog{"end@15", "real@30", "until@30", "half@30", "next@31", "nested@45",
+                            "one second@60", "a little less@60"}));
+    EXPECT_EQ(world.runtime().runningRoutineCount(), 1u);
 }
 
 TEST(Routines, EndOfFrameComesAfterLateUpdateOfTheSameFrame) {

@@ -356,6 +356,90 @@ TEST(UiPointer, PressTintsTheButtonUntilRelease) {
     EXPECT_EQ(image->tint, (engine::Color{0.2f, 0.4f, 0.6f, 1}));
 }
 
+// Canvas groups and target graphics change without telling the selectables; the tint follows by
+// the end of the frame after the change is carried out. The button stands on a plain object, outside the
+// layout tree.
+TEST(UiTint, FollowsGroupsAndTargetGraphicsThatChangeUnannounced) {
+    const engine::Color normal{0.2f, 0.4f, 0.6f, 1}, disabled{0.1f, 0.1f, 0.1f, 0.5f};
+    struct Scene {
+        UiWorld ui;
+        GameObject* panel;
+        CanvasGroup* group;
+        GameObject* object;
+        Button* button;
+    };
+    struct Case {
+        const char* change;
+        std::function<engine::Graphic*(Scene&)> apply;  // gives the graphic to look at
+        bool isDisabled;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene& s) { return s.button->targetGraphic(); }, false},
+        {"the group forbids",
+         [](Scene& s) {
+             s.group->interactable = false;
+             return s.button->targetGraphic();
+         },
+         true},
+        {"the group forbids, a frame later allows",
+         [](Scene& s) {
+             s.group->interactable = false;
+             s.ui.world.Frames(1);
+             s.group->interactable = true;
+             return s.button->targetGraphic();
+         },
+         false},
+        {"the target graphic is destroyed: the next one takes the tint",
+         [](Scene& s) {
+             engine::Graphic* next = s.object->GetComponents<engine::Image>()[1];
+             GameObject::Destroy(s.button->targetGraphic());
+             return next;
+         },
+         false},
+        {"the group forbids while the button's object is inactive",
+         [](Scene& s) {
+             s.object->SetActive(false);
+             s.ui.world.Frames(1);
+             s.group->interactable = false;
+             s.ui.world.Frames(1);
+             s.object->SetActive(true);
+             return s.button->targetGraphic();
+         },
+         true},
+        {"the group allows again while the button is disabled",
+         [](Scene& s) {
+             s.group->interactable = false;
+             s.ui.world.Frames(1);
+             s.button->SetEnabled(false);
+             s.group->interactable = true;
+             s.ui.world.Frames(1);
+             s.button->SetEnabled(true);
+             return s.button->targetGraphic();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Scene s;
+        s.panel = GameObject::Create("Panel");
+        s.group = s.panel->AddComponent<CanvasGroup>();
+        s.object = GameObject::Create("Button");
+        s.object->SetParent(s.panel, false);
+        s.object->AddComponent<engine::Image>();
+        s.object->AddComponent<engine::Image>();
+        s.button = s.object->AddComponent<Button>();
+        engine::ColorBlock colors = s.button->colors();
+        colors.normalColor = normal;
+        colors.disabledColor = disabled;
+        s.button->SetColors(colors);
+        s.ui.world.Frames(1);
+        ASSERT_FALSE(s.object->layoutNode());
+        engine::Graphic* looked = c.apply(s);
+        s.ui.world.Frames(2);
+        EXPECT_EQ(looked->tint, c.isDisabled ? disabled : normal);
+    }
+}
+
 TEST(UiPointer, HandlersMayTapOtherButtonsAndTurnInputOff) {
     UiWorld ui;
     int a = 0, b = 0;
