@@ -148,13 +148,14 @@ void CarController::FollowPath(float lapFraction) {
     if (!racing_) return;
     const RacePathManager* race = RacePathManager::ins;
     if (race && !race->path.empty()) {
-        const RacePath::Pose pose = race->path.PoseAt(lapFraction);
+        const RacePath::Pose pose = race->path.PoseAt(lapFraction, &pathHint_);
         const engine::Vector3 world = race->transform().TransformPoint({pose.point.x, pose.point.y, 0});
-        transform().SetPosition({world.x, world.y, transform().positionZ()});
-        transform().SetEulerZ(pose.heading);
+        engine::Transform& self = transform();
+        self.SetPosition({world.x, world.y, self.positionZ()});
+        self.SetEulerZ(pose.heading);
     }
     // The animation hands over the place within the lap; whole laps are counted here.
-    double step = lapFraction - (lapPosition_ - std::floor(lapPosition_));
+    double step = lapFraction - (lapPosition_ - RacePath::WholeLaps(lapPosition_, wholeLaps_));
     if (step < -0.5) step += 1;
     if (step > 0.5) step -= 1;
     const double previous = lapPosition_;

@@ -72,4 +72,8 @@ class CarController : public engine::Component {
     double _coinEarning = 0;
     bool racing_ = false;
     double lapPosition_ = 0;
+    // Where on the race path the last pose was found.
+    size_t pathHint_ = 0;
+    // floor(lapPosition_) as RacePath::WholeLaps last worked it out.
+    double wholeLaps_ = 0;
 };

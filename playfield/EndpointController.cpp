@@ -23,11 +23,6 @@ void EndpointController::OnDestroy() {
     engine::ReleaseInstance(ins, this);
 }
 
-int EndpointController::PassesBetween(double fromLap, double toLap) const {
-    if (toLap <= fromLap) return 0;
-    return static_cast<int>(std::floor(toLap - lapPosition) - std::floor(fromLap - lapPosition));
-}
-
 ParticlePoolManager& EndpointController::Pool() {
     auto* pool = gameObject().GetComponent<ParticlePoolManager>();
     return pool ? *pool : *gameObject().AddComponent<ParticlePoolManager>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -25,7 +27,13 @@ class EndpointController : public engine::Component, public engine::StateSource 
     double lapPosition = 0;
 
     // How many times a vehicle that moved from `fromLap` to `toLap` laps crossed the line.
-    int PassesBetween(double fromLap, double toLap) const;
+    int PassesBetween(double fromLap, double toLap) const {
+        if (toLap <= fromLap) return 0;
+        const double to = std::floor(toLap - lapPosition), from = fromLap - lapPosition;
+        // from <= toLap - lapPosition < to + 1: no crossing when from is past to as well.
+        if (from >= to) return 0;
+        return static_cast<int>(to - std::floor(from));
+    }
     void ShowCoinIndicator(double CoinEarning, engine::Vector3 position);
     void ShowCoinParticle();
     void PlayChangingSize();

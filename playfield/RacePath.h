@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -24,8 +26,18 @@ class RacePath {
         engine::Vector2 point;
         float heading = 0;
     };
-    // PointAt and HeadingAt together, for the price of one look-up.
-    Pose PoseAt(double lap) const;
+    // PointAt and HeadingAt together, for the price of one look-up. A caller that walks the path
+    // keeps `hint` between calls: the look-up then starts at the segment it found last.
+    Pose PoseAt(double lap, size_t* hint = nullptr) const;
+
+    // floor(lap), bit for bit. `kept` holds the last result between calls: a lap that is still
+    // within it is not worked out again.
+    static double WholeLaps(double lap, double& kept) {
+        // The floor of a positive lap within [kept, kept + 1) is kept (+0 where kept is -0).
+        if (lap > 0 && kept <= lap && lap < kept + 1) return kept + 0.0;
+        kept = std::floor(lap);
+        return kept;
+    }
 
   private:
     struct Segment {
@@ -35,15 +47,19 @@ class RacePath {
         double radius = 0, startRadians = 0, sweepRadians = 0;
         double length = 0;
         double start = 0;       // distance from the path's start
+        double end = 0;         // start + length
         float lineHeading = 0;  // straight, in degrees
     };
 
     void AddLine(engine::Vector2 from, engine::Vector2 to);
     void AddArc(engine::Vector2 center, double radius, double startRadians, double sweepRadians);
-    const Segment& SegmentAt(double distance) const;
+    // The first segment that ends past distance, else the last one.
+    const Segment& SegmentAt(double distance, size_t* hint = nullptr) const;
     double Wrap(double lap) const;
-    static engine::Vector2 PointOn(const Segment& s, double distance);
-    static float HeadingOn(const Segment& s, double distance);
+    // At `along` (the distance into the segment over its length, 0 to 1 on it).
+    static engine::Vector2 PointOn(const Segment& s, double along);
+    static float HeadingOn(const Segment& s, double along);
+    static double Along(const Segment& s, double distance) { return (distance - s.start) / s.length; }
 
     std::vector<Segment> segments_;
     double length_ = 0;

@@ -35,7 +35,11 @@ players.
 The daily quests pay 1 diamond (2 for the video): they come back every day to the end of the
 game, where the coins grow about a thousand times every few days, so a day of income drawn in the
 schedule's last days outweighs everything earned before it. At 2 the merge quest's 2 a day were
-most of the bot player's late turns (8 in days 61 to 78 on seed 5).
+most of the bot player's late turns (8 in days 61 to 78 on seed 5). At 1, with the achievements at
+2 and no level diamonds from level 90 on, the bot player's first hour (seeds 5, 7, 9; it also buys
+the shop's dearest coin vehicle with coins that fill its free slots) came to 32, 15 and 10 free
+diamonds and 6, 3 and 2 turns, its quests paying 9, 7 and 7; the player who watches the videos
+earned 49 on each seed (16 from quests, against 24, 20 and 16 at 2) and turned the wheel 9 times.
 
 Main race: levels 5, 10, ... 130 (the table has 135 levels, and 8 vehicles of the top levels
 would take a very long time). Event race (thunder): levels 3, 6, ... 18 of its 20 levels.

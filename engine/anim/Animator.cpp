@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimMath.h"
+#include "engine/anim/LiveList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/world/InstanceRegistry.h"
 #include "engine/world/WorldSystems.h"
 
 namespace engine {
@@ -18,9 +18,10 @@ namespace {
 // state must fire on frame 30.
 constexpr double kEpsilon = 1e-6;
 
-InstanceRegistry<Animator>& Registry() {
-    static InstanceRegistry<Animator> registry;
-    return registry;
+// The ones with something to do each frame.
+anim::LiveList<Animator>& Stepped() {
+    static anim::LiveList<Animator> stepped;
+    return stepped;
 }
 
 AnimatorParameterType ImpliedType(AnimatorCondition::Mode mode) {
@@ -55,17 +56,33 @@ bool Holds(const AnimatorCondition& c, float value) {
 }
 }  // namespace
 
-Animator::Animator() {
-    Registry().Add(this);
+Animator::Animator() : serial_(Stepped().NewOrder()) {
     WorldSystems::EnsureInstalled();
 }
 
 Animator::~Animator() {
-    Registry().Remove(this);
+    if (stepped_) Stepped().Leave(serial_);
+}
+
+void Animator::LiveChanged() {
+    SyncStepped();
+}
+
+// On the pass while alive and not at rest.
+void Animator::SyncStepped() {
+    const bool wanted = isActiveAndEnabled() && restingAt_ != changes_;
+    if (wanted == stepped_) return;
+    stepped_ = wanted;
+    Stepped().Set(this, serial_, wanted);
+}
+
+void Animator::Changed() {
+    ++changes_;
+    SyncStepped();
 }
 
 void Animator::StepAll() {
-    Registry().ForEachLive([](Animator& a) {
+    Stepped().ForEach([](Animator& a) {
         if (a.restingAt_ != a.changes_ && a.isActiveAndEnabled())
             a.Step(a.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     });
@@ -77,7 +94,7 @@ void Animator::AddState(std::string name, float lengthSeconds, bool loop, int la
     Layer& l = layers_[layer];
     l.states.push_back({std::move(name), std::max(0.f, lengthSeconds), loop, std::move(sample), {}});
     ++buildVersion_;
-    ++changes_;
+    Changed();
     if (l.current < 0) Enter(l, 0, 0);
 }
 
@@ -102,7 +119,7 @@ void Animator::AddEvent(std::string_view state, float normalizedTime, std::funct
     auto at = std::upper_bound(events.begin(), events.end(), normalizedTime,
                                [](float t, const ClipEvent& e) { return t < e.normalizedTime; });
     events.insert(at, {normalizedTime, std::move(call)});
-    ++changes_;
+    Changed();
 }
 
 void Animator::AddParameter(std::string name, AnimatorParameterType type) {
@@ -115,7 +132,7 @@ void Animator::AddTransition(AnimatorTransition transition) {
         if (!parameters_.count(c.parameter)) parameters_[c.parameter] = {ImpliedType(c.mode), 0, true};
     transitions_.push_back(std::move(transition));
     ++buildVersion_;
-    ++changes_;
+    Changed();
 }
 
 // ---- lookup ----
@@ -148,7 +165,7 @@ void Animator::Enter(Layer& layer, int state, double normalizedTime) {
     layer.time = normalizedTime;
     layer.fresh = true;
     ++layer.entries;
-    ++changes_;
+    Changed();
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -183,7 +200,10 @@ void Animator::Step(double seconds) {
         if (layers_.size() == 1) break;
     }
     // A sampler or event that entered a state or added to this animator leaves it stepping.
-    if (resting && changes_ == before) restingAt_ = changes_;
+    if (resting && changes_ == before) {
+        restingAt_ = changes_;
+        SyncStepped();
+    }
 }
 
 // A state of no length that has played out goes no further, whatever the speed: PlayOn advances

@@ -96,6 +96,7 @@ class Animator : public Component {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void LiveChanged() override;
 
   private:
     struct ClipEvent {
@@ -155,6 +156,9 @@ class Animator : public Component {
     void PlayOn(Layer& layer, double seconds);
     bool AtRest(const Layer& layer) const;
     void FireEvents(Layer& layer, double from, double to);
+    // Counts a change (see changes_).
+    void Changed();
+    void SyncStepped();
 
     std::map<int, Layer> layers_;
     std::map<std::string, Parameter, std::less<>> parameters_;
@@ -169,6 +173,9 @@ class Animator : public Component {
     uint64_t changes_ = 0;
     uint64_t restingAt_ = ~uint64_t{0};
     bool wasDisabled_ = false;
+    // Creation order, which is the order of the pass.
+    uint64_t serial_;
+    bool stepped_ = false;
 };
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/anim/ParticleSystem.h"
 
 #include "engine/anim/AnimMath.h"
+#include "engine/anim/LiveList.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/world/InstanceRegistry.h"
 #include "engine/world/WorldSystems.h"
 
 namespace engine {
@@ -15,23 +15,26 @@ namespace {
 // A rate of 10 a second over 60 steps of 1/60 s must give 10 particles, not 9.
 constexpr double kEpsilon = 1e-6;
 
-InstanceRegistry<ParticleSystem>& Registry() {
-    static InstanceRegistry<ParticleSystem> registry;
-    return registry;
+anim::LiveList<ParticleSystem>& Live() {
+    static anim::LiveList<ParticleSystem> live;
+    return live;
 }
 }  // namespace
 
-ParticleSystem::ParticleSystem() : random_(0x5eed) {
-    Registry().Add(this);
+ParticleSystem::ParticleSystem() : random_(0x5eed), serial_(Live().NewOrder()) {
     WorldSystems::EnsureInstalled();
 }
 
 ParticleSystem::~ParticleSystem() {
-    Registry().Remove(this);
+    Live().Leave(serial_);
+}
+
+void ParticleSystem::LiveChanged() {
+    Live().Set(this, serial_, isActiveAndEnabled());
 }
 
 void ParticleSystem::StepAll() {
-    Registry().ForEachLive([](ParticleSystem& p) {
+    Live().ForEach([](ParticleSystem& p) {
         if (p.isActiveAndEnabled()) p.Simulate(p.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     });
 }
@@ -153,7 +156,7 @@ void ParticleSystem::EmitOver(double seconds) {
         rateCarry_ += rateOverTime * step;
         int count = static_cast<int>(anim::Floor(rateCarry_ + kEpsilon));
         rateCarry_ = std::max(0.0, rateCarry_ - count);
-        Emit(count);
+        if (count > 0) Emit(count);
         if (duration <= 0 || cycleTime_ + kEpsilon >= duration) EndCycle();
         if (step <= 0) break;
     }

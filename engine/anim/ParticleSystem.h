@@ -94,6 +94,7 @@ class ParticleSystem : public Renderer {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void LiveChanged() override;
 
   private:
     template <class F>
@@ -113,6 +114,8 @@ class ParticleSystem : public Renderer {
     bool playing_ = false;
     bool paused_ = false;
     bool emitting_ = false;
+    // Creation order, which is the order of the pass.
+    uint64_t serial_;
 };
 
 }  // namespace engine

@@ -1,25 +1,29 @@
 #include "engine/anim/SkeletonAnimation.h"
 
+#include "engine/anim/LiveList.h"
+
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/world/InstanceRegistry.h"
 #include "engine/world/WorldSystems.h"
 
 namespace engine {
 namespace {
-InstanceRegistry<SkeletonAnimation>& Registry() {
-    static InstanceRegistry<SkeletonAnimation> registry;
-    return registry;
+anim::LiveList<SkeletonAnimation>& Live() {
+    static anim::LiveList<SkeletonAnimation> live;
+    return live;
 }
 }  // namespace
 
-SkeletonAnimation::SkeletonAnimation() : state_(skeletonData) {
-    Registry().Add(this);
+SkeletonAnimation::SkeletonAnimation() : state_(skeletonData), serial_(Live().NewOrder()) {
     WorldSystems::EnsureInstalled();
 }
 
 SkeletonAnimation::~SkeletonAnimation() {
-    Registry().Remove(this);
+    Live().Leave(serial_);
+}
+
+void SkeletonAnimation::LiveChanged() {
+    Live().Set(this, serial_, isActiveAndEnabled());
 }
 
 void SkeletonAnimation::Awake() {
@@ -31,7 +35,7 @@ Rect SkeletonAnimation::bounds() const {
 }
 
 void SkeletonAnimation::StepAll() {
-    Registry().ForEachLive([](SkeletonAnimation& s) {
+    Live().ForEach([](SkeletonAnimation& s) {
         if (s.isActiveAndEnabled())
             Runtime::Dispatch(s, "AnimationState", [&s] { s.state_.Update(Time::deltaTime * s.timeScale); });
     });

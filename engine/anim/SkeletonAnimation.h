@@ -35,11 +35,14 @@ class SkeletonAnimation : public Renderer {
 
   protected:
     void Awake() override;
+    void LiveChanged() override;
 
   private:
     AnimationState state_;
     Skin skin_;
     int setupPoses_ = 0;
+    // Creation order, which is the order of the pass.
+    uint64_t serial_;
 };
 
 }  // namespace engine

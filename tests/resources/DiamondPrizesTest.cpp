@@ -25,7 +25,8 @@ constexpr int kSpinPrice = 5;
 constexpr int kLeastDirectQuestPrize = 4;
 // A new player's first hour ends near player level 25.
 constexpr int kFirstHourLevels = 25;
-// Player levels from here on come in the long schedule's last weeks.
+// Player levels from here on come after the long schedule's first four weeks, when the coins
+// grow so fast that a late day of income outweighs every coin before it.
 constexpr int kLateLevels = 90;
 
 std::vector<STRUCT_level> ShippedLevels() {
@@ -81,7 +82,7 @@ TEST(ShippedDiamondPrizes, EveryQuestIsOfferedDoubledForAVideoAndPaysLessThanASp
 
 // The first hour's levels pay less than a turn together; later, a diamond level pays at most two
 // turns and comes at most once in ten levels, so the milestone bar shows at most one marker a
-// segment. The last levels, reached in the schedule's last weeks, pay none.
+// segment. The levels of the schedule's later weeks pay none.
 TEST(ShippedDiamondPrizes, LevelDiamondsAreFewAndComeAfterTheFirstHour) {
     const std::vector<STRUCT_level> levels = ShippedLevels();
     ASSERT_GT(levels.size(), static_cast<size_t>(kLateLevels));

@@ -315,3 +315,83 @@ TEST(Animator, AnAnimatorAtRestMovesAgainWhenGivenSomethingToDo) {
         c.check(s);
     }
 }
+
+// The frame's pass goes over the animators that are alive only, yet it must step just those a
+// walk over every animator in the order they were made would: alive when reached, made before
+// the pass began. The middle one acts on the others from its sampler on frame 2.
+TEST(Animator, TheFrameStepsThoseAliveWhenReachedInTheOrderMade) {
+    struct Pass {
+        AnimatorScene s;
+        Animator* early = nullptr;
+        Animator* late = nullptr;
+        Animator* Probe(const std::string& name, std::function<void()> act = {}) {
+            auto* a = engine::GameObject::Create(name)->AddComponent<Animator>();
+            a->AddState("Tick", 1, true, 0, [this, name, act](float) {
+                s.log.Add(name);
+                if (act && engine::Time::frameCount == 2) act();
+            });
+            return a;
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Pass&)> before;
+        std::function<void(Pass&)> act;
+        Lines expected;
+    };
+    auto active = [](Animator* a, bool on) { a->gameObject().SetActive(on); };
+    const std::vector<Case> cases = {
+        {"nothing", {}, {}, {"E@1", "M@1", "L@1", "E@2", "M@2", "L@2", "E@3", "M@3", "L@3"}},
+        {"a later one deactivated",
+         {},
+         [&](Pass& p) { active(p.late, false); },
+         {"E@1", "M@1", "L@1", "E@2", "M@2", "E@3", "M@3"}},
+        {"a later one disabled",
+         {},
+         [](Pass& p) { p.late->SetEnabled(false); },
+         {"E@1", "M@1", "L@1", "E@2", "M@2", "E@3", "M@3"}},
+        {"a later one activated",
+         [&](Pass& p) { active(p.late, false); },
+         [&](Pass& p) { active(p.late, true); },
+         {"E@1", "M@1", "E@2", "M@2", "L@2", "E@3", "M@3", "L@3"}},
+        {"an earlier one activated",
+         [&](Pass& p) { active(p.early, false); },
+         [&](Pass& p) { active(p.early, true); },
+         {"M@1", "L@1", "M@2", "L@2", "E@3", "M@3", "L@3"}},
+        {"a later one deactivated and activated again",
+         {},
+         [&](Pass& p) {
+             active(p.late, false);
+             active(p.late, true);
+         },
+         {"E@1", "M@1", "L@1", "E@2", "M@2", "L@2", "E@3", "M@3", "L@3"}},
+        {"an earlier one deactivated, a later one activated",
+         [&](Pass& p) { active(p.late, false); },
+         [&](Pass& p) {
+             active(p.early, false);
+             active(p.late, true);
+         },
+         {"E@1", "M@1", "E@2", "M@2", "L@2", "M@3", "L@3"}},
+        {"a new one made",
+         {},
+         [](Pass& p) { p.Probe("N"); },
+         {"E@1", "M@1", "L@1", "E@2", "M@2", "L@2", "E@3", "M@3", "L@3", "N@3"}},
+        {"a later one destroyed",
+         {},
+         [](Pass& p) { engine::GameObject::Destroy(&p.late->gameObject()); },
+         // It goes at the end of the frame.
+         {"E@1", "M@1", "L@1", "E@2", "M@2", "L@2", "E@3", "M@3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pass p;
+        p.early = p.Probe("E");
+        p.Probe("M", [&p, &c] {
+            if (c.act) c.act(p);
+        });
+        p.late = p.Probe("L");
+        if (c.before) c.before(p);
+        p.s.world.Frames(3);
+        EXPECT_EQ(p.s.log.lines, c.expected);
+    }
+}
