@@ -20,6 +20,8 @@ std::vector<Canvas*>& ActiveCanvases() {
     static std::vector<Canvas*> canvases;
     return canvases;
 }
+// Counts changes of the active canvases.
+uint64_t activeCanvasesVersion = 0;
 
 struct CanvasUpdater final : System {
     void OnEndOfFrame() override { Canvas::UpdateAll(); }
@@ -62,16 +64,19 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
     auto& all = ActiveCanvases();
     if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+    ++activeCanvasesVersion;
     Runtime::Get().AddSystem(&updater);
     ApplyScreen();
 }
 
 void Canvas::OnDisable() {
     std::erase(ActiveCanvases(), this);
+    ++activeCanvasesVersion;
 }
 
 void Canvas::OnDestroy() {
     std::erase(ActiveCanvases(), this);
+    ++activeCanvasesVersion;
     if (rect_ && rect_->drivingCanvas_ == this) rect_->drivingCanvas_ = nullptr;
 }
 
@@ -193,13 +198,20 @@ std::vector<Graphic*> Canvas::GraphicsInDrawOrder() {
 }
 
 void Canvas::UpdateAll() {
-    // The list is kept between calls so a frame allocates nothing; a nested call finds it taken
-    // and makes its own.
+    // The roots are kept between calls and found again only when the canvases or the tree of
+    // layout nodes (which holds every canvas) changed; a nested call finds them taken and makes
+    // its own.
     static std::vector<Canvas*> kept;
+    static bool keptValid = false;
+    static uint64_t keptStructure = 0, keptCanvases = 0;
     std::vector<Canvas*> roots = std::move(kept);
-    roots.clear();
-    for (Canvas* c : ActiveCanvases())
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    const uint64_t structure = GameObject::structureVersion(), canvases = activeCanvasesVersion;
+    if (!keptValid || keptStructure != structure || keptCanvases != canvases) {
+        roots.clear();
+        for (Canvas* c : ActiveCanvases())
+            if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    }
+    keptValid = false;
     // A screen or scaler change shows here, as a change of the root rectangles.
     for (Canvas* c : roots) c->ApplyScreen();
     if (LayoutRebuilder::LayoutStale()) {
@@ -208,6 +220,9 @@ void Canvas::UpdateAll() {
         LayoutRebuilder::EndPass();
     }
     kept = std::move(roots);
+    keptValid = true;
+    keptStructure = structure;
+    keptCanvases = canvases;
 }
 
 }  // namespace engine

@@ -167,3 +167,41 @@ TEST(CanvasScaler, TheCanvasFollowsScalersAddedAndDestroyedOnItsObject) {
 }
 
 }  // namespace
+
+// The frame's pass keeps its list of root canvases while nothing that makes a root changed; every
+// change that makes one is followed: a screen change then reaches it without anyone asking for
+// its rectangle.
+TEST(CanvasScaler, TheFramesPassReachesEveryCanvasThatBecameARoot) {
+    struct Scene {
+        uitest::UiWorld ui;
+        engine::Canvas* watched = nullptr;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Scene&)> apply;
+    };
+    const Case cases[] = {
+        {"a canvas is created", [](Scene& s) { s.ui.Canvas("Late", 1, &s.watched); }},
+        {"the canvas above a nested one is disabled", [](Scene& s) { s.ui.canvas->SetEnabled(false); }},
+        {"a nested canvas is moved to the top",
+         [](Scene& s) { s.watched->gameObject().SetParent(nullptr, false); }},
+        {"a root canvas comes back on", [](Scene& s) { s.watched->gameObject().SetActive(true); }},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].change);
+        Scene s;
+        if (i == 1 || i == 2) {
+            s.ui.Canvas("Nested", 1, &s.watched)->gameObject().SetParent(&s.ui.root->gameObject(), false);
+        } else if (i == 3) {
+            s.ui.Canvas("Away", 1, &s.watched);
+            s.ui.world.Frames(1);
+            s.watched->gameObject().SetActive(false);
+        }
+        s.ui.world.Frames(1);
+        cases[i].apply(s);
+        s.ui.world.Frames(1);
+        engine::Screen::SetResolution(2160, 3840);
+        s.ui.world.Frames(1);
+        EXPECT_EQ(s.watched->transform().localScale(), (engine::Vector3{2, 2, 1}));
+    }
+}
