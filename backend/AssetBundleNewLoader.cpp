@@ -344,7 +344,8 @@ void AssetBundleNewLoader::Update() {
     float sum = 0;
     for (float share : progress) sum += share;
     const long percent = std::lround(sum / static_cast<float>(progress.size()) * 100.0f);
-    events->remainingTimeText->text = std::to_string(percent) + "%";
+    shownPercent_.Set(events->remainingTimeText.get(), percent,
+                      [percent] { return std::to_string(percent) + "%"; });
 }
 
 void AssetBundleNewLoader::LoadEventScene() {

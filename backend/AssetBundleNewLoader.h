@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/core/StateDump.h"
+#include "engine/ui/KeyedText.h"
 
 namespace engine {
 class GameObject;
@@ -98,4 +99,6 @@ class AssetBundleNewLoader : public engine::Component, public engine::StateSourc
     int retries_ = 0;
     int sceneLoads_ = 0;
     uint32_t busterState_ = 0;
+    // The event icon's download percentage as last written.
+    engine::KeyedText<long> shownPercent_;
 };

@@ -217,9 +217,6 @@ engine::Routine ParkedCarController::Landing(engine::Ref<engine::GameObject> slo
 
 void ParkedCarController::Update() {
     if (!carDrag) return;
-    const engine::GameObject* pre = carDrag->PreOriginSlot.get();
-    const engine::GameObject* origin = carDrag->originSlot.get();
-    if (!pre || !origin || (pre != origin && pre->name() != origin->name())) CheckForParking = true;
     if (!carDrag->isDragging && carDrag->isDraggable && CheckForParking && !StillBound()) BindToNearestSlot();
 }
 
@@ -232,10 +229,6 @@ bool ParkedCarController::StillBound() const {
     return slot && !isFirstTime && carDrag->originSlot.get() == slot &&
            carDrag->PreOriginSlot.get() == slot && parking && boundParking_.get() == parking &&
            parking->childCount() == boundSlotCount_ && transform().position() == boundFrom_;
-}
-
-void ParkedCarController::LateUpdate() {
-    CheckForParking = true;
 }
 
 void ParkedCarController::BindToNearestSlot() {

@@ -89,7 +89,6 @@ class ParkedCarController : public engine::Component, public engine::ITriggerHan
   protected:
     void Awake() override;
     void Update() override;
-    void LateUpdate() override;
 
   private:
     engine::SpriteRenderer* Sprite() const;

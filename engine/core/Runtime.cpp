@@ -587,6 +587,7 @@ bool Runtime::StepRoutine(Routine::Handle h, bool endOfFrame) {
     }
     p.wait = WaitKind::None;
     p.predicate = nullptr;
+    ++resumes_;
     h.resume();
     if (!h.done()) p.setAtEndOfFrame = endOfFrame && p.frameSet == Time::frameCount;
     return h.done();
@@ -617,6 +618,7 @@ void Runtime::TickRoutines(bool endOfFrame) {
         RoutineEntry* e = due[i];
         if (e->stopped) continue;
         e->running = true;
+        const uint64_t resumed = resumes_;
         bool finished = true;
         try {
             finished = StepRoutine(e->handle, endOfFrame);
@@ -632,7 +634,8 @@ void Runtime::TickRoutines(bool endOfFrame) {
             const std::exception_ptr error = e->handle.promise().error;
             if (error) LogRoutineFailure(error);
             e->stopped = routinesStopped_ = true;
-        } else {
+        } else if (resumes_ != resumed) {
+            // What it (or a routine it awaits) waits for has changed.
             Place(e);
         }
     }

@@ -206,6 +206,8 @@ class Runtime {
     // The routines a tick looks at, kept between ticks so a frame allocates nothing.
     std::vector<RoutineEntry*> due_;
     bool routinesStopped_ = false;
+    // Counts the resumptions of routines by the ticks.
+    uint64_t resumes_ = 0;
     std::vector<InvokeEntry> invokes_;
     std::vector<DestroyRequest> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

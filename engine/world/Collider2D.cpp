@@ -38,8 +38,7 @@ float Collider2D::depth() const {
 const Shape2D& Collider2D::CurrentWorldShape() {
     const ShapeValues values = OwnShapeValues();
     const uint64_t pose = transform().poseVersion();
-    // Bit for bit: a NaN or a signed zero counts as changed.
-    if (pose != shapePose_ || std::memcmp(values.data(), shapeValues_.data(), sizeof values) != 0) {
+    if (pose != shapePose_ || values != shapeValues_) {
         shape_ = WorldShape();
         bounds_ = shape_.Bounds();
         shapeValues_ = values;

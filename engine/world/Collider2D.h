@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,8 +29,9 @@ class Collider2D : public Component {
     // collider's values and its object's world pose are those it was worked out from. Asked only
     // of a collider that is active and enabled.
     bool ShapeStands() const {
-        return pose_ && pose_->poseVersion() == shapePose_ &&
-               std::memcmp(OwnShapeValues().data(), shapeValues_.data(), sizeof(ShapeValues)) == 0;
+        return pose_ && pose_->poseVersion() == shapePose_ && Bits(offset.x) == shapeValues_[0] &&
+               Bits(offset.y) == shapeValues_[1] && Bits(*own_[0]) == shapeValues_[2] &&
+               Bits(*own_[1]) == shapeValues_[3];
     }
     // The bounds of the shape CurrentWorldShape last gave.
     const Rect& currentBounds() const { return bounds_; }
@@ -66,8 +67,12 @@ class Collider2D : public Component {
     void LiveChanged() override;
 
   private:
-    using ShapeValues = std::array<float, 4>;
-    ShapeValues OwnShapeValues() const { return {offset.x, offset.y, *own_[0], *own_[1]}; }
+    // Their bits: a NaN or a signed zero counts as changed.
+    using ShapeValues = std::array<uint32_t, 4>;
+    static uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+    ShapeValues OwnShapeValues() const {
+        return {Bits(offset.x), Bits(offset.y), Bits(*own_[0]), Bits(*own_[1])};
+    }
 
     static inline uint64_t liveVersion_ = 0;
     uint64_t serial_;

@@ -26,6 +26,8 @@ struct Contact {
 std::vector<Contact> contacts;
 // Counts contact steps; a collider's stepped shape is of use only from the step before.
 uint64_t stepNumber = 1;
+// Every live collider was stepped at step stepNumber and none has had its contacts ended since.
+bool settled = false;
 StaticReset reset([] { Physics2D::Reset(); });
 
 // A collider's bounds by their corners, as the pairwise comparison reads them.
@@ -68,7 +70,7 @@ Scratch& TheScratch() {
 }
 
 // True when the live colliders are those of the last step, each stepped there and still with the
-// shape it had. Its contacts then stand; those whose triggers changed since are brought up to date.
+// shape and the trigger flag it had: its contacts then stand as they are.
 bool NothingMoved() {
     Scratch& s = TheScratch();
     if (s.liveAt != Collider2D::liveVersion()) {
@@ -78,16 +80,10 @@ bool NothingMoved() {
         s.liveAt = Collider2D::liveVersion();
         return false;
     }
-    bool triggers = false;
-    for (const Collider2D* c : s.live) {
-        if (c->steppedAt != stepNumber || c->steppedVersion != c->shapeVersion() || !c->ShapeStands())
+    if (!settled) return false;
+    for (const Collider2D* c : s.live)
+        if (c->isTrigger != c->steppedTrigger || c->steppedVersion != c->shapeVersion() || !c->ShapeStands())
             return false;
-        triggers = triggers || c->isTrigger != c->steppedTrigger;
-    }
-    if (triggers) {
-        for (Contact& c : contacts) c.trigger = c.a->isTrigger || c.b->isTrigger;
-        for (Collider2D* c : s.live) c->steppedTrigger = c->isTrigger;
-    }
     return true;
 }
 
@@ -102,22 +98,30 @@ bool TakeShapes() {
     bool changed = false;
     for (Collider2D* c : s.live) {
         c->steppedIndex = static_cast<uint32_t>(s.shapes.size());
-        const Shape2D& shape = c->CurrentWorldShape();
-        s.shapes.push_back(&shape);
-        s.boxes.emplace_back(c->currentBounds());
+        const bool lastStep = c->steppedAt + 1 == stepNumber;
         // A shape not worked out again since it was kept is the kept one.
-        const bool sameVersion = c->steppedVersion == c->shapeVersion();
-        s.unchanged.push_back(c->steppedAt + 1 == stepNumber &&
-                              (sameVersion || std::memcmp(&c->steppedShape, &shape, sizeof shape) == 0));
-        changed = changed || !s.unchanged.back();
-        if (!sameVersion) {
-            c->steppedShape = shape;
-            c->steppedVersion = c->shapeVersion();
+        if (lastStep && c->steppedVersion == c->shapeVersion() && c->ShapeStands()) {
+            s.shapes.push_back(&c->steppedShape);
+            s.boxes.emplace_back(c->currentBounds());
+            s.unchanged.push_back(true);
+        } else {
+            const Shape2D& shape = c->CurrentWorldShape();
+            s.shapes.push_back(&shape);
+            s.boxes.emplace_back(c->currentBounds());
+            const bool sameVersion = c->steppedVersion == c->shapeVersion();
+            s.unchanged.push_back(lastStep &&
+                                  (sameVersion || std::memcmp(&c->steppedShape, &shape, sizeof shape) == 0));
+            changed = changed || !s.unchanged.back();
+            if (!sameVersion) {
+                c->steppedShape = shape;
+                c->steppedVersion = c->shapeVersion();
+            }
         }
         c->steppedAt = stepNumber;
         // Whatever comes of this step, its contacts' triggers will be those of now.
         c->steppedTrigger = c->isTrigger;
     }
+    settled = true;
     auto live = [](const Ref<Collider2D>& c) { return c && c->steppedAt == stepNumber; };
     return changed || !std::all_of(contacts.begin(), contacts.end(),
                                    [&](const Contact& c) { return live(c.a) && live(c.b); });
@@ -187,6 +191,7 @@ void Physics2D::Reset() {
     contacts.clear();
     // No collider's stepped shape goes with the contacts now.
     stepNumber += 2;
+    settled = false;
     queriesHitTriggers = true;
 }
 
@@ -250,6 +255,7 @@ void Physics2D::StepContacts() {
 void Physics2D::EndContacts(Collider2D& collider) {
     // Its contacts are no longer those of the last step.
     collider.steppedAt = 0;
+    settled = false;
     std::vector<Contact> ended;
     std::erase_if(contacts, [&](const Contact& c) {
         if (!c.Involves(collider.serial())) return false;
