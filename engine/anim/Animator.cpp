@@ -280,7 +280,8 @@ bool Animator::TryTransitions(Layer& layer) {
     return false;
 }
 
-void Animator::PlayOn(Layer& layer, double seconds) {
+// Part of Step, written apart.
+[[gnu::always_inline]] inline void Animator::PlayOn(Layer& layer, double seconds) {
     const int state = layer.current;
     const State* s = &layer.states[state];
     const double length = s->length;
