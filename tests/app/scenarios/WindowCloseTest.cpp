@@ -64,19 +64,21 @@ TEST(WindowCloseTest, AWindowDestroyedUnderTheGameSavesAndExitsCleanly) {
         const fs::path dump = run.folder() / "playing.json";
         std::ofstream(run.folder() / "script.txt") << "3 dump " << dump.string() << "\n";
         // The window is destroyed once the game has played 3 s (its dump is written), and the
-        // game must end by itself after it.
-        const std::string command = "cd '" + run.folder().string() +
-                                    "' || exit 99; export DISPLAY=" + display.name() +
-                                    " SDL_VIDEODRIVER=x11; timeout -s KILL 120 '" + HANGAR_EXECUTABLE +
-                                    "' --offline --seconds 600 --now " + ScenarioRun::kStart +
-                                    " --seed 7 --data-dir '" + run.dataDir().string() +
-                                    "' --script script.txt > out.txt 2> err.txt & game=$!; "
-                                    "window=$(timeout 60 xdotool search --sync --name '^Hangar$' | head -1); "
-                                    "for i in $(seq 600); do [ -s '" +
-                                    dump.string() +
-                                    "' ] && break; sleep 0.1; done; "
-                                    "xdotool windowclose \"$window\"; "
-                                    "wait $game";
+        // game must end by itself after it. The window's system libraries (D-Bus, the X driver
+        // SDL loads) keep allocations past exit, so the sanitizer build checks no leaks here.
+        const std::string command =
+            "cd '" + run.folder().string() + "' || exit 99; export DISPLAY=" + display.name() +
+            " SDL_VIDEODRIVER=x11"
+            " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"; timeout -s KILL 120 '" +
+            HANGAR_EXECUTABLE + "' --offline --seconds 600 --now " + ScenarioRun::kStart +
+            " --seed 7 --data-dir '" + run.dataDir().string() +
+            "' --script script.txt > out.txt 2> err.txt & game=$!; "
+            "window=$(timeout 60 xdotool search --sync --name '^Hangar$' | head -1); "
+            "for i in $(seq 600); do [ -s '" +
+            dump.string() +
+            "' ] && break; sleep 0.1; done; "
+            "xdotool windowclose \"$window\"; "
+            "wait $game";
         const int status = std::system(command.c_str());
         const std::string err = test::ReadFile(run.folder() / "err.txt");
         ASSERT_TRUE(WIFEXITED(status)) << err;
