@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/frontend/PixelFill.h"
 #include "app/frontend/TextLayout.h"
 #include "engine/ui/Bitmaps.h"
 
@@ -72,12 +73,12 @@ SDL_Surface* SdlRenderer::OwnPixels() {
     return surface;
 }
 
-// Sets the pixels of `rect` (under the clip) to an opaque colour, unblended. SDL's software fill
-// writes pixel by pixel; into pixels within reach whole rows are written, the same values.
-void SdlRenderer::FillOpaque(SDL_Rect rect, SDL_Color color) {
+// Fills `rect` (under the clip) with the colour, set (none) or blended over. Where the pixels are
+// within reach they are written directly, as SDL's software fill would write them.
+void SdlRenderer::FillPixels(SDL_Rect rect, SDL_Color color, SDL_BlendMode blend) {
     SDL_Surface* surface = OwnPixels();
-    if (!surface) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (!PixelFill::Takes(surface, blend)) {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
         SDL_RenderFillRect(renderer_, &rect);
         return;
@@ -92,12 +93,7 @@ void SdlRenderer::FillOpaque(SDL_Rect rect, SDL_Color color) {
     // What was asked for before must be in the pixels first.
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const Uint32 value = SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a);
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
-                                                static_cast<ptrdiff_t>(y) * surface->pitch);
-        std::fill_n(row + area.x, area.w, value);
-    }
+    PixelFill::Fill(surface, area, color, blend);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
@@ -126,7 +122,7 @@ void SdlRenderer::DrawWithin(const DrawList& list, const std::vector<engine::Rec
                              const ScreenMapping& mapping, SDL_Rect within) {
     if (within.w <= 0 || within.h <= 0) return;
     SDL_RenderSetClipRect(renderer_, &within);
-    if (!BackgroundCoversTheOutput(mapping)) FillOpaque(within, SDL_Color{0, 0, 0, 255});
+    if (!BackgroundCoversTheOutput(mapping)) FillPixels(within, SDL_Color{0, 0, 0, 255}, SDL_BLENDMODE_NONE);
     Fill(list, mapping, &within);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const engine::Rect area{static_cast<float>(within.x), static_cast<float>(within.y),
@@ -164,7 +160,7 @@ void SdlRenderer::Fill(const DrawList& list, const ScreenMapping& mapping, const
                          static_cast<int>(screen.width), static_cast<int>(screen.height)};
     if (static_cast<float>(whole.x) == screen.x && static_cast<float>(whole.y) == screen.y &&
         static_cast<float>(whole.w) == screen.width && static_cast<float>(whole.h) == screen.height) {
-        FillOpaque(whole, bg);
+        FillPixels(whole, bg, SDL_BLENDMODE_NONE);
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -266,8 +262,17 @@ void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping
         const float x0 = Snapped(out.x), y0 = Snapped(out.y);
         const SDL_FRect snapped{x0, y0, Snapped(out.xMax()) - x0, Snapped(out.yMax()) - y0};
         const SDL_Color c = ToSdl(shape.color);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &snapped);
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_GetRenderDrawBlendMode(renderer_, &blend);
+        // Rounded, the corners are whole pixels; the renderer makes a fill at least a pixel wide.
+        if (snapped.w >= 1 && snapped.h >= 1 && std::abs(snapped.x) < 1e6f && std::abs(snapped.y) < 1e6f) {
+            FillPixels({static_cast<int>(snapped.x), static_cast<int>(snapped.y), static_cast<int>(snapped.w),
+                        static_cast<int>(snapped.h)},
+                       c, blend);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &snapped);
+        }
     }
     if (!shapes_) {
         DrawPieces(shape, mapping);

@@ -74,7 +74,7 @@ class SdlRenderer {
     void Fill(const DrawList& list, const ScreenMapping& mapping, const SDL_Rect* within);
     bool BackgroundCoversTheOutput(const ScreenMapping& mapping);
     SDL_Surface* OwnPixels();
-    void FillOpaque(SDL_Rect rect, SDL_Color color);
+    void FillPixels(SDL_Rect rect, SDL_Color color, SDL_BlendMode blend);
     bool ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping,
                    const SDL_Rect* within = nullptr);
     engine::Rect ShapeBounds(const RectShape& shape, const ScreenMapping& mapping);

@@ -53,6 +53,8 @@ DrawList Board(const Look& look) {
     list.PushClip(Rect{40, 500, 200, 120});
     list.AddText({Rect{40, look.rowY, 300, 50}, {{"Garage", Color{0, 0, 0, 1}, 36}}}, "Row");
     list.PopClip();
+    // A dim over the lower board, as a tutorial lays it around its spotlight.
+    list.AddRect({Rect{0, 700, 540, 260}, Color{0.1f, 0.05f, 0.3f, 0.6f}}, "Dim");
     return list;
 }
 
