@@ -16,6 +16,8 @@ struct Particle {
     Vector3 velocity;
     float age = 0;
     float lifetime = 1;
+    // The least age at which it is spent.
+    float spentAt = 1;
     float size = 1;
     Color color;
 };
@@ -105,6 +107,8 @@ class ParticleSystem : public Renderer {
     void EmitOne(const ParticleEmitParams& params);
     void EndCycle();
     Vector3 RandomDirection();
+    // On the pass while alive and with something to step: not paused, and playing or with particles.
+    void SyncLive();
 
     std::vector<Particle> particles_;
     std::mt19937 random_;
@@ -114,6 +118,7 @@ class ParticleSystem : public Renderer {
     bool playing_ = false;
     bool paused_ = false;
     bool emitting_ = false;
+    bool listed_ = false;
     // Creation order, which is the order of the pass.
     uint64_t serial_;
 };
