@@ -111,7 +111,11 @@ void ParticleSystem::EmitOne(const ParticleEmitParams& params) {
     p.position = params.position.value_or(transform().position());
     p.velocity = RandomDirection() * startSpeed;
     p.lifetime = params.startLifetime.value_or(startLifetime);
-    p.spentAt = anim::Reached(p.lifetime, kEpsilon);
+    if (!(p.lifetime == spentFor_)) {
+        spentFor_ = p.lifetime;
+        spentAt_ = anim::Reached(p.lifetime, kEpsilon);
+    }
+    p.spentAt = spentAt_;
     p.size = params.startSize.value_or(startSize);
     if (params.startColor) {
         p.color = *params.startColor;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
@@ -119,6 +120,9 @@ class ParticleSystem : public Renderer {
     bool paused_ = false;
     bool emitting_ = false;
     bool listed_ = false;
+    // The last lifetime emitted and the age at which it is spent.
+    float spentFor_ = std::numeric_limits<float>::quiet_NaN();
+    float spentAt_ = 0;
     // Creation order, which is the order of the pass.
     uint64_t serial_;
 };

@@ -119,7 +119,7 @@ void AudioSource::Step(double seconds) {
     }
     for (auto& shot : oneShots_) SyncVolume(shot);
     std::erase_if(oneShots_, [&](Voice& shot) { return !Advance(shot, seconds); });
-    SyncSounding();
+    if (!main_ && oneShots_.empty()) SyncSounding();
 }
 
 void AudioSource::OnEnable() {
