@@ -58,13 +58,7 @@ SDL_Color SdlRenderer::ToSdl(Color c) {
 void SdlRenderer::Draw(const DrawList& list, const ScreenMapping& mapping) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    // The background covers a logical screen the size of the output whole.
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const engine::Rect screen = mapping.ToOutput(engine::Rect{
-        0, 0, static_cast<float>(mapping.logicalWidth()), static_cast<float>(mapping.logicalHeight())});
-    if (screen.x != 0 || screen.y != 0 || screen.width != static_cast<float>(width) ||
-        screen.height != static_cast<float>(height)) {
+    if (!BackgroundCoversTheOutput(mapping)) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
@@ -83,8 +77,10 @@ void SdlRenderer::DrawWithin(const DrawList& list, const std::vector<engine::Rec
     if (within.w <= 0 || within.h <= 0) return;
     SDL_RenderSetClipRect(renderer_, &within);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &within);
+    if (!BackgroundCoversTheOutput(mapping)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &within);
+    }
     Fill(list, mapping, &within);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const engine::Rect area{static_cast<float>(within.x), static_cast<float>(within.y),
@@ -98,6 +94,17 @@ void SdlRenderer::DrawWithin(const DrawList& list, const std::vector<engine::Rec
         if (const TextBlock* text = commands[i].text()) DrawText(*text, mapping);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// Whether the logical screen, which the background fills, is the size of the output whole: no
+// margin is left to clear.
+bool SdlRenderer::BackgroundCoversTheOutput(const ScreenMapping& mapping) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const engine::Rect screen = mapping.ToOutput(engine::Rect{
+        0, 0, static_cast<float>(mapping.logicalWidth()), static_cast<float>(mapping.logicalHeight())});
+    return screen.x == 0 && screen.y == 0 && screen.width == static_cast<float>(width) &&
+           screen.height == static_cast<float>(height);
 }
 
 // The logical screen in the list's background colour.

@@ -69,6 +69,7 @@ class SdlRenderer {
     static ShapeKey KeyOf(const RectShape& shape, const ScreenMapping& mapping);
 
     void Fill(const DrawList& list, const ScreenMapping& mapping, const SDL_Rect* within);
+    bool BackgroundCoversTheOutput(const ScreenMapping& mapping);
     bool ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping,
                    const SDL_Rect* within = nullptr);
     engine::Rect ShapeBounds(const RectShape& shape, const ScreenMapping& mapping);
