@@ -204,7 +204,6 @@ void ServerApi::UpdateGameInfoImportant() {
 void ServerApi::SendImportant(std::function<void(bool)> callback, bool answers) {
     const std::string writer = answers ? "UpdateGameInfoImportant" : "UpdateGameInfoImportant2";
     auto stop = [this, &writer](const char* why) { ++cloudGateStops_[writer + "." + why]; };
-    Fields postData = Snapshot();
     saveDone = false;
     if (!answers) StartCoroutine(SignOutForTimeOut());
     const std::string id = PlayerId();
@@ -221,6 +220,8 @@ void ServerApi::SendImportant(std::function<void(bool)> callback, bool answers) 
         if (answers && callback) callback(false);
         return stop("notCompared");
     }
+    // Read only once the write can go: a closed gate (offline, no player) sends nothing.
+    Fields postData = Snapshot();
     LogManager::Log(answers ? "firestore Adding Data to postdata1" : "firestore Adding Data to postdata2");
     AddBoosterFields(postData);
     LogManager::Log(answers ? "ITs get over the SignIn Checker 3" : "ITs get over the SignIn Checker 6");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Screen.h"
@@ -45,6 +46,9 @@ const char* FormatName(Ads::Format format) {
 bool Online() {
     return Reachability::Current() != NetworkReachability::NotReachable;
 }
+
+// Shared by every service, so a version is never seen twice.
+uint64_t versionClock = 0;
 }  // namespace
 
 Ads& Ads::Current() {
@@ -56,7 +60,17 @@ void Ads::Install(std::shared_ptr<Ads> service) {
     current = std::move(service);
 }
 
-LocalAds::LocalAds() : countryCode(RegionOfLocale()) {}
+LocalAds::LocalAds() : countryCode(RegionOfLocale()), bannersVersion_(++versionClock) {}
+
+void LocalAds::NoteBannersChanged() {
+    bannersVersion_ = ++versionClock;
+}
+
+LocalAds::Unit& LocalAds::Edit(const std::string& unit) {
+    NoteBannersChanged();
+    loadsDue_ = true;
+    return units_[unit];
+}
 
 void LocalAds::Initialize(std::function<void()> done) {
     initDone_ = std::move(done);
@@ -84,7 +98,7 @@ AdInfo LocalAds::Info(const std::string& unit, Format format) const {
 void LocalAds::Load(const std::string& unit, Format format) {
     if (loadRequests.size() >= kKeptLoadRequests) loadRequests.erase(loadRequests.begin());
     loadRequests.emplace_back(unit, now_);
-    Unit& u = units_[unit];
+    Unit& u = Edit(unit);
     u.format = format;
     if (u.state == LoadState::Loaded) return;
     u.state = LoadState::Loading;
@@ -101,15 +115,15 @@ void LocalAds::ShowFullScreen(const std::string& unit, Format format) {
     if (!ready || failNext) {
         failNext = false;
         failedShow_ = unit;
-        units_[unit].format = format;
+        Edit(unit).format = format;
         return;
     }
-    units_[unit].state = LoadState::None;
+    Edit(unit).state = LoadState::None;
     showing_ = Shown{unit, format, std::nullopt, false, false};
 }
 
 void LocalAds::CreateBanner(const std::string& unit) {
-    Unit& u = units_[unit];
+    Unit& u = Edit(unit);
     u.format = Format::Banner;
     u.created = true;
     if (u.state == LoadState::None) u.state = LoadState::Loading;
@@ -117,7 +131,7 @@ void LocalAds::CreateBanner(const std::string& unit) {
 
 void LocalAds::SetBannerExtraParameter(const std::string& unit, const std::string& key,
                                        const std::string& value) {
-    units_[unit].parameters[key] = value;
+    Edit(unit).parameters[key] = value;
 }
 
 std::string LocalAds::BannerParameter(const std::string& unit, const std::string& key) const {
@@ -128,7 +142,7 @@ std::string LocalAds::BannerParameter(const std::string& unit, const std::string
 }
 
 void LocalAds::ShowBanner(const std::string& unit) {
-    Unit& u = units_[unit];
+    Unit& u = Edit(unit);
     if (!u.created) {
         engine::Debug::LogWarning("Ads: banner " + unit + " shown before it was created");
         return;
@@ -142,7 +156,9 @@ void LocalAds::ShowBanner(const std::string& unit) {
 
 void LocalAds::HideBanner(const std::string& unit) {
     const auto it = units_.find(unit);
-    if (it != units_.end()) it->second.visible = false;
+    if (it == units_.end() || !it->second.visible) return;
+    it->second.visible = false;
+    NoteBannersChanged();
 }
 
 AdRect LocalAds::LayoutOf(const Unit& u) {
@@ -198,21 +214,34 @@ void LocalAds::Update(double realSeconds) {
 }
 
 // Every load under way ends here; the handlers may start new ones, which end at the next update.
+// The units are looked at only when one may be loading or a failed banner is due again.
 void LocalAds::FinishLoads() {
+    if (!loadsDue_ && now_ < nextRetryAt_) return;
+    loadsDue_ = false;
+    nextRetryAt_ = std::numeric_limits<double>::infinity();
     std::vector<std::pair<std::string, Format>> loaded, failed;
     for (auto& [unit, u] : units_) {
-        if (u.state == LoadState::None && u.created && u.retryAt >= 0 && now_ >= u.retryAt) {
+        if (u.state == LoadState::None && u.created && u.retryAt >= 0) {
+            if (now_ < u.retryAt) {
+                nextRetryAt_ = std::min(nextRetryAt_, u.retryAt);
+                continue;
+            }
             u.retryAt = -1;
             u.state = LoadState::Loading;
+            loadsDue_ = true;
             continue;
         }
         if (u.state != LoadState::Loading) continue;
+        NoteBannersChanged();
         if (Online() && !failLoads) {
             u.state = LoadState::Loaded;
             loaded.emplace_back(unit, u.format);
         } else {
             u.state = LoadState::None;
-            if (u.format == Format::Banner) u.retryAt = now_ + kBannerRetrySeconds;
+            if (u.format == Format::Banner) {
+                u.retryAt = now_ + kBannerRetrySeconds;
+                if (u.created) nextRetryAt_ = std::min(nextRetryAt_, u.retryAt);
+            }
             failed.emplace_back(unit, u.format);
         }
     }

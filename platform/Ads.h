@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,6 +72,9 @@ class Ads {
     virtual void HideBanner(const std::string& unit) = 0;
     // Zero width and height while the banner is not laid out.
     virtual AdRect GetBannerLayout(const std::string& unit) const = 0;
+    // Changes whenever a banner may have been laid out or taken away; while it holds, the layouts
+    // depend only on the screen's size. No two services, nor two states of one, share a value.
+    virtual uint64_t bannersVersion() const = 0;
 
     virtual void SetMuted(bool muted) = 0;
     // Of the network's configuration for this device.
@@ -139,6 +143,7 @@ class LocalAds final : public Ads {
     void ShowBanner(const std::string& unit) override;
     void HideBanner(const std::string& unit) override;
     AdRect GetBannerLayout(const std::string& unit) const override;
+    uint64_t bannersVersion() const override { return bannersVersion_; }
 
     void SetMuted(bool value) override { muted = value; }
     std::string CountryCode() const override { return countryCode; }
@@ -182,6 +187,9 @@ class LocalAds final : public Ads {
     void Load(const std::string& unit, Format format);
     bool Ready(const std::string& unit) const;
     void ShowFullScreen(const std::string& unit, Format format);
+    // The unit, for a change: the banners' version moves on and the next update looks at the loads.
+    Unit& Edit(const std::string& unit);
+    void NoteBannersChanged();
     void FinishLoads();
     void RunBreak();
     AdInfo Info(const std::string& unit, Format format) const;
@@ -194,6 +202,11 @@ class LocalAds final : public Ads {
     std::function<void()> initDone_;
     bool initialized_ = false;
     double now_ = 0;
+    uint64_t bannersVersion_ = 0;
+    // A unit may be loading, or may have become due to load, since the loads were last looked at.
+    bool loadsDue_ = true;
+    // The earliest time a failed banner loads again.
+    double nextRetryAt_ = 0;
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "services/BannerManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Screen.h"
@@ -21,6 +23,17 @@
 namespace IAP {
 namespace {
 engine::StaticReset reset([] { BannerManager::ins = nullptr; });
+
+struct OnScreenKey {
+    const platform::Ads* ads;
+    uint64_t banners;
+    uint64_t settings;
+    int screenWidth;
+    int screenHeight;
+    bool operator==(const OnScreenKey&) const = default;
+};
+std::optional<OnScreenKey> onScreenKey;
+bool onScreen = false;
 
 bool Flag(ENUM_prefsKeys key) {
     return UplayerPrefs::GetInt(ToString(key), -1) == 1;
@@ -66,12 +79,19 @@ void BannerManager::SetFlags() {
     bannerOfUser = Flag(ENUM_prefsKeys::BannerUser);
 }
 
+// Asked every frame: the layouts are looked up again only when the banners, the settings or
+// the screen changed.
 bool BannerManager::BannerOnScreen() {
     const platform::Ads& sdk = platform::Ads::Current();
+    const OnScreenKey key{&sdk, sdk.bannersVersion(), ServicesSettings::Version(), engine::Screen::width,
+                          engine::Screen::height};
+    if (onScreenKey && *onScreenKey == key) return onScreen;
     const ServicesSettings& units = ServicesSettings::Current();
+    onScreen = false;
     for (const std::string* unit : {&units.bannerAdUnitId, &units.bannerAdUnitIdMainPage})
-        if (sdk.GetBannerLayout(*unit).height > 0) return true;
-    return false;
+        if (sdk.GetBannerLayout(*unit).height > 0) onScreen = true;
+    onScreenKey = key;
+    return onScreen;
 }
 
 void BannerManager::CheckForBanner(bool isItSubPage, bool destroyBanner) {

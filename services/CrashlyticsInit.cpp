@@ -24,8 +24,12 @@ void CrashlyticsInit::Awake() {
     }
 }
 
+// Asks for the check's answer until it came; then leaves the pass for good.
 void CrashlyticsInit::Update() {
-    if (!waiting_) return;
+    if (!waiting_) {
+        SetUpdating(false);
+        return;
+    }
     try {
         platform::Analytics::Current().Update();
     } catch (const std::exception&) {

@@ -12,7 +12,12 @@
 
 namespace {
 std::optional<ServicesSettings> cached;
-engine::StaticReset reset([] { cached.reset(); });
+// Never reset: a version is not seen twice.
+uint64_t version = 1;
+engine::StaticReset reset([] {
+    cached.reset();
+    ++version;
+});
 
 constexpr const char* kResource = "Settings/services";
 
@@ -141,6 +146,11 @@ ServicesSettings ServicesSettings::Read(const std::string& text) {
 
 void ServicesSettings::Use(ServicesSettings settings) {
     cached = std::move(settings);
+    ++version;
+}
+
+uint64_t ServicesSettings::Version() {
+    return version;
 }
 
 const ServicesSettings& ServicesSettings::Current() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The installation's settings of the outside services, from the resource table
@@ -34,6 +35,8 @@ struct ServicesSettings {
     static const ServicesSettings& Current();
     // Puts settings in force in place of the table's, until the class-level state is reset.
     static void Use(ServicesSettings settings);
+    // Moves on whenever the settings in force may have changed.
+    static uint64_t Version();
     // The table's text read into settings.
     static ServicesSettings Read(const std::string& text);
     static bool IsGuid(const std::string& text);

@@ -63,8 +63,11 @@ void LevelManager::AddXp(double xpValue) {
     PassReachedLevels();
 }
 
+// Only levels left over from a large gain are passed here; without them the pass is left until
+// a gain leaves some over again.
 void LevelManager::Update() {
     if (levelsPending_) PassReachedLevels();
+    if (!levelsPending_) SetUpdating(false);
 }
 
 bool LevelManager::LevelReached() const {
@@ -88,6 +91,7 @@ void LevelManager::PassReachedLevels() {
         levelledUp = true;
     }
     levelsPending_ = LevelReached();
+    if (levelsPending_) SetUpdating(true);
     if (levelledUp && GameHudController::ins) GameHudController::ins->SetLevelNumber(currentLevel.index);
 }
 

@@ -61,6 +61,12 @@ const std::string* At(const std::vector<std::string>& list, int index) {
                                                                   : nullptr;
 }
 
+// How close to a whole second a countdown may come before its shown key is worked out again: the
+// free timer's millisecond read moves by at most half a millisecond from the timer, and the
+// clearance a key needs is far below either.
+constexpr double kFreeMargin = 0.0015;
+constexpr double kDeadlineMargin = 1e-5;
+
 VideoVariablesContainer* SharedTimers() {
     return VideoVariablesContainer::ins;
 }
@@ -254,13 +260,17 @@ void SpecialOfferManager::CountDownFree(float deltaTime) {
     if (t > 0) {
         t -= deltaTime;
         // Read to the millisecond: a second of single-precision frame steps ends a hair short.
-        const double shown = std::round(static_cast<double>(t) * 1000) / 1000;
-        const int hours = static_cast<int>(std::floor(shown / 3600));
-        const int minutes = static_cast<int>(std::floor(shown / 60));
-        const int seconds = static_cast<int>(std::floor(std::fmod(shown, 60.0)));
-        shownFree_.Set(freeTimer.get(), {hours, minutes, seconds}, [&] {
-            return ConvertTimeToString(hours) + ":" + ConvertTimeToString(minutes) + ":" +
-                   ConvertTimeToString(seconds);
+        std::array<int, 3>& key = freeSecond_.key;
+        // Inside the range the millisecond read stays inside the same whole second, clear of its ends.
+        if (!freeSecond_.Holds(t)) {
+            const double shown = std::round(static_cast<double>(t) * 1000) / 1000;
+            key = {static_cast<int>(std::floor(shown / 3600)), static_cast<int>(std::floor(shown / 60)),
+                   static_cast<int>(std::floor(std::fmod(shown, 60.0)))};
+            freeSecond_.Keep(shown, kFreeMargin);
+        }
+        shownFree_.Set(freeTimer.get(), key, [&key] {
+            return ConvertTimeToString(key[0]) + ":" + ConvertTimeToString(key[1]) + ":" +
+                   ConvertTimeToString(key[2]);
         });
     } else if (t < 0) {
         if (InGameNotification::ins) InGameNotification::ins->ShowFreeGemTag();
@@ -274,24 +284,45 @@ void SpecialOfferManager::CountDownDeadline(double deltaTime) {
     if (t > 0) {
         t -= deltaTime;
         if (specialTimer) specialTimer->resizeTextForBestFit = false;
-        const int days = static_cast<int>(std::floor(t / 86400));
-        if (days == 0) {
-            const int hours = static_cast<int>(std::floor(t / 3600));
-            const int minutes = static_cast<int>(std::floor(t / 60)) % 60;
-            const int seconds = static_cast<int>(std::floor(std::fmod(t, 60.0)));
-            shownDeadline_.Set(specialTimer.get(), {hours, minutes, seconds}, [&] {
-                return ConvertTimeToString(hours) + ":" + ConvertTimeToString(minutes) + ":" +
-                       ConvertTimeToString(seconds);
+        std::array<int, 3>& key = deadlineSecond_.key;
+        if (!deadlineSecond_.Holds(t)) {
+            const int days = static_cast<int>(std::floor(t / 86400));
+            if (days == 0) {
+                key = {static_cast<int>(std::floor(t / 3600)), static_cast<int>(std::floor(t / 60)) % 60,
+                       static_cast<int>(std::floor(std::fmod(t, 60.0)))};
+            } else {
+                key = {-1, -1, days};
+            }
+            deadlineSecond_.Keep(t, kDeadlineMargin);
+        }
+        if (key[0] != -1 || key[1] != -1) {
+            shownDeadline_.Set(specialTimer.get(), key, [&key] {
+                return ConvertTimeToString(key[0]) + ":" + ConvertTimeToString(key[1]) + ":" +
+                       ConvertTimeToString(key[2]);
             });
         } else {
-            shownDeadline_.Set(specialTimer.get(), {-1, -1, days},
-                               [days] { return std::to_string(days) + "Days"; });
+            shownDeadline_.Set(specialTimer.get(), key, [&key] { return std::to_string(key[2]) + "Days"; });
         }
-        SetInteractable(specialOfferButton, true);
+        // Its tint follows the state by itself; it is set again only when it was switched off.
+        if (specialOfferButton && !specialOfferButton->interactable())
+            SetInteractable(specialOfferButton, true);
     } else if (t < 0) {
         t = 0;
         DisableSpecialButton();
     }
+}
+
+void SpecialOfferManager::SameSecond::Keep(double value, double margin) {
+    // Far clear of a whole second, the rounding of a quotient never moves it across a whole count.
+    constexpr double kClearance = 1e-6;
+    constexpr double kLargest = 1e9;
+    const double whole = std::floor(value);
+    low = 1;
+    high = 0;
+    if (!(std::abs(value) < kLargest) || value - whole <= kClearance || whole + 1 - value <= kClearance)
+        return;
+    low = whole + margin;
+    high = whole + 1 - margin;
 }
 
 void SpecialOfferManager::EnableFreeButton() {

@@ -130,6 +130,19 @@ class SpecialOfferManager : public engine::Component, public engine::StateSource
 
     // The countdowns' shown hours, minutes and seconds (days alone: -1, -1, days).
     engine::KeyedText<std::array<int, 3>> shownFree_, shownDeadline_;
+
+    // A countdown's shown key, with the range of values it is known to hold for: inside one
+    // whole second and clear of its ends, where every whole count worked out from the value
+    // (days, hours, minutes, seconds) stays the same.
+    struct SameSecond {
+        double low = 1, high = 0;
+        std::array<int, 3> key{};
+        bool Holds(double value) const { return value >= low && value <= high; }
+        // `key` was just worked out from `value`; `margin` lies between the value's changes and
+        // how close to a whole second it may come for the key to hold.
+        void Keep(double value, double margin);
+    };
+    SameSecond freeSecond_, deadlineSecond_;
 };
 
 }  // namespace DiamondShop::Special

@@ -138,17 +138,43 @@ void HudEvenetHandler::SavePageProgress() const {
 
 // ---------------------------------------------------------------- page test, loading, blockers
 
+// Polled every frame by routines waiting for a free screen. The answer is kept while the tree of
+// layout nodes stays the same (a window's activation moves its count) and both parents keep
+// their children; a window that is no layout node is looked at every time.
 bool HudEvenetHandler::IsUiDeactive() const {
-    if (!comlateParent) return true;
-    if (AnyChildUp(*comlateParent)) return false;
-    if (!halfParent) return true;
-    return !AnyChildUp(*halfParent);
+    const engine::GameObject* complete = comlateParent.get();
+    const engine::GameObject* half = halfParent.get();
+    const DeactiveKey key{complete, half, engine::GameObject::structureVersion(),
+                          complete ? complete->childCount() : 0, half ? half->childCount() : 0};
+    if (deactiveKey_ && *deactiveKey_ == key) return deactive_;
+    bool cachable = true;
+    auto anyUp = [&cachable](const engine::GameObject& parent) {
+        for (size_t i = 0; i < parent.childCount(); ++i) {
+            const engine::GameObject* child = parent.GetChild(i);
+            if (!child->layoutNode()) cachable = false;
+            if (child->activeInHierarchy()) return true;
+        }
+        return false;
+    };
+    bool deactive = true;
+    if (complete && anyUp(*complete))
+        deactive = false;
+    else if (complete && half)
+        deactive = !anyUp(*half);
+    deactive_ = deactive;
+    if (cachable) {
+        deactiveKey_ = key;
+    } else {
+        deactiveKey_.reset();
+    }
+    return deactive;
 }
 
 void HudEvenetHandler::OpenLoadingPage(bool goingToPurchase) {
     if (goingToPurchase) {
         waitingForPurchaseResult = true;
         checkerForLoadingStarted = false;
+        SetUpdating(true);
     }
     SetShown(LoadingWindow, true);
 }
@@ -171,6 +197,7 @@ void HudEvenetHandler::CloseLoadingAnimation() {
 void HudEvenetHandler::SetCheckerVariables() {
     waitingForPurchaseResult = true;
     checkerForLoadingStarted = false;
+    SetUpdating(true);
 }
 
 void HudEvenetHandler::ResetCheckerVariables() {
@@ -179,9 +206,11 @@ void HudEvenetHandler::ResetCheckerVariables() {
 }
 
 // Closes the page only: the purchase itself is neither told nor cancelled.
+// Runs each frame while a purchase is awaited; the pass is left once none is.
 void HudEvenetHandler::PurchaseTimeout() {
     if (!waitingForPurchaseResult) {
         purchaseLoadingTimer = FLT_MAX;
+        SetUpdating(false);
         return;
     }
     const float now = static_cast<float>(engine::Time::time);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cfloat>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -406,6 +408,18 @@ class HudEvenetHandler : public engine::Component, public engine::StateSource {
     void OnDestroy() override;
 
   private:
+    // What IsUiDeactive last answered from.
+    struct DeactiveKey {
+        const engine::GameObject* complete;
+        const engine::GameObject* half;
+        uint64_t structure;
+        size_t completeChildren;
+        size_t halfChildren;
+        bool operator==(const DeactiveKey&) const = default;
+    };
+    mutable std::optional<DeactiveKey> deactiveKey_;
+    mutable bool deactive_ = true;
+
     void OpenPeriodLeaderboard(const engine::Ref<engine::GameObject>& badge, engine::Button* selected,
                                engine::Button* other, const std::string& season);
     // Runs steps; a failure skips the rest of them and is not reported.

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 
 namespace frontend {
 namespace {
@@ -86,21 +86,23 @@ std::vector<SDL_Rect> ChangedArea::Between(const DrawList& before,
     if (!(before.background == now.background) || beforeBounds.size() != was.size() ||
         nowBounds.size() != is.size())
         return whole;
-    // Each command of the old frame, by hash, in list order; matched from the earliest on.
-    std::unordered_map<size_t, std::vector<uint32_t>> byHash;
-    for (uint32_t j = 0; j < was.size(); ++j) byHash[HashOf(was[j])].push_back(j);
+    // Each command of the old frame by hash, in list order within a hash; matched from the
+    // earliest on. One sorted array, so a frame costs no allocation per command.
+    std::vector<std::pair<size_t, uint32_t>> byHash(was.size());
+    for (uint32_t j = 0; j < was.size(); ++j) byHash[j] = {HashOf(was[j]), j};
+    std::sort(byHash.begin(), byHash.end());
     std::vector<char> kept(was.size(), 0);
     std::vector<SDL_Rect> areas;
     int64_t lastKept = -1;
     for (size_t i = 0; i < is.size(); ++i) {
-        auto found = byHash.find(HashOf(is[i]));
+        const size_t hash = HashOf(is[i]);
         int64_t match = -1;
-        if (found != byHash.end())
-            for (uint32_t j : found->second)
-                if (!kept[j] && was[j] == is[i]) {
-                    match = j;
-                    break;
-                }
+        auto at = std::lower_bound(byHash.begin(), byHash.end(), std::pair<size_t, uint32_t>{hash, 0});
+        for (; at != byHash.end() && at->first == hash; ++at)
+            if (!kept[at->second] && was[at->second] == is[i]) {
+                match = at->second;
+                break;
+            }
         if (match < 0) {
             areas.push_back(PixelsOf(nowBounds[i], width, height));
             continue;

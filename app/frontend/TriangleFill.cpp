@@ -51,6 +51,14 @@ bool MayBeARectangle(const SDL_Vertex* six) {
     return nx == 2 && ny == 2 && np >= 3;
 }
 
+// Whole quotients rounded down and up, for a positive divisor.
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int CeilDiv(int a, int b) {
+    return -FloorDiv(-a, b);
+}
+
 // Above this doubled area (in half pixels) a shaded triangle's colour sums leave an int.
 constexpr int kLargestShadedArea = 8'000'000;
 }  // namespace
@@ -153,22 +161,33 @@ void TriangleFill::Rasterize(const Triangle& t, SDL_Rect area) {
     const uint32_t flat = Argb(c[0].r, c[0].g, c[0].b, c[0].a);
     const size_t width = static_cast<size_t>(area.w);
     for (int j = 0; j < t.box.h; ++j) {
-        int w0 = row[0], w1 = row[1], w2 = row[2];
-        size_t at = static_cast<size_t>(t.box.y + j - area.y) * width + static_cast<size_t>(t.box.x - area.x);
-        for (int i = 0; i < t.box.w; ++i, ++at) {
-            if (w0 + bias[0] >= 0 && w1 + bias[1] >= 0 && w2 + bias[2] >= 0) {
-                const size_t layer = covered_[at]++;
-                if (layer == static_cast<size_t>(layerCount_)) {
-                    if (layers_.size() <= layer) layers_.emplace_back();
-                    layers_[layer].assign(covered_.size(), 0);
-                    ++layerCount_;
-                }
-                layers_[layer][at] = shaded ? Argb((w0 * c[0].r + w1 * c[1].r + w2 * c[2].r) / whole,
-                                                   (w0 * c[0].g + w1 * c[1].g + w2 * c[2].g) / whole,
-                                                   (w0 * c[0].b + w1 * c[1].b + w2 * c[2].b) / whole,
-                                                   (w0 * c[0].a + w1 * c[1].a + w2 * c[2].a) / whole)
-                                            : flat;
+        // The row's pixels inside all three edges, worked out from the edge functions rather than
+        // tested one by one: each edge bounds the run from one side.
+        int first = 0, last = t.box.w - 1;
+        for (int k = 0; k < 3; ++k) {
+            const int at0 = row[k] + bias[k];
+            if (stepX[k] > 0)
+                first = std::max(first, CeilDiv(-at0, stepX[k]));
+            else if (stepX[k] < 0)
+                last = std::min(last, FloorDiv(at0, -stepX[k]));
+            else if (at0 < 0)
+                last = -1;
+        }
+        int w0 = row[0] + first * stepX[0], w1 = row[1] + first * stepX[1], w2 = row[2] + first * stepX[2];
+        size_t at =
+            static_cast<size_t>(t.box.y + j - area.y) * width + static_cast<size_t>(t.box.x - area.x + first);
+        for (int i = first; i <= last; ++i, ++at) {
+            const size_t layer = covered_[at]++;
+            if (layer == static_cast<size_t>(layerCount_)) {
+                if (layers_.size() <= layer) layers_.emplace_back();
+                layers_[layer].assign(covered_.size(), 0);
+                ++layerCount_;
             }
+            layers_[layer][at] = shaded ? Argb((w0 * c[0].r + w1 * c[1].r + w2 * c[2].r) / whole,
+                                               (w0 * c[0].g + w1 * c[1].g + w2 * c[2].g) / whole,
+                                               (w0 * c[0].b + w1 * c[1].b + w2 * c[2].b) / whole,
+                                               (w0 * c[0].a + w1 * c[1].a + w2 * c[2].a) / whole)
+                                        : flat;
             w0 += stepX[0];
             w1 += stepX[1];
             w2 += stepX[2];

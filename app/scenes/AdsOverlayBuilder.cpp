@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -72,7 +74,21 @@ class SponsoredAdsView : public engine::Component {
                 (rewarded ? "Reward in " : "Back to the game in ") + std::to_string(seconds) + " s");
     }
 
+    // What the strips were last laid out from.
+    struct StripsKey {
+        platform::LocalAds* ads;
+        uint64_t banners;
+        int screenWidth;
+        int screenHeight;
+        bool operator==(const StripsKey&) const = default;
+    };
+    std::optional<StripsKey> stripsKey_;
+
     void ShowBanners(platform::LocalAds* ads) {
+        const StripsKey key{ads, ads ? ads->bannersVersion() : 0, engine::Screen::width,
+                            engine::Screen::height};
+        if (stripsKey_ && *stripsKey_ == key) return;
+        stripsKey_ = key;
         const auto visible =
             ads ? ads->VisibleBanners() : std::vector<std::pair<std::string, platform::AdRect>>{};
         // Only strips whose banner has gone are hidden: one still on screen stays shown, and is

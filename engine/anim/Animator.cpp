@@ -125,6 +125,7 @@ void Animator::AddEvent(std::string_view state, float normalizedTime, std::funct
 void Animator::AddParameter(std::string name, AnimatorParameterType type) {
     parameters_[std::move(name)] = {type, 0, false};
     ++buildVersion_;
+    ++parameterChanges_;
 }
 
 void Animator::AddTransition(AnimatorTransition transition) {
@@ -193,7 +194,9 @@ void Animator::Step(double seconds) {
     for (auto it = layers_.begin(); it != layers_.end(); ++it) {
         Layer& layer = it->second;
         if (layer.current >= 0) {
-            if (!transitions_.empty()) TryTransitions(layer);
+            if (!transitions_.empty() &&
+                (layer.quietChanges != changes_ || layer.quietParameters != parameterChanges_))
+                TryTransitions(layer);
             PlayOn(layer, seconds * std::max(0.f, speed));
             resting = resting && AtRest(layer);
         }
@@ -265,17 +268,27 @@ bool Animator::TryTransitions(Layer& layer) {
     if (resolvedVersion_ != buildVersion_) Resolve();
     const Candidate* c = layer.candidates.data() + layer.candidateBegin[layer.current];
     const Candidate* end = layer.candidates.data() + layer.candidateBegin[layer.current + 1];
+    // Stays true while every candidate is held by its conditions or can never be taken: then no
+    // transition can be taken until a parameter or the state changes.
+    bool quiet = true;
     for (; c != end; ++c) {
         const AnimatorTransition& t = transitions_[c->transition];
         const ResolvedTransition& r = resolved_[c->transition];
         const int target = r.to;
         if (target < 0 || (c->anyState && !t.canTransitionToSelf && target == layer.current)) continue;
-        if (t.hasExitTime && layer.time + kEpsilon < t.exitTime) continue;
+        if (t.hasExitTime && layer.time + kEpsilon < t.exitTime) {
+            quiet = quiet && !ConditionsHold(r, t);
+            continue;
+        }
         if (!ConditionsHold(r, t)) continue;
         for (Parameter* p : r.parameters)
             if (p && p->type == AnimatorParameterType::Trigger) p->value = 0;
         Enter(layer, target, 0);
         return true;
+    }
+    if (quiet) {
+        layer.quietChanges = changes_;
+        layer.quietParameters = parameterChanges_;
     }
     return false;
 }
@@ -338,6 +351,7 @@ Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorPara
         it->second.type = setterType;
         it->second.implicit = false;
     }
+    ++parameterChanges_;
     return &it->second;
 }
 

@@ -128,6 +128,10 @@ class Animator : public Component {
         double time = 0;
         bool fresh = true;
         uint64_t entries = 0;
+        // The counts (changes_, parameterChanges_) at which no transition could leave the current
+        // state, whatever the time: each one lacked a condition or could never be taken.
+        uint64_t quietChanges = ~uint64_t{0};
+        uint64_t quietParameters = ~uint64_t{0};
     };
     struct Parameter {
         AnimatorParameterType type;
@@ -140,6 +144,7 @@ class Animator : public Component {
     const Layer* FindLayer(int layer) const;
     int FindState(const Layer& layer, std::string_view name) const;
     void Enter(Layer& layer, int state, double normalizedTime);
+    // For a setter: counts a parameter change.
     Parameter* FindParameter(std::string_view name, AnimatorParameterType setterType);
     const Parameter* FindParameter(std::string_view name) const;
     // A transition with its names looked up in its layer and the parameters.
@@ -172,6 +177,8 @@ class Animator : public Component {
     // Steps until it changes have nothing to do.
     uint64_t changes_ = 0;
     uint64_t restingAt_ = ~uint64_t{0};
+    // Counts every parameter set and added.
+    uint64_t parameterChanges_ = 0;
     bool wasDisabled_ = false;
     // Creation order, which is the order of the pass.
     uint64_t serial_;

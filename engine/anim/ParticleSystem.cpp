@@ -26,11 +26,18 @@ ParticleSystem::ParticleSystem() : random_(0x5eed), serial_(Live().NewOrder()) {
 }
 
 ParticleSystem::~ParticleSystem() {
-    Live().Leave(serial_);
+    if (listed_) Live().Leave(serial_);
 }
 
 void ParticleSystem::LiveChanged() {
-    Live().Set(this, serial_, isActiveAndEnabled());
+    SyncLive();
+}
+
+void ParticleSystem::SyncLive() {
+    const bool wanted = isActiveAndEnabled() && !paused_ && (playing_ || emitting_ || !particles_.empty());
+    if (wanted == listed_) return;
+    listed_ = wanted;
+    Live().Set(this, serial_, wanted);
 }
 
 void ParticleSystem::StepAll() {
@@ -52,13 +59,13 @@ void ParticleSystem::Play(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& p) {
         if (p.paused_) {
             p.paused_ = false;
-            return;
+        } else if (!p.playing_ || !p.emitting_) {
+            p.playing_ = p.emitting_ = true;
+            p.delayLeft_ = std::max(0.f, p.startDelay);
+            p.cycleTime_ = 0;
+            p.rateCarry_ = 0;
         }
-        if (p.playing_ && p.emitting_) return;
-        p.playing_ = p.emitting_ = true;
-        p.delayLeft_ = std::max(0.f, p.startDelay);
-        p.cycleTime_ = 0;
-        p.rateCarry_ = 0;
+        p.SyncLive();
     });
 }
 
@@ -66,17 +73,22 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     ForTree(withChildren, [behavior](ParticleSystem& p) {
         p.playing_ = p.emitting_ = p.paused_ = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) p.particles_.clear();
+        p.SyncLive();
     });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& p) {
         if (p.IsAlive()) p.paused_ = true;
+        p.SyncLive();
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForTree(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+    ForTree(withChildren, [](ParticleSystem& p) {
+        p.particles_.clear();
+        p.SyncLive();
+    });
 }
 
 void ParticleSystem::Emit(int count) {
@@ -85,11 +97,11 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Emit(const ParticleEmitParams& params, int count) {
     for (int i = 0; i < count; ++i) EmitOne(params);
+    if (count > 0 && !listed_) SyncLive();
 }
 
 Vector3 ParticleSystem::RandomDirection() {
-    std::uniform_real_distribution<float> angle(0, 6.2831853f);
-    float a = angle(random_);
+    float a = anim::UniformFloat(random_, 0, 6.2831853f);
     return {std::cos(a), std::sin(a), 0};
 }
 
@@ -99,11 +111,16 @@ void ParticleSystem::EmitOne(const ParticleEmitParams& params) {
     p.position = params.position.value_or(transform().position());
     p.velocity = RandomDirection() * startSpeed;
     p.lifetime = params.startLifetime.value_or(startLifetime);
+    if (!(p.lifetime == spentFor_)) {
+        spentFor_ = p.lifetime;
+        spentAt_ = anim::Reached(p.lifetime, kEpsilon);
+    }
+    p.spentAt = spentAt_;
     p.size = params.startSize.value_or(startSize);
     if (params.startColor) {
         p.color = *params.startColor;
     } else if (startColorGradient) {
-        p.color = startColorGradient->Evaluate(std::uniform_real_distribution<float>(0, 1)(random_));
+        p.color = startColorGradient->Evaluate(anim::UniformFloat(random_, 0, 1));
     } else {
         p.color = startColor;
     }
@@ -115,7 +132,10 @@ void ParticleSystem::Simulate(double seconds) {
     seconds *= std::max(0.f, simulationSpeed);
     if (!particles_.empty()) Age(seconds);
     if (emitting_) EmitOver(seconds);
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (particles_.empty() && !emitting_) {
+        playing_ = false;
+        SyncLive();
+    }
 }
 
 // Ages and moves every particle and drops the spent ones, keeping the order: the live ones
@@ -126,14 +146,14 @@ void ParticleSystem::Age(double seconds) {
     Particle* const end = p + particles_.size();
     for (; p != end; ++p) {
         p->age += step;
-        if (p->age + kEpsilon >= p->lifetime) break;
+        if (p->age >= p->spentAt) break;
         p->position = p->position + p->velocity * step;
     }
     if (p == end) return;
     Particle* kept = p;
     for (++p; p != end; ++p) {
         p->age += step;
-        if (p->age + kEpsilon >= p->lifetime) continue;
+        if (p->age >= p->spentAt) continue;
         p->position = p->position + p->velocity * step;
         *kept++ = *p;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
@@ -16,6 +17,8 @@ struct Particle {
     Vector3 velocity;
     float age = 0;
     float lifetime = 1;
+    // The least age at which it is spent.
+    float spentAt = 1;
     float size = 1;
     Color color;
 };
@@ -105,6 +108,8 @@ class ParticleSystem : public Renderer {
     void EmitOne(const ParticleEmitParams& params);
     void EndCycle();
     Vector3 RandomDirection();
+    // On the pass while alive and with something to step: not paused, and playing or with particles.
+    void SyncLive();
 
     std::vector<Particle> particles_;
     std::mt19937 random_;
@@ -114,6 +119,10 @@ class ParticleSystem : public Renderer {
     bool playing_ = false;
     bool paused_ = false;
     bool emitting_ = false;
+    bool listed_ = false;
+    // The last lifetime emitted and the age at which it is spent.
+    float spentFor_ = std::numeric_limits<float>::quiet_NaN();
+    float spentAt_ = 0;
     // Creation order, which is the order of the pass.
     uint64_t serial_;
 };

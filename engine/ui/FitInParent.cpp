@@ -26,12 +26,18 @@ void FitInParent::LateUpdate() {
 }
 
 void FitInParent::Fit() {
-    RectTransform& own = RectTransform::Require(gameObject());
-    const RectTransform* parent = own.parentRectTransform();
-    if (!parent) return;
-    const float scale = FitScale(own.size(), parent->size(), margin);
-    const Vector3 now = own.transform().localScale();
-    if (now.x != scale || now.y != scale) own.transform().SetLocalScale({scale, scale, now.z});
+    // The rectangles are looked up again only when the tree of layout nodes changed (a new
+    // parent, a rectangle added or destroyed); their sizes are read each time.
+    const uint64_t structure = GameObject::structureVersion();
+    if (!own_ || structure != structureSeen_) {
+        own_ = &RectTransform::Require(gameObject());
+        parent_ = own_->parentRectTransform();
+        structureSeen_ = GameObject::structureVersion();
+    }
+    if (!parent_) return;
+    const float scale = FitScale(own_->size(), parent_->size(), margin);
+    const Vector3 now = own_->transform().localScale();
+    if (now.x != scale || now.y != scale) own_->transform().SetLocalScale({scale, scale, now.z});
 }
 
 }  // namespace engine

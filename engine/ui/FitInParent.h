@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace engine {
+
+class RectTransform;
 
 // Shrinks its rectangle, by a uniform scale, until it fits inside its parent's rectangle with
 // `margin` kept free on each side; a panel laid out for a tall phone canvas then keeps its
@@ -21,6 +25,11 @@ class FitInParent final : public Component {
   protected:
     void OnEnable() override;
     void LateUpdate() override;
+
+  private:
+    RectTransform* own_ = nullptr;
+    const RectTransform* parent_ = nullptr;
+    uint64_t structureSeen_ = 0;
 };
 
 }  // namespace engine
