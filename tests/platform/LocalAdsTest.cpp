@@ -127,24 +127,27 @@ TEST(LocalAdsTest, ABannerLayoutNeverChangesUnderTheSameVersion) {
         {"hidden", [&] { ads.HideBanner("b"); }},
         {"hidden again", [&] { ads.HideBanner("b"); }},
         {"shown again", [&] { ads.ShowBanner("b"); }},
-        {"another banner shown before it loads", [&] {
+        {"another banner shown before it loads",
+         [&] {
              ads.CreateBanner("c");
              ads.ShowBanner("c");
          }},
         {"that one loads", [&] { t.RunTo(1.125); }},
-        {"a shown banner used up as a break", [&] {
+        {"a shown banner used up as a break",
+         [&] {
              ads.ShowRewarded("b");
              t.RunTo(1.25);
          }},
     };
-    const std::vector<std::pair<float, float>> shownHeights = {{0, 0},  {0, 0},  {50, 0}, {50, 0}, {0, 0},
-                                                               {0, 0},  {50, 0}, {50, 0}, {50, 50}, {0, 50}};
+    const std::vector<std::pair<float, float>> shownHeights = {{0, 0}, {0, 0},  {50, 0}, {50, 0},  {0, 0},
+                                                               {0, 0}, {50, 0}, {50, 0}, {50, 50}, {0, 50}};
     ASSERT_EQ(steps.size(), shownHeights.size());
     std::map<uint64_t, std::pair<float, float>> seen;
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(steps[i].first);
         steps[i].second();
-        const std::pair<float, float> heights{ads.GetBannerLayout("b").height, ads.GetBannerLayout("c").height};
+        const std::pair<float, float> heights{ads.GetBannerLayout("b").height,
+                                              ads.GetBannerLayout("c").height};
         EXPECT_EQ(heights, shownHeights[i]);
         const auto [at, fresh] = seen.emplace(ads.bannersVersion(), heights);
         if (!fresh) {

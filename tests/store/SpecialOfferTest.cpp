@@ -157,8 +157,9 @@ TEST(SpecialOffer, TheBuiltInBundlePaysFourThousandDiamondsAndFourTopVehicles) {
 namespace {
 
 std::string Clock(int hours, int minutes, int seconds) {
-    return SpecialOfferManager::ConvertTimeToString(hours) + ":" + SpecialOfferManager::ConvertTimeToString(minutes) +
-           ":" + SpecialOfferManager::ConvertTimeToString(seconds);
+    return SpecialOfferManager::ConvertTimeToString(hours) + ":" +
+           SpecialOfferManager::ConvertTimeToString(minutes) + ":" +
+           SpecialOfferManager::ConvertTimeToString(seconds);
 }
 
 // The texts worked out afresh from the counters, as every frame shows them.
@@ -187,10 +188,8 @@ TEST(SpecialOffer, EachFrameShowsWhatTheCountersReadAcrossEveryTurn) {
         double deadlineLeft;
     };
     const std::vector<Case> cases = {
-        {"a second turns", 10.05f, 7300.05},
-        {"a minute turns", 60.2f, 7260.2},
-        {"an hour turns", 3600.3f, 10800.3},
-        {"the last day turns to clock time", 1.0f, 86400.4},
+        {"a second turns", 10.05f, 7300.05},       {"a minute turns", 60.2f, 7260.2},
+        {"an hour turns", 3600.3f, 10800.3},       {"the last day turns to clock time", 1.0f, 86400.4},
         {"whole seconds to start", 30.0f, 7200.0},
     };
     for (const Case& c : cases) {

@@ -625,7 +625,8 @@ TEST_F(WindowHubTest, IsUiDeactiveFollowsEveryChangeOfItsWindows) {
         {"half-page parent hides", [&] { halfPages->SetActive(false); }},
         {"half-page parent shows", [&] { halfPages->SetActive(true); }},
         {"sheet closes", [&] { sheet->SetActive(false); }},
-        {"an open window moves in", [&] {
+        {"an open window moves in",
+         [&] {
              moved->SetActive(true);
              moved->SetParent(full);
          }},
@@ -633,19 +634,21 @@ TEST_F(WindowHubTest, IsUiDeactiveFollowsEveryChangeOfItsWindows) {
         {"a plain window is added open", [&] { plain = w.world.Object("plain", halfPages); }},
         {"the plain window closes", [&] { plain->SetActive(false); }},
         {"the plain window opens", [&] { plain->SetActive(true); }},
-        {"the plain window is destroyed", [&] {
+        {"the plain window is destroyed",
+         [&] {
              engine::GameObject::Destroy(plain);
              w.world.Advance(0.02);
          }},
-        {"page opens and is destroyed", [&] {
+        {"page opens and is destroyed",
+         [&] {
              page->SetActive(true);
              EXPECT_FALSE(hub->IsUiDeactive());
              engine::GameObject::Destroy(page);
              w.world.Advance(0.02);
          }},
     };
-    const std::vector<bool> expected = {false, true, false, true, false, true, false, true,
-                                        false, true, false, true, true};
+    const std::vector<bool> expected = {false, true,  false, true,  false, true, false,
+                                        true,  false, true,  false, true,  true};
     ASSERT_EQ(steps.size(), expected.size());
     EXPECT_TRUE(hub->IsUiDeactive());
     for (size_t i = 0; i < steps.size(); ++i) {
