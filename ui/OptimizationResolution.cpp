@@ -94,7 +94,7 @@ void OptimizationResolution::SetCameraorthographicSize() {
     if (!matched && IpadResolution()) {
         if (layoutCanvas)
             if (auto* scaler = layoutCanvas->GetComponent<engine::CanvasScaler>())
-                scaler->matchWidthOrHeight = 1;
+                scaler->SetMatchWidthOrHeight(1);
         mainCamera->orthographicSize = kTabletSize;
     } else if (!matched) {
         const float pixels = std::round(static_cast<float>(targetWidth) / static_cast<float>(width) *

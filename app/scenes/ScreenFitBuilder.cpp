@@ -120,7 +120,7 @@ void FitPage(GameObject& page, engine::Vector2 reference) {
 
 void FitPagesToShortScreens(GameObject& canvas) {
     const auto* scaler = canvas.GetComponent<engine::CanvasScaler>();
-    const engine::Vector2 reference = scaler ? scaler->referenceResolution : engine::Vector2{1080, 1920};
+    const engine::Vector2 reference = scaler ? scaler->referenceResolution() : engine::Vector2{1080, 1920};
     for (const char* layer : {"FullPages", "HalfPages"})
         if (GameObject* pages = canvas.FindChild(layer))
             for (size_t i = 0; i < pages->childCount(); ++i) FitPage(*pages->GetChild(i), reference);

@@ -22,6 +22,8 @@ std::vector<Canvas*>& ActiveCanvases() {
 }
 // Counts changes of the active canvases.
 uint64_t activeCanvasesVersion = 0;
+// Counts the placements forgotten.
+uint64_t placementsForgotten = 0;
 
 struct CanvasUpdater final : System {
     void OnEndOfFrame() override { Canvas::UpdateAll(); }
@@ -62,6 +64,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    ForgetPlacement();
     auto& all = ActiveCanvases();
     if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
     ++activeCanvasesVersion;
@@ -121,8 +124,28 @@ Vector2 Canvas::CanvasToScreenPoint(Vector2 canvasPoint) {
     return canvasPoint * scaleFactor();
 }
 
+void Canvas::ForgetPlacement() {
+    placed_ = {};
+    ++placementsForgotten;
+}
+
+Canvas::Placed Canvas::Inputs() const {
+    // structure and canvases cover being a root (and the scaler switched on or off); components the
+    // scaler found on the object; pose a write straight into the transform, or the parent moving.
+    return {Screen::width,
+            Screen::height,
+            CanvasScaler::settingsVersion(),
+            GameObject::structureVersion(),
+            activeCanvasesVersion,
+            gameObject().componentsVersion(),
+            transform().poseVersion()};
+}
+
 bool Canvas::ApplyScreen() {
-    if (!rect_ || !enabled() || !isRootCanvas()) return false;
+    if (!rect_ || !enabled()) return false;
+    // Only a root is placed, so a placement still holding means it still is one.
+    if (placed_ == Inputs()) return true;
+    if (!isRootCanvas()) return false;
     if (scalerAt_ != gameObject().componentsVersion()) {
         scaler_ = gameObject().GetComponent<CanvasScaler>();
         scalerAt_ = gameObject().componentsVersion();
@@ -139,8 +162,10 @@ bool Canvas::ApplyScreen() {
         SameBits(rect_->anchorMin_, Vector2{}) && SameBits(rect_->anchorMax_, Vector2{}) &&
         SameBits(rect_->pivot_, Vector2{0.5f, 0.5f}) &&
         SameBits(t.localPosition(), Vector3{centre.x, centre.y, t.localPosition().z}) &&
-        SameBits(t.localScale(), Vector3{s, s, 1}) && SameBits(t.localEulerZ(), 0.f))
+        SameBits(t.localScale(), Vector3{s, s, 1}) && SameBits(t.localEulerZ(), 0.f)) {
+        placed_ = Inputs();
         return true;
+    }
     if (s != scaleFactor_ || rect_->sizeDelta_ != Vector2{w / s, h / s} || rect_->anchorMin_ != Vector2{} ||
         rect_->anchorMax_ != Vector2{} || rect_->pivot_ != Vector2{0.5f, 0.5f})
         RectTransform::NoteGeometryChange();
@@ -154,6 +179,7 @@ bool Canvas::ApplyScreen() {
     t.SetLocalPosition({centre.x, centre.y, t.localPosition().z});
     t.SetLocalScale({s, s, 1});
     t.SetLocalEulerZ(0);
+    placed_ = Inputs();
     return true;
 }
 
@@ -211,9 +237,22 @@ void Canvas::UpdateAll() {
         for (Canvas* c : ActiveCanvases())
             if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
     }
+    // While the screen, the scalers, the roots and their rectangles are as the last pass found
+    // them, a root whose transform did not move is still placed.
+    struct Shared {
+        int screenWidth, screenHeight;
+        uint64_t scalers, structure, canvases, forgotten;
+        bool operator==(const Shared&) const = default;
+    };
+    static Shared keptShared{};
+    const Shared shared{Screen::width, Screen::height, CanvasScaler::settingsVersion(),
+                        structure,     canvases,       placementsForgotten};
+    const bool same = keptValid && shared == keptShared;
     keptValid = false;
     // A screen or scaler change shows here, as a change of the root rectangles.
-    for (Canvas* c : roots) c->ApplyScreen();
+    for (Canvas* c : roots)
+        if (!same || c->placed_.pose != c->gameObject().transform().poseVersion()) c->ApplyScreen();
+    keptShared = shared;
     if (LayoutRebuilder::LayoutStale()) {
         LayoutRebuilder::BeginPass();
         for (Canvas* c : roots) LayoutRebuilder::ForceRebuildLayoutImmediate(c->rect_);

@@ -66,7 +66,21 @@ class Canvas final : public Component {
     void OnDestroy() override;
 
   private:
+    friend class RectTransform;
+
+    // What the last placement over the screen found: while all of it holds, the canvas is placed
+    // as a new pass would leave it. Cleared when its rectangle is written to.
+    struct Placed {
+        int screenWidth = 0, screenHeight = 0;
+        uint64_t scalers = 0, structure = 0, canvases = 0, components = 0, pose = 0;
+        bool operator==(const Placed&) const = default;
+    };
+    Placed Inputs() const;
+    // The canvas is placed again when next asked.
+    void ForgetPlacement();
+
     RectTransform* rect_ = nullptr;
+    Placed placed_;
     float scaleFactor_ = 1;
     mutable bool isRoot_ = true;
     mutable uint64_t rootCheckedAt_ = 0;

@@ -16,14 +16,34 @@ float CanvasScaler::ScaleFor(Vector2 screen, Vector2 reference, float match) {
     return std::exp2(logWidth + (logHeight - logWidth) * t);
 }
 
+void CanvasScaler::SetUiScaleMode(ScaleMode value) {
+    uiScaleMode_ = value;
+    ++settingsVersion_;
+}
+
+void CanvasScaler::SetReferenceResolution(Vector2 value) {
+    referenceResolution_ = value;
+    ++settingsVersion_;
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float value) {
+    matchWidthOrHeight_ = value;
+    ++settingsVersion_;
+}
+
+void CanvasScaler::SetScaleFactor(float value) {
+    scaleFactor_ = value;
+    ++settingsVersion_;
+}
+
 float CanvasScaler::ComputeScaleFactor() const {
-    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.f;
+    if (uiScaleMode_ == ScaleMode::ConstantPixelSize) return scaleFactor_ > 0 ? scaleFactor_ : 1.f;
     Vector2 screen{static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
     if (std::memcmp(&worked_.screen, &screen, sizeof screen) != 0 ||
-        std::memcmp(&worked_.reference, &referenceResolution, sizeof referenceResolution) != 0 ||
-        std::memcmp(&worked_.match, &matchWidthOrHeight, sizeof matchWidthOrHeight) != 0)
-        worked_ = {screen, referenceResolution, matchWidthOrHeight,
-                   ScaleFor(screen, referenceResolution, matchWidthOrHeight)};
+        std::memcmp(&worked_.reference, &referenceResolution_, sizeof referenceResolution_) != 0 ||
+        std::memcmp(&worked_.match, &matchWidthOrHeight_, sizeof matchWidthOrHeight_) != 0)
+        worked_ = {screen, referenceResolution_, matchWidthOrHeight_,
+                   ScaleFor(screen, referenceResolution_, matchWidthOrHeight_)};
     return worked_.factor;
 }
 

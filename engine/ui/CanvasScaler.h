@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -12,17 +14,27 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 // to the reference resolution.
 class CanvasScaler final : public Component {
   public:
-    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    Vector2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0;
+    ScaleMode uiScaleMode() const { return uiScaleMode_; }
+    void SetUiScaleMode(ScaleMode value);
+    Vector2 referenceResolution() const { return referenceResolution_; }
+    void SetReferenceResolution(Vector2 value);
+    float matchWidthOrHeight() const { return matchWidthOrHeight_; }
+    void SetMatchWidthOrHeight(float value);
     // Used by ConstantPixelSize.
-    float scaleFactor = 1;
+    float scaleFactor() const { return scaleFactor_; }
+    void SetScaleFactor(float value);
 
     // From Screen::width and Screen::height.
     float ComputeScaleFactor() const;
     static float ScaleFor(Vector2 screen, Vector2 reference, float match);
+    // Counts the changes of any scaler's settings, so a canvas knows when to place itself again.
+    static uint64_t settingsVersion() { return settingsVersion_; }
 
   private:
+    ScaleMode uiScaleMode_ = ScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution_{1080, 1920};
+    float matchWidthOrHeight_ = 0;
+    float scaleFactor_ = 1;
     // The last factor worked out and what it came from: canvases ask every frame, the screen and
     // the settings seldom change.
     struct Worked {
@@ -31,6 +43,7 @@ class CanvasScaler final : public Component {
         float factor = 1;
     };
     mutable Worked worked_;
+    static inline uint64_t settingsVersion_ = 1;
 };
 
 }  // namespace engine

@@ -76,6 +76,8 @@ void RectTransform::TakeOverTransform() const {
 }
 
 void RectTransform::WriteTransform() const {
+    // Every setter ends here: a canvas's rectangle written to is placed again when next asked.
+    if (drivingCanvas_) drivingCanvas_->ForgetPlacement();
     Vector2 p = AnchorReference(ParentRect()) + anchoredPosition_;
     const float z = transform().localPosition().z;
     transform().SetLocalPosition({p.x, p.y, z});

@@ -95,7 +95,7 @@ TEST(OptimizationResolution, SizesTheCameraFromTheRatioTable) {
         OptimizationResolution* resolution = fit.Fit();
         EXPECT_NEAR(fit.camera->orthographicSize, c.size, 1e-5);
         EXPECT_EQ(tap.anchoredPosition().y, c.goLower ? -300 : -620);
-        EXPECT_EQ(fit.scaler->matchWidthOrHeight, 0) << "the tablet rule is for ratios not in the table";
+        EXPECT_EQ(fit.scaler->matchWidthOrHeight(), 0) << "the tablet rule is for ratios not in the table";
         EXPECT_EQ(resolution->leaderboardMinAnchor, c.size == 6.935f ? 0 : 14);
     }
 }
@@ -129,7 +129,7 @@ TEST(OptimizationResolution, TabletsMissingFromTheTableMatchHeight) {
     FitWorld fit(1600, 2000);  // 4 : 5, r = 1.25
     fit.Fit();
     EXPECT_FLOAT_EQ(fit.camera->orthographicSize, 5.5f);
-    EXPECT_EQ(fit.scaler->matchWidthOrHeight, 1);
+    EXPECT_EQ(fit.scaler->matchWidthOrHeight(), 1);
 }
 
 TEST(OptimizationResolution, AFittedSafeAreaGrowsTheCamera) {

@@ -31,7 +31,7 @@ TEST(CanvasScaler, ScaleFactorAndCanvasSizeFromScreenAndMatch) {
     for (const ScalerCase& c : kCases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " match " << c.match);
         uitest::UiWorld ui(c.width, c.height);
-        ui.scaler->matchWidthOrHeight = c.match;
+        ui.scaler->SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(ui.scaler->ComputeScaleFactor(), c.scale, 1e-4);
         EXPECT_NEAR(ui.canvas->scaleFactor(), c.scale, 1e-4);
         Vector2 size = ui.root->size();
@@ -66,8 +66,8 @@ TEST(CanvasScaler, FollowsAScreenResizeAndConstantPixelSize) {
     ui.world.Frames(1);
     EXPECT_NEAR(box->screenRect().width, 200, 1e-3);
     EXPECT_NEAR(box->transform().position().x, 0, 1e-3);
-    ui.scaler->uiScaleMode = engine::ScaleMode::ConstantPixelSize;
-    ui.scaler->scaleFactor = 3;
+    ui.scaler->SetUiScaleMode(engine::ScaleMode::ConstantPixelSize);
+    ui.scaler->SetScaleFactor(3);
     EXPECT_NEAR(box->screenRect().width, 300, 1e-3);
     EXPECT_NEAR(ui.root->size().x, 720, 1e-3);
 }
@@ -83,15 +83,15 @@ TEST(CanvasScaler, AKeptFactorFollowsEveryChangeOfItsInputs) {
         {"the screen", [](engine::CanvasScaler&) { engine::Screen::SetResolution(1536, 2048); }},
         {"the reference",
          [](engine::CanvasScaler& s) {
-             s.referenceResolution = {720, 1280};
+             s.SetReferenceResolution({720, 1280});
          }},
-        {"the match", [](engine::CanvasScaler& s) { s.matchWidthOrHeight = 0.75f; }},
+        {"the match", [](engine::CanvasScaler& s) { s.SetMatchWidthOrHeight(0.75f); }},
         {"the mode, and back",
          [](engine::CanvasScaler& s) {
-             s.uiScaleMode = engine::ScaleMode::ConstantPixelSize;
-             s.scaleFactor = 3;
+             s.SetUiScaleMode(engine::ScaleMode::ConstantPixelSize);
+             s.SetScaleFactor(3);
              EXPECT_EQ(s.ComputeScaleFactor(), 3);
-             s.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+             s.SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
          }},
     };
     for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST(CanvasScaler, AKeptFactorFollowsEveryChangeOfItsInputs) {
         c.apply(*ui.scaler);
         const float fresh = engine::CanvasScaler::ScaleFor(
             {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)},
-            ui.scaler->referenceResolution, ui.scaler->matchWidthOrHeight);
+            ui.scaler->referenceResolution(), ui.scaler->matchWidthOrHeight());
         EXPECT_EQ(ui.scaler->ComputeScaleFactor(), fresh);
         EXPECT_EQ(ui.canvas->scaleFactor(), fresh);
         ui.world.Frames(1);
@@ -116,8 +116,8 @@ TEST(CanvasScaler, TheCanvasFollowsScalersAddedAndDestroyedOnItsObject) {
     using engine::CanvasScaler;
     auto pixels = [](engine::GameObject& o, float factor) {
         auto* s = o.AddComponent<CanvasScaler>();
-        s->uiScaleMode = engine::ScaleMode::ConstantPixelSize;
-        s->scaleFactor = factor;
+        s->SetUiScaleMode(engine::ScaleMode::ConstantPixelSize);
+        s->SetScaleFactor(factor);
         return s;
     };
     struct Case {
@@ -203,5 +203,57 @@ TEST(CanvasScaler, TheFramesPassReachesEveryCanvasThatBecameARoot) {
         engine::Screen::SetResolution(2160, 3840);
         s.ui.world.Frames(1);
         EXPECT_EQ(s.watched->transform().localScale(), (engine::Vector3{2, 2, 1}));
+    }
+}
+
+// A root canvas left as it was placed is not placed again each frame; whatever is written to its
+// rectangle or its transform is put right by the frame's pass all the same.
+TEST(CanvasScaler, TheFramesPassPutsRightWhatIsWrittenToARootCanvas) {
+    using engine::Vector2;
+    using engine::Vector3;
+    struct Case {
+        const char* change;
+        std::function<void(engine::RectTransform&)> apply;
+    };
+    const Case cases[] = {
+        {"nothing", [](engine::RectTransform&) {}},
+        {"its size",
+         [](engine::RectTransform& r) {
+             r.SetSizeDelta({10, 10});
+         }},
+        {"its pivot",
+         [](engine::RectTransform& r) {
+             r.SetPivot({0, 0});
+         }},
+        {"its anchors",
+         [](engine::RectTransform& r) {
+             r.SetAnchors({0, 0}, {1, 1});
+         }},
+        {"its anchored position",
+         [](engine::RectTransform& r) {
+             r.SetAnchoredPosition({5, 5});
+         }},
+        {"its transform's scale",
+         [](engine::RectTransform& r) {
+             r.transform().SetLocalScale({1, 1, 1});
+         }},
+        {"its transform's position",
+         [](engine::RectTransform& r) {
+             r.transform().SetLocalPosition({3, 4, 0});
+         }},
+        {"its transform's turn", [](engine::RectTransform& r) { r.transform().SetLocalEulerZ(90); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        uitest::UiWorld ui(2160, 3840);
+        ui.world.Frames(2);
+        c.apply(*ui.root);
+        ui.world.Frames(1);
+        EXPECT_EQ(ui.root->sizeDelta(), (Vector2{1080, 1920}));
+        EXPECT_EQ(ui.root->pivot(), (Vector2{0.5f, 0.5f}));
+        EXPECT_EQ(ui.root->anchorMax(), (Vector2{0, 0}));
+        EXPECT_EQ(ui.root->transform().localScale(), (Vector3{2, 2, 1}));
+        EXPECT_EQ(ui.root->transform().localPosition(), (Vector3{1080, 1920, 0}));
+        EXPECT_EQ(ui.root->transform().localEulerZ(), 0);
     }
 }

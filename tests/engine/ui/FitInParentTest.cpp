@@ -75,10 +75,10 @@ TEST(FitInParent, FollowsTheParentWhenTheScreenChanges) {
     EXPECT_FLOAT_EQ(panel->transform().localScale().y, 1);
     // Matched on height, the tablet's canvas is 1920 high: the panel fits unscaled.
     engine::Screen::SetResolution(1536, 2048);
-    ui.scaler->matchWidthOrHeight = 1;
+    ui.scaler->SetMatchWidthOrHeight(1);
     ui.world.Frames(2);
     EXPECT_FLOAT_EQ(panel->transform().localScale().y, 1);
-    ui.scaler->matchWidthOrHeight = 0;
+    ui.scaler->SetMatchWidthOrHeight(0);
     ui.world.Frames(2);
     EXPECT_NEAR(panel->transform().localScale().y, (1440 - 520) / 1400.f, 1e-4);
 }
