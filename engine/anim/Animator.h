@@ -159,6 +159,15 @@ class Animator : public Component {
     bool ConditionsHold(const ResolvedTransition& r, const AnimatorTransition& t) const;
     bool TryTransitions(Layer& layer);
     void PlayOn(Layer& layer, double seconds);
+    // Steps the layers from `it` on; true when each one stepped is at rest.
+    bool StepLayers(std::map<int, Layer>::iterator it, double seconds);
+    // The one layer plays a state of some length with no events, and no transition can be
+    // taken: all a step does is move its time on and sample it.
+    bool PlainHolds() const {
+        return plain_.changes == changes_ && (plain_.parameters == parameterChanges_ || transitions_.empty());
+    }
+    void NotePlain();
+    void StepPlain(double seconds);
     bool AtRest(const Layer& layer) const;
     void FireEvents(Layer& layer, double from, double to);
     // Counts a change (see changes_).
@@ -166,6 +175,13 @@ class Animator : public Component {
     void SyncStepped();
 
     std::map<int, Layer> layers_;
+    // Noted by a step that found the case plain, for the counts it found it at.
+    struct Plain {
+        std::map<int, Layer>::iterator layer;
+        const State* state = nullptr;
+        uint64_t changes = ~uint64_t{0};
+        uint64_t parameters = ~uint64_t{0};
+    } plain_;
     std::map<std::string, Parameter, std::less<>> parameters_;
     std::vector<AnimatorTransition> transitions_;
     // Looked up again after any state, parameter or transition is added.

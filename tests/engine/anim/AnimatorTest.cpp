@@ -226,6 +226,18 @@ TEST(Animator, ATransitionHeldForFramesIsTakenOnceItCanBe) {
     }
 }
 
+// A layer that a sampler adds after frames of the one layer playing on is stepped in that frame.
+TEST(Animator, ALayerAddedByASamplerIsSteppedInTheSameFrame) {
+    AnimatorScene s;
+    s.animator->AddState("Round", 1, true, 0, [&s](float) {
+        if (engine::Time::frameCount != 5) return;
+        s.animator->AddState("Glow", 1, true, 1,
+                             [&s](float at) { s.log.Add("glow " + std::to_string(at).substr(0, 5)); });
+    });
+    s.world.Frames(6);
+    EXPECT_EQ(s.log.lines, (Lines{"glow 0.016@5", "glow 0.033@6"}));
+}
+
 TEST(Animator, ExitTimeTransitionFollowsTheFrameTheStateEnds) {
     AnimatorScene s;
     s.animator->AddState("Idle", 1, true);

@@ -197,6 +197,47 @@ TEST(ParticleSystem, AgeingMatchesAPlainWalkBitForBit) {
     EXPECT_EQ(died, emitted) << "each has died, the last ones too";
 }
 
+// Particles move only when read: two systems alike, one read every frame and one read now and
+// then, hold the same particles bit for bit whenever the second is read, across gaps in which
+// steps no particle needs are forgotten, deaths, a clear and frames of differing length.
+TEST(ParticleSystem, ParticlesReadNowAndThenMatchThoseReadEveryFrame) {
+    test::TestWorld world;
+    world.runtime().BeginBuild();
+    ParticleSystem* systems[2];
+    for (ParticleSystem*& ps : systems) {
+        ps = engine::GameObject::Create("Fx")->AddComponent<ParticleSystem>();
+        ps->rateOverTime = 40;
+        ps->startLifetime = 0.5f;
+        ps->startSpeed = 3;
+        ps->duration = 1;
+        ps->SetRandomSeed(11);
+    }
+    world.runtime().EndBuild();
+    const int reads[] = {2, 3, 7, 40, 70, 71, 250, 300, 301, 302, 450, 600};
+    size_t next = 0;
+    for (int frame = 1; frame <= 600; ++frame) {
+        engine::Time::timeScale = frame % 5 == 0 ? 0.5 : 1;
+        if (frame == 320)
+            for (ParticleSystem* ps : systems) ps->Clear(false);
+        // Long-lived ones that come first once the earlier ones die, steps after the last read.
+        if (frame == 150)
+            for (ParticleSystem* ps : systems) ps->Emit({{}, {}, 3.f, engine::Vector3{1, 1, 0}}, 2);
+        world.Frames(1);
+        const std::vector<engine::Particle> every = systems[0]->particles();
+        if (next < std::size(reads) && reads[next] == frame) {
+            ++next;
+            SCOPED_TRACE(frame);
+            const auto& now = systems[1]->particles();
+            ASSERT_EQ(now.size(), every.size());
+            ASSERT_FALSE(now.empty());
+            for (size_t i = 0; i < now.size(); ++i)
+                ASSERT_EQ(std::memcmp(&now[i], &every[i], sizeof(engine::Particle)), 0) << "particle " << i;
+        }
+    }
+    EXPECT_EQ(next, std::size(reads));
+    engine::Time::timeScale = 1;
+}
+
 // A system that has nothing to step leaves the frame's pass; whatever brings it back to work
 // brings it back to the pass. Each case ends with the particles it should hold and their age.
 TEST(ParticleSystem, ASystemBackToWorkIsSteppedAgain) {
