@@ -150,9 +150,7 @@ void CarController::FollowPath(float lapFraction) {
     if (race && !race->path.empty()) {
         const RacePath::Pose pose = race->path.PoseAt(lapFraction, &pathHint_);
         const engine::Vector3 world = race->transform().TransformPoint({pose.point.x, pose.point.y, 0});
-        engine::Transform& self = transform();
-        self.SetPosition({world.x, world.y, self.positionZ()});
-        self.SetEulerZ(pose.heading);
+        transform().SetPlanarPose({world.x, world.y}, pose.heading);
     }
     // The animation hands over the place within the lap; whole laps are counted here.
     double step = lapFraction - (lapPosition_ - RacePath::WholeLaps(lapPosition_, wholeLaps_));
@@ -160,8 +158,9 @@ void CarController::FollowPath(float lapFraction) {
     if (step > 0.5) step -= 1;
     const double previous = lapPosition_;
     lapPosition_ += step;
-    const int passes =
-        EndpointController::ins ? EndpointController::ins->PassesBetween(previous, lapPosition_) : 0;
+    const int passes = EndpointController::ins
+                           ? EndpointController::ins->PassesBetween(previous, lapPosition_, &lineLaps_)
+                           : 0;
     for (int i = 0; i < passes && racing_; ++i) PassEndLine();
 }
 

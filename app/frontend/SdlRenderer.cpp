@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/frontend/PixelFill.h"
 #include "app/frontend/TextLayout.h"
 #include "engine/ui/Bitmaps.h"
 
@@ -48,7 +49,52 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
         SDL_RenderTargetSupported(renderer)) {
         shapes_ = std::make_unique<ShapeCache>(renderer);
         fill_ = std::make_unique<TriangleFill>(renderer);
+        software_ = true;
     }
+}
+
+void SdlRenderer::DrawsInto(SDL_Surface* surface) {
+    surface_ = surface;
+}
+
+// The pixels the renderer is drawing into now, where they may be written directly: the surface
+// of a software renderer (given, or its window's), with no target texture, viewport or scale.
+SDL_Surface* SdlRenderer::OwnPixels() {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Surface* surface = surface_;
+    if (!surface)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) surface = SDL_GetWindowSurface(window);
+    if (!surface || surface->format->BytesPerPixel != 4) return nullptr;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (viewport.x != 0 || viewport.y != 0 || sx != 1 || sy != 1) return nullptr;
+    return surface;
+}
+
+// Fills `rect` (under the clip) with the colour, set (none) or blended over. Where the pixels are
+// within reach they are written directly, as SDL's software fill would write them.
+void SdlRenderer::FillPixels(SDL_Rect rect, SDL_Color color, SDL_BlendMode blend) {
+    SDL_Surface* surface = OwnPixels();
+    if (!PixelFill::Takes(surface, blend)) {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer_, &rect);
+        return;
+    }
+    SDL_Rect area{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) return;
+    }
+    if (!SDL_IntersectRect(&area, &rect, &area)) return;
+    // What was asked for before must be in the pixels first.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    PixelFill::Fill(surface, area, color, blend);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 SDL_Color SdlRenderer::ToSdl(Color c) {
@@ -76,11 +122,7 @@ void SdlRenderer::DrawWithin(const DrawList& list, const std::vector<engine::Rec
                              const ScreenMapping& mapping, SDL_Rect within) {
     if (within.w <= 0 || within.h <= 0) return;
     SDL_RenderSetClipRect(renderer_, &within);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (!BackgroundCoversTheOutput(mapping)) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer_, &within);
-    }
+    if (!BackgroundCoversTheOutput(mapping)) FillPixels(within, SDL_Color{0, 0, 0, 255}, SDL_BLENDMODE_NONE);
     Fill(list, mapping, &within);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const engine::Rect area{static_cast<float>(within.x), static_cast<float>(within.y),
@@ -112,9 +154,18 @@ void SdlRenderer::Fill(const DrawList& list, const ScreenMapping& mapping, const
     engine::Rect screen = mapping.ToOutput(engine::Rect{0, 0, static_cast<float>(mapping.logicalWidth()),
                                                         static_cast<float>(mapping.logicalHeight())});
     SDL_Color bg = ToSdl(list.background.WithAlpha(1));
+    if (within) SDL_RenderSetClipRect(renderer_, within);
+    // A screen on whole pixels (as when it fills the output) is filled as those pixels.
+    const SDL_Rect whole{static_cast<int>(screen.x), static_cast<int>(screen.y),
+                         static_cast<int>(screen.width), static_cast<int>(screen.height)};
+    if (static_cast<float>(whole.x) == screen.x && static_cast<float>(whole.y) == screen.y &&
+        static_cast<float>(whole.w) == screen.width && static_cast<float>(whole.h) == screen.height) {
+        FillPixels(whole, bg, SDL_BLENDMODE_NONE);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_FRect bgRect{screen.x, screen.y, screen.width, screen.height};
-    if (within) SDL_RenderSetClipRect(renderer_, within);
     SDL_RenderFillRectF(renderer_, &bgRect);
 }
 
@@ -211,8 +262,17 @@ void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping
         const float x0 = Snapped(out.x), y0 = Snapped(out.y);
         const SDL_FRect snapped{x0, y0, Snapped(out.xMax()) - x0, Snapped(out.yMax()) - y0};
         const SDL_Color c = ToSdl(shape.color);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &snapped);
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_GetRenderDrawBlendMode(renderer_, &blend);
+        // Rounded, the corners are whole pixels; the renderer makes a fill at least a pixel wide.
+        if (snapped.w >= 1 && snapped.h >= 1 && std::abs(snapped.x) < 1e6f && std::abs(snapped.y) < 1e6f) {
+            FillPixels({static_cast<int>(snapped.x), static_cast<int>(snapped.y), static_cast<int>(snapped.w),
+                        static_cast<int>(snapped.h)},
+                       c, blend);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &snapped);
+        }
     }
     if (!shapes_) {
         DrawPieces(shape, mapping);

@@ -34,6 +34,9 @@ class SdlRenderer {
                     const ScreenMapping& mapping, SDL_Rect within);
     // The output pixels each command of the list may touch, in list order.
     std::vector<engine::Rect> Bounds(const DrawList& list, const ScreenMapping& mapping);
+    // The surface a software renderer made over it draws into (SDL_CreateSoftwareRenderer), so
+    // plain fills may be written into it directly; a window's surface is found without it.
+    void DrawsInto(SDL_Surface* surface);
     TextCache& texts() { return texts_; }
     FontBook& fonts() { return fonts_; }
     PictureCache& pictures() { return pictures_; }
@@ -70,6 +73,8 @@ class SdlRenderer {
 
     void Fill(const DrawList& list, const ScreenMapping& mapping, const SDL_Rect* within);
     bool BackgroundCoversTheOutput(const ScreenMapping& mapping);
+    SDL_Surface* OwnPixels();
+    void FillPixels(SDL_Rect rect, SDL_Color color, SDL_BlendMode blend);
     bool ApplyClip(const std::optional<engine::Rect>& clip, const ScreenMapping& mapping,
                    const SDL_Rect* within = nullptr);
     engine::Rect ShapeBounds(const RectShape& shape, const ScreenMapping& mapping);
@@ -96,6 +101,8 @@ class SdlRenderer {
     Polygon ToOutput(const Polygon& logical, const ScreenMapping& mapping) const;
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
+    SDL_Surface* surface_ = nullptr;
     FontBook fonts_;
     TextCache texts_;
     PictureCache pictures_;

@@ -125,6 +125,7 @@ void Animator::AddEvent(std::string_view state, float normalizedTime, std::funct
 void Animator::AddParameter(std::string name, AnimatorParameterType type) {
     parameters_[std::move(name)] = {type, 0, false};
     ++buildVersion_;
+    ++parameterChanges_;
 }
 
 void Animator::AddTransition(AnimatorTransition transition) {
@@ -187,23 +188,65 @@ void Animator::CrossFade(std::string_view state, float, int layer, float normali
 
 void Animator::Step(double seconds) {
     if (restingAt_ == changes_) return;
+    if (PlainHolds()) {
+        StepPlain(seconds);
+        return;
+    }
     const uint64_t before = changes_;
-    bool resting = transitions_.empty();
+    const bool resting = StepLayers(layers_.begin(), seconds) && transitions_.empty();
+    if (changes_ != before) return;
+    // A sampler or event that entered a state or added to this animator leaves it stepping.
+    if (resting) {
+        restingAt_ = changes_;
+        SyncStepped();
+    } else if (layers_.size() == 1) {
+        NotePlain();
+    }
+}
+
+bool Animator::StepLayers(std::map<int, Layer>::iterator it, double seconds) {
+    bool resting = true;
     // A layer added by a sampler or event is stepped in the same pass when it comes later.
-    for (auto it = layers_.begin(); it != layers_.end(); ++it) {
+    for (; it != layers_.end(); ++it) {
         Layer& layer = it->second;
         if (layer.current >= 0) {
-            if (!transitions_.empty()) TryTransitions(layer);
+            if (!transitions_.empty() &&
+                (layer.quietChanges != changes_ || layer.quietParameters != parameterChanges_))
+                TryTransitions(layer);
             PlayOn(layer, seconds * std::max(0.f, speed));
             resting = resting && AtRest(layer);
         }
         if (layers_.size() == 1) break;
     }
-    // A sampler or event that entered a state or added to this animator leaves it stepping.
-    if (resting && changes_ == before) {
-        restingAt_ = changes_;
-        SyncStepped();
+    return resting;
+}
+
+void Animator::NotePlain() {
+    const auto it = layers_.begin();
+    const Layer& layer = it->second;
+    if (layer.current < 0) return;
+    const State& s = layer.states[layer.current];
+    if (!(s.length > 0) || !s.events.empty()) return;
+    if (!transitions_.empty() &&
+        (layer.quietChanges != changes_ || layer.quietParameters != parameterChanges_))
+        return;
+    plain_ = {it, &s, changes_, parameterChanges_};
+}
+
+// What Step and PlayOn come to in the plain case.
+void Animator::StepPlain(double seconds) {
+    Layer& layer = plain_.layer->second;
+    const State& s = *plain_.state;
+    const double advance = seconds * std::max(0.f, speed) / static_cast<double>(s.length);
+    if (advance > 0) {
+        layer.time = layer.time + advance;
+        layer.fresh = false;
     }
+    if (!s.sample) return;
+    const double t = layer.time;
+    const float at = static_cast<float>(s.loop ? t - anim::Floor(t + kEpsilon) : std::min(t, 1.0));
+    Runtime::Dispatch(*this, "animation sampler", [&] { s.sample(at); });
+    if (layers_.size() != 1) StepLayers(std::next(plain_.layer), seconds);
 }
 
 // A state of no length that has played out goes no further, whatever the speed: PlayOn advances
@@ -265,17 +308,27 @@ bool Animator::TryTransitions(Layer& layer) {
     if (resolvedVersion_ != buildVersion_) Resolve();
     const Candidate* c = layer.candidates.data() + layer.candidateBegin[layer.current];
     const Candidate* end = layer.candidates.data() + layer.candidateBegin[layer.current + 1];
+    // Stays true while every candidate is held by its conditions or can never be taken: then no
+    // transition can be taken until a parameter or the state changes.
+    bool quiet = true;
     for (; c != end; ++c) {
         const AnimatorTransition& t = transitions_[c->transition];
         const ResolvedTransition& r = resolved_[c->transition];
         const int target = r.to;
         if (target < 0 || (c->anyState && !t.canTransitionToSelf && target == layer.current)) continue;
-        if (t.hasExitTime && layer.time + kEpsilon < t.exitTime) continue;
+        if (t.hasExitTime && layer.time + kEpsilon < t.exitTime) {
+            quiet = quiet && !ConditionsHold(r, t);
+            continue;
+        }
         if (!ConditionsHold(r, t)) continue;
         for (Parameter* p : r.parameters)
             if (p && p->type == AnimatorParameterType::Trigger) p->value = 0;
         Enter(layer, target, 0);
         return true;
+    }
+    if (quiet) {
+        layer.quietChanges = changes_;
+        layer.quietParameters = parameterChanges_;
     }
     return false;
 }
@@ -338,6 +391,7 @@ Animator::Parameter* Animator::FindParameter(std::string_view name, AnimatorPara
         it->second.type = setterType;
         it->second.implicit = false;
     }
+    ++parameterChanges_;
     return &it->second;
 }
 

@@ -128,6 +128,10 @@ class Animator : public Component {
         double time = 0;
         bool fresh = true;
         uint64_t entries = 0;
+        // The counts (changes_, parameterChanges_) at which no transition could leave the current
+        // state, whatever the time: each one lacked a condition or could never be taken.
+        uint64_t quietChanges = ~uint64_t{0};
+        uint64_t quietParameters = ~uint64_t{0};
     };
     struct Parameter {
         AnimatorParameterType type;
@@ -140,6 +144,7 @@ class Animator : public Component {
     const Layer* FindLayer(int layer) const;
     int FindState(const Layer& layer, std::string_view name) const;
     void Enter(Layer& layer, int state, double normalizedTime);
+    // For a setter: counts a parameter change.
     Parameter* FindParameter(std::string_view name, AnimatorParameterType setterType);
     const Parameter* FindParameter(std::string_view name) const;
     // A transition with its names looked up in its layer and the parameters.
@@ -154,6 +159,15 @@ class Animator : public Component {
     bool ConditionsHold(const ResolvedTransition& r, const AnimatorTransition& t) const;
     bool TryTransitions(Layer& layer);
     void PlayOn(Layer& layer, double seconds);
+    // Steps the layers from `it` on; true when each one stepped is at rest.
+    bool StepLayers(std::map<int, Layer>::iterator it, double seconds);
+    // The one layer plays a state of some length with no events, and no transition can be
+    // taken: all a step does is move its time on and sample it.
+    bool PlainHolds() const {
+        return plain_.changes == changes_ && (plain_.parameters == parameterChanges_ || transitions_.empty());
+    }
+    void NotePlain();
+    void StepPlain(double seconds);
     bool AtRest(const Layer& layer) const;
     void FireEvents(Layer& layer, double from, double to);
     // Counts a change (see changes_).
@@ -161,6 +175,13 @@ class Animator : public Component {
     void SyncStepped();
 
     std::map<int, Layer> layers_;
+    // Noted by a step that found the case plain, for the counts it found it at.
+    struct Plain {
+        std::map<int, Layer>::iterator layer;
+        const State* state = nullptr;
+        uint64_t changes = ~uint64_t{0};
+        uint64_t parameters = ~uint64_t{0};
+    } plain_;
     std::map<std::string, Parameter, std::less<>> parameters_;
     std::vector<AnimatorTransition> transitions_;
     // Looked up again after any state, parameter or transition is added.
@@ -172,6 +193,8 @@ class Animator : public Component {
     // Steps until it changes have nothing to do.
     uint64_t changes_ = 0;
     uint64_t restingAt_ = ~uint64_t{0};
+    // Counts every parameter set and added.
+    uint64_t parameterChanges_ = 0;
     bool wasDisabled_ = false;
     // Creation order, which is the order of the pass.
     uint64_t serial_;

@@ -26,11 +26,18 @@ ParticleSystem::ParticleSystem() : random_(0x5eed), serial_(Live().NewOrder()) {
 }
 
 ParticleSystem::~ParticleSystem() {
-    Live().Leave(serial_);
+    if (listed_) Live().Leave(serial_);
 }
 
 void ParticleSystem::LiveChanged() {
-    Live().Set(this, serial_, isActiveAndEnabled());
+    SyncLive();
+}
+
+void ParticleSystem::SyncLive() {
+    const bool wanted = isActiveAndEnabled() && !paused_ && (playing_ || emitting_ || !particles_.empty());
+    if (wanted == listed_) return;
+    listed_ = wanted;
+    Live().Set(this, serial_, wanted);
 }
 
 void ParticleSystem::StepAll() {
@@ -52,13 +59,13 @@ void ParticleSystem::Play(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& p) {
         if (p.paused_) {
             p.paused_ = false;
-            return;
+        } else if (!p.playing_ || !p.emitting_) {
+            p.playing_ = p.emitting_ = true;
+            p.delayLeft_ = std::max(0.f, p.startDelay);
+            p.cycleTime_ = 0;
+            p.rateCarry_ = 0;
         }
-        if (p.playing_ && p.emitting_) return;
-        p.playing_ = p.emitting_ = true;
-        p.delayLeft_ = std::max(0.f, p.startDelay);
-        p.cycleTime_ = 0;
-        p.rateCarry_ = 0;
+        p.SyncLive();
     });
 }
 
@@ -66,17 +73,22 @@ void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
     ForTree(withChildren, [behavior](ParticleSystem& p) {
         p.playing_ = p.emitting_ = p.paused_ = false;
         if (behavior == ParticleStopBehavior::StopEmittingAndClear) p.particles_.clear();
+        p.SyncLive();
     });
 }
 
 void ParticleSystem::Pause(bool withChildren) {
     ForTree(withChildren, [](ParticleSystem& p) {
         if (p.IsAlive()) p.paused_ = true;
+        p.SyncLive();
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForTree(withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+    ForTree(withChildren, [](ParticleSystem& p) {
+        p.particles_.clear();
+        p.SyncLive();
+    });
 }
 
 void ParticleSystem::Emit(int count) {
@@ -85,11 +97,11 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Emit(const ParticleEmitParams& params, int count) {
     for (int i = 0; i < count; ++i) EmitOne(params);
+    if (count > 0 && !listed_) SyncLive();
 }
 
 Vector3 ParticleSystem::RandomDirection() {
-    std::uniform_real_distribution<float> angle(0, 6.2831853f);
-    float a = angle(random_);
+    float a = anim::UniformFloat(random_, 0, 6.2831853f);
     return {std::cos(a), std::sin(a), 0};
 }
 
@@ -99,14 +111,20 @@ void ParticleSystem::EmitOne(const ParticleEmitParams& params) {
     p.position = params.position.value_or(transform().position());
     p.velocity = RandomDirection() * startSpeed;
     p.lifetime = params.startLifetime.value_or(startLifetime);
+    if (!(p.lifetime == spentFor_)) {
+        spentFor_ = p.lifetime;
+        spentAt_ = anim::Reached(p.lifetime, kEpsilon);
+    }
+    p.spentAt = spentAt_;
     p.size = params.startSize.value_or(startSize);
     if (params.startColor) {
         p.color = *params.startColor;
     } else if (startColorGradient) {
-        p.color = startColorGradient->Evaluate(std::uniform_real_distribution<float>(0, 1)(random_));
+        p.color = startColorGradient->Evaluate(anim::UniformFloat(random_, 0, 1));
     } else {
         p.color = startColor;
     }
+    p.born = StepsTaken();
     particles_.push_back(p);
 }
 
@@ -115,29 +133,50 @@ void ParticleSystem::Simulate(double seconds) {
     seconds *= std::max(0.f, simulationSpeed);
     if (!particles_.empty()) Age(seconds);
     if (emitting_) EmitOver(seconds);
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (particles_.empty() && !emitting_) {
+        playing_ = false;
+        SyncLive();
+    }
 }
 
-// Ages and moves every particle and drops the spent ones, keeping the order: the live ones
-// before the first spent one stay where they are.
+// Ages every particle and drops the spent ones, keeping the order: the live ones before the
+// first spent one stay where they are. Particles are emitted in order and keep it, so the
+// first one is the one with the most steps left to move by.
 void ParticleSystem::Age(double seconds) {
     const float step = static_cast<float>(seconds);
+    steps_.push_back(step);
     Particle* p = particles_.data();
     Particle* const end = p + particles_.size();
     for (; p != end; ++p) {
         p->age += step;
-        if (p->age + kEpsilon >= p->lifetime) break;
-        p->position = p->position + p->velocity * step;
+        if (p->age >= p->spentAt) break;
     }
-    if (p == end) return;
-    Particle* kept = p;
-    for (++p; p != end; ++p) {
-        p->age += step;
-        if (p->age + kEpsilon >= p->lifetime) continue;
-        p->position = p->position + p->velocity * step;
-        *kept++ = *p;
+    if (p != end) {
+        Particle* kept = p;
+        for (++p; p != end; ++p) {
+            p->age += step;
+            if (p->age >= p->spentAt) continue;
+            *kept++ = *p;
+        }
+        particles_.erase(particles_.begin() + (kept - particles_.data()), particles_.end());
     }
-    particles_.erase(particles_.begin() + (kept - particles_.data()), particles_.end());
+    // Forget the steps no particle still has to move by.
+    const uint32_t needed = particles_.empty() ? StepsTaken() : std::max(movedTo_, particles_.front().born);
+    if (needed - stepsBase_ >= 64 || (particles_.empty() && !steps_.empty())) {
+        steps_.erase(steps_.begin(), steps_.begin() + (needed - stepsBase_));
+        stepsBase_ = needed;
+    }
+}
+
+void ParticleSystem::Move() const {
+    const uint32_t taken = StepsTaken();
+    if (movedTo_ == taken) return;
+    for (Particle& p : particles_)
+        for (uint32_t k = std::max(movedTo_, p.born); k < taken; ++k)
+            p.position = p.position + p.velocity * steps_[k - stepsBase_];
+    movedTo_ = taken;
+    stepsBase_ = taken;
+    steps_.clear();
 }
 
 void ParticleSystem::EmitOver(double seconds) {
@@ -181,6 +220,7 @@ void ParticleSystem::EndCycle() {
 }
 
 Rect ParticleSystem::bounds() const {
+    Move();
     if (particles_.empty()) {
         Vector3 p = transform().position();
         return {p.x, p.y, 0, 0};

@@ -1,12 +1,13 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/anim/LiveList.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
-#include "engine/world/InstanceRegistry.h"
 #include "engine/world/WorldSystems.h"
 
 namespace engine {
@@ -14,26 +15,33 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 uint64_t nextVoice = 1;
 
-InstanceRegistry<AudioSource>& Registry() {
-    static InstanceRegistry<AudioSource> registry;
-    return registry;
+// The sources with a voice, the only ones a frame has anything to do for.
+anim::LiveList<AudioSource>& Sounding() {
+    static anim::LiveList<AudioSource> sounding;
+    return sounding;
 }
 }  // namespace
 
-AudioSource::AudioSource() {
-    Registry().Add(this);
+AudioSource::AudioSource() : serial_(Sounding().NewOrder()) {
     WorldSystems::EnsureInstalled();
 }
 
 AudioSource::~AudioSource() {
-    Registry().Remove(this);
+    if (sounding_) Sounding().Leave(serial_);
+}
+
+void AudioSource::SyncSounding() {
+    const bool wanted = main_ || !oneShots_.empty();
+    if (wanted == sounding_) return;
+    sounding_ = wanted;
+    Sounding().Set(this, serial_, wanted);
 }
 
 void AudioSource::StepAll() {
     if (AudioListener::pause) return;
-    // A source with no voice has nothing to follow.
-    Registry().ForEachLive([](AudioSource& s) {
-        if (s.main_ || !s.oneShots_.empty()) s.Step(Time::unscaledDeltaTime);
+    // A destroyed source's memory is kept until the end of the frame.
+    Sounding().ForEach([](AudioSource& s) {
+        if (!s.destroyed() && (s.main_ || !s.oneShots_.empty())) s.Step(Time::unscaledDeltaTime);
     });
 }
 
@@ -54,6 +62,7 @@ void AudioSource::Play() {
     if (main_) AudioDevice::Current().Stop(main_->id);
     main_ = NewVoice(clip, 1, loop);
     paused_ = false;
+    SyncSounding();
 }
 
 void AudioSource::Stop() {
@@ -63,6 +72,7 @@ void AudioSource::Stop() {
     main_.reset();
     oneShots_.clear();
     paused_ = false;
+    SyncSounding();
 }
 
 void AudioSource::Pause() {
@@ -80,6 +90,7 @@ void AudioSource::UnPause() {
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
     oneShots_.push_back(NewVoice(oneShot, volumeScale, false));
+    SyncSounding();
 }
 
 bool AudioSource::Advance(Voice& voice, double seconds) {
@@ -108,6 +119,7 @@ void AudioSource::Step(double seconds) {
     }
     for (auto& shot : oneShots_) SyncVolume(shot);
     std::erase_if(oneShots_, [&](Voice& shot) { return !Advance(shot, seconds); });
+    if (!main_ && oneShots_.empty()) SyncSounding();
 }
 
 void AudioSource::OnEnable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,10 +62,15 @@ class AudioSource : public Component {
     bool Advance(Voice& voice, double seconds);
     void SyncVolume(Voice& voice);
     void Step(double seconds);
+    // On the pass while it has a voice to follow.
+    void SyncSounding();
 
     std::optional<Voice> main_;
     std::vector<Voice> oneShots_;
     bool paused_ = false;
+    bool sounding_ = false;
+    // Creation order, which is the order of the pass.
+    uint64_t serial_;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 
@@ -16,11 +15,21 @@ Vector3 Rotate(Vector3 v, float degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
 
+uint32_t Bits(float value) {
+    return std::bit_cast<uint32_t>(value);
+}
+
 // Stores value in field; true when that changed its bits (a NaN or a signed zero shows in the
 // world pose too).
-template <class T>
-bool Store(T& field, const T& value) {
-    const bool changed = std::memcmp(&field, &value, sizeof(T)) != 0;
+bool Store(float& field, float value) {
+    const bool changed = Bits(field) != Bits(value);
+    field = value;
+    return changed;
+}
+
+bool Store(Vector3& field, Vector3 value) {
+    const bool changed = ((Bits(field.x) ^ Bits(value.x)) | (Bits(field.y) ^ Bits(value.y)) |
+                          (Bits(field.z) ^ Bits(value.z))) != 0;
     field = value;
     return changed;
 }
@@ -36,7 +45,9 @@ void Transform::SetLocalPosition(Vector3 value) {
 }
 
 void Transform::SetLocalEulerZ(float degrees) {
-    if (Store(localEulerZ_, degrees)) Invalidate();
+    if (!Store(localEulerZ_, degrees)) return;
+    turnStale_ = true;
+    Invalidate();
 }
 
 void Transform::SetLocalScale(Vector3 value) {
@@ -46,6 +57,7 @@ void Transform::SetLocalScale(Vector3 value) {
 void Transform::Invalidate() {
     if (worldStale_) return;
     worldStale_ = true;
+    if (watched_) ++watchedMoves_;
     for (size_t i = 0; i < owner_.childCount(); ++i) owner_.GetChild(i)->transform().Invalidate();
 }
 
@@ -75,25 +87,43 @@ const Transform::WorldPose& Transform::World() const {
     return world_;
 }
 
-float Transform::positionZ() const {
-    if (!worldStale_) return world_.position.z;
+float Transform::WalkPositionZ() const {
     float z = localPosition_.z;
-    for (const Transform* p = parent(); p; p = p->parent()) z = p->localPosition_.z + z * p->localScale_.z;
+    for (const Transform* p = parent(); p; p = p->parent()) {
+        // Each level of a chain that changes nothing adds +0 to the depth scaled by 1.
+        if (!p->worldStale_ && p->world_.identity) return 0.f + z;
+        z = p->localPosition_.z + z * p->localScale_.z;
+    }
     return z;
+}
+
+Vector3 Transform::ScaleAndTurn(Vector3 local) const {
+    const Vector3 v = Vector3::Scale(local, localScale_);
+    if (localEulerZ_ == 0) return v;
+    if (turnStale_) {
+        // As Rotate works them out.
+        turnCos_ = std::cos(localEulerZ_ * kDeg2Rad);
+        turnSin_ = std::sin(localEulerZ_ * kDeg2Rad);
+        turnStale_ = false;
+    }
+    return {v.x * turnCos_ - v.y * turnSin_, v.x * turnSin_ + v.y * turnCos_, v.z};
 }
 
 // A chain that changes nothing is passed at once where its pose is known: each of its levels
 // would add +0 to a point scaled by 1 and not turned, which leaves it as one addition of +0 does.
-Vector3 Transform::TransformPoint(Vector3 local) const {
+// The pose is worked out first, once for a chain that stays put, so that such a chain is known.
+Vector3 Transform::WalkTransformPoint(Vector3 local) const {
+    if (worldStale_) World();
     Vector3 v = local;
     for (const Transform* t = this; t; t = t->parent()) {
         if (!t->worldStale_ && t->world_.identity) return Vector3{} + v;
-        v = t->localPosition_ + Rotate(Vector3::Scale(v, t->localScale_), t->localEulerZ_);
+        v = t->localPosition_ + t->ScaleAndTurn(v);
     }
     return v;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    if (worldStale_) World();
     // Taking +0 away, not turning and dividing by 1 at every level gives the point back as it is.
     if (!worldStale_ && world_.identity) return world;
     const Transform* p = parent();
@@ -112,6 +142,23 @@ void Transform::SetPosition(Vector3 world) {
 void Transform::SetEulerZ(float worldDegrees) {
     const Transform* p = parent();
     SetLocalEulerZ(worldDegrees - (p ? p->eulerZ() : 0.f));
+}
+
+void Transform::SetPlanarPose(Vector2 world, float worldDegrees) {
+    const Transform* p = parent();
+    bool moved = false, turned = false;
+    if (p && !p->worldStale_ && p->world_.identity) {
+        // Under a chain that changes nothing the depth is +0 plus the local one, and a point goes
+        // down it as it is: what positionZ and InverseTransformPoint give there.
+        moved = Store(localPosition_, {world.x, world.y, 0.f + localPosition_.z});
+        turned = Store(localEulerZ_, worldDegrees - p->world_.eulerZ);
+    } else {
+        const Vector3 at{world.x, world.y, positionZ()};
+        moved = Store(localPosition_, p ? p->InverseTransformPoint(at) : at);
+        turned = Store(localEulerZ_, worldDegrees - (p ? p->eulerZ() : 0.f));
+    }
+    if (turned) turnStale_ = true;
+    if (moved || turned) Invalidate();
 }
 
 }  // namespace engine

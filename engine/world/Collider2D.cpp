@@ -44,11 +44,13 @@ const Shape2D& Collider2D::CurrentWorldShape() {
         shapeValues_ = values;
         shapePose_ = pose;
         ++shapeVersion_;
+        ++shapeWorks_;
     }
     return shape_;
 }
 
 void Collider2D::LiveChanged() {
+    transform().Watch();
     pose_ = &transform();
     ++liveVersion_;
 }

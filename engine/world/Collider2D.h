@@ -28,15 +28,18 @@ class Collider2D : public Component {
     // Whether CurrentWorldShape would give its last shape without working it out: the
     // collider's values and its object's world pose are those it was worked out from. Asked only
     // of a collider that is active and enabled.
-    bool ShapeStands() const {
-        return pose_ && pose_->poseVersion() == shapePose_ && Bits(offset.x) == shapeValues_[0] &&
-               Bits(offset.y) == shapeValues_[1] && Bits(*own_[0]) == shapeValues_[2] &&
-               Bits(*own_[1]) == shapeValues_[3];
+    bool ShapeStands() const { return pose_ && pose_->poseVersion() == shapePose_ && ValuesStand(); }
+    // Whether the collider's own values are those the cached shape was worked out from.
+    bool ValuesStand() const {
+        return Bits(offset.x) == shapeValues_[0] && Bits(offset.y) == shapeValues_[1] &&
+               Bits(*own_[0]) == shapeValues_[2] && Bits(*own_[1]) == shapeValues_[3];
     }
     // The bounds of the shape CurrentWorldShape last gave.
     const Rect& currentBounds() const { return bounds_; }
     // Changes each time CurrentWorldShape works the shape out again.
     uint64_t shapeVersion() const { return shapeVersion_; }
+    // Changes each time any collider's CurrentWorldShape works its shape out again.
+    static uint64_t shapeWorks() { return shapeWorks_; }
     bool OverlapPoint(Vector2 worldPoint) const { return WorldShape().Contains(worldPoint); }
     Rect bounds() const { return WorldShape().Bounds(); }
     float depth() const;
@@ -75,9 +78,10 @@ class Collider2D : public Component {
     }
 
     static inline uint64_t liveVersion_ = 0;
+    static inline uint64_t shapeWorks_ = 0;
     uint64_t serial_;
     const float* own_[2];
-    // Its object's transform, known from the first time it took part.
+    // Its object's transform, known from the first time it took part, and watched from then.
     const Transform* pose_ = nullptr;
     // What the cached shape was worked out from: the collider's values and the world pose of
     // its object.

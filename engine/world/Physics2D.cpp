@@ -28,6 +28,9 @@ std::vector<Contact> contacts;
 uint64_t stepNumber = 1;
 // Every live collider was stepped at step stepNumber and none has had its contacts ended since.
 bool settled = false;
+// Transform::watchedMoves() and Collider2D::shapeWorks() when the step settled: while both stand,
+// every live collider's transform and kept shape are those it was stepped with.
+uint64_t settledMoves = 0, settledWorks = 0;
 StaticReset reset([] { Physics2D::Reset(); });
 
 // A collider's bounds by their corners, as the pairwise comparison reads them.
@@ -81,6 +84,11 @@ bool NothingMoved() {
         return false;
     }
     if (!settled) return false;
+    if (settledMoves == Transform::watchedMoves() && settledWorks == Collider2D::shapeWorks()) {
+        for (const Collider2D* c : s.live)
+            if (c->isTrigger != c->steppedTrigger || !c->ValuesStand()) return false;
+        return true;
+    }
     for (const Collider2D* c : s.live)
         if (c->isTrigger != c->steppedTrigger || c->steppedVersion != c->shapeVersion() || !c->ShapeStands())
             return false;
@@ -122,6 +130,8 @@ bool TakeShapes() {
         c->steppedTrigger = c->isTrigger;
     }
     settled = true;
+    settledMoves = Transform::watchedMoves();
+    settledWorks = Collider2D::shapeWorks();
     auto live = [](const Ref<Collider2D>& c) { return c && c->steppedAt == stepNumber; };
     return changed || !std::all_of(contacts.begin(), contacts.end(),
                                    [&](const Contact& c) { return live(c.a) && live(c.b); });

@@ -53,6 +53,8 @@ DrawList Board(const Look& look) {
     list.PushClip(Rect{40, 500, 200, 120});
     list.AddText({Rect{40, look.rowY, 300, 50}, {{"Garage", Color{0, 0, 0, 1}, 36}}}, "Row");
     list.PopClip();
+    // A dim over the lower board, as a tutorial lays it around its spotlight.
+    list.AddRect({Rect{0, 700, 540, 260}, Color{0.1f, 0.05f, 0.3f, 0.6f}}, "Dim");
     return list;
 }
 
@@ -82,13 +84,23 @@ class ChangedAreaTest : public testing::TestWithParam<Case> {
         return true;
     }
 
+    void DrawChangedAreas(bool ownFills);
+
     SdlSession session{0};
     const ScreenMapping mapping{kLogicalWidth, kLogicalHeight, kWidth, kHeight};
 };
 
 // The frame after the change drawn over the one before in the changed areas only must be the
-// frame drawn whole, pixel for pixel.
+// frame drawn whole, pixel for pixel: also where the plain fills are written into the pixels
+// directly rather than by the renderer.
 TEST_P(ChangedAreaTest, DrawingTheChangedAreasGivesTheWholeFrame) {
+    for (bool ownFills : {false, true}) {
+        SCOPED_TRACE(ownFills ? "fills written directly" : "fills by the renderer");
+        DrawChangedAreas(ownFills);
+    }
+}
+
+void ChangedAreaTest::DrawChangedAreas(bool ownFills) {
     ASSERT_TRUE(session.ok()) << session.error();
     Look look;
     const DrawList before = Board(look);
@@ -97,6 +109,7 @@ TEST_P(ChangedAreaTest, DrawingTheChangedAreasGivesTheWholeFrame) {
 
     Output kept, whole;
     ASSERT_TRUE(kept.renderer && whole.renderer) << SDL_GetError();
+    if (ownFills) kept.painter.DrawsInto(kept.surface.get());
     kept.painter.Draw(before, mapping);
     const std::vector<SDL_Rect> areas =
         ChangedArea::Between(before, kept.painter.Bounds(before, mapping), now,

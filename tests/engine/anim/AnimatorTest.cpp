@@ -150,6 +150,94 @@ INSTANTIATE_TEST_SUITE_P(
             "IntNotEqual", {"step", Mode::NotEqual, 3}, [](Animator& a) { a.SetInteger("step", 3); }, false}),
     [](const auto& info) { return info.param.name; });
 
+engine::AnimatorTransition ToB(std::vector<AnimatorCondition> conditions, bool exitTime = false) {
+    return {"A", "B", std::move(conditions), exitTime, 0.2f};
+}
+
+// After frames where no transition could be taken, whatever could make one possible is seen on
+// the next frame: each case waits 5 frames in A, acts, and steps one frame.
+TEST(Animator, ATransitionHeldForFramesIsTakenOnceItCanBe) {
+    struct Case {
+        const char* name;
+        std::function<void(AnimatorScene&)> build;
+        std::function<void(AnimatorScene&)> act;
+        const char* state;
+    };
+    const std::vector<Case> cases = {
+        {"a float crosses its threshold",
+         [](AnimatorScene& s) {
+             s.animator->AddTransition(ToB({{"speed", Mode::Greater, 1}}));
+         },
+         [](AnimatorScene& s) { s.animator->SetFloat("speed", 2); }, "B"},
+        {"an integer reaches its value",
+         [](AnimatorScene& s) {
+             s.animator->AddTransition(ToB({{"step", Mode::Equals, 2}}));
+         },
+         [](AnimatorScene& s) { s.animator->SetInteger("step", 2); }, "B"},
+        {"the last of two conditions turns true",
+         [](AnimatorScene& s) {
+             s.animator->AddTransition(ToB({{"a", Mode::If}, {"b", Mode::If}}));
+             s.animator->SetBool("a", true);
+         },
+         [](AnimatorScene& s) { s.animator->SetBool("b", true); }, "B"},
+        {"a condition held until its exit time passed",
+         [](AnimatorScene& s) {
+             s.animator->AddTransition(ToB({{"go", Mode::If}}, true));
+         },
+         [](AnimatorScene& s) { s.animator->SetTrigger("go"); }, "B"},
+        {"waiting on the exit time alone", [](AnimatorScene& s) { s.animator->AddTransition(ToB({}, true)); },
+         [](AnimatorScene&) {}, "B"},
+        {"a transition added", [](AnimatorScene&) {},
+         [](AnimatorScene& s) { s.animator->AddTransition(ToB({})); }, "B"},
+        {"a state entered that has a way out",
+         [](AnimatorScene& s) {
+             s.animator->AddState("C", 1, true);
+             s.animator->AddTransition({"C", "B", {}});
+             s.animator->AddTransition(ToB({{"never", Mode::If}}));
+         },
+         [](AnimatorScene& s) { s.animator->Play("C"); }, "B"},
+        {"set and reset before the frame",
+         [](AnimatorScene& s) {
+             s.animator->AddTransition(ToB({{"go", Mode::If}}));
+         },
+         [](AnimatorScene& s) {
+             s.animator->SetTrigger("go");
+             s.animator->ResetTrigger("go");
+         },
+         "A"},
+        {"set by the state's own event",
+         [](AnimatorScene& s) {
+             s.animator->AddTransition(ToB({{"go", Mode::If}}));
+             s.animator->AddEvent("A", 0.1f, [&s] { s.animator->SetBool("go", true); });
+         },
+         [](AnimatorScene&) {}, "B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimatorScene s;
+        s.animator->AddState("A", 1, true);
+        s.animator->AddState("B", 1, true);
+        c.build(s);
+        s.world.Frames(5);
+        ASSERT_EQ(s.animator->currentStateName(), "A");
+        c.act(s);
+        s.world.Frames(14);
+        EXPECT_EQ(s.animator->currentStateName(), c.state);
+    }
+}
+
+// A layer that a sampler adds after frames of the one layer playing on is stepped in that frame.
+TEST(Animator, ALayerAddedByASamplerIsSteppedInTheSameFrame) {
+    AnimatorScene s;
+    s.animator->AddState("Round", 1, true, 0, [&s](float) {
+        if (engine::Time::frameCount != 5) return;
+        s.animator->AddState("Glow", 1, true, 1,
+                             [&s](float at) { s.log.Add("glow " + std::to_string(at).substr(0, 5)); });
+    });
+    s.world.Frames(6);
+    EXPECT_EQ(s.log.lines, (Lines{"glow 0.016@5", "glow 0.033@6"}));
+}
+
 TEST(Animator, ExitTimeTransitionFollowsTheFrameTheStateEnds) {
     AnimatorScene s;
     s.animator->AddState("Idle", 1, true);

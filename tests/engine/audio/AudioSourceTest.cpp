@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -123,6 +124,90 @@ TEST(AudioSource, PlayOnAwakePlaysWhenEnabledAndNothingWithoutAClip) {
     other->SetActive(true);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_EQ(s.device->Played(), (std::vector<std::string>{"music"}));
+}
+
+// The frame follows only the sources with a voice; whatever a source did before, one that has a
+// voice again is followed again, and sources are followed in the order they were made.
+TEST(AudioSource, EverySourceWithAVoiceIsFollowedInTheOrderMade) {
+    struct Case {
+        const char* name;
+        std::function<void(AudioScene&, std::vector<AudioSource*>&)> run;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"played again after it ended",
+         [](AudioScene& s, auto& src) {
+             src[0]->Play();
+             s.world.Frames(130);
+             src[0]->Play();
+             s.world.Frames(130);
+         },
+         {"play a@0", "stop a@120", "play a@130", "stop a@250"}},
+        {"a one-shot ends, then the clip plays",
+         [](AudioScene& s, auto& src) {
+             src[1]->PlayOneShot(s.click);
+             s.world.Frames(10);
+             src[1]->Play();
+             s.world.Frames(130);
+         },
+         {"play click@0", "stop click@6", "play b@10", "stop b@130"}},
+        {"stopped and played again",
+         [](AudioScene& s, auto& src) {
+             src[0]->Play();
+             s.world.Frames(10);
+             src[0]->Stop();
+             src[0]->Play();
+             s.world.Frames(130);
+         },
+         {"play a@0", "stop a@10", "play a@10", "stop a@130"}},
+        {"played on an inactive object",
+         [](AudioScene& s, auto& src) {
+             src[2]->gameObject().SetActive(false);
+             src[2]->Play();
+             s.world.Frames(130);
+         },
+         {"play c@0", "stop c@120"}},
+        {"started later-made first, they end in the order made",
+         [](AudioScene& s, auto& src) {
+             src[2]->Play();
+             src[1]->Play();
+             src[0]->Play();
+             s.world.Frames(130);
+         },
+         {"play c@0", "play b@0", "play a@0", "stop a@120", "stop b@120", "stop c@120"}},
+        {"a paused clip still takes volume changes",
+         [](AudioScene& s, auto& src) {
+             src[1]->Play();
+             src[1]->Pause();
+             src[1]->volume = 0.5f;
+             s.world.Frames(1);
+         },
+         {"play b@0", "pause b@0", "volume b@1"}},
+        {"destroyed while playing",
+         [](AudioScene& s, auto& src) {
+             src[0]->Play();
+             src[1]->Play();
+             s.world.Frames(10);
+             engine::GameObject::Destroy(&src[0]->gameObject());
+             s.world.Frames(130);
+         },
+         {"play a@0", "play b@0", "stop a@10", "stop b@120"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioScene s;
+        std::vector<AudioSource*> sources;
+        s.world.runtime().BeginBuild();
+        for (const char* name : {"a", "b", "c"}) {
+            auto* source = engine::GameObject::Create(name)->AddComponent<AudioSource>();
+            source->playOnAwake = false;
+            source->clip = AudioClip::Create(name, 2, 220);
+            sources.push_back(source);
+        }
+        s.world.runtime().EndBuild();
+        c.run(s, sources);
+        EXPECT_EQ(s.Log(), c.log);
+    }
 }
 
 TEST(AudioClip, TonesFollowTheirWaveformWithinTheClip) {

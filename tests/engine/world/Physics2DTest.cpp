@@ -439,6 +439,19 @@ INSTANTIATE_TEST_SUITE_P(
                     [](StillBoard& b) {
                         Named(b, "holder")->transform().SetLocalPosition({0, -0.9f, 0});
                     }},
+        // The size's shape worked out before the step: the values then match the kept shape.
+        StillChange{"SizeGrownAndShapeAsked",
+                    [](StillBoard& b) {
+                        auto* c = b.Of<engine::BoxCollider2D>("c");
+                        c->size = {2, 1};
+                        c->CurrentWorldShape();
+                    }},
+        StillChange{"ParentMovedAndPoseAsked",
+                    [](StillBoard& b) {
+                        Named(b, "holder")->transform().SetLocalPosition({0, -0.9f, 0});
+                        Named(b, "d")->transform().position();
+                    }},
+        StillChange{"ReparentedOntoA", [](StillBoard& b) { Named(b, "d")->SetParent(Named(b, "a"), false); }},
         StillChange{"ParentScaled",
                     [](StillBoard& b) {
                         Named(b, "holder")->transform().SetLocalScale({5, 5, 1});
