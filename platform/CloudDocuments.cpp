@@ -149,6 +149,7 @@ void CloudDocuments::Queue(std::function<void()> run, double latency) {
 
 void CloudDocuments::Update(double realSeconds) {
     now_ = realSeconds;
+    if (pending_.empty()) return;
     // Answers may send further calls; take the due ones out first.
     std::vector<Call> due;
     for (auto it = pending_.begin(); it != pending_.end();) {

@@ -370,6 +370,7 @@ void LocalStore::Confirm(const StoreOrder& order) {
 }
 
 void LocalStore::Update(double /*realSeconds*/) {
+    if (queued_.empty()) return;
     // Events queued while these run wait for the next update, as a store's round trip would.
     std::vector<std::function<void()>> due;
     due.swap(queued_);

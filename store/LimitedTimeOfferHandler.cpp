@@ -54,6 +54,9 @@ void LimitedTimeOfferHandler::OnDestroy() {
 
 void LimitedTimeOfferHandler::Update() {
     CountDown();
+    // Run out: every further frame would write the same 0 and true, until CheckForOffer sets a
+    // new count.
+    if (countDown == 0 && countDownState) SetUpdating(false);
 }
 
 void LimitedTimeOfferHandler::CountDown() {
@@ -129,6 +132,7 @@ void LimitedTimeOfferHandler::CheckForOffer() {
     if (!countDownState) return;
     checkPercentage = false;
     countDown = static_cast<float>(limitedOfferResult.activation_timer);
+    SetUpdating(true);
     RemoveBanners();
     if (top < kPageFromLevel) return;
     SetPriceLook();
