@@ -165,9 +165,12 @@ void ParticleSystem::EmitOne(const ParticleEmitParams& params) {
         seconds -= step;
         if (!bursts.empty()) EmitBursts(from, cycleTime_);
         rateCarry_ += rateOverTime * step;
-        int count = static_cast<int>(anim::Floor(rateCarry_ + kEpsilon));
-        rateCarry_ = std::max(0.0, rateCarry_ - count);
-        if (count > 0) Emit(count);
+        // A carry above 0 that stays below one emits nothing and stays as it is.
+        if (!(rateCarry_ > 0 && rateCarry_ + kEpsilon < 1)) {
+            int count = static_cast<int>(anim::Floor(rateCarry_ + kEpsilon));
+            rateCarry_ = std::max(0.0, rateCarry_ - count);
+            if (count > 0) Emit(count);
+        }
         if (duration <= 0 || cycleTime_ + kEpsilon >= duration) EndCycle();
         if (step <= 0) break;
     }
