@@ -1,6 +1,7 @@
 #include "app/frontend/PixelFill.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -26,12 +27,18 @@ void PixelFill::Fill(SDL_Surface* surface, SDL_Rect area, SDL_Color color, SDL_B
     // unused fourth byte ends as zero.
     const uint32_t a = color.a, rest = 255 - a;
     const uint32_t r = color.r * a / 255, g = color.g * a / 255, b = color.b * a / 255;
+    // Each channel's new value by the value there, one table for the fill.
+    std::array<uint32_t, 256> red, green, blue;
+    for (uint32_t d = 0; d < 256; ++d) {
+        red[d] = (r + d * rest / 255) << 16;
+        green[d] = (g + d * rest / 255) << 8;
+        blue[d] = b + d * rest / 255;
+    }
     for (int y = area.y; y < area.y + area.h; ++y) {
         uint32_t* p = row(y) + area.x;
         for (int x = 0; x < area.w; ++x) {
             const uint32_t d = p[x];
-            p[x] = (r + ((d >> 16) & 0xff) * rest / 255) << 16 | (g + ((d >> 8) & 0xff) * rest / 255) << 8 |
-                   (b + (d & 0xff) * rest / 255);
+            p[x] = red[(d >> 16) & 0xff] | green[(d >> 8) & 0xff] | blue[d & 0xff];
         }
     }
 }

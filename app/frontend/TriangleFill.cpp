@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/frontend/WholeDivider.h"
+
 namespace frontend {
 namespace {
 // Twice the signed area of a, b, c: positive when they turn clockwise on the output.
@@ -146,7 +148,7 @@ void TriangleFill::Rasterize(const Triangle& t, SDL_Rect area) {
     const int doubled = Cross(x[0], y[0], x[1], y[1], x[2], y[2]);
     const bool clockwise = doubled > 0;
     const int sign = clockwise ? 1 : -1;
-    const int whole = std::abs(doubled);
+    const WholeDivider byWhole(static_cast<uint32_t>(std::abs(doubled)));
     // Edge functions at the first pixel's centre, and their steps along a row and down a column.
     const int px = t.box.x * 2 + 1, py = t.box.y * 2 + 1;
     const int stepX[3] = {sign * (y[1] - y[2]) * 2, sign * (y[2] - y[0]) * 2, sign * (y[0] - y[1]) * 2};
@@ -183,11 +185,17 @@ void TriangleFill::Rasterize(const Triangle& t, SDL_Rect area) {
                 layers_[layer].assign(covered_.size(), 0);
                 ++layerCount_;
             }
-            layers_[layer][at] = shaded ? Argb((w0 * c[0].r + w1 * c[1].r + w2 * c[2].r) / whole,
-                                               (w0 * c[0].g + w1 * c[1].g + w2 * c[2].g) / whole,
-                                               (w0 * c[0].b + w1 * c[1].b + w2 * c[2].b) / whole,
-                                               (w0 * c[0].a + w1 * c[1].a + w2 * c[2].a) / whole)
-                                        : flat;
+            // Inside, each edge function is at least zero, so the colour sums are too.
+            layers_[layer][at] =
+                shaded ? Argb(static_cast<int>(
+                                  byWhole(static_cast<uint32_t>(w0 * c[0].r + w1 * c[1].r + w2 * c[2].r))),
+                              static_cast<int>(
+                                  byWhole(static_cast<uint32_t>(w0 * c[0].g + w1 * c[1].g + w2 * c[2].g))),
+                              static_cast<int>(
+                                  byWhole(static_cast<uint32_t>(w0 * c[0].b + w1 * c[1].b + w2 * c[2].b))),
+                              static_cast<int>(
+                                  byWhole(static_cast<uint32_t>(w0 * c[0].a + w1 * c[1].a + w2 * c[2].a))))
+                       : flat;
             w0 += stepX[0];
             w1 += stepX[1];
             w2 += stepX[2];
