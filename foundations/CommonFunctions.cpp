@@ -20,16 +20,11 @@ std::string WholeNumberText(double quantity) {
     // A broken amount must not take the display down with it.
     if (std::isnan(quantity)) quantity = 0;
     if (std::isinf(quantity)) quantity = std::copysign(std::numeric_limits<double>::max(), quantity);
-    const double whole = std::round(quantity);
-    // Below 2^53 every whole amount is an exact integer: written as one, with the same digits.
-    constexpr double kExactIntegers = 9007199254740992.0;
-    if (std::abs(whole) < kExactIntegers) {
-        if (whole == 0) return std::signbit(whole) ? "-0" : "0";
-        return std::to_string(static_cast<long long>(whole));
-    }
+    // Every digit of the whole amount, as "%.0f" writes it, without the cost of printf.
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", whole);
-    return buffer;
+    const std::to_chars_result end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::round(quantity), std::chars_format::fixed, 0);
+    return std::string(buffer, end.ptr);
 }
 
 // Keeps 4 to 6 leading characters of a text longer than 6, so the value fits one unit step.

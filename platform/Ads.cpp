@@ -96,7 +96,7 @@ AdInfo LocalAds::Info(const std::string& unit, Format format) const {
 }
 
 void LocalAds::Load(const std::string& unit, Format format) {
-    if (loadRequests.size() >= kKeptLoadRequests) loadRequests.erase(loadRequests.begin());
+    if (loadRequests.size() >= kKeptLoadRequests) loadRequests.pop_front();
     loadRequests.emplace_back(unit, now_);
     Unit& u = Edit(unit);
     u.format = format;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -115,7 +116,7 @@ class LocalAds final : public Ads {
     std::vector<std::string> bannersShown;
     static constexpr size_t kKeptLoadRequests = 256;
     // The latest loads asked for: the unit and the real seconds of the latest update.
-    std::vector<std::pair<std::string, double>> loadRequests;
+    std::deque<std::pair<std::string, double>> loadRequests;
     bool consent = false;
     bool doNotSell = true;
     bool muted = true;

@@ -158,8 +158,9 @@ void CarController::FollowPath(float lapFraction) {
     if (step > 0.5) step -= 1;
     const double previous = lapPosition_;
     lapPosition_ += step;
-    const int passes =
-        EndpointController::ins ? EndpointController::ins->PassesBetween(previous, lapPosition_) : 0;
+    const int passes = EndpointController::ins
+                           ? EndpointController::ins->PassesBetween(previous, lapPosition_, &lineLaps_)
+                           : 0;
     for (int i = 0; i < passes && racing_; ++i) PassEndLine();
 }
 

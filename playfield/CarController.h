@@ -76,4 +76,6 @@ class CarController : public engine::Component {
     size_t pathHint_ = 0;
     // floor(lapPosition_) as RacePath::WholeLaps last worked it out.
     double wholeLaps_ = 0;
+    // The whole laps past the end line, as EndpointController::PassesBetween keeps them.
+    double lineLaps_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/StateDump.h"
+#include "playfield/RacePath.h"
 
 namespace engine {
 class Animator;
@@ -26,10 +27,14 @@ class EndpointController : public engine::Component, public engine::StateSource 
     // Where the line crosses the path, as a fraction of a lap from the race start point.
     double lapPosition = 0;
 
-    // How many times a vehicle that moved from `fromLap` to `toLap` laps crossed the line.
-    int PassesBetween(double fromLap, double toLap) const {
+    // How many times a vehicle that moved from `fromLap` to `toLap` laps crossed the line. A
+    // vehicle keeps `keptLaps` between calls: the whole laps past the line, worked out again only
+    // when it crossed.
+    int PassesBetween(double fromLap, double toLap, double* keptLaps = nullptr) const {
         if (toLap <= fromLap) return 0;
-        const double to = std::floor(toLap - lapPosition), from = fromLap - lapPosition;
+        const double past = toLap - lapPosition;
+        const double to = keptLaps ? RacePath::WholeLaps(past, *keptLaps) : std::floor(past);
+        const double from = fromLap - lapPosition;
         // from <= toLap - lapPosition < to + 1: no crossing when from is past to as well.
         if (from >= to) return 0;
         return static_cast<int>(to - std::floor(from));

@@ -61,7 +61,9 @@ struct Runtime::RoutineEntry {
     }
 };
 
-Runtime::Scope::Scope(Runtime& rt) : rt_(rt), uncaught_(std::uncaught_exceptions()) {
+// Only the outermost scope outside a frame can flush, so only it counts the exceptions in flight.
+Runtime::Scope::Scope(Runtime& rt)
+    : rt_(rt), uncaught_(rt.scopeDepth_ == 0 && !rt.inFrame_ ? std::uncaught_exceptions() : 0) {
     ++rt_.scopeDepth_;
 }
 
@@ -330,6 +332,7 @@ void Runtime::RunStarts() {
     // A Start may create components; they join after the running one and get their turn in
     // this pass.
     PhaseList& list = notStarted_;
+    if (list.slots.empty()) return;
     // What the starts write is committed once, after the last of them.
     PrefsBatch starts;
     list.passing = true;
@@ -424,7 +427,7 @@ void Runtime::DestroyRoots(Scene& scene) {
 }
 
 void Runtime::FlushDestroys() {
-    if (flushing_) return;
+    if (flushing_ || (destroyObjects_.empty() && destroyComponents_.empty())) return;
     // Holds the depth without a Scope: leaving it must not start another flush.
     struct Flushing {
         Runtime& rt;
@@ -657,7 +660,7 @@ void Runtime::CompactRoutines() {
 
 void Runtime::CancelInvokes(Component* owner, const std::string* name) {
     for (auto& inv : invokes_)
-        if (inv.owner == owner && (!name || inv.name == *name)) inv.cancelled = true;
+        if (inv.owner == owner && (!name || inv.name == *name)) inv.cancelled = invokesCancelled_ = true;
 }
 
 bool Runtime::HasInvoke(const Component* owner, const std::string& name) const {
@@ -678,10 +681,12 @@ void Runtime::TickInvokes() {
         if (inv.rate > 0) {
             inv.due += inv.rate;
         } else {
-            inv.cancelled = true;
+            inv.cancelled = invokesCancelled_ = true;
         }
         Dispatch(*owner, "Invoke", call);
     }
+    if (!invokesCancelled_) return;
+    invokesCancelled_ = false;
     std::erase_if(invokes_, [](const InvokeEntry& inv) { return inv.cancelled; });
 }
 

@@ -209,6 +209,8 @@ class Runtime {
     // Counts the resumptions of routines by the ticks.
     uint64_t resumes_ = 0;
     std::vector<InvokeEntry> invokes_;
+    // An entry has been cancelled since the last clean-up.
+    bool invokesCancelled_ = false;
     std::vector<DestroyRequest> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<System*> systems_;

@@ -145,10 +145,18 @@ void Transform::SetEulerZ(float worldDegrees) {
 }
 
 void Transform::SetPlanarPose(Vector2 world, float worldDegrees) {
-    const Vector3 at{world.x, world.y, positionZ()};
     const Transform* p = parent();
-    const bool moved = Store(localPosition_, p ? p->InverseTransformPoint(at) : at);
-    const bool turned = Store(localEulerZ_, worldDegrees - (p ? p->eulerZ() : 0.f));
+    bool moved = false, turned = false;
+    if (p && !p->worldStale_ && p->world_.identity) {
+        // Under a chain that changes nothing the depth is +0 plus the local one, and a point goes
+        // down it as it is: what positionZ and InverseTransformPoint give there.
+        moved = Store(localPosition_, {world.x, world.y, 0.f + localPosition_.z});
+        turned = Store(localEulerZ_, worldDegrees - p->world_.eulerZ);
+    } else {
+        const Vector3 at{world.x, world.y, positionZ()};
+        moved = Store(localPosition_, p ? p->InverseTransformPoint(at) : at);
+        turned = Store(localEulerZ_, worldDegrees - (p ? p->eulerZ() : 0.f));
+    }
     if (turned) turnStale_ = true;
     if (moved || turned) Invalidate();
 }

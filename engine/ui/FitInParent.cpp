@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -27,17 +29,39 @@ void FitInParent::LateUpdate() {
 
 void FitInParent::Fit() {
     // The rectangles are looked up again only when the tree of layout nodes changed (a new
-    // parent, a rectangle added or destroyed); their sizes are read each time.
+    // parent, a rectangle or canvas added or destroyed).
     const uint64_t structure = GameObject::structureVersion();
-    if (!own_ || structure != structureSeen_) {
+    if (!own_ || structure != key_.structure) {
         own_ = &RectTransform::Require(gameObject());
         parent_ = own_->parentRectTransform();
-        structureSeen_ = GameObject::structureVersion();
+        // A canvas places its rectangle over the screen when asked for its size: always asked.
+        canvasDriven_ = own_->gameObject().GetComponent<Canvas>() ||
+                        (parent_ && parent_->gameObject().GetComponent<Canvas>());
+        fitted_ = false;
     }
     if (!parent_) return;
-    const float scale = FitScale(own_->size(), parent_->size(), margin);
+    // Both sizes stand while the rectangles' counts and the screen stay the same; then the scale
+    // needs writing only when something else wrote it.
     const Vector3 now = own_->transform().localScale();
+    const FitKey key{GameObject::structureVersion(),
+                     RectTransform::geometryVersion(),
+                     Screen::width,
+                     Screen::height,
+                     margin,
+                     now.x,
+                     now.y};
+    if (fitted_ && !canvasDriven_ && key == key_) return;
+    const float scale = FitScale(own_->size(), parent_->size(), margin);
     if (now.x != scale || now.y != scale) own_->transform().SetLocalScale({scale, scale, now.z});
+    const Vector3 after = own_->transform().localScale();
+    key_ = {GameObject::structureVersion(),
+            RectTransform::geometryVersion(),
+            Screen::width,
+            Screen::height,
+            margin,
+            after.x,
+            after.y};
+    fitted_ = true;
 }
 
 }  // namespace engine

@@ -27,9 +27,22 @@ class FitInParent final : public Component {
     void LateUpdate() override;
 
   private:
+    // What the last fit was worked out from.
+    struct FitKey {
+        uint64_t structure = 0;
+        uint64_t geometry = 0;
+        int screenWidth = 0;
+        int screenHeight = 0;
+        Vector2 margin{};
+        float scaleX = 0;
+        float scaleY = 0;
+        bool operator==(const FitKey&) const = default;
+    };
     RectTransform* own_ = nullptr;
     const RectTransform* parent_ = nullptr;
-    uint64_t structureSeen_ = 0;
+    bool canvasDriven_ = false;
+    bool fitted_ = false;
+    FitKey key_;
 };
 
 }  // namespace engine

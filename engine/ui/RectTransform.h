@@ -79,6 +79,9 @@ class RectTransform final : public Component {
     std::optional<Vector2> ScreenPointToLocalPoint(Vector2 screen) const;
 
     RectTransform* parentRectTransform() const;
+    // Counts changes of any rectangle's size, anchors or pivot: a rectangle no canvas drives keeps
+    // its size while this count, GameObject::structureVersion and the screen's size stay the same.
+    static uint64_t geometryVersion() { return geometryVersion_; }
     // Brings the Transform's local position in line with the anchored position; SyncChain does the
     // same for every rectangle above first, as world-space reads need.
     void Sync() const;

@@ -1,9 +1,7 @@
 #include "engine/ui/Selectable.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -15,19 +13,14 @@ namespace engine {
 // that can have happened costs one comparison.
 struct SelectableTints final : System {
     // The enabled selectables, oldest first.
-    std::vector<Selectable*> live;
+    LiveList<const Selectable> live;
     uint64_t groupsSeen = 0;
     uint64_t destroyedSeen = 0;
     // A target graphic was found after the tint was last worked out.
     bool targetFound = false;
 
-    void Join(Selectable* s) {
-        auto at = std::lower_bound(live.begin(), live.end(), s, [](const Selectable* a, const Selectable* b) {
-            return a->creationOrder() < b->creationOrder();
-        });
-        if (at == live.end() || *at != s) live.insert(at, s);
-    }
-    void Leave(Selectable* s) { std::erase(live, s); }
+    void Join(const Selectable* s) { live.Join(s, s->creationOrder()); }
+    void Leave(const Selectable* s) { live.Leave(s->creationOrder()); }
 
     void OnAnimate() override {
         const uint64_t groups = CanvasGroup::StateVersion(), destroyed = Component::destroyedCount();
@@ -35,7 +28,7 @@ struct SelectableTints final : System {
         groupsSeen = groups;
         destroyedSeen = destroyed;
         targetFound = false;
-        for (const Selectable* s : live) s->FollowTint();
+        live.ForEach([](const Selectable& s) { s.FollowTint(); });
     }
 };
 

@@ -80,10 +80,13 @@ TEST(EndLine, APassIsACrossingBetweenTwoFrames) {
         {0.25, 0.3, 1.25, 1}, {0, 1.5, 1.2, 0}, {0.25, 1.26, 1.9, 0}, {0.25, 1.24, 1.25, 1},
         {0, -0.5, 0.5, 1},    {0, 2.0, 2.5, 0}, {0, -1.0, -0.5, 0},
     };
+    // The rows in a run with one kept count of laps, which then jumps between lines and laps.
+    double kept = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at << ": " << c.from << " -> " << c.to);
         line->lapPosition = c.at;
         EXPECT_EQ(line->PassesBetween(c.from, c.to), c.passes);
+        EXPECT_EQ(line->PassesBetween(c.from, c.to, &kept), c.passes);
     }
 }
 

@@ -192,7 +192,9 @@ TEST_F(LevelTest, OneGainPassesSeveralLevelsAndKeepsTheWholeOverflow) {
 // levels pass per frame and the rest in the frames after, with the overflow still whole.
 TEST_F(LevelTest, AGainOfManyLevelsIsPassedOverFramesWithoutLosingExperience) {
     // Levels 1..30 need 10 * i; past the table level k needs 300 * (k - 29). Reaching level 41
-    // takes 4650 through the table and 300 * (2 + ... + 11) = 19500 past it.
+    // takes 4650 through the table and 300 * (2 + ... + 11) = 19500 past it. A few quiet frames
+    // come first: the manager then has nothing to do each frame until the gain.
+    world.Frames(3);
     manager->AddXp(4650 + 19500 + 7);
     EXPECT_EQ(manager->currentLevel.index, 1 + LevelManager::kLevelUpsPerFrame) << "one frame's share";
     for (int frame = 0; frame < 20 && manager->currentLevel.index < 41; ++frame) {

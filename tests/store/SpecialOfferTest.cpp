@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -152,3 +153,62 @@ TEST(SpecialOffer, TheBuiltInBundlePaysFourThousandDiamondsAndFourTopVehicles) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Clock(int hours, int minutes, int seconds) {
+    return SpecialOfferManager::ConvertTimeToString(hours) + ":" +
+           SpecialOfferManager::ConvertTimeToString(minutes) + ":" +
+           SpecialOfferManager::ConvertTimeToString(seconds);
+}
+
+// The texts worked out afresh from the counters, as every frame shows them.
+std::string FreeText(float left) {
+    const double shown = std::round(static_cast<double>(left) * 1000) / 1000;
+    return Clock(static_cast<int>(std::floor(shown / 3600)), static_cast<int>(std::floor(shown / 60)),
+                 static_cast<int>(std::floor(std::fmod(shown, 60.0))));
+}
+
+std::string DeadlineText(double left) {
+    const int days = static_cast<int>(std::floor(left / 86400));
+    if (days != 0) return std::to_string(days) + "Days";
+    return Clock(static_cast<int>(std::floor(left / 3600)), static_cast<int>(std::floor(left / 60)) % 60,
+                 static_cast<int>(std::floor(std::fmod(left, 60.0))));
+}
+
+}  // namespace
+
+// The countdowns keep their shown second between frames: frame by frame across the turns of a
+// second, a minute, an hour and a day, each text is what its counter reads then, and a text
+// written over in between is put back at the next frame.
+TEST(SpecialOffer, EachFrameShowsWhatTheCountersReadAcrossEveryTurn) {
+    struct Case {
+        const char* name;
+        float freeLeft;
+        double deadlineLeft;
+    };
+    const std::vector<Case> cases = {
+        {"a second turns", 10.05f, 7300.05},       {"a minute turns", 60.2f, 7260.2},
+        {"an hour turns", 3600.3f, 10800.3},       {"the last day turns to clock time", 1.0f, 86400.4},
+        {"whole seconds to start", 30.0f, 7200.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld world(kNow);
+        test::SessionScene scene(world, {.gameManager = false});
+        OfferView view(world);
+        view.Build();
+        world.Frames(1);
+        VideoVariablesContainer::ins->freeTimeCounter = c.freeLeft;
+        view.offer->specialTimeCounter = c.deadlineLeft;
+        for (int frame = 0; frame < 150; ++frame) {
+            if (frame == 75) view.offer->specialTimer->text = view.offer->freeTimer->text = "written over";
+            world.Frames(1);
+            const float free = VideoVariablesContainer::ins->freeTimeCounter;
+            if (free > 0) {
+                ASSERT_EQ(view.FreeTimer(), FreeText(free)) << "frame " << frame;
+            }
+            ASSERT_EQ(view.Timer(), DeadlineText(view.offer->specialTimeCounter)) << "frame " << frame;
+        }
+    }
+}

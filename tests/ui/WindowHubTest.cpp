@@ -599,6 +599,66 @@ TEST_F(WindowHubTest, IsUiDeactiveLooksAtFullAndHalfPagesOnly) {
     EXPECT_TRUE(hub->IsUiDeactive());
 }
 
+// The answer is kept between changes of the windows: each change below must be seen at once,
+// whether the windows are UI rectangles (kept) or plain objects (looked at every time).
+TEST_F(WindowHubTest, IsUiDeactiveFollowsEveryChangeOfItsWindows) {
+    auto rectWindow = [this](const std::string& name, engine::GameObject* parent) {
+        engine::GameObject* window = w.world.Object(name, parent);
+        window->AddComponent<engine::RectTransform>();
+        window->SetActive(false);
+        return window;
+    };
+    // Parents of their own: the fixture's windows are plain objects.
+    engine::GameObject* full = w.world.Object("Pages");
+    engine::GameObject* halfPages = w.world.Object("HalfPages");
+    hub->comlateParent = full;
+    hub->halfParent = halfPages;
+    engine::GameObject* page = rectWindow("page", full);
+    engine::GameObject* sheet = rectWindow("sheet", halfPages);
+    engine::GameObject* elsewhere = w.world.Object("Elsewhere");
+    engine::GameObject* moved = rectWindow("moved", elsewhere);
+    engine::GameObject* plain = nullptr;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"page opens", [&] { page->SetActive(true); }},
+        {"page closes", [&] { page->SetActive(false); }},
+        {"sheet opens", [&] { sheet->SetActive(true); }},
+        {"half-page parent hides", [&] { halfPages->SetActive(false); }},
+        {"half-page parent shows", [&] { halfPages->SetActive(true); }},
+        {"sheet closes", [&] { sheet->SetActive(false); }},
+        {"an open window moves in",
+         [&] {
+             moved->SetActive(true);
+             moved->SetParent(full);
+         }},
+        {"it moves out again", [&] { moved->SetParent(elsewhere); }},
+        {"a plain window is added open", [&] { plain = w.world.Object("plain", halfPages); }},
+        {"the plain window closes", [&] { plain->SetActive(false); }},
+        {"the plain window opens", [&] { plain->SetActive(true); }},
+        {"the plain window is destroyed",
+         [&] {
+             engine::GameObject::Destroy(plain);
+             w.world.Advance(0.02);
+         }},
+        {"page opens and is destroyed",
+         [&] {
+             page->SetActive(true);
+             EXPECT_FALSE(hub->IsUiDeactive());
+             engine::GameObject::Destroy(page);
+             w.world.Advance(0.02);
+         }},
+    };
+    const std::vector<bool> expected = {false, true,  false, true,  false, true, false,
+                                        true,  false, true,  false, true,  true};
+    ASSERT_EQ(steps.size(), expected.size());
+    EXPECT_TRUE(hub->IsUiDeactive());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].first);
+        steps[i].second();
+        EXPECT_EQ(hub->IsUiDeactive(), expected[i]);
+        EXPECT_EQ(hub->IsUiDeactive(), expected[i]);  // asked again with nothing changed
+    }
+}
+
 TEST_F(WindowHubTest, DelayedReopenWaitsForAQuietScreen) {
     for (bool pageUp : {true, false}) {
         SCOPED_TRACE(pageUp);

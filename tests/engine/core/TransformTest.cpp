@@ -223,4 +223,65 @@ TEST(Transform, PointsThroughAChainThatChangesNothingMatchTheWalkBitForBit) {
     }
 }
 
+// A planar pose is what SetPosition at the object's own world depth and then SetEulerZ leave, bit
+// for bit, under any chain and whether or not the poses above were asked for; a child then sees
+// the new turn.
+TEST(Transform, APlanarPoseIsThatOfSettingPositionAtItsDepthThenTurning) {
+    struct Case {
+        const char* chain;
+        std::function<void(GameObject&)> above;
+        bool askAbove;
+    };
+    const Case cases[] = {
+        {"no parent", nullptr, true},
+        {"a chain that changes nothing", [](GameObject&) {}, true},
+        {"a chain that changes nothing, not asked", [](GameObject&) {}, false},
+        {"a chain at -0",
+         [](GameObject& p) {
+             p.transform().SetLocalPosition({-0.f, 0, -0.f});
+         },
+         true},
+        {"a moved, turned and deep chain",
+         [](GameObject& p) {
+             p.transform().SetLocalPosition({1.5f, -2, 0.25f});
+             p.transform().SetLocalEulerZ(33);
+             p.transform().SetLocalScale({2, 0.5f, 3});
+         },
+         true},
+    };
+    const struct {
+        float x, y, degrees;
+    } steps[] = {
+        {0.3f, -1.7f, -90}, {0.3f, -1.7f, -90}, {-0.f, 2.5f, 12.5f}, {4, 4, -0.f}, {1e-30f, -3, 179}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.chain);
+        test::TestWorld world;
+        GameObject* objects[2];
+        GameObject* children[2];
+        for (int k = 0; k < 2; ++k) {
+            GameObject* top = row.above ? world.Object("Top") : nullptr;
+            GameObject* holder = row.above ? world.Object("Holder", top) : nullptr;
+            if (row.above) row.above(*top);
+            objects[k] = world.Object("Racer", holder);
+            objects[k]->transform().SetLocalPosition({0, 0, -0.f});
+            children[k] = world.Object("Exhaust", objects[k]);
+            children[k]->transform().SetLocalPosition({-0.28f, 0.1f, 0});
+            if (row.askAbove && holder) holder->transform().position();
+        }
+        Transform& planar = objects[0]->transform();
+        Transform& stepwise = objects[1]->transform();
+        for (const auto& step : steps) {
+            planar.SetPlanarPose({step.x, step.y}, step.degrees);
+            stepwise.SetPosition({step.x, step.y, stepwise.positionZ()});
+            stepwise.SetEulerZ(step.degrees);
+            EXPECT_EQ(Bits(planar.localPosition()), Bits(stepwise.localPosition()));
+            EXPECT_EQ(std::bit_cast<uint32_t>(planar.localEulerZ()),
+                      std::bit_cast<uint32_t>(stepwise.localEulerZ()));
+            EXPECT_EQ(Bits(children[0]->transform().position()), Bits(UpRef(*objects[0], {-0.28f, 0.1f, 0})));
+            EXPECT_EQ(Bits(children[0]->transform().position()), Bits(children[1]->transform().position()));
+            EXPECT_EQ(std::bit_cast<uint32_t>(planar.eulerZ()), std::bit_cast<uint32_t>(stepwise.eulerZ()));
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "UiFixture.h"
 #include "engine/ui/FitInParent.h"
 
@@ -77,6 +81,56 @@ TEST(FitInParent, FollowsTheParentWhenTheScreenChanges) {
     ui.scaler->SetMatchWidthOrHeight(0);
     ui.world.Frames(2);
     EXPECT_NEAR(panel->transform().localScale().y, (1440 - 520) / 1400.f, 1e-4);
+}
+
+// The fit is kept between changes: after each change below the next frame shows the scale
+// worked out afresh from the sizes of that moment.
+TEST(FitInParent, EachChangeOfTheSizesIsFittedAtTheNextFrame) {
+    uitest::UiWorld ui;
+    auto* frame = uitest::UiWorld::Box("Frame", &ui.root->gameObject(), {0, 0, 780, 1920});
+    auto* other = uitest::UiWorld::Box("Other", &ui.root->gameObject(), {0, 0, 1080, 900});
+    auto* panel = RectTransform::Create("Panel", &frame->gameObject());
+    panel->SetSizeDelta(kPanel);
+    auto* fit = panel->gameObject().AddComponent<FitInParent>();
+    fit->margin = kMargin;
+    RectTransform* parent = frame;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"nothing", [] {}},
+        {"the parent narrows",
+         [&] {
+             frame->SetSizeDelta({600, 1920});
+         }},
+        {"the panel grows",
+         [&] {
+             panel->SetSizeDelta({960, 1800});
+         }},
+        {"the margins change",
+         [&] {
+             fit->margin = {20, 20};
+         }},
+        {"the scale is written elsewhere",
+         [&] {
+             panel->transform().SetLocalScale({1, 1, 1});
+         }},
+        {"the panel moves to a short parent",
+         [&] {
+             panel->gameObject().SetParent(&other->gameObject(), false);
+             parent = other;
+         }},
+        {"the screen changes", [&] { engine::Screen::SetResolution(1536, 2048); }},
+        {"the short parent grows",
+         [&] {
+             other->SetSizeDelta({1080, 1700});
+         }},
+    };
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        ui.world.Frames(1);
+        const float expected = FitInParent::FitScale(panel->size(), parent->size(), fit->margin);
+        EXPECT_FLOAT_EQ(panel->transform().localScale().x, expected);
+        EXPECT_FLOAT_EQ(panel->transform().localScale().y, expected);
+    }
 }
 
 }  // namespace
