@@ -59,7 +59,10 @@ double RacePath::Wrap(double lap) const {
     return fraction * length_;
 }
 
-const RacePath::Segment& RacePath::SegmentAt(double distance, size_t* hint) const {
+// The look-up and the point and heading on a segment are built into PoseAt, asked once per racer
+// a frame.
+[[gnu::always_inline]] inline const RacePath::Segment& RacePath::SegmentAt(double distance,
+                                                                           size_t* hint) const {
     const size_t last = segments_.size() - 1;
     size_t i = hint ? std::min(*hint, last) : 0;
     // The ends only grow, so every segment before the hinted one ends before distance when the
@@ -70,7 +73,7 @@ const RacePath::Segment& RacePath::SegmentAt(double distance, size_t* hint) cons
     return segments_[i];
 }
 
-engine::Vector2 RacePath::PointOn(const Segment& s, double along) {
+[[gnu::always_inline]] inline engine::Vector2 RacePath::PointOn(const Segment& s, double along) {
     const double t = std::clamp(along, 0.0, 1.0);
     if (!s.arc) return engine::Vector2::Lerp(s.from, s.to, static_cast<float>(t));
     const double angle = s.startRadians + s.sweepRadians * t;
@@ -78,7 +81,7 @@ engine::Vector2 RacePath::PointOn(const Segment& s, double along) {
             static_cast<float>(s.center.y + s.radius * std::sin(angle))};
 }
 
-float RacePath::HeadingOn(const Segment& s, double along) {
+[[gnu::always_inline]] inline float RacePath::HeadingOn(const Segment& s, double along) {
     if (!s.arc) return s.lineHeading;
     const double radians =
         s.startRadians + s.sweepRadians * along + (s.sweepRadians > 0 ? kPi / 2 : -kPi / 2);

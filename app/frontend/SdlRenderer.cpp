@@ -278,8 +278,8 @@ void SdlRenderer::DrawShape(const RectShape& shape, const ScreenMapping& mapping
         DrawPieces(shape, mapping);
     } else if (const ShapeKey key = KeyOf(shape, mapping); std::vector<Piece>* pieces = drawn_.Find(key)) {
         for (Piece& piece : *pieces) DrawPiece(piece);
-    } else if (const size_t hash = ShapeKeyHash()(key); !seenOnce_.Find(hash)) {
-        seenOnce_.Insert(hash, true);
+    } else if (const size_t hash = ShapeKeyHash()(key); seenOnce_[hash % seenOnce_.size()] != hash) {
+        seenOnce_[hash % seenOnce_.size()] = hash;
         DrawPieces(shape, mapping);
     } else {
         std::vector<Piece> recorded;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frontend/DrawList.h"
 #include "app/frontend/LruCache.h"
@@ -118,8 +119,9 @@ class SdlRenderer {
     // after frame) is neither built nor looked up triangle by triangle. Only with the shape cache.
     LruCache<ShapeKey, std::vector<Piece>, ShapeKeyHash> drawn_{2048};
     // Hashes of shapes drawn once: a shape is remembered from its second drawing, so those seen
-    // once (a moving spark, a fading one) cost no copy of their triangles.
-    LruCache<size_t, bool> seenOnce_{8192};
+    // once (a moving spark, a fading one) cost no copy of their triangles. One slot a hash, a
+    // newer shape taking the slot of an older one: a frame of new sparks costs no allocation.
+    std::vector<size_t> seenOnce_ = std::vector<size_t>(8192, 0);
     // Where Flush records the pieces it draws, while a shape is drawn the first time.
     std::vector<Piece>* recording_ = nullptr;
 };

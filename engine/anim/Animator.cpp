@@ -83,8 +83,13 @@ void Animator::Changed() {
 
 void Animator::StepAll() {
     Stepped().ForEach([](Animator& a) {
-        if (a.restingAt_ != a.changes_ && a.isActiveAndEnabled())
-            a.Step(a.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
+        if (a.restingAt_ == a.changes_ || !a.isActiveAndEnabled()) return;
+        const double seconds = a.useUnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
+        if (a.PlainHolds()) {
+            a.StepPlain(seconds);
+        } else {
+            a.Step(seconds);
+        }
     });
 }
 

@@ -124,62 +124,34 @@ void ParticleSystem::EmitOne(const ParticleEmitParams& params) {
     } else {
         p.color = startColor;
     }
-    p.born = StepsTaken();
     particles_.push_back(p);
 }
 
-void ParticleSystem::Simulate(double seconds) {
-    if (paused_) return;
-    seconds *= std::max(0.f, simulationSpeed);
-    if (!particles_.empty()) Age(seconds);
-    if (emitting_) EmitOver(seconds);
-    if (particles_.empty() && !emitting_) {
-        playing_ = false;
-        SyncLive();
-    }
-}
-
-// Ages every particle and drops the spent ones, keeping the order: the live ones before the
-// first spent one stay where they are. Particles are emitted in order and keep it, so the
-// first one is the one with the most steps left to move by.
-void ParticleSystem::Age(double seconds) {
+// Ages and moves every particle and drops the spent ones, keeping the order: the live ones
+// before the first spent one stay where they are.
+// Part of Simulate, written apart.
+[[gnu::always_inline]] inline void ParticleSystem::Age(double seconds) {
     const float step = static_cast<float>(seconds);
-    steps_.push_back(step);
     Particle* p = particles_.data();
     Particle* const end = p + particles_.size();
     for (; p != end; ++p) {
         p->age += step;
         if (p->age >= p->spentAt) break;
+        p->position = p->position + p->velocity * step;
     }
-    if (p != end) {
-        Particle* kept = p;
-        for (++p; p != end; ++p) {
-            p->age += step;
-            if (p->age >= p->spentAt) continue;
-            *kept++ = *p;
-        }
-        particles_.erase(particles_.begin() + (kept - particles_.data()), particles_.end());
+    if (p == end) return;
+    Particle* kept = p;
+    for (++p; p != end; ++p) {
+        p->age += step;
+        if (p->age >= p->spentAt) continue;
+        p->position = p->position + p->velocity * step;
+        *kept++ = *p;
     }
-    // Forget the steps no particle still has to move by.
-    const uint32_t needed = particles_.empty() ? StepsTaken() : std::max(movedTo_, particles_.front().born);
-    if (needed - stepsBase_ >= 64 || (particles_.empty() && !steps_.empty())) {
-        steps_.erase(steps_.begin(), steps_.begin() + (needed - stepsBase_));
-        stepsBase_ = needed;
-    }
+    particles_.erase(particles_.begin() + (kept - particles_.data()), particles_.end());
 }
 
-void ParticleSystem::Move() const {
-    const uint32_t taken = StepsTaken();
-    if (movedTo_ == taken) return;
-    for (Particle& p : particles_)
-        for (uint32_t k = std::max(movedTo_, p.born); k < taken; ++k)
-            p.position = p.position + p.velocity * steps_[k - stepsBase_];
-    movedTo_ = taken;
-    stepsBase_ = taken;
-    steps_.clear();
-}
-
-void ParticleSystem::EmitOver(double seconds) {
+// Part of Simulate, written apart.
+[[gnu::always_inline]] inline void ParticleSystem::EmitOver(double seconds) {
     if (delayLeft_ > kEpsilon) {
         double used = std::min(delayLeft_, seconds);
         delayLeft_ -= used;
@@ -193,11 +165,25 @@ void ParticleSystem::EmitOver(double seconds) {
         seconds -= step;
         if (!bursts.empty()) EmitBursts(from, cycleTime_);
         rateCarry_ += rateOverTime * step;
-        int count = static_cast<int>(anim::Floor(rateCarry_ + kEpsilon));
-        rateCarry_ = std::max(0.0, rateCarry_ - count);
-        if (count > 0) Emit(count);
+        // A carry above 0 that stays below one emits nothing and stays as it is.
+        if (!(rateCarry_ > 0 && rateCarry_ + kEpsilon < 1)) {
+            int count = static_cast<int>(anim::Floor(rateCarry_ + kEpsilon));
+            rateCarry_ = std::max(0.0, rateCarry_ - count);
+            if (count > 0) Emit(count);
+        }
         if (duration <= 0 || cycleTime_ + kEpsilon >= duration) EndCycle();
         if (step <= 0) break;
+    }
+}
+
+void ParticleSystem::Simulate(double seconds) {
+    if (paused_) return;
+    seconds *= std::max(0.f, simulationSpeed);
+    if (!particles_.empty()) Age(seconds);
+    if (emitting_) EmitOver(seconds);
+    if (particles_.empty() && !emitting_) {
+        playing_ = false;
+        SyncLive();
     }
 }
 
@@ -220,7 +206,6 @@ void ParticleSystem::EndCycle() {
 }
 
 Rect ParticleSystem::bounds() const {
-    Move();
     if (particles_.empty()) {
         Vector3 p = transform().position();
         return {p.x, p.y, 0, 0};

@@ -21,8 +21,6 @@ struct Particle {
     float spentAt = 1;
     float size = 1;
     Color color;
-    // The number of steps its system had taken when it was emitted.
-    uint32_t born = 0;
 };
 
 struct ParticleBurst {
@@ -86,10 +84,7 @@ class ParticleSystem : public Renderer {
     bool isStopped() const { return !playing_ && !paused_ && particles_.empty(); }
     bool IsAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const {
-        Move();
-        return particles_;
-    }
+    const std::vector<Particle>& particles() const { return particles_; }
     // Seconds into the current cycle, after the delay.
     float time() const { return static_cast<float>(cycleTime_); }
     void SetRandomSeed(uint32_t seed) { random_.seed(seed); }
@@ -108,9 +103,6 @@ class ParticleSystem : public Renderer {
     template <class F>
     void ForTree(bool withChildren, F&& apply);
     void Age(double seconds);
-    // Particles move only when read: this moves each by the steps taken since it last moved.
-    void Move() const;
-    uint32_t StepsTaken() const { return stepsBase_ + static_cast<uint32_t>(steps_.size()); }
     void EmitOver(double seconds);
     void EmitBursts(double from, double to);
     void EmitOne(const ParticleEmitParams& params);
@@ -119,12 +111,7 @@ class ParticleSystem : public Renderer {
     // On the pass while alive and with something to step: not paused, and playing or with particles.
     void SyncLive();
 
-    mutable std::vector<Particle> particles_;
-    // The steps taken from step stepsBase_ on, kept while a particle has yet to move by them;
-    // every particle has moved by those before movedTo_ (or was emitted later).
-    mutable std::vector<float> steps_;
-    mutable uint32_t stepsBase_ = 0;
-    mutable uint32_t movedTo_ = 0;
+    std::vector<Particle> particles_;
     std::mt19937 random_;
     double delayLeft_ = 0;
     double cycleTime_ = 0;
