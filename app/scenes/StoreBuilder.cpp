@@ -1,5 +1,6 @@
 #include "app/scenes/StoreBuilder.h"
 
+#include <memory>
 #include <string>
 
 #include "app/scenes/UiKit.h"
@@ -47,13 +48,30 @@ class StoreSheetView : public engine::Component {
 
   protected:
     void Update() override {
-        platform::LocalStore* store = Local();
+        platform::LocalStore* store = Cached();
         const auto* showing = store && store->Showing() ? &*store->Showing() : nullptr;
         if (sheet->activeSelf() != (showing != nullptr)) sheet->SetActive(showing != nullptr);
         if (!showing) return;
         SetText(title, showing->title);
         SetText(price, showing->priceText);
     }
+
+  private:
+    // The cast of the current store, redone only when another store is installed: while the one
+    // cast is still alive, no other can sit at its address.
+    platform::LocalStore* Cached() {
+        platform::Store* current = &platform::Store::Current();
+        if (current != seen_ || kept_.expired()) {
+            kept_ = platform::Store::Shared();
+            seen_ = current;
+            local_ = Local();
+        }
+        return local_;
+    }
+
+    std::weak_ptr<platform::Store> kept_;
+    platform::Store* seen_ = nullptr;
+    platform::LocalStore* local_ = nullptr;
 };
 
 engine::Button* Action(GameObject* parent, const char* name, engine::Vector2 position, const char* caption,
