@@ -116,6 +116,7 @@ void BoxController::RevealCar() {
     if (drag) {
         drag->isDraggable = true;
         drag->inBox = false;
+        car->ResumeBinding();
     }
     const int slot = SlotIndex();
     ParkingLotManager* lot = ParkingLotManager::ins;

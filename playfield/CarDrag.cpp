@@ -71,7 +71,10 @@ int CarDrag::OriginSlotIndex() const {
 
 void CarDrag::MakeCarDraggable() {
     isDraggable = true;
-    if (auto* parked = Parked()) parked->MakeItOpaque();
+    if (auto* parked = Parked()) {
+        parked->ResumeBinding();
+        parked->MakeItOpaque();
+    }
 }
 
 void CarDrag::MakeCarUndraggable() {
@@ -331,6 +334,7 @@ engine::Routine CarDrag::FlightBack(engine::Vector3 target) {
     }
     isMerging = false;
     isDraggable = true;
+    if (auto* parked = Parked()) parked->ResumeBinding();
 }
 
 void CarDrag::InitAutoMerge() {

@@ -217,7 +217,17 @@ engine::Routine ParkedCarController::Landing(engine::Ref<engine::GameObject> slo
 
 void ParkedCarController::Update() {
     if (!carDrag) return;
+    // An undraggable vehicle is never bound; it leaves the pass until it is draggable again
+    // (ResumeBinding, called by each of the three places that make it so).
+    if (!carDrag->isDraggable) {
+        SetUpdating(false);
+        return;
+    }
     if (!carDrag->isDragging && carDrag->isDraggable && CheckForParking && !StillBound()) BindToNearestSlot();
+}
+
+void ParkedCarController::ResumeBinding() {
+    SetUpdating(true);
 }
 
 // The nearest slot changes only when the vehicle moves or the lot changes; while neither has

@@ -79,6 +79,9 @@ class ParkedCarController : public engine::Component, public engine::ITriggerHan
     void PlayMergeSound();
     void PlayChangeSound();
     void PlayDropToRace();
+    // To be called by whatever makes the vehicle's drag draggable again: the slot binding has
+    // paused while it was not.
+    void ResumeBinding();
 
     // Marks a vehicle object as a copy that only shows a vehicle: not a drop target, not
     // touchable, never bound to a slot.

@@ -6,6 +6,7 @@
 
 #include "MergeBoard.h"
 #include "engine/world/SpriteRenderer.h"
+#include "playfield/BoxController.h"
 #include "playfield/BoxManager.h"
 #include "playfield/CarController.h"
 #include "playfield/CarDrag.h"
@@ -297,6 +298,52 @@ TEST_F(DropTargetTest, ABoxLandsOnItsSlotInTheLookOfItsMode) {
         EXPECT_EQ(std::find(boxed.begin(), boxed.end(), 3) != boxed.end(), !vip);
         engine::GameObject::Destroy(car);
         board.lot->RemoveBoxCar(3);
+        world.Frames(1);
+    }
+}
+
+// An undraggable vehicle pauses its slot binding; each way of making it draggable again resumes
+// it, so a vehicle standing on another slot is bound to that one at the next frame.
+TEST_F(DropTargetTest, EachWayBackToDraggableResumesTheSlotBinding) {
+    world.Object("Boxes")->AddComponent<BoxManager>();
+    const struct {
+        const char* name;
+        void (*makeDraggable)(test::TestWorld&, engine::GameObject*);
+    } cases[] = {
+        {"made draggable",
+         [](test::TestWorld& w, engine::GameObject* car) {
+             car->GetComponent<CarDrag>()->MakeCarUndraggable();
+             w.Frames(3);
+             car->GetComponent<CarDrag>()->MakeCarDraggable();
+         }},
+        {"flown back",
+         [](test::TestWorld& w, engine::GameObject* car) {
+             car->GetComponent<CarDrag>()->BackToPrePos();
+             w.Advance(1);
+         }},
+        {"revealed from its box",
+         [](test::TestWorld& w, engine::GameObject* car) {
+             auto* parked = car->GetComponent<ParkedCarController>();
+             parked->DroppOffRandomBox(1, static_cast<int>(ENUM_boxMode::_randomBox));
+             w.Advance(1);
+             parked->giftBox->GetComponentInChildren<BoxController>(true)->DeactiveBox();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* car = board.Place(1, 2);
+        world.Frames(2);
+        auto* drag = car->GetComponent<CarDrag>();
+        ASSERT_EQ(drag->originSlot.get(), board.lot->GetParkingSlotByIndex(1));
+        c.makeDraggable(world, car);
+        ASSERT_TRUE(drag->isDraggable);
+        engine::GameObject* other = board.lot->GetParkingSlotByIndex(4);
+        car->transform().SetPosition(other->transform().position());
+        world.Frames(1);
+        EXPECT_EQ(drag->originSlot.get(), other);
+        EXPECT_EQ(drag->PreOriginSlot.get(), other);
+        engine::GameObject::Destroy(car);
+        board.lot->RemoveBoxCar(1);
         world.Frames(1);
     }
 }
