@@ -1,102 +1,27 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <utility>
+
+#include "engine/core/LiveList.h"
 
 namespace engine::anim {
 
-// The instances of a component type that have something to do each frame (alive, and for some
-// types not at rest), in the order they were made, for the pass that steps them. An instance
-// joins when it gets something to do and leaves when it has nothing, so the pass never looks
-// at the others. It calls exactly those a walk over every instance would: made before the pass
-// began and with something to do when reached, including one that got it during the pass
-// further on.
+// The engine's live list with orders of its own: an instance takes the next order when it is
+// made, and a pass steps only the instances made before it began.
 template <class T>
-class LiveList {
+class LiveList : public engine::LiveList<T> {
   public:
     // The order of an instance being made; it keeps it for life.
     uint64_t NewOrder() { return made_++; }
 
-    void Join(T* item, uint64_t order) {
-        auto at = Find(order);
-        if (at != slots_.end() && at->order == order) {
-            // Back in the slot it left during this pass.
-            at->item = item;
-            return;
-        }
-        const size_t index = static_cast<size_t>(at - slots_.begin());
-        slots_.insert(at, Slot{order, item});
-        if (passing_ && index <= cursor_) ++cursor_;
-    }
-
-    void Set(T* item, uint64_t order, bool live) {
-        if (live) {
-            Join(item, order);
-        } else {
-            Leave(order);
-        }
-    }
-
-    void Leave(uint64_t order) {
-        auto at = Find(order);
-        if (at == slots_.end() || at->order != order) return;
-        if (passing_) {
-            at->item = nullptr;
-            holes_ = true;
-        } else {
-            slots_.erase(at);
-        }
-    }
-
-    // Calls f on each instance on the list that was made before the pass began. A pass from
-    // inside a pass calls f on the members as they stand when it begins, which f must check
-    // are still alive.
     template <class F>
     void ForEach(F&& f) {
-        const uint64_t end = made_;
-        if (passing_) {
-            // A pass from inside a pass: the members as they stand.
-            const std::vector<Slot> members = slots_;
-            for (const Slot& s : members)
-                if (s.order < end && s.item) f(*s.item);
-            return;
-        }
-        passing_ = true;
-        struct Done {
-            LiveList& list;
-            ~Done() {
-                list.passing_ = false;
-                if (!list.holes_) return;
-                std::erase_if(list.slots_, [](const Slot& s) { return s.item == nullptr; });
-                list.holes_ = false;
-            }
-        } done{*this};
-        for (cursor_ = 0; cursor_ < slots_.size(); ++cursor_) {
-            const Slot s = slots_[cursor_];
-            if (s.order >= end) break;
-            if (s.item) f(*s.item);
-        }
+        engine::LiveList<T>::ForEach(std::forward<F>(f), made_);
     }
-
-    size_t size() const { return slots_.size(); }
 
   private:
-    struct Slot {
-        uint64_t order;
-        T* item;
-    };
-
-    typename std::vector<Slot>::iterator Find(uint64_t order) {
-        return std::lower_bound(slots_.begin(), slots_.end(), order,
-                                [](const Slot& s, uint64_t o) { return s.order < o; });
-    }
-
-    std::vector<Slot> slots_;
     uint64_t made_ = 0;
-    size_t cursor_ = 0;
-    bool passing_ = false;
-    bool holes_ = false;
 };
 
 }  // namespace engine::anim
